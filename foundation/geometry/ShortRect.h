@@ -5,9 +5,9 @@
 // 16-bit points and rectangles: window and port coordinates, resource and picture
 // rectangles, table cells. A ShortRect is half-open in point tests (right and bottom lie
 // outside), and the all-zero rectangle stands for "empty": Intersection answers it when
-// nothing overlaps and Union skips it. Coordinates wrap at 16 bits, as the stored form
-// does; operations that write a result take its address and answer it, so the result may
-// be either operand.
+// nothing overlaps and Union skips it. Sums and differences of coordinates wrap at 16 bits.
+// Operations that write a result take its address and answer it; the result may be
+// either operand.
 
 // Narrows a sum or difference back to 16 bits, wrapping.
 constexpr int16_t WrapShort(int32_t value) {
