@@ -79,3 +79,20 @@ TEST(ResourceFile, ManyResourcesReadBackInDeclaredOrder) {
         EXPECT_EQ(resources[i].data, id % 3 == 0 ? data : Hex("0102")) << resources[i].id;
     }
 }
+
+TEST(ResourceFile, AMapBeyondSixteenBitOffsetsIsRefused) {
+    // 6000 references take 72000 bytes: the name list offset would not fit 16 bits.
+    std::string source;
+    for (int id = 0; id < 6000; ++id)
+        source += "resource 'TEST' (" + std::to_string(id) + ") $\"00\"\n";
+    std::string error;
+    const auto compiler = CompileFiles({{"main.r", source}}, error);
+    ASSERT_TRUE(compiler) << error;
+    try {
+        compiler->ResourceFile();
+        FAIL() << "an oversized map was written";
+    } catch (const rescomp::CompileError& fault) {
+        EXPECT_EQ(std::string(fault.what()),
+                  "main.r:6000:10: error: the resource map grows beyond 64 KB");
+    }
+}

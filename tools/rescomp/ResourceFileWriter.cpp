@@ -79,7 +79,8 @@ std::string WriteResourceFile(const std::vector<CompiledResource>& resources) {
         }
     }
     const size_t nameListOffset = kTypeListOffset + types.size() + references.size();
-    if (nameListOffset > kLargestMapOffset) CheckMapOffset(nameListOffset, resources.back());
+    if (nameListOffset > kLargestMapOffset)
+        Fail(resources.back().where, "the resource map grows beyond 64 KB");
 
     const uint64_t mapOffset = kDataOffset + data.size();
     const uint64_t mapLength = nameListOffset + names.size();
