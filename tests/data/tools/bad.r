@@ -1,0 +1,3 @@
+include "layouts.r";
+
+resource 'STR#' (128) { "Hello", 5 }

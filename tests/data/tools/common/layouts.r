@@ -1,0 +1,1 @@
+type 'STR#' { array strings: count16 { pstring text; } }

@@ -1,0 +1,17 @@
+#pragma once
+// The program's texts are 8-bit Windows-1252; sources are UTF-8.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rescomp {
+
+// The Windows-1252 byte of a Unicode character, or nothing when the set has no such character.
+std::optional<uint8_t> ToWindows1252(char32_t character);
+
+// Decodes one UTF-8 character at the start of text; answers its byte length (0 for a
+// malformed, overlong or surrogate sequence).
+int DecodeUtf8(std::string_view text, char32_t& character);
+
+}  // namespace rescomp

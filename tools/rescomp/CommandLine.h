@@ -1,0 +1,15 @@
+#pragma once
+// rescomp [-I folder]... -o output source... : compiles the sources into one resource file.
+// Faults go to the error stream as "file:line:column: error: ..."; the answer is the exit
+// status (0 done, 1 a fault in the sources or in writing, 2 a usage fault). A failed run
+// leaves no output file behind.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rescomp {
+
+int RunRescomp(const std::vector<std::string>& arguments, std::ostream& errors);
+
+}  // namespace rescomp
