@@ -20,8 +20,13 @@ struct RuntimeExceptionGlobals {
     unsigned int uncaughtExceptions;
 };
 
+// The record stays where it is for the life of the system thread; asking the
+// runtime for it at every switch would cost a lookup of thread-local storage.
 RuntimeExceptionGlobals* ExceptionGlobals() {
-    return reinterpret_cast<RuntimeExceptionGlobals*>(abi::__cxa_get_globals());
+    static thread_local RuntimeExceptionGlobals* globals = nullptr;
+    if (globals == nullptr)
+        globals = reinterpret_cast<RuntimeExceptionGlobals*>(abi::__cxa_get_globals());
+    return globals;
 }
 
 }  // namespace

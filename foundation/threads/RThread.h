@@ -42,6 +42,9 @@ public:
     uint8_t* GetStackBase() const { return stackBase; }
     uint32_t GetStackSize() const { return stackSize; }
 
+    // The tick of the thread's latest switch in or out: right after it is resumed,
+    // the tick it was resumed at.
+    uint32_t GetLastSwitchTick() const { return lastSwitchTick; }
     uint32_t GetRunningTicks() const { return runningTicks; }
     uint32_t GetWaitingTicks() const { return waitingTicks; }
     // Answers the ticks spent waiting since the previous rebase (or since the start),

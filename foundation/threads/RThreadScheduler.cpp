@@ -91,7 +91,9 @@ void RThreadScheduler::Run() {
 
 bool RThreadScheduler::WorkerTurnIsDue() const {
     if (ready.IsEmpty() || switchRequest == kProgramNext) return false;
-    return switchRequest == kReadyThreadNext || TickIsBefore(CurrentTick(), programReturnTick);
+    // The scheduler was resumed just now: the tick of that switch is the time.
+    return switchRequest == kReadyThreadNext ||
+           TickIsBefore(GetLastSwitchTick(), programReturnTick);
 }
 
 void RThreadScheduler::RunWorkerTurn() {
@@ -109,7 +111,7 @@ void RThreadScheduler::RunProgramTurn() {
     current = programThread;
     SwitchThreadContext(this, programThread);
     current = nullptr;
-    programReturnTick = CurrentTick() + static_cast<uint32_t>(gTimeSlice);
+    programReturnTick = GetLastSwitchTick() + static_cast<uint32_t>(gTimeSlice);
 }
 
 void RThreadScheduler::DeleteFinished() {

@@ -27,9 +27,14 @@ void RWorkerThread::SwitchIn() {
 }
 
 void RWorkerThread::Yield(int32_t interval) {
-    if (!MaySwitch() || TickIsBefore(CurrentTick(), nextSwitchTick)) return;
+    if (!MaySwitch()) return;
+    // Time only moves on from the latest switch in, so the clock need not be read
+    // when the interval of the previous yield was 0.
+    if (TickIsBefore(GetLastSwitchTick(), nextSwitchTick) &&
+        TickIsBefore(CurrentTick(), nextSwitchTick))
+        return;
     SwitchToScheduler();
-    nextSwitchTick = CurrentTick() + static_cast<uint32_t>(interval);
+    nextSwitchTick = GetLastSwitchTick() + static_cast<uint32_t>(interval);
 }
 
 void RWorkerThread::SwitchNow() {

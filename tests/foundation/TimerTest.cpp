@@ -17,11 +17,11 @@ protected:
     void SetUp() override { SetTickSource(Now); }
     void TearDown() override {
         for (Timer* timer : timers) delete timer;
-        EXPECT_FALSE(GetEarliestFireTick(&gNow)) << "a timer outlived its test";
+        uint32_t earliest = 0;
+        EXPECT_FALSE(GetEarliestFireTick(&earliest)) << "a timer outlived its test";
         SetTickSource(nullptr);
     }
 
-    // Runs the pass at the tick; answers the ticks of the fires of `count`.
     void PassAt(uint32_t tick) {
         gNow = tick;
         RunDueTimers();
@@ -126,16 +126,14 @@ TEST_F(TimerTest, CallbacksMayChangeTheListUnderThePass) {
     Mutator third;
     auto* a = new Timer(1, Mutate, &first);
     auto* b = new Timer(1, Mutate, &second);
-    auto* c = new Timer(1, Mutate, &third);
+    new Timer(1, Mutate, &third);
     first.victim = b;         // deletes the next timer of the pass
     third.deleteSelf = true;  // deletes itself, yet answers true
     PassAt(5);
     EXPECT_EQ(first.fires, 1);
     EXPECT_EQ(second.fires, 0);
     EXPECT_EQ(third.fires, 1);
-    (void)c;
     delete a;
-    EXPECT_FALSE(GetEarliestFireTick(&gNow));
 }
 
 TEST_F(TimerTest, EachTimerFiresAtMostOncePerPass) {
