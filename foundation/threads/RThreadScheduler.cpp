@@ -1,0 +1,206 @@
+#include "foundation/threads/RThreadScheduler.h"
+
+#include <initializer_list>
+#include <new>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/timers/Ticks.h"
+
+namespace {
+
+enum SwitchRequest : int32_t { kNoRequest = 0, kProgramNext = 1, kReadyThreadNext = 2 };
+
+RThreadScheduler* gThreadScheduler = nullptr;
+int32_t gTimeSlice = 20;
+
+// A stack request below the minimum; the scheduler gets the smallest stack of ours.
+constexpr uint32_t kSchedulerStackRequest = 8192;
+
+void EnterScheduler(void* argument) {
+    EnterNewThreadStack();
+    static_cast<RThreadScheduler*>(argument)->Run();
+    __builtin_trap();
+}
+
+// The body runs under the thread's outermost catch frame; nothing thrown may leave
+// this stack, since there is no caller below to catch it.
+void RunWorkerBody(RWorkerThread* thread) {
+    CatchFrame frame;
+    try {
+        thread->Run();
+    } catch (const FailureException& failure) {
+        if (failure.code != kNoFailure && failure.code != kFailThreadKilled)
+            thread->ReportFailure(failure.code, failure.message);
+    } catch (const std::bad_alloc&) {
+        thread->ReportFailure(kFailOutOfMemory, 0);
+    } catch (...) {
+        thread->ReportFailure(kFailGeneral, 0);
+    }
+}
+
+}  // namespace
+
+RThreadScheduler* GetThreadScheduler() {
+    return gThreadScheduler;
+}
+
+void SetTimeSlice(int32_t ticks) {
+    gTimeSlice = ticks;
+}
+
+int32_t GetTimeSlice() {
+    return gTimeSlice;
+}
+
+// First code of every worker, entered at its first turn.
+void StartWorkerThread(void* argument) {
+    EnterNewThreadStack();
+    auto* thread = static_cast<RWorkerThread*>(argument);
+    thread->SwitchIn();
+    if (!thread->killed) RunWorkerBody(thread);
+    gTopHandler = thread->outsideTopHandler;
+    GetThreadScheduler()->FinishCurrent(thread);
+}
+
+RThreadScheduler::RThreadScheduler() : RThread("main", nullptr, kSchedulerStackRequest) {
+    gThreadScheduler = this;
+}
+
+RThreadScheduler::~RThreadScheduler() {
+    delete programThread;
+    if (gThreadScheduler == this) gThreadScheduler = nullptr;
+}
+
+void RThreadScheduler::Start() {
+    programThread = new RWorkerThread("pr", nullptr, 0, nullptr, nullptr);
+    PrepareStart(EnterScheduler, this);
+    programThread->SwitchOut();
+    SwitchThreadContext(programThread, this);
+    programThread->SwitchIn();
+}
+
+void RThreadScheduler::Run() {
+    for (;;) {
+        if (WorkerTurnIsDue())
+            RunWorkerTurn();
+        else
+            RunProgramTurn();
+        DeleteFinished();
+    }
+}
+
+bool RThreadScheduler::WorkerTurnIsDue() const {
+    if (ready.IsEmpty() || switchRequest == kProgramNext) return false;
+    // The scheduler was resumed just now: the tick of that switch is the time.
+    return switchRequest == kReadyThreadNext ||
+           TickIsBefore(GetLastSwitchTick(), programReturnTick);
+}
+
+void RThreadScheduler::RunWorkerTurn() {
+    switchRequest = kNoRequest;
+    RWorkerThread* thread = ready.PopFront();
+    current = thread;
+    SwitchThreadContext(this, thread);
+    // Still current: it yielded, rather than finishing or suspending itself.
+    if (current == thread) ready.PushBack(thread);
+    current = nullptr;
+}
+
+void RThreadScheduler::RunProgramTurn() {
+    switchRequest = kNoRequest;
+    current = programThread;
+    SwitchThreadContext(this, programThread);
+    current = nullptr;
+    programReturnTick = GetLastSwitchTick() + static_cast<uint32_t>(gTimeSlice);
+}
+
+void RThreadScheduler::DeleteFinished() {
+    while (RWorkerThread* thread = finished.PopFront()) delete thread;
+}
+
+void RThreadScheduler::FinishCurrent(RWorkerThread* thread) {
+    current = nullptr;
+    finished.PushBack(thread);
+    LeaveThreadForGood(thread, this);
+}
+
+void RThreadScheduler::AddThread(RWorkerThread* thread) {
+    uint8_t* stack = thread->GetStackBlock();
+    if (stack == nullptr || thread == programThread || FindThreadByStack(stack) != nullptr) {
+        RaiseFailure(kFailGeneral, 0);
+        return;
+    }
+    thread->PrepareStart(StartWorkerThread, thread);
+    // The thread's own chain of catch frames starts empty; SwitchOut leaves the
+    // creator's chain in place, as after any switch away from the thread.
+    thread->outsideTopHandler = gTopHandler;
+    gTopHandler = nullptr;
+    thread->SwitchOut();
+    ready.PushBack(thread);
+}
+
+RWorkerThread* RThreadScheduler::FindThread(int32_t id) const {
+    if (current != nullptr && current->GetID() == id) return current;
+    for (const ThreadList* list : {&ready, &suspended, &finished})
+        for (RWorkerThread* thread = list->First(); thread; thread = thread->links.next)
+            if (thread->GetID() == id) return thread;
+    return nullptr;
+}
+
+RWorkerThread* RThreadScheduler::FindThreadByStack(const void* stackBlock) const {
+    if (current != nullptr && current->GetStackBlock() == stackBlock) return current;
+    for (const ThreadList* list : {&ready, &suspended, &finished})
+        for (RWorkerThread* thread = list->First(); thread; thread = thread->links.next)
+            if (thread->GetStackBlock() == stackBlock) return thread;
+    return nullptr;
+}
+
+void RThreadScheduler::RequestSwitch(RWorkerThread* thread) {
+    if (thread == nullptr) {
+        switchRequest = kProgramNext;
+        return;
+    }
+    if (!ready.Contains(thread)) {
+        RaiseFailure(kFailThreadKilled, 0);
+        return;
+    }
+    ready.Remove(thread);
+    ready.PushFront(thread);
+    switchRequest = kReadyThreadNext;
+}
+
+void RThreadScheduler::KillThread(RWorkerThread* thread, int32_t message) {
+    if (thread == programThread || finished.Contains(thread)) return;
+    if (thread == current) {
+        thread->MarkKilled(message);
+        thread->killAcknowledged = 1;
+        RaiseFailure(kFailThreadKilled, message);
+        return;
+    }
+    if (suspended.Contains(thread)) ready.MoveToBack(thread);
+    thread->MarkKilled(message);
+    RequestSwitch(thread);
+    int32_t id = thread->GetID();
+    // The killer waits beside the other threads until the killed one has unwound.
+    RWorkerThread* killer = current;
+    while (killer != nullptr && FindThread(id) != nullptr) killer->SwitchToScheduler();
+}
+
+void RThreadScheduler::SuspendThread(RWorkerThread* thread) {
+    if (thread == programThread) return;
+    if (thread == current)
+        SuspendCurrent();
+    else if (ready.Contains(thread))
+        suspended.MoveToBack(thread);
+}
+
+void RThreadScheduler::SuspendCurrent() {
+    RWorkerThread* thread = current;
+    current = nullptr;
+    suspended.PushBack(thread);
+    thread->SwitchToScheduler();
+}
+
+void RThreadScheduler::ResumeThread(RWorkerThread* thread) {
+    if (suspended.Contains(thread)) ready.MoveToBack(thread);
+}

@@ -1,0 +1,114 @@
+#include "foundation/threads/RWorkerThread.h"
+
+#include "foundation/threads/RThreadScheduler.h"
+#include "foundation/timers/Ticks.h"
+
+RWorkerThread::RWorkerThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
+                             void* argument)
+    : RThread(name, stack, stackSize),
+      nextSwitchTick(CurrentTick()),
+      entry(entry),
+      argument(argument) {}
+
+void RWorkerThread::Run() {
+    if (entry != nullptr) entry(GetID(), argument);
+}
+
+void RWorkerThread::ReportFailure(int32_t, int32_t) {}
+
+void RWorkerThread::SwitchOut() {
+    ownTopHandler = gTopHandler;
+    gTopHandler = outsideTopHandler;
+}
+
+void RWorkerThread::SwitchIn() {
+    outsideTopHandler = gTopHandler;
+    gTopHandler = ownTopHandler;
+}
+
+void RWorkerThread::Yield(int32_t interval) {
+    if (!MaySwitch()) return;
+    // Time only moves on from the latest switch in, so the clock need not be read
+    // when the interval of the previous yield was 0.
+    if (TickIsBefore(GetLastSwitchTick(), nextSwitchTick) &&
+        TickIsBefore(CurrentTick(), nextSwitchTick))
+        return;
+    SwitchToScheduler();
+    nextSwitchTick = GetLastSwitchTick() + static_cast<uint32_t>(interval);
+}
+
+void RWorkerThread::SwitchNow() {
+    if (MaySwitch()) SwitchToScheduler();
+}
+
+void RWorkerThread::EndNoSwitch() {
+    if (--noSwitchDepth >= 0) return;
+    // Left below 0, the next section would not protect anything.
+    noSwitchDepth = 0;
+    RaiseFailure(kFailUnbalancedNoSwitch, 0);
+}
+
+bool RWorkerThread::MaySwitch() {
+    if (killed && !killAcknowledged) RaiseFailure(kFailThreadKilled, killMessage);
+    return noSwitchDepth <= 0 && !killed;
+}
+
+void RWorkerThread::SwitchToScheduler() {
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    if (scheduler == nullptr) return;
+    SwitchOut();
+    SwitchThreadContext(this, scheduler);
+    SwitchIn();
+    if (killed && !killAcknowledged) {
+        killAcknowledged = 1;
+        RaiseFailure(kFailThreadKilled, killMessage);
+    }
+}
+
+void RWorkerThread::MarkKilled(int32_t message) {
+    killMessage = message;
+    killed = 1;
+    killAcknowledged = 0;
+}
+
+RViewThread::RViewThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
+                         void* argument, RView* view)
+    : RWorkerThread(name, stack, stackSize, entry, argument) {
+    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
+    if (view == nullptr || hooks == nullptr) return;
+    viewFocus = hooks->focusRefOfView(view);
+    if (viewFocus != nullptr) hooks->addRef(viewFocus);
+}
+
+RViewThread::~RViewThread() {
+    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
+    if (hooks == nullptr) return;
+    if (viewFocus != nullptr) hooks->release(viewFocus);
+    if (rememberedFocus != nullptr) hooks->release(rememberedFocus);
+}
+
+void RViewThread::ReportFailure(int32_t code, int32_t message) {
+    if (WorkerFailurePoster poster = GetWorkerFailurePoster()) poster(code, message);
+}
+
+void RViewThread::SwitchOut() {
+    RWorkerThread::SwitchOut();
+    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
+    if (viewFocus != nullptr || hooks == nullptr) return;
+    if (rememberedFocus != nullptr) hooks->release(rememberedFocus);
+    rememberedFocus = hooks->focusedViewRef();
+    if (rememberedFocus != nullptr) hooks->addRef(rememberedFocus);
+}
+
+void RViewThread::SwitchIn() {
+    RWorkerThread::SwitchIn();
+    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
+    if (hooks == nullptr) return;
+    if (viewFocus != nullptr) {
+        hooks->refocus(viewFocus);
+    } else if (rememberedFocus != nullptr) {
+        hooks->refocus(rememberedFocus);
+        hooks->release(rememberedFocus);
+        rememberedFocus = nullptr;
+    }
+}

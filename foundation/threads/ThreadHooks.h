@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+// What the thread layer needs from the layers above it, filled in by them at start-up.
+// Until they are, views are not refocused and workers' failures are not reported.
+
+// The framework's counted reference to a view that can be focused for drawing, and
+// the view itself; the thread layer only passes them back to the hooks.
+class FocusRef;
+class RView;
+
+struct ThreadFocusHooks {
+    // The view's focus reference (made on first use), without adding a count.
+    FocusRef* (*focusRefOfView)(RView* view);
+    // The focused view's reference, without adding a count; null when none is focused.
+    FocusRef* (*focusedViewRef)();
+    void (*addRef)(FocusRef* ref);
+    void (*release)(FocusRef* ref);
+    // Focuses the referenced view again, or clears the focus when the view is gone.
+    void (*refocus)(FocusRef* ref);
+    void (*clearFocus)();
+};
+
+void SetThreadFocusHooks(const ThreadFocusHooks* hooks);
+const ThreadFocusHooks* GetThreadFocusHooks();
+
+// Hands a failure that ended a worker's body to the program thread. It is called on
+// the worker's stack, so it must only post (the application queues a failure-alert
+// command, whose alert the event loop shows), never show anything itself.
+using WorkerFailurePoster = void (*)(int32_t code, int32_t message);
+
+void SetWorkerFailurePoster(WorkerFailurePoster poster);
+WorkerFailurePoster GetWorkerFailurePoster();
