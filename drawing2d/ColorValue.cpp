@@ -8,27 +8,44 @@ namespace {
 
 constexpr size_t kLongestName = 255;
 
-FixedNumber ClampToUnit(FixedNumber v) { return FixedClamp(v, kFixedZero, kFixedOne); }
+FixedNumber ClampToUnit(FixedNumber v) {
+    return FixedClamp(v, kFixedZero, kFixedOne);
+}
 
-uint16_t To16(FixedNumber v) { return v >= kFixedOne ? 0xFFFF : static_cast<uint16_t>(v.raw); }
+uint16_t To16(FixedNumber v) {
+    return v >= kFixedOne ? 0xFFFF : static_cast<uint16_t>(v.raw);
+}
 
-FixedNumber From16(uint16_t v) { return v == 0xFFFF ? kFixedOne : FixedNumber(v); }
+FixedNumber From16(uint16_t v) {
+    return v == 0xFFFF ? kFixedOne : FixedNumber(v);
+}
 
-bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool IsBlank(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
 
 }  // namespace
 
-ColorValue::ColorValue(int32_t preset) : model(kRGB) { SetPreset(preset); }
+ColorValue::ColorValue(int32_t preset) : model(kRGB) {
+    SetPreset(preset);
+}
 
 void ColorValue::SetPreset(int32_t preset) {
     struct Preset {
         int32_t r, g, b;
     };
     static constexpr Preset kPresets[] = {
-        {0, 0, 0},          {0x10000, 0, 0},    {0, 0x10000, 0},
-        {0, 0, 0x10000},    {0x10000, 0x10000, 0}, {0, 0x10000, 0x10000},
-        {0x10000, 0, 0x10000}, {0xC000, 0xC000, 0xC000}, {0x8000, 0x8000, 0x8000},
-        {0x4000, 0x4000, 0x4000}, {0x10000, 0x10000, 0x10000},
+        {0, 0, 0},
+        {0x10000, 0, 0},
+        {0, 0x10000, 0},
+        {0, 0, 0x10000},
+        {0x10000, 0x10000, 0},
+        {0, 0x10000, 0x10000},
+        {0x10000, 0, 0x10000},
+        {0xC000, 0xC000, 0xC000},
+        {0x8000, 0x8000, 0x8000},
+        {0x4000, 0x4000, 0x4000},
+        {0x10000, 0x10000, 0x10000},
     };
     model = kRGB;
     c4 = kFixedZero;

@@ -4,7 +4,9 @@ namespace {
 
 constexpr int32_t kDegreesPerTurn = 0x1680000;  // 360.0
 
-FixedNumber ClampToUnit(FixedNumber v) { return FixedClamp(v, kFixedMinusOne, kFixedOne); }
+FixedNumber ClampToUnit(FixedNumber v) {
+    return FixedClamp(v, kFixedMinusOne, kFixedOne);
+}
 
 }  // namespace
 

@@ -4,9 +4,15 @@
 
 namespace {
 
-FixedNumber Lower(FixedNumber a, FixedNumber b) { return std::min(a.raw, b.raw); }
-FixedNumber Higher(FixedNumber a, FixedNumber b) { return std::max(a.raw, b.raw); }
-FixedNumber Middle(FixedNumber a, FixedNumber b) { return WrapAdd(a, b) >> 1; }
+FixedNumber Lower(FixedNumber a, FixedNumber b) {
+    return std::min(a.raw, b.raw);
+}
+FixedNumber Higher(FixedNumber a, FixedNumber b) {
+    return std::max(a.raw, b.raw);
+}
+FixedNumber Middle(FixedNumber a, FixedNumber b) {
+    return WrapAdd(a, b) >> 1;
+}
 
 }  // namespace
 
@@ -37,7 +43,9 @@ FixedNumber* FixedBBox2::GetLargerSide(FixedNumber* out) const {
     return out;
 }
 
-bool FixedBBox2::IsEmpty() const { return max.x <= min.x && max.y <= min.y; }
+bool FixedBBox2::IsEmpty() const {
+    return max.x <= min.x && max.y <= min.y;
+}
 
 FixedBBox2* FixedBBox2::ExtendToPoint(const FixedVector2* point) {
     min.Set(Lower(min.x, point->x), Lower(min.y, point->y));
@@ -95,8 +103,7 @@ FixedBBox3* FixedBBox3::ExtendToPoint(const FixedVector3* point) {
 
 FixedBBox3* FixedBBox3::Union(const FixedBBox3* other) {
     min.Set(Lower(min.x, other->min.x), Lower(min.y, other->min.y), Lower(min.z, other->min.z));
-    max.Set(Higher(max.x, other->max.x), Higher(max.y, other->max.y),
-            Higher(max.z, other->max.z));
+    max.Set(Higher(max.x, other->max.x), Higher(max.y, other->max.y), Higher(max.z, other->max.z));
     return this;
 }
 

@@ -10,7 +10,9 @@ constexpr int32_t kFarthest = 0x30000000;   // 12288.0
 constexpr int32_t kLargestPiece = 0x40000;  // 4.0
 constexpr int32_t kCosineOfFiveDegrees = 0xFF07;
 
-int32_t Mid(int32_t a, int32_t b) { return (a >> 1) + (b >> 1) + (a & b & 1); }
+int32_t Mid(int32_t a, int32_t b) {
+    return (a >> 1) + (b >> 1) + (a & b & 1);
+}
 
 FixedVector2 Mid(const FixedVector2& a, const FixedVector2& b) {
     FixedVector2 m;
@@ -23,7 +25,9 @@ void SetHalves(FixedBezier* first, FixedBezier* second, int32_t degree) {
     second->degree = degree;
 }
 
-bool HasKnownDegree(const FixedBezier* curve) { return curve->degree >= 1 && curve->degree <= 3; }
+bool HasKnownDegree(const FixedBezier* curve) {
+    return curve->degree >= 1 && curve->degree <= 3;
+}
 
 }  // namespace
 

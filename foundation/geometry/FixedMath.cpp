@@ -7,10 +7,14 @@
 
 namespace {
 
-int64_t ExactProduct(int32_t a, int32_t b) { return static_cast<int64_t>(a) * b; }
+int64_t ExactProduct(int32_t a, int32_t b) {
+    return static_cast<int64_t>(a) * b;
+}
 
 // Bits 16..47 of the product: its floor divided by 65536, wrapped to 32 bits.
-int32_t MiddleBits(int64_t p) { return static_cast<int32_t>(static_cast<uint64_t>(p >> 16)); }
+int32_t MiddleBits(int64_t p) {
+    return static_cast<int32_t>(static_cast<uint64_t>(p >> 16));
+}
 
 }  // namespace
 
@@ -25,7 +29,9 @@ FixedNumber FixedProduct(int32_t a, int32_t b) {
     return MiddleBits(p);
 }
 
-FixedNumber FixedProductUnchecked(int32_t a, int32_t b) { return MiddleBits(ExactProduct(a, b)); }
+FixedNumber FixedProductUnchecked(int32_t a, int32_t b) {
+    return MiddleBits(ExactProduct(a, b));
+}
 
 FixedNumber FixedQuotient(int32_t a, int32_t b) {
     int64_t magnitudeA = std::llabs(static_cast<int64_t>(a));
@@ -44,11 +50,17 @@ FixedNumber FixedClamp(int32_t value, int32_t low, int32_t high) {
     return value;
 }
 
-FixedNumber FixedNumber::MultiplyBy(const FixedNumber* b) { return *this = FixedProduct(raw, *b); }
+FixedNumber FixedNumber::MultiplyBy(const FixedNumber* b) {
+    return *this = FixedProduct(raw, *b);
+}
 
-FixedNumber FixedNumber::DivideBy(const FixedNumber* b) { return *this = FixedQuotient(raw, *b); }
+FixedNumber FixedNumber::DivideBy(const FixedNumber* b) {
+    return *this = FixedQuotient(raw, *b);
+}
 
-FixedNumber* FixedNumber::SquareRoot(FixedNumber* out) const { return FixedSquareRoot(out, this); }
+FixedNumber* FixedNumber::SquareRoot(FixedNumber* out) const {
+    return FixedSquareRoot(out, this);
+}
 
 void FixedNumber::GetSinCos(FixedNumber* sinOut, FixedNumber* cosOut) const {
     FixedSinCos(*this, sinOut, cosOut);
@@ -154,9 +166,13 @@ FixedNumber* FixedDegreesToRadians(FixedNumber* out, const FixedNumber* d) {
     return out;
 }
 
-FixedNumber FixedSin(FixedNumber r) { return FixedFromDoubleUnchecked(std::sin(r.raw / 65536.0)); }
+FixedNumber FixedSin(FixedNumber r) {
+    return FixedFromDoubleUnchecked(std::sin(r.raw / 65536.0));
+}
 
-FixedNumber FixedCos(FixedNumber r) { return FixedFromDoubleUnchecked(std::cos(r.raw / 65536.0)); }
+FixedNumber FixedCos(FixedNumber r) {
+    return FixedFromDoubleUnchecked(std::cos(r.raw / 65536.0));
+}
 
 FixedNumber FixedAtan2(FixedNumber y, FixedNumber x) {
     double angle = std::atan2(static_cast<double>(y.raw), static_cast<double>(x.raw));

@@ -65,7 +65,9 @@ constexpr int32_t WrapAdd(int32_t a, int32_t b) {
 constexpr int32_t WrapSubtract(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
-constexpr int32_t WrapNegate(int32_t a) { return WrapSubtract(0, a); }
+constexpr int32_t WrapNegate(int32_t a) {
+    return WrapSubtract(0, a);
+}
 constexpr int32_t WrapShiftLeft(int32_t a, int32_t n) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) << (n & 31));
 }

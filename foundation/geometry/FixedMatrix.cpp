@@ -50,7 +50,9 @@ FixedNumber TripleProduct(FixedNumber a, FixedNumber b, FixedNumber c) {
 
 }  // namespace
 
-FixedMatrix3* FixedMatrix3::SetIdentity() { return SetDiagonal(kFixedOne, kFixedOne, kFixedOne); }
+FixedMatrix3* FixedMatrix3::SetIdentity() {
+    return SetDiagonal(kFixedOne, kFixedOne, kFixedOne);
+}
 
 FixedMatrix3* FixedMatrix3::SetDiagonal(FixedNumber a, FixedNumber b, FixedNumber c) {
     for (auto& row : m)
@@ -74,8 +76,12 @@ bool FixedMatrix3::Equal(const FixedMatrix3* other) const {
     return true;
 }
 
-bool FixedMatrix3::IsEqualTo(const FixedMatrix3* other) const { return Equal(other); }
-bool FixedMatrix3::NotEqual(const FixedMatrix3* other) const { return !Equal(other); }
+bool FixedMatrix3::IsEqualTo(const FixedMatrix3* other) const {
+    return Equal(other);
+}
+bool FixedMatrix3::NotEqual(const FixedMatrix3* other) const {
+    return !Equal(other);
+}
 
 FixedMatrix3* FixedMatrix3::SetColumns(const FixedVector3* c0, const FixedVector3* c1,
                                        const FixedVector3* c2) {
@@ -91,9 +97,15 @@ void FixedMatrix3::GetColumns(FixedVector3* c0, FixedVector3* c1, FixedVector3* 
     *c2 = Column(this, 2);
 }
 
-FixedVector3* FixedMatrix3::GetColumn0(FixedVector3* out) const { return &(*out = Column(this, 0)); }
-FixedVector3* FixedMatrix3::GetColumn1(FixedVector3* out) const { return &(*out = Column(this, 1)); }
-FixedVector3* FixedMatrix3::GetColumn2(FixedVector3* out) const { return &(*out = Column(this, 2)); }
+FixedVector3* FixedMatrix3::GetColumn0(FixedVector3* out) const {
+    return &(*out = Column(this, 0));
+}
+FixedVector3* FixedMatrix3::GetColumn1(FixedVector3* out) const {
+    return &(*out = Column(this, 1));
+}
+FixedVector3* FixedMatrix3::GetColumn2(FixedVector3* out) const {
+    return &(*out = Column(this, 2));
+}
 
 FixedMatrix3* FixedMatrix3::SetColumn0(const FixedVector3* v) {
     SetColumn(this, 0, v);
@@ -148,7 +160,8 @@ FixedVector3* FixedMatrix3MultiplyVector(FixedVector3* out, const FixedMatrix3* 
     return MultiplyVector(out, m, v, FixedProductUnchecked);
 }
 
-FixedMatrix3* FixedMatrix3Multiply(FixedMatrix3* out, const FixedMatrix3* a, const FixedMatrix3* b) {
+FixedMatrix3* FixedMatrix3Multiply(FixedMatrix3* out, const FixedMatrix3* a,
+                                   const FixedMatrix3* b) {
     return Multiply(out, a, b, FixedProductUnchecked);
 }
 
@@ -169,7 +182,9 @@ FixedNumber* FixedMatrix3Determinant(FixedNumber* out, const FixedVector3* r0,
     return out;
 }
 
-FixedAffineTransform::FixedAffineTransform() { SetIdentity(); }
+FixedAffineTransform::FixedAffineTransform() {
+    SetIdentity();
+}
 
 FixedAffineTransform* FixedAffineTransform::SetIdentity() {
     m.SetIdentity();
@@ -189,8 +204,7 @@ bool FixedAffineTransform::Equal(const FixedAffineTransform* other) const {
     return m.Equal(&other->m) && t.Equal(&other->t);
 }
 
-FixedAffineTransform* FixedAffineTransform::Inverted(FixedAffineTransform* result,
-                                                     bool* ok) const {
+FixedAffineTransform* FixedAffineTransform::Inverted(FixedAffineTransform* result, bool* ok) const {
     FixedAffineTransform inverse;
     m.Inverted(&inverse.m, ok);
     if (ok == nullptr || *ok) {

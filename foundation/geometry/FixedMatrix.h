@@ -16,7 +16,8 @@ struct FixedMatrix3 {
     bool IsEqualTo(const FixedMatrix3* other) const;
     bool NotEqual(const FixedMatrix3* other) const;
 
-    FixedMatrix3* SetColumns(const FixedVector3* c0, const FixedVector3* c1, const FixedVector3* c2);
+    FixedMatrix3* SetColumns(const FixedVector3* c0, const FixedVector3* c1,
+                             const FixedVector3* c2);
     void GetColumns(FixedVector3* c0, FixedVector3* c1, FixedVector3* c2) const;
     FixedVector3* GetColumn0(FixedVector3* out) const;
     FixedVector3* GetColumn1(FixedVector3* out) const;

@@ -8,7 +8,9 @@ namespace {
 // A half-angle cosine at or below this (about 0.002) means nearly a full turn.
 constexpr int32_t kSmallestHalfCosine = 128;
 
-FixedNumber ClampToUnit(FixedNumber v) { return FixedClamp(v, kFixedMinusOne, kFixedOne); }
+FixedNumber ClampToUnit(FixedNumber v) {
+    return FixedClamp(v, kFixedMinusOne, kFixedOne);
+}
 
 FixedQuaternion* StoreClamped(FixedQuaternion* q, FixedNumber w, FixedNumber x, FixedNumber y,
                               FixedNumber z) {
@@ -19,7 +21,9 @@ FixedQuaternion* StoreClamped(FixedQuaternion* q, FixedNumber w, FixedNumber x, 
     return q;
 }
 
-FixedNumber Twice(FixedNumber a, FixedNumber b) { return WrapShiftLeft(FixedProduct(a, b), 1); }
+FixedNumber Twice(FixedNumber a, FixedNumber b) {
+    return WrapShiftLeft(FixedProduct(a, b), 1);
+}
 
 // sqrt(v / 2), the cosine of half the angle whose cosine is v - 1.0.
 FixedNumber HalfCosine(FixedNumber onePlusCosine) {
@@ -79,7 +83,9 @@ FixedAngle* FixedQuaternion::GetHalfAngle(FixedAngle* result) const {
     return result;
 }
 
-FixedVector3* FixedQuaternion::GetAxis(FixedVector3* out) const { return out->Set(x, y, z); }
+FixedVector3* FixedQuaternion::GetAxis(FixedVector3* out) const {
+    return out->Set(x, y, z);
+}
 
 FixedQuaternion* FixedQuaternion::Halved(FixedQuaternion* result) const {
     FixedNumber halfW = HalfCosine(WrapAdd(kFixedOne, ClampToUnit(w)));
@@ -98,7 +104,8 @@ FixedQuaternion* FixedQuaternion::SetFromVectors(const FixedVector3* a, const Fi
     return Halved(this);
 }
 
-FixedQuaternion* FixedQuaternion::SetFromDirections(const FixedVector3* from, const FixedVector3* to,
+FixedQuaternion* FixedQuaternion::SetFromDirections(const FixedVector3* from,
+                                                    const FixedVector3* to,
                                                     const FixedVector3* fallback) {
     FixedNumber length;
     FixedVector3 f, t, axis;

@@ -8,7 +8,9 @@ FixedVector2 Difference(const FixedVector3* a, const FixedVector3* b) {
     return v;
 }
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : v; }
+uint64_t Magnitude(int64_t v) {
+    return v < 0 ? 0 - static_cast<uint64_t>(v) : v;
+}
 
 // A numerator agrees with the denominator's sign when it has that sign or is zero.
 bool AgreesWith(int64_t numerator, int64_t denominator) {

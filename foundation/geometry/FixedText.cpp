@@ -9,8 +9,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A read position in plain text, with the stream's habits: reading at the end gives
 // nothing, and the character that ends a number stays unread.
@@ -37,7 +41,9 @@ struct TextCursor {
     std::string_view Rest() const { return text.substr(position); }
 };
 
-void RaiseNoNumber() { RaiseFailure(kFailStreamNoNumber, 0); }
+void RaiseNoNumber() {
+    RaiseFailure(kFailStreamNoNumber, 0);
+}
 
 // Rounds the decimal digits up by one unit in the last one, as a person would: 9.99 -> 10.00.
 void RoundUpDigits(std::string* digits) {
@@ -214,7 +220,7 @@ FixedNumber FixedFromDecimalText(std::string_view text) {
 }
 
 FixedNumber* ApplyDecimalExponent(FixedNumber* value, int32_t n) {
-    static constexpr FixedNumber kPowersOfTen[] = {7,       0x42,      0x28F,      0x199A,    0x10000,
+    static constexpr FixedNumber kPowersOfTen[] = {7,       0x42,     0x28F,     0x199A,    0x10000,
                                                    0xA0000, 0x640000, 0x3E80000, 0x27100000};
     if (n >= -4 && n <= 4) {
         value->MultiplyBy(&kPowersOfTen[n + 4]);

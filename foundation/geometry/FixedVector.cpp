@@ -9,14 +9,24 @@
 namespace {
 
 // The two vector types share their component-wise code through these accessors.
-FixedNumber& Component(FixedVector2& v, int32_t i) { return i == 0 ? v.x : v.y; }
-FixedNumber Component(const FixedVector2& v, int32_t i) { return i == 0 ? v.x : v.y; }
-FixedNumber& Component(FixedVector3& v, int32_t i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+FixedNumber& Component(FixedVector2& v, int32_t i) {
+    return i == 0 ? v.x : v.y;
+}
+FixedNumber Component(const FixedVector2& v, int32_t i) {
+    return i == 0 ? v.x : v.y;
+}
+FixedNumber& Component(FixedVector3& v, int32_t i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 FixedNumber Component(const FixedVector3& v, int32_t i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
-constexpr int32_t Size(const FixedVector2*) { return 2; }
-constexpr int32_t Size(const FixedVector3*) { return 3; }
+constexpr int32_t Size(const FixedVector2*) {
+    return 2;
+}
+constexpr int32_t Size(const FixedVector3*) {
+    return 3;
+}
 
 template <typename V, typename Op>
 V* Map(V* out, const V* a, Op op) {
@@ -143,20 +153,30 @@ FixedVector2* FixedVector2::Set(FixedNumber newX, FixedNumber newY) {
     return this;
 }
 
-bool FixedVector2::Equal(const FixedVector2* other) const { return AllEqual(this, other); }
-bool FixedVector2::NotEqual(const FixedVector2* other) const { return !Equal(other); }
+bool FixedVector2::Equal(const FixedVector2* other) const {
+    return AllEqual(this, other);
+}
+bool FixedVector2::NotEqual(const FixedVector2* other) const {
+    return !Equal(other);
+}
 FixedVector2* FixedVector2::AddInPlace(const FixedVector2* other) {
     return Combine(this, this, other, Add());
 }
 FixedVector2* FixedVector2::SubtractInPlace(const FixedVector2* other) {
     return Combine(this, this, other, Subtract());
 }
-FixedVector2* FixedVector2::Negated(FixedVector2* out) const { return Map(out, this, Negate()); }
-FixedVector2* FixedVector2::ShiftRightInPlace(int32_t n) { return ShiftedRight(this, n); }
+FixedVector2* FixedVector2::Negated(FixedVector2* out) const {
+    return Map(out, this, Negate());
+}
+FixedVector2* FixedVector2::ShiftRightInPlace(int32_t n) {
+    return ShiftedRight(this, n);
+}
 FixedVector2* FixedVector2::ShiftedRight(FixedVector2* out, int32_t n) const {
     return Map(out, this, ShiftRight(n));
 }
-FixedVector2* FixedVector2::ShiftLeftInPlace(int32_t n) { return ShiftedLeft(this, n); }
+FixedVector2* FixedVector2::ShiftLeftInPlace(int32_t n) {
+    return ShiftedLeft(this, n);
+}
 FixedVector2* FixedVector2::ShiftedLeft(FixedVector2* out, int32_t n) const {
     return Map(out, this, ShiftLeft(n));
 }
@@ -174,12 +194,18 @@ FixedVector2* FixedVector2::DivideInPlace(FixedVector2* result, const FixedNumbe
     *result = *DividedBy(this, k);
     return result;
 }
-Integer64* FixedVector2::LengthSquared(Integer64* out) const { return LengthSquaredOf(out, this); }
-FixedNumber* FixedVector2::Length(FixedNumber* out) const { return LengthOf(out, this); }
+Integer64* FixedVector2::LengthSquared(Integer64* out) const {
+    return LengthSquaredOf(out, this);
+}
+FixedNumber* FixedVector2::Length(FixedNumber* out) const {
+    return LengthOf(out, this);
+}
 FixedNumber* FixedVector2::Normalized(FixedNumber* lengthOut, FixedVector2* unitOut) const {
     return NormalizedOf(this, lengthOut, unitOut);
 }
-FixedVector2* FixedVector2::NormalizeInPlace() { return NormalizeInPlaceOf(this); }
+FixedVector2* FixedVector2::NormalizeInPlace() {
+    return NormalizeInPlaceOf(this);
+}
 
 FixedVector3* FixedVector3::Set(FixedNumber newX, FixedNumber newY, FixedNumber newZ) {
     x = newX;
@@ -188,36 +214,54 @@ FixedVector3* FixedVector3::Set(FixedNumber newX, FixedNumber newY, FixedNumber 
     return this;
 }
 
-bool FixedVector3::Equal(const FixedVector3* other) const { return AllEqual(this, other); }
-bool FixedVector3::NotEqual(const FixedVector3* other) const { return !Equal(other); }
+bool FixedVector3::Equal(const FixedVector3* other) const {
+    return AllEqual(this, other);
+}
+bool FixedVector3::NotEqual(const FixedVector3* other) const {
+    return !Equal(other);
+}
 FixedVector3* FixedVector3::AddInPlace(const FixedVector3* other) {
     return Combine(this, this, other, Add());
 }
 FixedVector3* FixedVector3::SubtractInPlace(const FixedVector3* other) {
     return Combine(this, this, other, Subtract());
 }
-FixedVector3* FixedVector3::Negated(FixedVector3* out) const { return Map(out, this, Negate()); }
-FixedVector3* FixedVector3::ShiftRightInPlace(int32_t n) { return ShiftedRight(this, n); }
+FixedVector3* FixedVector3::Negated(FixedVector3* out) const {
+    return Map(out, this, Negate());
+}
+FixedVector3* FixedVector3::ShiftRightInPlace(int32_t n) {
+    return ShiftedRight(this, n);
+}
 FixedVector3* FixedVector3::ShiftedRight(FixedVector3* out, int32_t n) const {
     return Map(out, this, ShiftRight(n));
 }
-FixedVector3* FixedVector3::ShiftLeftInPlace(int32_t n) { return ShiftedLeft(this, n); }
+FixedVector3* FixedVector3::ShiftLeftInPlace(int32_t n) {
+    return ShiftedLeft(this, n);
+}
 FixedVector3* FixedVector3::ShiftedLeft(FixedVector3* out, int32_t n) const {
     return Map(out, this, ShiftLeft(n));
 }
 FixedVector3* FixedVector3::Scaled(FixedVector3* out, const FixedNumber* k) const {
     return Map(out, this, ScaleBy(*k));
 }
-FixedVector3* FixedVector3::ScaleInPlace(const FixedNumber* k) { return Scaled(this, k); }
+FixedVector3* FixedVector3::ScaleInPlace(const FixedNumber* k) {
+    return Scaled(this, k);
+}
 FixedVector3* FixedVector3::DivideInPlace(const FixedNumber* k) {
     return Map(this, this, DivideBy(*k));
 }
-Integer64* FixedVector3::LengthSquared(Integer64* out) const { return LengthSquaredOf(out, this); }
-FixedNumber* FixedVector3::Length(FixedNumber* out) const { return LengthOf(out, this); }
+Integer64* FixedVector3::LengthSquared(Integer64* out) const {
+    return LengthSquaredOf(out, this);
+}
+FixedNumber* FixedVector3::Length(FixedNumber* out) const {
+    return LengthOf(out, this);
+}
 FixedNumber* FixedVector3::Normalized(FixedNumber* lengthOut, FixedVector3* unitOut) const {
     return NormalizedOf(this, lengthOut, unitOut);
 }
-FixedVector3* FixedVector3::NormalizeInPlace() { return NormalizeInPlaceOf(this); }
+FixedVector3* FixedVector3::NormalizeInPlace() {
+    return NormalizeInPlaceOf(this);
+}
 
 FixedVector2* FixedVector2Add(FixedVector2* out, const FixedVector2* a, const FixedVector2* b) {
     return Combine(out, a, b, Add());

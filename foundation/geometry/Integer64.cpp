@@ -14,9 +14,13 @@ int64_t Integer64::ToInt64() const {
 
 namespace {
 
-uint64_t Bits(const Integer64* v) { return static_cast<uint64_t>(v->ToInt64()); }
+uint64_t Bits(const Integer64* v) {
+    return static_cast<uint64_t>(v->ToInt64());
+}
 
-Integer64 FromBits(uint64_t bits) { return Integer64::FromInt64(static_cast<int64_t>(bits)); }
+Integer64 FromBits(uint64_t bits) {
+    return Integer64::FromInt64(static_cast<int64_t>(bits));
+}
 
 int64_t Compare(const Integer64* v, int32_t hi, uint32_t lo) {
     int64_t a = v->ToInt64();
@@ -41,13 +45,21 @@ Integer64* Integer64::Negated(Integer64* out) const {
     return out;
 }
 
-Integer64* Integer64::AddInPlace(const Integer64* other) { return Plus(this, other); }
+Integer64* Integer64::AddInPlace(const Integer64* other) {
+    return Plus(this, other);
+}
 
-Integer64* Integer64::SubtractInPlace(const Integer64* other) { return Minus(this, other); }
+Integer64* Integer64::SubtractInPlace(const Integer64* other) {
+    return Minus(this, other);
+}
 
-Integer64* Integer64::NegateInPlace() { return Negated(this); }
+Integer64* Integer64::NegateInPlace() {
+    return Negated(this);
+}
 
-Integer64* Integer64::ShiftRightInPlace(int32_t n) { return ShiftedRight(this, n); }
+Integer64* Integer64::ShiftRightInPlace(int32_t n) {
+    return ShiftedRight(this, n);
+}
 
 Integer64* Integer64::ShiftedRight(Integer64* out, int32_t n) const {
     int32_t count = n < 0 ? 0 : (n > 63 ? 63 : n);
@@ -55,12 +67,24 @@ Integer64* Integer64::ShiftedRight(Integer64* out, int32_t n) const {
     return out;
 }
 
-bool Integer64::GreaterOrEqual(int32_t h, uint32_t l) const { return Compare(this, h, l) >= 0; }
-bool Integer64::GreaterThan(int32_t h, uint32_t l) const { return Compare(this, h, l) > 0; }
-bool Integer64::LessThan(int32_t h, uint32_t l) const { return Compare(this, h, l) < 0; }
-bool Integer64::LessOrEqual(int32_t h, uint32_t l) const { return Compare(this, h, l) <= 0; }
-bool Integer64::Equal(int32_t h, uint32_t l) const { return hi == h && lo == l; }
-bool Integer64::NotEqual(int32_t h, uint32_t l) const { return !Equal(h, l); }
+bool Integer64::GreaterOrEqual(int32_t h, uint32_t l) const {
+    return Compare(this, h, l) >= 0;
+}
+bool Integer64::GreaterThan(int32_t h, uint32_t l) const {
+    return Compare(this, h, l) > 0;
+}
+bool Integer64::LessThan(int32_t h, uint32_t l) const {
+    return Compare(this, h, l) < 0;
+}
+bool Integer64::LessOrEqual(int32_t h, uint32_t l) const {
+    return Compare(this, h, l) <= 0;
+}
+bool Integer64::Equal(int32_t h, uint32_t l) const {
+    return hi == h && lo == l;
+}
+bool Integer64::NotEqual(int32_t h, uint32_t l) const {
+    return !Equal(h, l);
+}
 
 int16_t Integer64::Sign() const {
     if (hi < 0) return -1;
@@ -99,7 +123,9 @@ FixedNumber* Integer64SquareRoot(FixedNumber* out, const Integer64* v) {
     return out;
 }
 
-int32_t Integer64HighWord(const Integer64* v) { return v->hi; }
+int32_t Integer64HighWord(const Integer64* v) {
+    return v->hi;
+}
 
 FixedNumber* Integer64Ratio(FixedNumber* out, const Integer64* a, const Integer64* b) {
     double quotient = static_cast<double>(a->ToInt64()) / static_cast<double>(b->ToInt64());

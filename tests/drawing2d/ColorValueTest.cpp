@@ -9,7 +9,9 @@ struct Components {
     int32_t model, c1, c2, c3, c4;
 };
 
-Components Of(const ColorValue& c) { return {c.model, c.c1, c.c2, c.c3, c.c4}; }
+Components Of(const ColorValue& c) {
+    return {c.model, c.c1, c.c2, c.c3, c.c4};
+}
 
 bool operator==(const Components& a, const Components& b) {
     return a.model == b.model && a.c1 == b.c1 && a.c2 == b.c2 && a.c3 == b.c3 && a.c4 == b.c4;
