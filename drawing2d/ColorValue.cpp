@@ -1,0 +1,163 @@
+#include "drawing2d/ColorValue.h"
+
+#include <algorithm>
+
+#include "foundation/geometry/FixedText.h"
+
+namespace {
+
+constexpr size_t kLongestName = 255;
+
+FixedNumber ClampToUnit(FixedNumber v) {
+    return FixedClamp(v, kFixedZero, kFixedOne);
+}
+
+uint16_t To16(FixedNumber v) {
+    return v >= kFixedOne ? 0xFFFF : static_cast<uint16_t>(v.raw);
+}
+
+FixedNumber From16(uint16_t v) {
+    return v == 0xFFFF ? kFixedOne : FixedNumber(v);
+}
+
+bool IsBlank(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+
+}  // namespace
+
+ColorValue::ColorValue(int32_t preset) : model(kRGB) {
+    SetPreset(preset);
+}
+
+void ColorValue::SetPreset(int32_t preset) {
+    struct Preset {
+        int32_t r, g, b;
+    };
+    static constexpr Preset kPresets[] = {
+        {0, 0, 0},
+        {0x10000, 0, 0},
+        {0, 0x10000, 0},
+        {0, 0, 0x10000},
+        {0x10000, 0x10000, 0},
+        {0, 0x10000, 0x10000},
+        {0x10000, 0, 0x10000},
+        {0xC000, 0xC000, 0xC000},
+        {0x8000, 0x8000, 0x8000},
+        {0x4000, 0x4000, 0x4000},
+        {0x10000, 0x10000, 0x10000},
+    };
+    model = kRGB;
+    c4 = kFixedZero;
+    if (preset < 0 || preset > 10) return;
+    c1 = kPresets[preset].r;
+    c2 = kPresets[preset].g;
+    c3 = kPresets[preset].b;
+}
+
+void ColorValue::SetRGB(const FixedNumber* r, const FixedNumber* g, const FixedNumber* b) {
+    model = kRGB;
+    c1 = ClampToUnit(*r);
+    c2 = ClampToUnit(*g);
+    c3 = ClampToUnit(*b);
+    c4 = kFixedZero;
+}
+
+void ColorValue::SetCMYK(const FixedNumber* c, const FixedNumber* m, const FixedNumber* y,
+                         const FixedNumber* k) {
+    model = kCMYK;
+    c1 = ClampToUnit(*c);
+    c2 = ClampToUnit(*m);
+    c3 = ClampToUnit(*y);
+    c4 = ClampToUnit(*k);
+}
+
+void ColorValue::GetRGB(FixedNumber* r, FixedNumber* g, FixedNumber* b) const {
+    if (IsRGB()) {
+        *r = c1;
+        *g = c2;
+        *b = c3;
+        return;
+    }
+    *r = ClampToUnit(kFixedOne - (c1 + c4));
+    *g = ClampToUnit(kFixedOne - (c2 + c4));
+    *b = ClampToUnit(kFixedOne - (c3 + c4));
+}
+
+void ColorValue::GetCMYK(FixedNumber* c, FixedNumber* m, FixedNumber* y, FixedNumber* k) const {
+    if (IsCMYK()) {
+        *c = c1;
+        *m = c2;
+        *y = c3;
+        *k = c4;
+        return;
+    }
+    FixedNumber cyan = kFixedOne - c1, magenta = kFixedOne - c2, yellow = kFixedOne - c3;
+    FixedNumber black = std::min({cyan.raw, magenta.raw, yellow.raw});
+    *c = cyan - black;
+    *m = magenta - black;
+    *y = yellow - black;
+    *k = black;
+}
+
+void ColorValue::ConvertToCMYK() {
+    FixedNumber c, m, y, k;
+    GetCMYK(&c, &m, &y, &k);
+    SetCMYK(&c, &m, &y, &k);
+}
+
+void ColorValue::GetRGB16(uint16_t* r, uint16_t* g, uint16_t* b) const {
+    FixedNumber red, green, blue;
+    GetRGB(&red, &green, &blue);
+    *r = To16(red);
+    *g = To16(green);
+    *b = To16(blue);
+}
+
+void ColorValue::SetRGB16(uint16_t r, uint16_t g, uint16_t b) {
+    FixedNumber red = From16(r), green = From16(g), blue = From16(b);
+    SetRGB(&red, &green, &blue);
+}
+
+void ColorValue::GetCMYK16(uint16_t* c, uint16_t* m, uint16_t* y, uint16_t* k) const {
+    FixedNumber cyan, magenta, yellow, black;
+    GetCMYK(&cyan, &magenta, &yellow, &black);
+    *c = To16(cyan);
+    *m = To16(magenta);
+    *y = To16(yellow);
+    *k = To16(black);
+}
+
+void ColorValue::SetCMYK16(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
+    FixedNumber cyan = From16(c), magenta = From16(m), yellow = From16(y), black = From16(k);
+    SetCMYK(&cyan, &magenta, &yellow, &black);
+}
+
+std::string ColorValueText(const ColorValue* colour, int32_t decimals) {
+    if (colour->IsCMYK()) {
+        FixedNumber values[] = {colour->c1, colour->c2, colour->c3, colour->c4};
+        return "CMYK(" + FormatFixedRealList(values, 4, decimals) + ")";
+    }
+    FixedNumber values[] = {colour->c1, colour->c2, colour->c3};
+    return "RGB(" + FormatFixedRealList(values, 3, decimals) + ")";
+}
+
+size_t ParseColorValueText(std::string_view text, ColorValue* colour) {
+    size_t position = 0;
+    std::string name;
+    while (position < text.size() && text[position] != '(') {
+        char c = text[position++];
+        if (!IsBlank(c) && name.size() < kLongestName) name.push_back(c);
+    }
+    if (position < text.size()) ++position;  // the "("
+    FixedNumber values[4];
+    if (name == "RGB") {
+        position += ParseFixedRealList(text.substr(position), 3, values);
+        colour->SetRGB(&values[0], &values[1], &values[2]);
+    } else if (name == "CMYK") {
+        position += ParseFixedRealList(text.substr(position), 4, values);
+        colour->SetCMYK(&values[0], &values[1], &values[2], &values[3]);
+    }
+    size_t close = text.find(')', position);
+    return close == std::string_view::npos ? text.size() : close + 1;
+}

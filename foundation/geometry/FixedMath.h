@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+
+// Signed 16.16 fixed-point numbers.
+//
+// A FixedNumber is a 32-bit integer v standing for v / 65536. The program keeps values
+// within -32767.0 .. +32767.0; those two values are what division saturates to and what
+// conversion from a double accepts.
+//
+// Two multiplies exist and must not be mixed up: the checked one raises failure 32000
+// (message 0) when the product does not fit 32 bits, the unchecked one wraps. Division
+// never fails. Operations take operands by pointer and write their result through an
+// out pointer, which they also return. When a failure is raised with no catch frame
+// installed the raise returns, and the operation stores the wrapped or saturated value.
+struct FixedNumber {
+    constexpr FixedNumber() : raw(0) {}
+    constexpr FixedNumber(int32_t value) : raw(value) {}
+    constexpr operator int32_t() const { return raw; }
+
+    // Checked multiply and saturating divide of this value in place; answer the new value.
+    FixedNumber MultiplyBy(const FixedNumber* b);
+    FixedNumber DivideBy(const FixedNumber* b);
+
+    FixedNumber* SquareRoot(FixedNumber* out) const;
+    // This value is an angle in radians (GetSinCos) or degrees (GetSinCosDegrees).
+    void GetSinCos(FixedNumber* sinOut, FixedNumber* cosOut) const;
+    void GetSinCosDegrees(FixedNumber* sinOut, FixedNumber* cosOut) const;
+    // Store and answer atan2 of the raw values: 0 .. 2 pi, or 0 .. 360 degrees.
+    FixedNumber SetAtan2(const FixedNumber* y, const FixedNumber* x);
+    FixedNumber SetAtan2Degrees(const FixedNumber* y, const FixedNumber* x);
+
+    int32_t raw;
+};
+
+static_assert(sizeof(FixedNumber) == 4);
+
+inline constexpr FixedNumber kFixedZero{0};
+inline constexpr FixedNumber kFixedOne{0x10000};
+inline constexpr FixedNumber kFixedMinusOne{static_cast<int32_t>(0xFFFF0000u)};
+inline constexpr FixedNumber kFixedMax{0x7FFF0000};
+inline constexpr FixedNumber kFixedMin{static_cast<int32_t>(0x80010000u)};
+inline constexpr FixedNumber kFixedEpsilon{4};
+inline constexpr FixedNumber kFixedOneThird{0x5555};
+inline constexpr FixedNumber kFixedTwoThirds{0xAAAB};
+inline constexpr FixedNumber kFixedQuarter{0x4000};
+inline constexpr FixedNumber kFixedHalf{0x8000};
+inline constexpr FixedNumber kFixedPi{0x3243F};
+inline constexpr FixedNumber kFixedTwoPi{0x6487F};
+inline constexpr FixedNumber kFixedHalfPi{0x19220};
+inline constexpr FixedNumber kFixedThirdPi{0x10C15};
+inline constexpr FixedNumber kFixedQuarterPi{0xC910};
+inline constexpr FixedNumber kFixedDegreesPerRadian{0x394BB8};
+inline constexpr FixedNumber kFixedRadiansPerDegree{0x478};
+inline constexpr FixedNumber kFixedLarge{0x40000000};
+
+// Value forms used by the geometry code; the pointer forms below call them.
+FixedNumber FixedProduct(int32_t a, int32_t b);           // checked
+FixedNumber FixedProductUnchecked(int32_t a, int32_t b);  // wraps
+FixedNumber FixedQuotient(int32_t a, int32_t b);          // saturates
+FixedNumber FixedClamp(int32_t value, int32_t low, int32_t high);
+// Plain 32-bit arithmetic that wraps instead of overflowing.
+constexpr int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapSubtract(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapNegate(int32_t a) {
+    return WrapSubtract(0, a);
+}
+constexpr int32_t WrapShiftLeft(int32_t a, int32_t n) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) << (n & 31));
+}
+// Raises 32000 unless the exact 64-bit value p holds a 16.16 result in its bits 16..47.
+void FailIfFixedOverflow(int64_t p);
+
+FixedNumber* FixedMultiply(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
+FixedNumber* FixedMultiplyUnchecked(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
+FixedNumber* FixedMultiplyByInteger(FixedNumber* out, const int16_t* n, const FixedNumber* b);
+FixedNumber* FixedDivide(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
+FixedNumber* FixedDivideComponent(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
+FixedNumber* FixedDivideByInteger(FixedNumber* out, const FixedNumber* a, const int16_t* n);
+
+// A negative argument has no square root; it gives 0.
+FixedNumber* FixedSquareRoot(FixedNumber* out, const FixedNumber* x);
+FixedNumber* FixedSquareRootClamped(FixedNumber* out, const FixedNumber* x);
+FixedNumber* FixedHypotenuse(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
+FixedNumber* FixedFloor(FixedNumber* out, const FixedNumber* x);
+FixedNumber* FixedCeiling(FixedNumber* out, const FixedNumber* x);
+FixedNumber* FixedRadiansToDegrees(FixedNumber* out, const FixedNumber* r);
+FixedNumber* FixedDegreesToRadians(FixedNumber* out, const FixedNumber* d);
+
+FixedNumber FixedSin(FixedNumber r);
+FixedNumber FixedCos(FixedNumber r);
+FixedNumber FixedAtan2(FixedNumber y, FixedNumber x);
+// Sine and cosine of an angle in radians; the 2D drawing code shares it.
+void FixedSinCos(FixedNumber angle, FixedNumber* sinOut, FixedNumber* cosOut);
+
+// Halves are rounded away from zero. The checked form raises 32000 beyond +-32767.0 or
+// for a value that is not a number, and then stores +-32767.0 (0 for not a number).
+FixedNumber* FixedFromDouble(FixedNumber* out, const double* x);
+FixedNumber FixedFromDoubleUnchecked(double x);
+double* FixedToDouble(const FixedNumber* x, double* out);
+// Truncates a double toward zero into 32 bits, saturating where it does not fit.
+int32_t TruncateToInt32(double x);
