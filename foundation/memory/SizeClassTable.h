@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "foundation/memory/PageArena.h"
 #include "foundation/memory/PoolPage.h"
@@ -12,11 +13,26 @@ inline constexpr size_t kLargestPooledRequest = 4096;
 
 // The pool class of a request of 1 to 4096 bytes: 4-byte steps up to 32 bytes, then
 // four classes for each power-of-two range.
-inline int16_t SizeClassForRequest(size_t size) {
+constexpr int16_t ComputeSizeClass(size_t size) {
     const size_t last = size - 1;
     if (size <= 32) return static_cast<int16_t>((last >> 2) + 1);
     const int bucket = std::bit_width(last);
     return static_cast<int16_t>((last >> (bucket - 3)) + 4 * bucket - 16);
+}
+
+// The same, looked up: a class never splits a 4-byte step, and one load is quicker than
+// the arithmetic on the allocation path.
+struct SizeClassLookup {
+    constexpr SizeClassLookup() : classes{} {
+        for (size_t step = 1; step < std::size(classes); ++step)
+            classes[step] = static_cast<uint8_t>(ComputeSizeClass(4 * step));
+    }
+    uint8_t classes[kLargestPooledRequest / 4 + 1];
+};
+inline constexpr SizeClassLookup kSizeClassLookup;
+
+inline int16_t SizeClassForRequest(size_t size) {
+    return kSizeClassLookup.classes[(size + 3) >> 2];
 }
 
 struct SizeClass {

@@ -66,6 +66,11 @@ TEST(MemoryPool, RequestsLandInTheirClasses) {
     }
 }
 
+TEST(MemoryPool, LookedUpClassesMatchTheClassRule) {
+    for (size_t size = 1; size <= kLargestPooledRequest; ++size)
+        ASSERT_EQ(SizeClassForRequest(size), ComputeSizeClass(size)) << size;
+}
+
 TEST(MemoryPool, LargerRequestsAreLargeBlocks) {
     void* block = AllocateMemory(4097);
     ASSERT_NE(block, nullptr);
