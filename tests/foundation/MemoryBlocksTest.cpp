@@ -9,6 +9,7 @@
 #include "foundation/memory/BlockHeader.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/memory/Poisoning.h"
+#include "foundation/memory/SizeClassTable.h"
 #include "foundation/objects/RObject.h"
 #include "tests/foundation/FailureTestHelpers.h"
 
@@ -169,6 +170,41 @@ TEST_F(AllocationCallbackTest, PageSourceFollowsTheSameProtocol) {
     void* block = AllocateFromSizeClass(index);
     EXPECT_NE(block, nullptr);
     FreeMemory(block);
+}
+
+// A callback that itself allocates from the class whose page is being made.
+struct ReentrantCallback {
+    int16_t classIndex = 0;
+    bool inside = false;
+    int calls = 0;
+
+    static int32_t Answer(void*, size_t, void* userData) {
+        auto* self = static_cast<ReentrantCallback*>(userData);
+        ++self->calls;
+        if (self->inside) return 0;
+        self->inside = true;
+        FreeMemory(AllocateFromSizeClass(self->classIndex));
+        self->inside = false;
+        return 0;
+    }
+};
+
+TEST_F(AllocationCallbackTest, CallbackMayAllocateFromTheClassBeingServed) {
+    ReentrantCallback callback;
+    callback.classIndex = RegisterSizeClass(2000);
+    SetAllocationCallback(ReentrantCallback::Answer, &callback);
+    void* block = AllocateFromSizeClass(callback.classIndex);
+    SetAllocationCallback(nullptr, nullptr);
+    EXPECT_EQ(callback.calls, 2);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 3, 2000);
+    // The callback's allocation made the first page; the outer one was linked behind it.
+    const SizeClass& sizeClass = GetSizeClassTable()->classes[callback.classIndex];
+    ASSERT_NE(sizeClass.firstPage, nullptr);
+    ASSERT_NE(sizeClass.firstPage->next, nullptr);
+    EXPECT_EQ(sizeClass.firstPage->next->previousLink, &sizeClass.firstPage->next);
+    FreeMemory(block);
+    EXPECT_EQ(sizeClass.firstPage->next, nullptr);
 }
 
 TEST_F(AllocationCallbackTest, WithoutCallbackOneAttemptThenFailure) {
