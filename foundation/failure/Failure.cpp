@@ -1,5 +1,7 @@
 #include "foundation/failure/Failure.h"
 
+#include "foundation/failure/JumpFrames.h"
+
 CatchFrame* gTopHandler = nullptr;
 
 CatchFrame::CatchFrame() : jumpContext{}, code(0), reserved(0), message(0), previous(gTopHandler) {
@@ -11,8 +13,9 @@ CatchFrame::~CatchFrame() {
 }
 
 void CatchFrame::CheckPopped(CatchFrame* frame) {
-    if (frame->previous != nullptr && gTopHandler != frame->previous)
-        RaiseFailure(kFailStringTooLong, 0);
+    if (frame->previous == nullptr || gTopHandler == frame->previous) return;
+    gTopHandler = frame->previous;
+    RaiseFailure(kFailStringTooLong, 0);
 }
 
 void RaiseFailure(int16_t code, int32_t message) {
@@ -21,6 +24,7 @@ void RaiseFailure(int16_t code, int32_t message) {
     gTopHandler = frame->previous;
     frame->code = code;
     frame->message = message;
+    if (IsJumpFrame(frame)) KVDLLlongjmp(frame, 1);
     throw FailureException(code, message);
 }
 

@@ -1,6 +1,16 @@
 #include "foundation/objects/RObject.h"
 
+#include <new>
+
 #include "foundation/memory/Memory.h"
 
-void* RObject::operator new(size_t size) { return AllocateZeroed(size); }
-void RObject::operator delete(void* address) { FreeObjectMemory(address); }
+void* RObject::operator new(size_t size) {
+    void* block = AllocateZeroed(size);
+    // Only when no catch frame took the failure: a constructor must never run on null.
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+
+void RObject::operator delete(void* address) {
+    FreeObjectMemory(address);
+}

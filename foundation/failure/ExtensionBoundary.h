@@ -1,0 +1,30 @@
+#pragma once
+#include <type_traits>
+
+// Where host code and extension code meet. Failures cross the meeting point in both
+// directions, but C++ exceptions never enter extension code and jumps never leave it:
+//
+// - CallIntoExtension runs a call into an extension under a boundary frame. A failure
+//   that passes the extension's own frames resumes the boundary frame, which raises it
+//   again from host code. An extension that returns with frames of its own still
+//   installed raises -7 there.
+// - RunHostEntry runs the body of a host entry that an extension called. A failure in
+//   the body is caught in host code, then raised on into the extension's frames.
+//
+// The code between the boundary and the extension (the call's own wrapper) must own
+// nothing: a failure jumps over it.
+
+void CallIntoExtension(void (*call)(void* data), void* data);
+void RunHostEntry(void (*body)(void* data), void* data);
+
+template <typename Call>
+void CallIntoExtension(Call&& call) {
+    using Stored = std::remove_reference_t<Call>;
+    CallIntoExtension([](void* data) { (*static_cast<Stored*>(data))(); }, &call);
+}
+
+template <typename Body>
+void RunHostEntry(Body&& body) {
+    using Stored = std::remove_reference_t<Body>;
+    RunHostEntry([](void* data) { (*static_cast<Stored*>(data))(); }, &body);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The source of pool pages: one range of address space reserved at the first request
+// and carved into pages aligned to their 16 KB size. Because every page lies in this
+// one range, FreeMemory can tell a pool block from any other address by comparing
+// addresses alone, before it reads a single byte there.
+//
+// A returned page keeps its place in the range (its memory handed back to the system
+// once more than a few returned pages wait for reuse), so a stale address into it still
+// reads as a page without used blocks.
+class PageArena {
+public:
+    // Null when the range is used up or cannot be reserved.
+    static void* TakePage();
+    static void ReturnPage(void* page);
+
+    // Whether the address lies in a page handed out at some time.
+    static bool Contains(const void* address) {
+        return reinterpret_cast<uintptr_t>(address) - sBase < sCarved;
+    }
+
+private:
+    static bool Reserve();
+
+    static inline uintptr_t sBase = 0;
+    static inline uintptr_t sReserved = 0;
+    static inline uintptr_t sCarved = 0;
+    static inline void* sReturnedPages = nullptr;
+    static inline uint32_t sReturnedCount = 0;
+};

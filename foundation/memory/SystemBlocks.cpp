@@ -1,0 +1,97 @@
+#include "foundation/memory/SystemBlocks.h"
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/memory/BlockHeader.h"
+#include "foundation/memory/Memory.h"
+
+namespace {
+
+AllocationCallback gCallback = nullptr;
+void* gCallbackData = nullptr;
+int32_t gInjectedFailures = 0;
+
+enum CallbackAnswer : int32_t { kRetry = 1, kGiveUp = 2 };
+
+}  // namespace
+
+bool InjectedFailureDue() {
+    if (gInjectedFailures == 0) return false;
+    if (gInjectedFailures > 0) --gInjectedFailures;
+    return true;
+}
+
+void SetPlatformAllocationFailures(int32_t count) {
+    gInjectedFailures = count;
+}
+
+void* PlatformAllocate(size_t size) {
+    if (size == 0 || size > SIZE_MAX - kBlockAlignment || InjectedFailureDue()) return nullptr;
+    return std::aligned_alloc(kBlockAlignment, RoundUpToAlignment(size));
+}
+
+void PlatformFree(void* block) {
+    std::free(block);
+}
+
+size_t PlatformBlockSize(void* block) {
+    return block != nullptr ? malloc_usable_size(block) : 0;
+}
+
+void* AcquireWithCallback(size_t size, BlockAttempt attempt, BlockRelease release) {
+    void* block = attempt(size);
+    while (gCallback != nullptr) {
+        const int32_t answer = gCallback(block, size, gCallbackData);
+        if (answer != kRetry && answer != kGiveUp) break;
+        if (block != nullptr) release(block);
+        block = nullptr;
+        if (answer == kGiveUp) break;
+        block = attempt(size);
+    }
+    if (block == nullptr && size != 0) RaiseFailure(kFailOutOfMemory, 0);
+    return block;
+}
+
+void SetAllocationCallback(AllocationCallback callback, void* userData) {
+    gCallback = callback;
+    gCallbackData = userData;
+}
+
+void GetAllocationCallback(AllocationCallback* callback, void** userData) {
+    *callback = gCallback;
+    *userData = gCallbackData;
+}
+
+void* AllocateSystemBlock(size_t size) {
+    return AcquireWithCallback(size, PlatformAllocate, PlatformFree);
+}
+
+void* AllocateSystemBlockOrFail(size_t size) {
+    return FailIfNull(AllocateSystemBlock(size));
+}
+
+void* AllocateGlobalBlock(size_t size) {
+    return PlatformAllocate(size);
+}
+
+size_t GetGlobalBlockSize(void* address) {
+    return PlatformBlockSize(address);
+}
+
+void FreeGlobalBlock(void* address) {
+    PlatformFree(address);
+}
+
+void* AllocateLockedGlobal(size_t size) {
+    void* block = PlatformAllocate(size);
+    if (block == nullptr && size != 0) RaiseFailure(kFailOutOfMemory, 0);
+    return block;
+}
+
+void FreeLockedGlobal(void* address) {
+    PlatformFree(address);
+}

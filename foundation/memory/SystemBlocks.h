@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+
+// Platform blocks: the memory the allocator takes from the system, for pages, the
+// size-class table, large blocks and the global blocks of the program.
+
+// One attempt; null when refused (or when a test made the attempt fail).
+void* PlatformAllocate(size_t size);
+void PlatformFree(void* block);
+// The usable size of a platform block; 0 for null.
+size_t PlatformBlockSize(void* block);
+
+// The allocation callback protocol around any source of blocks: attempt, and while a
+// callback asks for it, release the result and attempt again. Raises -108 when the
+// result is null for a non-zero size.
+using BlockAttempt = void* (*)(size_t size);
+using BlockRelease = void (*)(void* block);
+void* AcquireWithCallback(size_t size, BlockAttempt attempt, BlockRelease release);
+
+// Consumes one injected failure; true when this attempt must fail.
+bool InjectedFailureDue();
