@@ -41,7 +41,7 @@ void MakeRelativePath(const char* path, char* result, const char* basePath, char
     if (lastShared == nullptr) return CopyBounded(result, path);
 
     size_t climbs = 0;
-    for (const char* p = basePath + (lastShared - path); *p != '\0'; ++p)
+    for (const char* p = basePath + (lastShared - path) + 1; *p != '\0'; ++p)
         if (*p == separator) ++climbs;
     if (climbs > kPathLimit) return CopyBounded(result, path);
     std::memset(result, ':', climbs);

@@ -44,7 +44,8 @@ TEST(StreamMemory, Positions) {
 
 TEST(StreamMemory, ConstructionFailures) {
     char buffer[4] = "ab";
-    EXPECT_EQ(RaisedCode([] { RMemoryStream s(static_cast<const char*>(nullptr)); }), kFailNullObject);
+    EXPECT_EQ(RaisedCode([] { RMemoryStream s(static_cast<const char*>(nullptr)); }),
+              kFailNullObject);
     EXPECT_EQ(RaisedCode([] { RMemoryStream s(nullptr, 4, RStream::kReadable); }), kFailGeneral);
     EXPECT_EQ(RaisedCode([&] { RMemoryStream s(buffer, 0, RStream::kWritable); }),
               kFailStreamDirection);

@@ -38,11 +38,16 @@ TEST(StringNumbers, FixedToText) {
         const char* text;
     };
     const Case cases[] = {
-        {0x10000, 5, false, "1"},           {0x18000, 5, false, "1.5"},
-        {-0x18000, 5, false, "-1.5"},       {0, 5, false, "0"},
-        {0x7FFFFFFF, 5, false, "32767.99998"}, {0xFFFF, 2, false, "1"},
-        {0x5555, 5, false, "0.33333"},      {0x5555, 9, false, "0.33333"},
-        {0x18000, -3, false, "2"},          {0x9FFFF, 1, false, "10"},
+        {0x10000, 5, false, "1"},
+        {0x18000, 5, false, "1.5"},
+        {-0x18000, 5, false, "-1.5"},
+        {0, 5, false, "0"},
+        {0x7FFFFFFF, 5, false, "32767.99998"},
+        {0xFFFF, 2, false, "1"},
+        {0x5555, 5, false, "0.33333"},
+        {0x5555, 9, false, "0.33333"},
+        {0x18000, -3, false, "2"},
+        {0x9FFFF, 1, false, "10"},
         {0x18000, 2, true, "1.50"},
     };
     for (const Case& c : cases)
@@ -66,8 +71,9 @@ TEST(StringNumbers, TextToFixed) {
         int32_t value;
     };
     const Case cases[] = {
-        {" -2,5", -0x28000}, {"a12", 0xC0000},        {"99999", 0x7FFF0000},
-        {"0.5", 0x8000},     {"1.0000000000001", 0x10000}, {"32767.9999999", 0x7FFFFFFF},
+        {" -2,5", -0x28000},          {"a12", 0xC0000},
+        {"99999", 0x7FFF0000},        {"0.5", 0x8000},
+        {"1.0000000000001", 0x10000}, {"32767.9999999", 0x7FFFFFFF},
     };
     for (const Case& c : cases) EXPECT_EQ(RString31(c.text).GetFixed(), c.value) << c.text;
     EXPECT_EQ(RaisedCode([] { RString15("12a").GetFixed(); }), kFailStringTooLong);

@@ -20,7 +20,8 @@ TEST(String, FixedCapacityRefusesLongerAssignmentAndKeepsOldText) {
     s.AssignNulTerminated("0123456789abcde");  // exactly the capacity
     EXPECT_EQ(s.GetByteLength(), 15);
     EXPECT_EQ(RaisedCode([] { RString15 t("0123456789abcdef"); }), kFailStringTooLong);
-    EXPECT_EQ(RaisedCode([] { RString31 t(std::string(32, 'x').c_str(), 32); }), kFailStringTooLong);
+    EXPECT_EQ(RaisedCode([] { RString31 t(std::string(32, 'x').c_str(), 32); }),
+              kFailStringTooLong);
 }
 
 TEST(String, AppendIsCutAtCapacity) {
@@ -69,7 +70,7 @@ TEST(String, DeleteAndInsertByPosition) {
         const char* expected;
     };
     const Case deletes[] = {
-        {"abcdef", 2, 3, "aef"}, {"abcdef", 5, 99, "abcd"}, {"abcdef", 0, 1, "abcdef"},
+        {"abcdef", 2, 3, "aef"},    {"abcdef", 5, 99, "abcd"},  {"abcdef", 0, 1, "abcdef"},
         {"abcdef", 7, 1, "abcdef"}, {"abcdef", 1, 0, "abcdef"}, {"abcdef", 6, 1, "abcde"},
     };
     for (const Case& c : deletes) {
@@ -157,7 +158,9 @@ TEST(String, ConcatenationIsCutAt1023Bytes) {
 
 TEST(StringDoubleByte, DoubleByteCharacterCountsOnce) {
     JapaneseSystem japanese;
-    RString15 s("\x82\xA0" "a");
+    RString15 s(
+        "\x82\xA0"
+        "a");
     EXPECT_EQ(s.GetCharCount(), 2);
     EXPECT_EQ(s.GetByteLength(), 3);
     EXPECT_EQ(s.GetCharAt(0), 0x82A0);
@@ -190,7 +193,10 @@ TEST(StringDoubleByte, CuttingNeverSplitsACharacterNorPassesTheEnd) {
     EXPECT_EQ(stray.GetCharCount(), 3);
     EXPECT_EQ(stray.GetCharAt(2), 0x82);
     EXPECT_EQ(CountChars("\x82\xA0\x82"), 2);
-    const char* text = "\x82\xA0" "b\x88\x9F" "c";
+    const char* text =
+        "\x82\xA0"
+        "b\x88\x9F"
+        "c";
     EXPECT_EQ(SkipChars(text, 2), text + 3);
     EXPECT_EQ(SkipChars(text, 10), text + 6);
     EXPECT_EQ(BackChars(text, text + 5, 1), text + 3);
@@ -198,7 +204,9 @@ TEST(StringDoubleByte, CuttingNeverSplitsACharacterNorPassesTheEnd) {
 }
 
 TEST(StringDoubleByte, WesternSystemCountsBytes) {
-    RString15 s("\x82\xA0" "a");
+    RString15 s(
+        "\x82\xA0"
+        "a");
     EXPECT_FALSE(IsDoubleByteSystem());
     EXPECT_EQ(s.GetCharCount(), 3);
     EXPECT_EQ(CharByteCount(0x82), 1);

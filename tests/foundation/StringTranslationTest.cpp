@@ -12,7 +12,8 @@ class TranslationData {
 public:
     TranslationData() {
         for (int direction = 0; direction < 2; ++direction)
-            for (int c = 0; c < 256; ++c) Set(direction, static_cast<uint8_t>(c), static_cast<uint8_t>(c));
+            for (int c = 0; c < 256; ++c)
+                Set(direction, static_cast<uint8_t>(c), static_cast<uint8_t>(c));
     }
     // The stored table runs by rows of the 16 x 16 map, which runs by columns.
     void Set(int direction, uint8_t from, uint8_t to) {
