@@ -26,48 +26,50 @@ void WriteFile(const std::string& path) {
 }
 
 void FileStreamWrite(benchmark::State& state) {
-    const int32_t piece = static_cast<int32_t>(state.range(0));
-    std::vector<char> bytes(static_cast<size_t>(piece), 'w');
+    const int32_t chunkBytes = static_cast<int32_t>(state.range(0));
+    std::vector<char> bytes(static_cast<size_t>(chunkBytes), 'w');
     for (auto _ : state) {
         RFileStream stream(BenchPath().c_str(), RStream::kWritable, kStreamBuffer, nullptr);
-        for (int32_t done = 0; done < kFileBytes; done += piece) stream.Write(bytes.data(), piece);
+        for (int32_t done = 0; done < kFileBytes; done += chunkBytes)
+            stream.Write(bytes.data(), chunkBytes);
         stream.Close();
     }
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 
 void StdioWrite(benchmark::State& state) {
-    const size_t piece = static_cast<size_t>(state.range(0));
-    std::vector<char> bytes(piece, 'w');
+    const size_t chunkBytes = static_cast<size_t>(state.range(0));
+    std::vector<char> bytes(chunkBytes, 'w');
     for (auto _ : state) {
         FILE* file = std::fopen(BenchPath().c_str(), "wb");
-        for (size_t done = 0; done < static_cast<size_t>(kFileBytes); done += piece)
-            std::fwrite(bytes.data(), 1, piece, file);
+        for (size_t done = 0; done < static_cast<size_t>(kFileBytes); done += chunkBytes)
+            std::fwrite(bytes.data(), 1, chunkBytes, file);
         std::fclose(file);
     }
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 
 void FileStreamRead(benchmark::State& state) {
-    const int32_t piece = static_cast<int32_t>(state.range(0));
+    const int32_t chunkBytes = static_cast<int32_t>(state.range(0));
     WriteFile(BenchPath());
-    std::vector<char> bytes(static_cast<size_t>(piece));
+    std::vector<char> bytes(static_cast<size_t>(chunkBytes));
     for (auto _ : state) {
         RFileStream stream(BenchPath().c_str(), RStream::kReadable, kStreamBuffer, nullptr);
-        for (int32_t done = 0; done < kFileBytes; done += piece) stream.Read(bytes.data(), piece);
+        for (int32_t done = 0; done < kFileBytes; done += chunkBytes)
+            stream.Read(bytes.data(), chunkBytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 
 void StdioRead(benchmark::State& state) {
-    const size_t piece = static_cast<size_t>(state.range(0));
+    const size_t chunkBytes = static_cast<size_t>(state.range(0));
     WriteFile(BenchPath());
-    std::vector<char> bytes(piece);
+    std::vector<char> bytes(chunkBytes);
     for (auto _ : state) {
         FILE* file = std::fopen(BenchPath().c_str(), "rb");
-        for (size_t done = 0; done < static_cast<size_t>(kFileBytes); done += piece)
-            benchmark::DoNotOptimize(std::fread(bytes.data(), 1, piece, file));
+        for (size_t done = 0; done < static_cast<size_t>(kFileBytes); done += chunkBytes)
+            benchmark::DoNotOptimize(std::fread(bytes.data(), 1, chunkBytes, file));
         std::fclose(file);
     }
     state.SetBytesProcessed(state.iterations() * kFileBytes);
@@ -80,7 +82,7 @@ struct BenchFileCleanup {
 
 }  // namespace
 
-// Small pieces show the per-call cost of the stream; large ones the copying.
+// Small chunks show the per-call cost of the stream; large ones the copying.
 BENCHMARK(FileStreamWrite)->Arg(16)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(StdioWrite)->Arg(16)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(FileStreamRead)->Arg(16)->Arg(4096)->Unit(benchmark::kMillisecond);
