@@ -21,3 +21,7 @@ private:
     int32_t code_;
     int32_t message_;
 };
+
+// Posts a failure-alert command to the application; the default way a cooperative
+// worker's failure reaches the program thread. Without an application nothing is posted.
+void PostFailureAlertCommand(int32_t code, int32_t message);

@@ -1,9 +1,11 @@
 #include "foundation/threads/ThreadHooks.h"
 
+#include "foundation/events/RFailureAlertCommand.h"
+
 namespace {
 
 const ThreadFocusHooks* gFocusHooks = nullptr;
-WorkerFailurePoster gFailurePoster = nullptr;
+WorkerFailurePoster gFailurePoster = PostFailureAlertCommand;
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // What the thread layer needs from the layers above it, filled in by them at start-up.
-// Until they are, views are not refocused and workers' failures are not reported.
+// Until they are, views are not refocused; workers' failures are posted to the
+// application as failure-alert commands from the start.
 
 // The framework's counted reference to a view that can be focused for drawing, and
 // the view itself; the thread layer only passes them back to the hooks.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/events/RFailureAlertCommand.h"
 #include "tests/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override {
         CoThreadTest::TearDown();
-        SetWorkerFailurePoster(nullptr);
+        SetWorkerFailurePoster(PostFailureAlertCommand);
     }
 };
 
