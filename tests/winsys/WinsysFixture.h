@@ -1,0 +1,30 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "winsys/Windows.h"
+#include "winsys/WinsysControl.h"
+
+// Each test starts from an empty desktop on a virtual clock, with one class "Probe"
+// whose windows log the messages they get (by name where the test cares) into `log`.
+class WinsysTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A window of class "Probe"; the default procedure answers what the log does not.
+    HWND MakeWindow(DWORD style, int x, int y, int width, int height, HWND parent = nullptr,
+                    DWORD exStyle = 0, LPCSTR className = "Probe");
+    // Messages logged since the last call, as names (or hexadecimal numbers), with the
+    // window's text before a colon when it has one.
+    std::vector<std::string> TakeLog();
+    void Click(int x, int y, MouseButton button = MouseButton::Left);
+    void PressKey(int virtualKey);
+    // Runs the queue until it is empty: dispatches everything, then answers.
+    void Pump();
+
+    static std::vector<std::string>* log;
+    static std::vector<UINT>* logged;  // the names of messages to log; empty: all of these
+};
