@@ -10,6 +10,10 @@
 // Each test starts from an empty desktop on a virtual clock, with one class "Probe"
 // whose windows log the messages they get (by name where the test cares) into `log`.
 class WinsysTest : public ::testing::Test {
+public:
+    static std::vector<std::string>* log;
+    static std::vector<UINT>* logged;  // the messages to log; empty: every named one
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -20,11 +24,8 @@ protected:
     // Messages logged since the last call, as names (or hexadecimal numbers), with the
     // window's text before a colon when it has one.
     std::vector<std::string> TakeLog();
-    void Click(int x, int y, MouseButton button = MouseButton::Left);
-    void PressKey(int virtualKey);
+    static void Click(int x, int y, MouseButton button = MouseButton::Left);
+    static void PressKey(int virtualKey);
     // Runs the queue until it is empty: dispatches everything, then answers.
-    void Pump();
-
-    static std::vector<std::string>* log;
-    static std::vector<UINT>* logged;  // the names of messages to log; empty: all of these
+    static void Pump();
 };
