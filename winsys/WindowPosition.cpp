@@ -120,7 +120,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (wasShown && !shown) WindowHidden(window);
     record = LookupWindowRecord(window);
     if (record == nullptr) return TRUE;
-    if ((flags & SWP_NOACTIVATE) == 0 && shown) {
+    if ((flags & SWP_NOACTIVATE) == 0 && shown && (record->style & WS_DISABLED) == 0) {
         if (IsTopLevel(*record))
             ActivateTopLevel(window, WA_ACTIVE);
         else

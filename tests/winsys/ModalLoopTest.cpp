@@ -77,8 +77,7 @@ TEST_F(WinsysTest, AModalLoopPassesEachMessageToTheMessageFilterFirst) {
         },
         nullptr, 0);
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
-    *logged = {WM_KEYDOWN, WM_KEYUP};
-    TakeLog();
+    LogOnly({WM_KEYDOWN, WM_KEYUP});
     ScriptInput([] { PressKey(VK_LEFT); });
     int steps = 0;
     RunModalLoop(window, MSGF_MENU, [&] { return ++steps > 3; });

@@ -92,7 +92,7 @@ TEST_F(WinsysTest, ExtraBytesHoldValuesWithinTheirSizeOnly) {
 }
 
 TEST_F(WinsysTest, StyleChangesAreAnnouncedAndIdsAndUserDataKept) {
-    *logged = {WM_STYLECHANGING, WM_STYLECHANGED};
+    LogOnly({WM_STYLECHANGING, WM_STYLECHANGED});
     HWND window = MakeWindow(WS_POPUP, 0, 0, 10, 10);
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_BORDER));
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"0x7c", "0x7d"}));

@@ -26,7 +26,7 @@ void RegisterWith(const char* name, WNDPROC procedure) {
 }  // namespace
 
 TEST_F(WinsysTest, CreationSendsItsMessagesInOrderAndShowsAVisibleWindow) {
-    *logged = {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE};
+    LogOnly({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE});
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 20, 200, 100);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(TakeLog(), (Log{"NCCREATE", "CREATE", "SIZE", "MOVE", "SHOWWINDOW", "ACTIVATE"}));
@@ -58,7 +58,7 @@ TEST_F(WinsysTest, CreationRejectsBadClassesAndParents) {
 }
 
 TEST_F(WinsysTest, DestroyingSendsDestroyDownAndNcDestroyUpAndKillsOwnedWindows) {
-    *logged = {WM_DESTROY, WM_NCDESTROY};
+    LogOnly({WM_DESTROY, WM_NCDESTROY});
     HWND parent = MakeWindow(WS_POPUP, 0, 0, 300, 300);
     SetWindowTextA(parent, "P");
     HWND child = MakeWindow(WS_CHILD, 0, 0, 50, 50, parent);
@@ -78,7 +78,7 @@ TEST_F(WinsysTest, DestroyingSendsDestroyDownAndNcDestroyUpAndKillsOwnedWindows)
 }
 
 TEST_F(WinsysTest, ChildCreationAndDestructionNotifyTheParent) {
-    *logged = {WM_PARENTNOTIFY};
+    LogOnly({WM_PARENTNOTIFY});
     HWND parent = MakeWindow(WS_POPUP, 0, 0, 100, 100);
     HWND quiet = MakeWindow(WS_CHILD, 0, 0, 10, 10, parent, WS_EX_NOPARENTNOTIFY);
     HWND child = MakeWindow(WS_CHILD, 0, 0, 10, 10, parent);

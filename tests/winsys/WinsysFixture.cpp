@@ -79,6 +79,11 @@ std::vector<std::string> WinsysTest::TakeLog() {
     return taken;
 }
 
+void WinsysTest::LogOnly(std::vector<UINT> messages) {
+    loggedMessages = std::move(messages);
+    messageLog.clear();
+}
+
 void WinsysTest::Click(int x, int y, MouseButton button) {
     InjectMouseMove(x, y);
     InjectMouseButton(button, true);

@@ -24,6 +24,8 @@ protected:
     // Messages logged since the last call, as names (or hexadecimal numbers), with the
     // window's text before a colon when it has one.
     std::vector<std::string> TakeLog();
+    // From now on only these messages are logged; the log starts empty.
+    static void LogOnly(std::vector<UINT> messages);
     static void Click(int x, int y, MouseButton button = MouseButton::Left);
     static void PressKey(int virtualKey);
     // Runs the queue until it is empty: dispatches everything, then answers.
