@@ -102,7 +102,9 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-HWND GetFocus() { return state.focus; }
+HWND GetFocus() {
+    return state.focus;
+}
 
 HWND SetActiveWindow(HWND window) {
     HWND previous = state.active;
@@ -111,7 +113,9 @@ HWND SetActiveWindow(HWND window) {
     return previous;
 }
 
-HWND GetActiveWindow() { return state.active; }
+HWND GetActiveWindow() {
+    return state.active;
+}
 
 BOOL SetForegroundWindow(HWND window) {
     if (FindWindowRecord(window) == nullptr) return FALSE;
@@ -119,7 +123,9 @@ BOOL SetForegroundWindow(HWND window) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return state.active; }
+HWND GetForegroundWindow() {
+    return state.active;
+}
 
 HWND SetCapture(HWND window) {
     HWND previous = state.capture;
@@ -137,7 +143,9 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return state.capture; }
+HWND GetCapture() {
+    return state.capture;
+}
 
 BOOL EnableWindow(HWND window, BOOL enable) {
     Window* record = FindWindowRecord(window);
@@ -169,4 +177,6 @@ BOOL FlashWindow(HWND window, BOOL invert) {
     return previous;
 }
 
-void ResetFocusState() { state = FocusState{}; }
+void ResetFocusState() {
+    state = FocusState{};
+}

@@ -18,21 +18,29 @@ DWORD RealTime() {
 
 }  // namespace
 
-DWORD GetTickCount() { return virtualClock ? virtualTime : RealTime(); }
-DWORD timeGetTime() { return GetTickCount(); }
+DWORD GetTickCount() {
+    return virtualClock ? virtualTime : RealTime();
+}
+DWORD timeGetTime() {
+    return GetTickCount();
+}
 
 void UseVirtualClock(DWORD startTime) {
     virtualClock = true;
     virtualTime = startTime;
 }
 
-void UseRealClock() { virtualClock = false; }
+void UseRealClock() {
+    virtualClock = false;
+}
 
 void AdvanceClock(DWORD milliseconds) {
     if (virtualClock) virtualTime += milliseconds;
 }
 
-bool IsClockVirtual() { return virtualClock; }
+bool IsClockVirtual() {
+    return virtualClock;
+}
 
 void JumpVirtualClockTo(DWORD time) {
     if (virtualClock && IsAtOrAfter(time, virtualTime)) virtualTime = time;

@@ -38,7 +38,8 @@ HWND HitWindow(POINT point, LRESULT& hit) {
         std::vector<HWND> next;
         for (HWND window : level) {
             Window* record = LookupWindowRecord(window);
-            bool disabledChild = record != nullptr && !IsTopLevel(*record) && (record->style & WS_DISABLED) != 0;
+            bool disabledChild =
+                record != nullptr && !IsTopLevel(*record) && (record->style & WS_DISABLED) != 0;
             LRESULT windowHit = HTNOWHERE;
             if (disabledChild || !Hits(window, point, windowHit)) continue;
             found = window;
@@ -96,7 +97,8 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
         if (childRecord == nullptr || !PtInRect(&childRecord->rect, point)) continue;
         if ((flags & CWP_SKIPINVISIBLE) != 0 && (childRecord->style & WS_VISIBLE) == 0) continue;
         if ((flags & CWP_SKIPDISABLED) != 0 && (childRecord->style & WS_DISABLED) != 0) continue;
-        if ((flags & CWP_SKIPTRANSPARENT) != 0 && (childRecord->exStyle & WS_EX_TRANSPARENT) != 0) continue;
+        if ((flags & CWP_SKIPTRANSPARENT) != 0 && (childRecord->exStyle & WS_EX_TRANSPARENT) != 0)
+            continue;
         return child;
     }
     return parent;

@@ -43,7 +43,8 @@ bool IsStandard(WORD id) {
 
 // Cursors of the program's own executable resources do not exist here.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    if (instance == nullptr && IS_INTRESOURCE(name) && IsStandard(LOWORD(reinterpret_cast<uintptr_t>(name))))
+    if (instance == nullptr && IS_INTRESOURCE(name) &&
+        IsStandard(LOWORD(reinterpret_cast<uintptr_t>(name))))
         return reinterpret_cast<HCURSOR>(kStandardBase + reinterpret_cast<uintptr_t>(name));
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
@@ -60,8 +61,10 @@ HCURSOR CreateCursor(HINSTANCE, int hotX, int hotY, int width, int height, const
     record.hotSpot = {hotX, hotY};
     record.width = width;
     record.height = height;
-    record.andPlane.assign(static_cast<const BYTE*>(andPlane), static_cast<const BYTE*>(andPlane) + bytes);
-    record.xorPlane.assign(static_cast<const BYTE*>(xorPlane), static_cast<const BYTE*>(xorPlane) + bytes);
+    record.andPlane.assign(static_cast<const BYTE*>(andPlane),
+                           static_cast<const BYTE*>(andPlane) + bytes);
+    record.xorPlane.assign(static_cast<const BYTE*>(xorPlane),
+                           static_cast<const BYTE*>(xorPlane) + bytes);
     uintptr_t handle = state.nextCreated++;
     state.created.emplace(handle, std::move(record));
     return reinterpret_cast<HCURSOR>(handle);
@@ -82,7 +85,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() { return state.current; }
+HCURSOR GetCursor() {
+    return state.current;
+}
 
 // The cursor shows while the count is 0 or more.
 int ShowCursor(BOOL show) {
@@ -90,4 +95,6 @@ int ShowCursor(BOOL show) {
     return state.showCount;
 }
 
-void ResetCursors() { state = CursorState{}; }
+void ResetCursors() {
+    state = CursorState{};
+}

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsChildWindow(const Window& record) { return (record.style & WS_CHILD) != 0; }
+bool IsChildWindow(const Window& record) {
+    return (record.style & WS_CHILD) != 0;
+}
 
 LRESULT SetText(Window& record, LPCSTR text) {
     record.text = text != nullptr ? text : "";
@@ -32,11 +34,20 @@ LRESULT CalculateClient(Window& record, WPARAM full, LPARAM lParam) {
 
 LRESULT SystemCommand(HWND window, WPARAM command) {
     switch (command & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(window, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(window, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -55,11 +66,20 @@ LRESULT NonClientPress(HWND window, WPARAM hit, bool doubleClick) {
 
 LPCSTR CursorForHit(LRESULT hit) {
     switch (hit) {
-        case HTLEFT: case HTRIGHT: return IDC_SIZEWE;
-        case HTTOP: case HTBOTTOM: return IDC_SIZENS;
-        case HTTOPLEFT: case HTBOTTOMRIGHT: return IDC_SIZENWSE;
-        case HTTOPRIGHT: case HTBOTTOMLEFT: return IDC_SIZENESW;
-        default: return IDC_ARROW;
+        case HTLEFT:
+        case HTRIGHT:
+            return IDC_SIZEWE;
+        case HTTOP:
+        case HTBOTTOM:
+            return IDC_SIZENS;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            return IDC_SIZENWSE;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            return IDC_SIZENESW;
+        default:
+            return IDC_ARROW;
     }
 }
 
@@ -112,16 +132,24 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
         case WM_NCCREATE: {
             auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
+            if (create != nullptr && create->lpszName != nullptr &&
+                !IS_INTRESOURCE(create->lpszName))
                 SetText(*record, create->lpszName);
             return TRUE;
         }
-        case WM_NCCALCSIZE: return CalculateClient(*record, wParam, lParam);
-        case WM_NCHITTEST: return StandardHitTest(*record, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        case WM_SETTEXT: return SetText(*record, reinterpret_cast<LPCSTR>(lParam));
-        case WM_GETTEXT: return CopyText(*record, wParam, reinterpret_cast<LPSTR>(lParam));
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(record->text.size());
-        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_NCCALCSIZE:
+            return CalculateClient(*record, wParam, lParam);
+        case WM_NCHITTEST:
+            return StandardHitTest(*record, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_SETTEXT:
+            return SetText(*record, reinterpret_cast<LPCSTR>(lParam));
+        case WM_GETTEXT:
+            return CopyText(*record, wParam, reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(record->text.size());
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             BeginPaint(window, &paint);
@@ -130,22 +158,31 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         // Erasing with the class brush is the graphics interface's; the answer says
         // whether the class has one.
-        case WM_ERASEBKGND: return record->windowClass->background != nullptr ? 1 : 0;
+        case WM_ERASEBKGND:
+            return record->windowClass->background != nullptr ? 1 : 0;
         case WM_WINDOWPOSCHANGED:
-            if (lParam != 0) SendSizeAndMove(window, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+            if (lParam != 0)
+                SendSizeAndMove(window, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
             return 0;
-        case WM_SYSCOMMAND: return SystemCommand(window, wParam);
-        case WM_NCLBUTTONDOWN: return NonClientPress(window, wParam, false);
-        case WM_NCLBUTTONDBLCLK: return NonClientPress(window, wParam, true);
-        case WM_RBUTTONUP: return ContextMenuFromRelease(window, lParam);
+        case WM_SYSCOMMAND:
+            return SystemCommand(window, wParam);
+        case WM_NCLBUTTONDOWN:
+            return NonClientPress(window, wParam, false);
+        case WM_NCLBUTTONDBLCLK:
+            return NonClientPress(window, wParam, true);
+        case WM_RBUTTONUP:
+            return ContextMenuFromRelease(window, lParam);
         case WM_NCRBUTTONUP:
             return SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), lParam);
-        case WM_CONTEXTMENU: case WM_MOUSEWHEEL: return PassToParent(*record, message, wParam, lParam);
+        case WM_CONTEXTMENU:
+        case WM_MOUSEWHEEL:
+            return PassToParent(*record, message, wParam, lParam);
         case WM_MOUSEACTIVATE: {
             LRESULT answer = PassToParent(*record, message, wParam, lParam);
             return answer != 0 ? answer : MA_ACTIVATE;
         }
-        case WM_SETCURSOR: return ChooseCursor(window, wParam, lParam);
+        case WM_SETCURSOR:
+            return ChooseCursor(window, wParam, lParam);
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) SetFocus(window);
             return 0;
@@ -156,15 +193,22 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CANCELMODE:
             if (GetCapture() == window) ReleaseCapture();
             return 0;
-        case WM_SETREDRAW: record->redrawOff = wParam == FALSE; return 0;
-        case WM_SETICON: return SwapIcon(*record, wParam, lParam);
+        case WM_SETREDRAW:
+            record->redrawOff = wParam == FALSE;
+            return 0;
+        case WM_SETICON:
+            return SwapIcon(*record, wParam, lParam);
         case WM_GETICON:
-            return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? record->bigIcon : record->smallIcon);
+            return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? record->bigIcon
+                                                                : record->smallIcon);
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (lParam & (1 << 29)) != 0)
                 SendMessageA(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
-        case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
-        default: return 0;
+        case WM_QUERYENDSESSION:
+        case WM_QUERYOPEN:
+            return TRUE;
+        default:
+            return 0;
     }
 }

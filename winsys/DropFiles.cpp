@@ -51,7 +51,8 @@ void DragAcceptFiles(HWND window, BOOL accept) {
 bool InjectDropFiles(POINT point, const std::vector<std::string>& paths) {
     LRESULT hit = HTNOWHERE;
     Window* record = LookupWindowRecord(HitWindow(point, hit));
-    while (record != nullptr && record->parent != nullptr && (record->exStyle & WS_EX_ACCEPTFILES) == 0)
+    while (record != nullptr && record->parent != nullptr &&
+           (record->exStyle & WS_EX_ACCEPTFILES) == 0)
         record = LookupWindowRecord(record->parent);
     if (record == nullptr || record->parent == nullptr || paths.empty()) return false;
     Drop drop{{}, point, false};
@@ -87,6 +88,10 @@ BOOL DragQueryPoint(HDROP drop, POINT* point) {
     return found->inClient ? TRUE : FALSE;
 }
 
-void DragFinish(HDROP drop) { state.drops.erase(reinterpret_cast<uintptr_t>(drop)); }
+void DragFinish(HDROP drop) {
+    state.drops.erase(reinterpret_cast<uintptr_t>(drop));
+}
 
-void ResetDrops() { state = DropState{}; }
+void ResetDrops() {
+    state = DropState{};
+}

@@ -71,7 +71,10 @@ BOOL CallMsgFilterA(MSG* message, int code) {
 }
 
 void CallGetMessageHooks(UINT removeFlags, MSG& message) {
-    CallFrom(0, WH_GETMESSAGE, HC_ACTION, removeFlags & PM_REMOVE, reinterpret_cast<LPARAM>(&message));
+    CallFrom(0, WH_GETMESSAGE, HC_ACTION, removeFlags & PM_REMOVE,
+             reinterpret_cast<LPARAM>(&message));
 }
 
-void ResetHooks() { state = HookState{}; }
+void ResetHooks() {
+    state = HookState{};
+}

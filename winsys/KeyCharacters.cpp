@@ -13,12 +13,12 @@ struct SymbolKey {
 };
 
 constexpr SymbolKey kSymbolKeys[] = {
-    {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'},  {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'},      {VK_OEM_4, '[', '{'},    {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},      {VK_OEM_7, '\'', '"'},   {VK_SPACE, ' ', ' '},
-    {VK_MULTIPLY, '*', '*'},   {VK_ADD, '+', '+'},      {VK_SUBTRACT, '-', '-'},
-    {VK_DECIMAL, '.', '.'},    {VK_DIVIDE, '/', '/'},
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},     {VK_SPACE, ' ', ' '},
+    {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},        {VK_SUBTRACT, '-', '-'},
+    {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
 };
 
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
@@ -32,14 +32,22 @@ const SymbolKey* FindSymbol(int virtualKey) {
 BYTE ControlCharacter(int virtualKey) {
     if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<BYTE>(virtualKey - 'A' + 1);
     switch (virtualKey) {
-        case VK_OEM_4: return 27;
-        case VK_OEM_5: return 28;
-        case VK_OEM_6: return 29;
-        case VK_SPACE: return ' ';
-        case VK_RETURN: return '\n';
-        case VK_BACK: return 0x7F;
-        case VK_CANCEL: return 3;
-        default: return 0;
+        case VK_OEM_4:
+            return 27;
+        case VK_OEM_5:
+            return 28;
+        case VK_OEM_6:
+            return 29;
+        case VK_SPACE:
+            return ' ';
+        case VK_RETURN:
+            return '\n';
+        case VK_BACK:
+            return 0x7F;
+        case VK_CANCEL:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -51,11 +59,16 @@ BYTE UnshiftedCharacter(int virtualKey) {
     if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
         return static_cast<BYTE>('0' + virtualKey - VK_NUMPAD0);
     switch (virtualKey) {
-        case VK_BACK: return 8;
-        case VK_TAB: return 9;
-        case VK_RETURN: return '\r';
-        case VK_ESCAPE: return 27;
-        default: break;
+        case VK_BACK:
+            return 8;
+        case VK_TAB:
+            return 9;
+        case VK_RETURN:
+            return '\r';
+        case VK_ESCAPE:
+            return 27;
+        default:
+            break;
     }
     const SymbolKey* symbol = FindSymbol(virtualKey);
     return symbol != nullptr ? static_cast<BYTE>(symbol->plain) : 0;

@@ -53,8 +53,9 @@ void InjectKey(int virtualKey, bool down) {
     if (target == nullptr) target = GetActiveWindow();
     if (target == nullptr) return;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM lParam = 1 | (IsExtendedKey(virtualKey) ? kExtended : 0) | (alt && !control ? kContextAlt : 0) |
-                    (wasDown || !down ? kWasDown : 0) | (down ? 0 : kReleased);
+    LPARAM lParam = 1 | (IsExtendedKey(virtualKey) ? kExtended : 0) |
+                    (alt && !control ? kContextAlt : 0) | (wasDown || !down ? kWasDown : 0) |
+                    (down ? 0 : kReleased);
     MSG posted{target, message, static_cast<WPARAM>(virtualKey), lParam, GetTickCount(), {0, 0}};
     GetCursorPos(&posted.pt);
     PostInputMessage(posted);
@@ -63,10 +64,13 @@ void InjectKey(int virtualKey, bool down) {
 void NoteKeyRetrieved(const MSG& message) {
     if (message.wParam == 0 || message.wParam > 255) return;
     bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-    Press(keys.synchronous, static_cast<int>(message.wParam), down, (message.lParam & kWasDown) != 0);
+    Press(keys.synchronous, static_cast<int>(message.wParam), down,
+          (message.lParam & kWasDown) != 0);
 }
 
-void NoteButtonRetrieved(int virtualKey, bool down) { Press(keys.synchronous, virtualKey, down, false); }
+void NoteButtonRetrieved(int virtualKey, bool down) {
+    Press(keys.synchronous, virtualKey, down, false);
+}
 
 void NotePhysicalButton(int virtualKey, bool down) {
     Press(keys.physical, virtualKey, down, false);
@@ -74,7 +78,8 @@ void NotePhysicalButton(int virtualKey, bool down) {
 }
 
 bool IsPhysicallyDown(int virtualKey) {
-    return virtualKey > 0 && virtualKey < 256 && (keys.physical[static_cast<size_t>(virtualKey)] & kDown) != 0;
+    return virtualKey > 0 && virtualKey < 256 &&
+           (keys.physical[static_cast<size_t>(virtualKey)] & kDown) != 0;
 }
 
 SHORT GetKeyState(int virtualKey) {
@@ -89,7 +94,8 @@ SHORT GetAsyncKeyState(int virtualKey) {
     size_t index = static_cast<size_t>(virtualKey);
     bool pressed = keys.pressedSinceQuery[index];
     keys.pressedSinceQuery[index] = false;
-    return static_cast<SHORT>(((keys.physical[index] & kDown) != 0 ? 0x8000 : 0) | (pressed ? 1 : 0));
+    return static_cast<SHORT>(((keys.physical[index] & kDown) != 0 ? 0x8000 : 0) |
+                              (pressed ? 1 : 0));
 }
 
 BOOL GetKeyboardState(BYTE* state) {
@@ -122,4 +128,6 @@ BOOL TranslateMessage(const MSG* message) {
     return TRUE;
 }
 
-void ResetInputState() { keys = KeyState{}; }
+void ResetInputState() {
+    keys = KeyState{};
+}

@@ -32,8 +32,10 @@ MdiClient* FindClient(HWND client) {
 // The client's children front first, as the arrangement and the next-window order see them.
 std::vector<HWND> ChildrenInZOrder(HWND client, bool skipDisabled) {
     std::vector<HWND> ordered;
-    for (HWND child = GetWindow(client, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if ((GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0 || !IsWindowVisible(child)) continue;
+    for (HWND child = GetWindow(client, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0 || !IsWindowVisible(child))
+            continue;
         if (skipDisabled && !IsWindowEnabled(child)) continue;
         ordered.push_back(child);
     }
@@ -48,7 +50,8 @@ void ActivateChild(HWND client, HWND child) {
     state->active = child;
     if (old != nullptr) {
         SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
-        SendMessageA(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+        SendMessageA(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old),
+                     reinterpret_cast<LPARAM>(child));
     }
     if (child == nullptr) return;
     SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -57,7 +60,8 @@ void ActivateChild(HWND client, HWND child) {
         if (IsWindow(old)) ShowWindow(old, SW_SHOWNOACTIVATE);
     }
     SendMessageA(child, WM_NCACTIVATE, TRUE, 0);
-    SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+    SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old),
+                 reinterpret_cast<LPARAM>(child));
     if (GetActiveWindow() == TopLevelOf(client) && IsWindow(child)) SetFocus(child);
 }
 
@@ -77,14 +81,18 @@ HWND CreateChild(HWND client, const MDICREATESTRUCTA* create) {
     int width = create->cx == CW_USEDEFAULT ? area.right * 3 / 4 : create->cx;
     int height = create->cx == CW_USEDEFAULT ? area.bottom * 3 / 4 : create->cy;
     UINT id = state->firstChildId + static_cast<UINT>(state->children.size());
-    bool maximize = (style & WS_MAXIMIZE) != 0 || (state->active != nullptr && IsZoomed(state->active));
-    HWND child = CreateWindowExA(WS_EX_MDICHILD, create->szClass, create->szTitle,
-                                 style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE), x, y, width, height,
-                                 client, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)),
-                                 create->hOwner, const_cast<MDICREATESTRUCTA*>(create));
+    bool maximize =
+        (style & WS_MAXIMIZE) != 0 || (state->active != nullptr && IsZoomed(state->active));
+    HWND child =
+        CreateWindowExA(WS_EX_MDICHILD, create->szClass, create->szTitle,
+                        style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE), x, y, width, height,
+                        client, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), create->hOwner,
+                        const_cast<MDICREATESTRUCTA*>(create));
     if (child == nullptr || (state = FindClient(client)) == nullptr) return child;
     state->children.push_back(child);
-    int command = maximize ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) != 0 ? SW_SHOWMINIMIZED : SW_SHOW;
+    int command = maximize                     ? SW_SHOWMAXIMIZED
+                  : (style & WS_MINIMIZE) != 0 ? SW_SHOWMINIMIZED
+                                               : SW_SHOW;
     ShowWindow(child, command);
     ActivateChild(client, child);
     return child;
@@ -114,9 +122,11 @@ void ActivateNext(HWND client, HWND from, bool previous) {
     if (from == nullptr) from = ordered.front();
     auto position = std::find(ordered.begin(), ordered.end(), from);
     if (position == ordered.end()) return;
-    HWND target = previous ? ordered.back() : (position + 1 == ordered.end() ? ordered.front() : *(position + 1));
+    HWND target = previous ? ordered.back()
+                           : (position + 1 == ordered.end() ? ordered.front() : *(position + 1));
     ActivateChild(client, target);
-    if (!previous) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!previous)
+        SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FitMaximizedChild(HWND client) {
@@ -138,7 +148,8 @@ LRESULT Arrange(HWND client, UINT message, WPARAM wParam) {
 LRESULT Active(HWND client, LPARAM maximizedOut) {
     MdiClient* state = FindClient(client);
     HWND active = state != nullptr ? state->active : nullptr;
-    if (maximizedOut != 0) *reinterpret_cast<BOOL*>(maximizedOut) = active != nullptr && IsZoomed(active);
+    if (maximizedOut != 0)
+        *reinterpret_cast<BOOL*>(maximizedOut) = active != nullptr && IsZoomed(active);
     return reinterpret_cast<LRESULT>(active);
 }
 
@@ -153,7 +164,9 @@ LRESULT SetMenus(HWND client, WPARAM frameMenu, LPARAM windowMenu) {
 
 void StartClient(HWND client, LPARAM lParam) {
     auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    auto* settings = create != nullptr ? static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams) : nullptr;
+    auto* settings = create != nullptr
+                         ? static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams)
+                         : nullptr;
     MdiClient& state = clients[client];
     state = MdiClient{};
     if (settings != nullptr) {
@@ -167,31 +180,53 @@ void StartClient(HWND client, LPARAM lParam) {
 LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND child = reinterpret_cast<HWND>(wParam);
     switch (message) {
-        case WM_CREATE: StartClient(client, lParam); return 0;
+        case WM_CREATE:
+            StartClient(client, lParam);
+            return 0;
         case WM_MDICREATE:
-            return reinterpret_cast<LRESULT>(CreateChild(client, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
-        case WM_MDIDESTROY: DestroyChild(client, child); return 0;
+            return reinterpret_cast<LRESULT>(
+                CreateChild(client, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
+        case WM_MDIDESTROY:
+            DestroyChild(client, child);
+            return 0;
         case WM_MDIACTIVATE:
             if (IsChild(client, child)) ActivateChild(client, child);
             return 0;
-        case WM_MDIGETACTIVE: return Active(client, lParam);
-        case WM_MDINEXT: ActivateNext(client, child, lParam != 0); return 0;
-        case WM_MDIMAXIMIZE: ShowWindow(child, SW_SHOWMAXIMIZED); return 0;
-        case WM_MDIRESTORE: ShowWindow(child, SW_SHOWNOACTIVATE); return 0;
-        case WM_MDICASCADE: case WM_MDITILE: case WM_MDIICONARRANGE: return Arrange(client, message, wParam);
-        case WM_MDISETMENU: return SetMenus(client, wParam, lParam);
+        case WM_MDIGETACTIVE:
+            return Active(client, lParam);
+        case WM_MDINEXT:
+            ActivateNext(client, child, lParam != 0);
+            return 0;
+        case WM_MDIMAXIMIZE:
+            ShowWindow(child, SW_SHOWMAXIMIZED);
+            return 0;
+        case WM_MDIRESTORE:
+            ShowWindow(child, SW_SHOWNOACTIVATE);
+            return 0;
+        case WM_MDICASCADE:
+        case WM_MDITILE:
+        case WM_MDIICONARRANGE:
+            return Arrange(client, message, wParam);
+        case WM_MDISETMENU:
+            return SetMenus(client, wParam, lParam);
         case WM_MDIREFRESHMENU: {
             MdiClient* state = FindClient(client);
             return reinterpret_cast<LRESULT>(state != nullptr ? state->frameMenu : nullptr);
         }
-        case WM_SIZE: FitMaximizedChild(client); return DefWindowProcA(client, message, wParam, lParam);
+        case WM_SIZE:
+            FitMaximizedChild(client);
+            return DefWindowProcA(client, message, wParam, lParam);
         case WM_SETFOCUS: {
             MdiClient* state = FindClient(client);
-            if (state != nullptr && state->active != nullptr && !IsIconic(state->active)) SetFocus(state->active);
+            if (state != nullptr && state->active != nullptr && !IsIconic(state->active))
+                SetFocus(state->active);
             return 0;
         }
-        case WM_NCDESTROY: clients.erase(client); return 0;
-        default: return DefWindowProcA(client, message, wParam, lParam);
+        case WM_NCDESTROY:
+            clients.erase(client);
+            return 0;
+        default:
+            return DefWindowProcA(client, message, wParam, lParam);
     }
 }
 
@@ -203,15 +238,21 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
         switch (message) {
             case WM_COMMAND: {
                 UINT id = LOWORD(wParam);
-                if (id >= state->firstChildId && id < state->firstChildId + state->children.size()) {
+                if (id >= state->firstChildId &&
+                    id < state->firstChildId + state->children.size()) {
                     ActivateChild(client, state->children[id - state->firstChildId]);
                     return 0;
                 }
                 break;
             }
-            case WM_SETFOCUS: SetFocus(client); return 0;
-            case WM_SIZE: MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
-            default: break;
+            case WM_SETFOCUS:
+                SetFocus(client);
+                return 0;
+            case WM_SIZE:
+                MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+                return 0;
+            default:
+                break;
         }
     }
     return DefWindowProcA(frame, message, wParam, lParam);
@@ -220,18 +261,28 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
 LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND client = GetParent(child);
     switch (message) {
-        case WM_CHILDACTIVATE: ActivateChild(client, child); return 0;
-        case WM_CLOSE: SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0); return 0;
-        case WM_SETFOCUS: ActivateChild(client, child); break;
+        case WM_CHILDACTIVATE:
+            ActivateChild(client, child);
+            return 0;
+        case WM_CLOSE:
+            SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+            return 0;
+        case WM_SETFOCUS:
+            ActivateChild(client, child);
+            break;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) {
-                SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(child), (wParam & 0xFFF0) == SC_PREVWINDOW);
+                SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(child),
+                             (wParam & 0xFFF0) == SC_PREVWINDOW);
                 return 0;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProcA(child, message, wParam, lParam);
 }
 
-void ResetMdiClients() { clients.clear(); }
+void ResetMdiClients() {
+    clients.clear();
+}

@@ -38,11 +38,14 @@ void CascadeChildren(HWND client, const std::vector<HWND>& children) {
     RECT area = ArrangeArea(client, children);
     int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
     int width = (area.right - area.left) * 3 / 4, height = (area.bottom - area.top) * 3 / 4;
-    int slots = std::max(1, std::min((area.right - area.left - width) / step, (area.bottom - area.top - height) / step) + 1);
+    int slots = std::max(1, std::min((area.right - area.left - width) / step,
+                                     (area.bottom - area.top - height) / step) +
+                                1);
     int count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
         int slot = (count - 1 - i) % slots;
-        Place(windows[static_cast<size_t>(i)], area.left + slot * step, area.top + slot * step, width, height);
+        Place(windows[static_cast<size_t>(i)], area.left + slot * step, area.top + slot * step,
+              width, height);
     }
 }
 

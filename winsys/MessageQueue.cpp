@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "winsys/Clock.h"
-#include "winsys/HostAccess.h"
 #include "winsys/Hooks.h"
+#include "winsys/HostAccess.h"
 #include "winsys/Input.h"
 #include "winsys/Painting.h"
 #include "winsys/StateReset.h"
@@ -49,7 +49,8 @@ MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 bool TakeFrom(std::deque<MSG>& queue, HWND filter, UINT filterMin, UINT filterMax, bool remove,
               MSG& found) {
     for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
-        if (!InRange(entry->message, filterMin, filterMax) || !ForWindow(entry->hwnd, filter)) continue;
+        if (!InRange(entry->message, filterMin, filterMax) || !ForWindow(entry->hwnd, filter))
+            continue;
         found = *entry;
         if (remove) queue.erase(entry);
         return true;
@@ -101,7 +102,9 @@ bool Retrieve(MSG* message, HWND filter, UINT filterMin, UINT filterMax, UINT fl
 
 }  // namespace
 
-void PostInputMessage(const MSG& message) { state.input.push_back(message); }
+void PostInputMessage(const MSG& message) {
+    state.input.push_back(message);
+}
 
 bool WaitForMessages() {
     if (RunNextScriptStep()) return true;
@@ -156,10 +159,15 @@ BOOL WaitMessage() {
     return TRUE;
 }
 
-DWORD GetMessageTime() { return state.lastTime; }
-
-DWORD GetMessagePos() {
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(state.lastPoint.x), static_cast<WORD>(state.lastPoint.y)));
+DWORD GetMessageTime() {
+    return state.lastTime;
 }
 
-void ResetMessageQueue() { state = QueueState{}; }
+DWORD GetMessagePos() {
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(state.lastPoint.x), static_cast<WORD>(state.lastPoint.y)));
+}
+
+void ResetMessageQueue() {
+    state = QueueState{};
+}

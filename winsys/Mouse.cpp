@@ -33,9 +33,12 @@ MouseState mouse;
 
 int ButtonKey(MouseButton button) {
     switch (button) {
-        case MouseButton::Left: return VK_LBUTTON;
-        case MouseButton::Right: return VK_RBUTTON;
-        default: return VK_MBUTTON;
+        case MouseButton::Left:
+            return VK_LBUTTON;
+        case MouseButton::Right:
+            return VK_RBUTTON;
+        default:
+            return VK_MBUTTON;
     }
 }
 
@@ -57,12 +60,15 @@ WPARAM KeyFlags() {
     return flags;
 }
 
-LPARAM Pack(POINT point) { return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)); }
+LPARAM Pack(POINT point) {
+    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+}
 
 bool IsDoubleClick(HWND window, MouseButton button, bool clientArea, DWORD now) {
     const LastClick& last = mouse.lastClick;
     Window* record = LookupWindowRecord(window);
-    bool classAllows = !clientArea || (record != nullptr && (record->windowClass->style & CS_DBLCLKS) != 0);
+    bool classAllows =
+        !clientArea || (record != nullptr && (record->windowClass->style & CS_DBLCLKS) != 0);
     return classAllows && last.valid && last.window == window && last.button == button &&
            now - last.time <= kDoubleClickTime &&
            std::abs(mouse.cursor.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
@@ -81,7 +87,8 @@ MouseAction PressKind(HWND window, MouseButton button, bool clientArea, DWORD no
 
 // Mouse input over a disabled window (or one inside it) is refused with an error cursor.
 bool RefusedByDisabledWindow(HWND window, UINT message) {
-    for (Window* record = LookupWindowRecord(window); record != nullptr && record->parent != nullptr;
+    for (Window* record = LookupWindowRecord(window);
+         record != nullptr && record->parent != nullptr;
          record = LookupWindowRecord(record->parent)) {
         if ((record->style & WS_DISABLED) == 0) continue;
         SendMessageA(record->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(record->handle),
@@ -117,9 +124,11 @@ void RouteMouse(MouseButton button, MouseAction action) {
 
 bool IsButtonDown(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
-           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK ||
-           message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN ||
-           message == WM_NCLBUTTONDBLCLK || message == WM_NCRBUTTONDBLCLK || message == WM_NCMBUTTONDBLCLK;
+           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
+           message == WM_MBUTTONDBLCLK || message == WM_NCLBUTTONDOWN ||
+           message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN ||
+           message == WM_NCLBUTTONDBLCLK || message == WM_NCRBUTTONDBLCLK ||
+           message == WM_NCMBUTTONDBLCLK;
 }
 
 void NoteButtons(UINT message) {
@@ -127,13 +136,16 @@ void NoteButtons(UINT message) {
                       ? message - WM_NCMOUSEMOVE + WM_MOUSEMOVE
                       : message;
     if (client == WM_MOUSEMOVE || client < WM_LBUTTONDOWN || client > WM_MBUTTONDBLCLK) return;
-    int button = client <= WM_LBUTTONDBLCLK ? VK_LBUTTON : client <= WM_RBUTTONDBLCLK ? VK_RBUTTON : VK_MBUTTON;
+    int button = client <= WM_LBUTTONDBLCLK   ? VK_LBUTTON
+                 : client <= WM_RBUTTONDBLCLK ? VK_RBUTTON
+                                              : VK_MBUTTON;
     bool up = client == WM_LBUTTONUP || client == WM_RBUTTONUP || client == WM_MBUTTONUP;
     NoteButtonRetrieved(button, !up);
 }
 
 HWND EnclosingMdiChild(HWND window) {
-    for (Window* record = LookupWindowRecord(window); record != nullptr && record->parent != nullptr;
+    for (Window* record = LookupWindowRecord(window);
+         record != nullptr && record->parent != nullptr;
          record = LookupWindowRecord(record->parent))
         if ((record->exStyle & WS_EX_MDICHILD) != 0) return record->handle;
     return nullptr;
@@ -145,8 +157,9 @@ bool ActivateOnPress(const MSG& message, LRESULT hit) {
     HWND window = message.hwnd;
     if (window == GetActiveWindow()) return true;
     HWND top = TopLevelOf(window);
-    LRESULT answer = SendMessageA(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                  MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message.message)));
+    LRESULT answer =
+        SendMessageA(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                     MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message.message)));
     if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) {
         if (top != nullptr && top != GetActiveWindow()) ActivateTopLevel(top, WA_CLICKACTIVE);
         HWND mdiChild = EnclosingMdiChild(window);
@@ -169,7 +182,8 @@ bool InputMessageRetrieved(const MSG& message) {
         return true;
     }
     NoteButtons(message.message);
-    if (message.message == WM_MOUSEWHEEL || LookupWindowRecord(message.hwnd) == nullptr) return true;
+    if (message.message == WM_MOUSEWHEEL || LookupWindowRecord(message.hwnd) == nullptr)
+        return true;
     bool nonClient = message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCMBUTTONDBLCLK;
     LRESULT hit = nonClient ? static_cast<LRESULT>(message.wParam) : HTCLIENT;
     if (GetCapture() == nullptr)
@@ -198,8 +212,10 @@ void InjectMouseButton(MouseButton button, bool down) {
 void InjectMouseWheel(int delta) {
     HWND window = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
     if (window == nullptr) return;
-    WPARAM wParam = MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(static_cast<SHORT>(delta)));
-    PostInputMessage(MSG{window, WM_MOUSEWHEEL, wParam, Pack(mouse.cursor), GetTickCount(), mouse.cursor});
+    WPARAM wParam =
+        MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(static_cast<SHORT>(delta)));
+    PostInputMessage(
+        MSG{window, WM_MOUSEWHEEL, wParam, Pack(mouse.cursor), GetTickCount(), mouse.cursor});
 }
 
 BOOL GetCursorPos(POINT* point) {
@@ -213,6 +229,10 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return kDoubleClickTime; }
+UINT GetDoubleClickTime() {
+    return kDoubleClickTime;
+}
 
-void ResetMouseState() { mouse = MouseState{}; }
+void ResetMouseState() {
+    mouse = MouseState{};
+}

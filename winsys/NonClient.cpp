@@ -2,7 +2,9 @@
 
 namespace {
 
-bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool HasCaption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 bool HasMenuBar(const Window& window) {
     return (window.style & WS_CHILD) == 0 && window.menu != nullptr;
@@ -65,8 +67,10 @@ LRESULT CaptionPart(const Window& window, const RECT& caption, POINT point) {
     if (point.x < caption.left + button) return HTSYSMENU;
     int fromRight = caption.right - point.x;
     if (fromRight <= button) return HTCLOSE;
-    if (fromRight <= 2 * button) return (window.style & WS_MAXIMIZEBOX) != 0 ? HTMAXBUTTON : HTCAPTION;
-    if (fromRight <= 3 * button) return (window.style & WS_MINIMIZEBOX) != 0 ? HTMINBUTTON : HTCAPTION;
+    if (fromRight <= 2 * button)
+        return (window.style & WS_MAXIMIZEBOX) != 0 ? HTMAXBUTTON : HTCAPTION;
+    if (fromRight <= 3 * button)
+        return (window.style & WS_MINIMIZEBOX) != 0 ? HTMINBUTTON : HTCAPTION;
     return HTCAPTION;
 }
 
@@ -80,7 +84,8 @@ LRESULT StandardHitTest(const Window& window, POINT point) {
     RECT client{origin.x, origin.y, origin.x + (window.client.right - window.client.left),
                 origin.y + (window.client.bottom - window.client.top)};
     if (PtInRect(&client, point)) return HTCLIENT;
-    SIZE border = BorderThickness(window.style, window.exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    SIZE border =
+        BorderThickness(window.style, window.exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
     RECT inner = rect;
     InflateRect(&inner, -border.cx, -border.cy);
     if (!PtInRect(&inner, point)) {
@@ -91,8 +96,8 @@ LRESULT StandardHitTest(const Window& window, POINT point) {
         RECT caption{inner.left, inner.top, inner.right, inner.top + CaptionHeight(window.exStyle)};
         return CaptionPart(window, caption, point);
     }
-    if (HasMenuBar(window) && point.y < client.top && point.x >= client.left && point.x < client.right &&
-        point.y >= client.top - GetSystemMetrics(SM_CYMENU))
+    if (HasMenuBar(window) && point.y < client.top && point.x >= client.left &&
+        point.x < client.right && point.y >= client.top - GetSystemMetrics(SM_CYMENU))
         return HTMENU;
     if ((window.style & WS_VSCROLL) != 0 && point.x >= client.right && point.y >= client.top &&
         point.y < client.bottom)

@@ -5,7 +5,8 @@
 namespace {
 
 RECT ClientArea(const Window& record) {
-    return {0, 0, record.client.right - record.client.left, record.client.bottom - record.client.top};
+    return {0, 0, record.client.right - record.client.left,
+            record.client.bottom - record.client.top};
 }
 
 void AddToUpdate(Window& record, const RECT& area, bool erase) {
@@ -99,7 +100,8 @@ HWND FindWindowToPaint(HWND filter) {
     candidates.insert(candidates.end(), below.begin(), below.end());
     for (HWND window : candidates) {
         Window* record = LookupWindowRecord(window);
-        if (record != nullptr && !IsRectEmpty(&record->update) && IsShownOnScreen(window)) return window;
+        if (record != nullptr && !IsRectEmpty(&record->update) && IsShownOnScreen(window))
+            return window;
     }
     return nullptr;
 }
@@ -186,7 +188,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     // Until the graphics interface hands out device contexts, the paint context carries
     // the window's handle.
     paint->hdc = reinterpret_cast<HDC>(window);
-    if (erase) paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+    if (erase)
+        paint->fErase =
+            SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
     return paint->hdc;
 }
 

@@ -16,12 +16,18 @@ Recorded recorded;
 // The buttons of each message box type, left to right.
 std::vector<int> Buttons(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {IDOK, IDCANCEL};
-        case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-        case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO: return {IDYES, IDNO};
-        case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-        default: return {IDOK};
+        case MB_OKCANCEL:
+            return {IDOK, IDCANCEL};
+        case MB_ABORTRETRYIGNORE:
+            return {IDABORT, IDRETRY, IDIGNORE};
+        case MB_YESNOCANCEL:
+            return {IDYES, IDNO, IDCANCEL};
+        case MB_YESNO:
+            return {IDYES, IDNO};
+        case MB_RETRYCANCEL:
+            return {IDRETRY, IDCANCEL};
+        default:
+            return {IDOK};
     }
 }
 
@@ -50,8 +56,16 @@ BOOL MessageBeep(UINT type) {
     return TRUE;
 }
 
-const std::vector<ShownMessageBox>& ShownMessageBoxes() { return recorded.messageBoxes; }
-void QueueMessageBoxAnswer(int answer) { recorded.answers.push_back(answer); }
-const std::vector<UINT>& RecordedBeeps() { return recorded.beeps; }
+const std::vector<ShownMessageBox>& ShownMessageBoxes() {
+    return recorded.messageBoxes;
+}
+void QueueMessageBoxAnswer(int answer) {
+    recorded.answers.push_back(answer);
+}
+const std::vector<UINT>& RecordedBeeps() {
+    return recorded.beeps;
+}
 
-void ResetRecords() { recorded = Recorded{}; }
+void ResetRecords() {
+    recorded = Recorded{};
+}

@@ -14,7 +14,9 @@ void ScriptInput(std::function<void()> step) {
     if (step) steps.push_back(std::move(step));
 }
 
-size_t PendingScriptSteps() { return steps.size(); }
+size_t PendingScriptSteps() {
+    return steps.size();
+}
 
 // The step leaves the script before it runs, so it may script further steps itself.
 bool RunNextScriptStep() {
@@ -25,4 +27,6 @@ bool RunNextScriptStep() {
     return true;
 }
 
-void ResetScript() { steps.clear(); }
+void ResetScript() {
+    steps.clear();
+}

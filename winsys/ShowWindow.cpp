@@ -13,15 +13,25 @@ struct ShowRequest {
 
 ShowRequest Interpret(int command) {
     switch (command) {
-        case SW_HIDE: return {false, false, Placement::Keep};
-        case SW_SHOWNORMAL: case SW_RESTORE: case SW_SHOWDEFAULT:
+        case SW_HIDE:
+            return {false, false, Placement::Keep};
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
             return {true, true, Placement::Restore};
-        case SW_SHOWNOACTIVATE: return {true, false, Placement::Restore};
-        case SW_SHOWMINIMIZED: return {true, true, Placement::Minimize};
-        case SW_MINIMIZE: case SW_SHOWMINNOACTIVE: return {true, false, Placement::Minimize};
-        case SW_SHOWMAXIMIZED: return {true, true, Placement::Maximize};
-        case SW_SHOWNA: return {true, false, Placement::Keep};
-        default: return {true, true, Placement::Keep};
+        case SW_SHOWNOACTIVATE:
+            return {true, false, Placement::Restore};
+        case SW_SHOWMINIMIZED:
+            return {true, true, Placement::Minimize};
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            return {true, false, Placement::Minimize};
+        case SW_SHOWMAXIMIZED:
+            return {true, true, Placement::Maximize};
+        case SW_SHOWNA:
+            return {true, false, Placement::Keep};
+        default:
+            return {true, true, Placement::Keep};
     }
 }
 
@@ -54,8 +64,8 @@ bool ChangePlacement(HWND window, Placement placement, RECT& target) {
     } else {
         record->style |= WS_MAXIMIZE;
         MINMAXINFO info = QueryMinMaxInfo(window);
-        target = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
-                  info.ptMaxPosition.y + info.ptMaxSize.y};
+        target = {info.ptMaxPosition.x, info.ptMaxPosition.y,
+                  info.ptMaxPosition.x + info.ptMaxSize.x, info.ptMaxPosition.y + info.ptMaxSize.y};
     }
     return true;
 }
@@ -84,12 +94,15 @@ BOOL ShowWindow(HWND window, int command) {
     } else {
         SetWindowPos(window, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
     }
-    if (request.placement == Placement::Minimize && IsDescendant(window, GetFocus())) SetFocus(nullptr);
+    if (request.placement == Placement::Minimize && IsDescendant(window, GetFocus()))
+        SetFocus(nullptr);
     if (command == SW_MINIMIZE && GetActiveWindow() == window) ActivateNextAfter(window);
     return wasVisible;
 }
 
-BOOL IsWindowVisible(HWND window) { return IsShownOnScreen(window); }
+BOOL IsWindowVisible(HWND window) {
+    return IsShownOnScreen(window);
+}
 
 BOOL IsIconic(HWND window) {
     Window* record = LookupWindowRecord(window);
@@ -108,8 +121,8 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
     bool maximized = (record->style & WS_MAXIMIZE) != 0;
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->flags = 0;
-    placement->showCmd = minimized   ? SW_SHOWMINIMIZED
-                         : maximized ? SW_SHOWMAXIMIZED
+    placement->showCmd = minimized                           ? SW_SHOWMINIMIZED
+                         : maximized                         ? SW_SHOWMAXIMIZED
                          : (record->style & WS_VISIBLE) != 0 ? SW_SHOWNORMAL
                                                              : SW_HIDE;
     placement->ptMinPosition = {-1, -1};

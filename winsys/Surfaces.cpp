@@ -28,7 +28,8 @@ void Resize(WindowSurface& surface, int32_t width, int32_t height) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     for (int32_t y = 0; y < std::min(height, surface.height); ++y)
         for (int32_t x = 0; x < std::min(width, surface.width); ++x)
-            pixels[static_cast<size_t>(y) * width + x] = surface.pixels[static_cast<size_t>(y) * surface.width + x];
+            pixels[static_cast<size_t>(y) * width + x] =
+                surface.pixels[static_cast<size_t>(y) * surface.width + x];
     surface.pixels = std::move(pixels);
     surface.width = width;
     surface.height = height;
@@ -42,11 +43,14 @@ WindowHost& CurrentHost() {
     return installedHost != nullptr ? *installedHost : headless;
 }
 
-void SetWindowHost(WindowHost* host) { installedHost = host; }
+void SetWindowHost(WindowHost* host) {
+    installedHost = host;
+}
 
 void CreateSurface(Window& window) {
     window.surface = std::make_unique<WindowSurface>();
-    Resize(*window.surface, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top);
+    Resize(*window.surface, window.rect.right - window.rect.left,
+           window.rect.bottom - window.rect.top);
     CurrentHost().SurfaceCreated(window.handle, *window.surface);
 }
 
@@ -57,7 +61,8 @@ void DestroySurface(Window& window) {
 
 void SurfaceGeometryChanged(Window& window) {
     if (!window.surface) return;
-    Resize(*window.surface, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top);
+    Resize(*window.surface, window.rect.right - window.rect.left,
+           window.rect.bottom - window.rect.top);
     CurrentHost().SurfaceChanged(window.handle, ScreenRect(window), IsShownOnScreen(window.handle));
 }
 

@@ -30,8 +30,9 @@ struct TimerState {
 TimerState state;
 
 std::vector<Timer>::iterator Find(HWND window, UINT_PTR id) {
-    return std::find_if(state.timers.begin(), state.timers.end(),
-                        [&](const Timer& timer) { return timer.window == window && timer.id == id; });
+    return std::find_if(state.timers.begin(), state.timers.end(), [&](const Timer& timer) {
+        return timer.window == window && timer.id == id;
+    });
 }
 
 // A timer that fell due waits with one message; its next period starts now, so a late
@@ -84,8 +85,8 @@ bool TakeTimerMessage(HWND filter, UINT filterMin, UINT filterMax, bool remove, 
     for (Timer& timer : state.timers) {
         if (!timer.pending || !Passes(timer, filter)) continue;
         if (remove) timer.pending = false;
-        message = MSG{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure),
-                      0, {0, 0}};
+        message = MSG{
+            timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure), 0, {0, 0}};
         return true;
     }
     return false;
@@ -110,4 +111,6 @@ bool RunTimerProcedure(const MSG& message) {
     return true;
 }
 
-void ResetTimers() { state = TimerState{}; }
+void ResetTimers() {
+    state = TimerState{};
+}

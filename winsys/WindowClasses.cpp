@@ -1,9 +1,10 @@
 #include "winsys/WindowClasses.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <list>
-#include <strings.h>
 
 #include "winsys/Mdi.h"
 #include "winsys/StateReset.h"
@@ -48,7 +49,8 @@ bool NameMatches(const WindowClass& windowClass, LPCSTR name) {
 
 WindowClass* FindExact(LPCSTR name, HINSTANCE instance) {
     for (WindowClass& windowClass : Table().classes)
-        if (!windowClass.system && windowClass.instance == instance && NameMatches(windowClass, name))
+        if (!windowClass.system && windowClass.instance == instance &&
+            NameMatches(windowClass, name))
             return &windowClass;
     return nullptr;
 }
@@ -110,12 +112,11 @@ WindowClass* FindWindowClass(LPCSTR name, HINSTANCE instance) {
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (windowClass == nullptr) return 0;
-    WNDCLASSEXA description{sizeof(WNDCLASSEXA),     windowClass->style,
-                            windowClass->lpfnWndProc, windowClass->cbClsExtra,
-                            windowClass->cbWndExtra,  windowClass->hInstance,
-                            windowClass->hIcon,       windowClass->hCursor,
-                            windowClass->hbrBackground, windowClass->lpszMenuName,
-                            windowClass->lpszClassName, nullptr};
+    WNDCLASSEXA description{
+        sizeof(WNDCLASSEXA),       windowClass->style,         windowClass->lpfnWndProc,
+        windowClass->cbClsExtra,   windowClass->cbWndExtra,    windowClass->hInstance,
+        windowClass->hIcon,        windowClass->hCursor,       windowClass->hbrBackground,
+        windowClass->lpszMenuName, windowClass->lpszClassName, nullptr};
     return Register(description);
 }
 
@@ -155,9 +156,9 @@ BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA* windowClass)
     WNDCLASSEXA description{};
     BOOL atom = windowClass == nullptr ? FALSE : GetClassInfoExA(instance, className, &description);
     if (atom == FALSE) return FALSE;
-    *windowClass = {description.style,         description.lpfnWndProc, description.cbClsExtra,
-                    description.cbWndExtra,    description.hInstance,   description.hIcon,
-                    description.hCursor,       description.hbrBackground, description.lpszMenuName,
+    *windowClass = {description.style,        description.lpfnWndProc,   description.cbClsExtra,
+                    description.cbWndExtra,   description.hInstance,     description.hIcon,
+                    description.hCursor,      description.hbrBackground, description.lpszMenuName,
                     description.lpszClassName};
     return atom;
 }
@@ -177,35 +178,70 @@ namespace {
 // Class data by negative index; false for an index that names none.
 bool ReadClassField(const WindowClass& windowClass, int index, LONG_PTR& scratch) {
     switch (index) {
-        case GCLP_WNDPROC: scratch = reinterpret_cast<LONG_PTR>(windowClass.procedure); break;
-        case GCLP_HCURSOR: scratch = reinterpret_cast<LONG_PTR>(windowClass.cursor); break;
-        case GCLP_HICON: scratch = reinterpret_cast<LONG_PTR>(windowClass.icon); break;
-        case GCLP_HICONSM: scratch = reinterpret_cast<LONG_PTR>(windowClass.smallIcon); break;
-        case GCLP_HBRBACKGROUND: scratch = reinterpret_cast<LONG_PTR>(windowClass.background); break;
-        case GCLP_HMODULE: scratch = reinterpret_cast<LONG_PTR>(windowClass.instance); break;
-        case GCL_STYLE: scratch = windowClass.style; break;
-        case GCL_CBWNDEXTRA: scratch = windowClass.windowExtra; break;
-        case GCL_CBCLSEXTRA: scratch = windowClass.classExtra; break;
-        case GCW_ATOM: scratch = windowClass.atom; break;
-        default: return false;
+        case GCLP_WNDPROC:
+            scratch = reinterpret_cast<LONG_PTR>(windowClass.procedure);
+            break;
+        case GCLP_HCURSOR:
+            scratch = reinterpret_cast<LONG_PTR>(windowClass.cursor);
+            break;
+        case GCLP_HICON:
+            scratch = reinterpret_cast<LONG_PTR>(windowClass.icon);
+            break;
+        case GCLP_HICONSM:
+            scratch = reinterpret_cast<LONG_PTR>(windowClass.smallIcon);
+            break;
+        case GCLP_HBRBACKGROUND:
+            scratch = reinterpret_cast<LONG_PTR>(windowClass.background);
+            break;
+        case GCLP_HMODULE:
+            scratch = reinterpret_cast<LONG_PTR>(windowClass.instance);
+            break;
+        case GCL_STYLE:
+            scratch = windowClass.style;
+            break;
+        case GCL_CBWNDEXTRA:
+            scratch = windowClass.windowExtra;
+            break;
+        case GCL_CBCLSEXTRA:
+            scratch = windowClass.classExtra;
+            break;
+        case GCW_ATOM:
+            scratch = windowClass.atom;
+            break;
+        default:
+            return false;
     }
     return true;
 }
 
 void StoreClassField(WindowClass& windowClass, int index, LONG_PTR value) {
     switch (index) {
-        case GCLP_WNDPROC: windowClass.procedure = reinterpret_cast<WNDPROC>(value); break;
-        case GCLP_HCURSOR: windowClass.cursor = reinterpret_cast<HCURSOR>(value); break;
-        case GCLP_HICON: windowClass.icon = reinterpret_cast<HICON>(value); break;
-        case GCLP_HICONSM: windowClass.smallIcon = reinterpret_cast<HICON>(value); break;
-        case GCLP_HBRBACKGROUND: windowClass.background = reinterpret_cast<HBRUSH>(value); break;
-        case GCL_STYLE: windowClass.style = static_cast<UINT>(value); break;
-        default: break;
+        case GCLP_WNDPROC:
+            windowClass.procedure = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GCLP_HCURSOR:
+            windowClass.cursor = reinterpret_cast<HCURSOR>(value);
+            break;
+        case GCLP_HICON:
+            windowClass.icon = reinterpret_cast<HICON>(value);
+            break;
+        case GCLP_HICONSM:
+            windowClass.smallIcon = reinterpret_cast<HICON>(value);
+            break;
+        case GCLP_HBRBACKGROUND:
+            windowClass.background = reinterpret_cast<HBRUSH>(value);
+            break;
+        case GCL_STYLE:
+            windowClass.style = static_cast<UINT>(value);
+            break;
+        default:
+            break;
     }
 }
 
 bool ExtraFits(const WindowClass& windowClass, int index) {
-    return index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= windowClass.extraBytes.size();
+    return index >= 0 &&
+           static_cast<size_t>(index) + sizeof(LONG_PTR) <= windowClass.extraBytes.size();
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr int kCascadeStep = 26;
 void ApplyDefaultPlacement(DWORD style, int& x, int& y, int& width, int& height) {
     bool overlapped = (style & (WS_POPUP | WS_CHILD)) == 0;
     if (x == CW_USEDEFAULT) {
-        int offset = overlapped ? kCascadeStep * static_cast<int>(DesktopRecord().children.size() % 8) : 0;
+        int offset =
+            overlapped ? kCascadeStep * static_cast<int>(DesktopRecord().children.size() % 8) : 0;
         x = y = offset;
     }
     if (width == CW_USEDEFAULT) {
@@ -139,8 +140,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         exStyle |= WS_EX_WINDOWEDGE;
     }
     ApplyDefaultPlacement(style, x, y, width, height);
-    CREATESTRUCTA create{parameter, instance, menu,  parentOrOwner, height,  width,
-                         y,         x,        static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA create{
+        parameter,  instance,  menu,   parentOrOwner, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     HWND window = NewRecord(*windowClass, create, parent, owner)->handle;
 
     if ((style & WS_THICKFRAME) != 0 || (style & (WS_POPUP | WS_CHILD)) == 0) {

@@ -23,16 +23,29 @@ void WriteExtra(Window& record, int index, T value) {
 
 bool ReadField(const Window& record, int index, LONG_PTR& value) {
     switch (index) {
-        case GWLP_WNDPROC: value = reinterpret_cast<LONG_PTR>(record.procedure); return true;
-        case GWLP_HINSTANCE: value = reinterpret_cast<LONG_PTR>(record.instance); return true;
+        case GWLP_WNDPROC:
+            value = reinterpret_cast<LONG_PTR>(record.procedure);
+            return true;
+        case GWLP_HINSTANCE:
+            value = reinterpret_cast<LONG_PTR>(record.instance);
+            return true;
         case GWLP_HWNDPARENT:
             value = reinterpret_cast<LONG_PTR>(IsTopLevel(record) ? record.owner : record.parent);
             return true;
-        case GWLP_ID: value = reinterpret_cast<LONG_PTR>(record.menu); return true;
-        case GWL_STYLE: value = static_cast<LONG_PTR>(record.style); return true;
-        case GWL_EXSTYLE: value = static_cast<LONG_PTR>(record.exStyle); return true;
-        case GWLP_USERDATA: value = record.userData; return true;
-        default: return false;
+        case GWLP_ID:
+            value = reinterpret_cast<LONG_PTR>(record.menu);
+            return true;
+        case GWL_STYLE:
+            value = static_cast<LONG_PTR>(record.style);
+            return true;
+        case GWL_EXSTYLE:
+            value = static_cast<LONG_PTR>(record.exStyle);
+            return true;
+        case GWLP_USERDATA:
+            value = record.userData;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -40,24 +53,38 @@ bool ReadField(const Window& record, int index, LONG_PTR& value) {
 void ChangeStyle(HWND window, int index, DWORD newStyle) {
     Window* record = LookupWindowRecord(window);
     STYLESTRUCT change{index == GWL_STYLE ? record->style : record->exStyle, newStyle};
-    SendMessageA(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+    SendMessageA(window, WM_STYLECHANGING, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&change));
     if ((record = LookupWindowRecord(window)) == nullptr) return;
     (index == GWL_STYLE ? record->style : record->exStyle) = change.styleNew;
-    SendMessageA(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+    SendMessageA(window, WM_STYLECHANGED, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&change));
 }
 
 void WriteField(HWND window, int index, LONG_PTR value) {
     Window* record = LookupWindowRecord(window);
     switch (index) {
-        case GWLP_WNDPROC: record->procedure = reinterpret_cast<WNDPROC>(value); break;
-        case GWLP_HINSTANCE: record->instance = reinterpret_cast<HINSTANCE>(value); break;
+        case GWLP_WNDPROC:
+            record->procedure = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GWLP_HINSTANCE:
+            record->instance = reinterpret_cast<HINSTANCE>(value);
+            break;
         case GWLP_HWNDPARENT:
             if (IsTopLevel(*record)) record->owner = TopLevelOf(reinterpret_cast<HWND>(value));
             break;
-        case GWLP_ID: record->menu = reinterpret_cast<HMENU>(value); break;
-        case GWL_STYLE: case GWL_EXSTYLE: ChangeStyle(window, index, static_cast<DWORD>(value)); break;
-        case GWLP_USERDATA: record->userData = value; break;
-        default: break;
+        case GWLP_ID:
+            record->menu = reinterpret_cast<HMENU>(value);
+            break;
+        case GWL_STYLE:
+        case GWL_EXSTYLE:
+            ChangeStyle(window, index, static_cast<DWORD>(value));
+            break;
+        case GWLP_USERDATA:
+            record->userData = value;
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,7 +137,8 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
         return previous;
     }
     if (index == GWL_STYLE || index == GWL_EXSTYLE)
-        return static_cast<LONG>(SetWindowLongPtrA(window, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
+        return static_cast<LONG>(
+            SetWindowLongPtrA(window, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
     if (index == GWL_ID || index == GWL_USERDATA)
         return static_cast<LONG>(SetWindowLongPtrA(window, index, value));
     SetLastError(ERROR_INVALID_INDEX);

@@ -7,8 +7,12 @@
 
 namespace {
 
-int Width(const RECT& rect) { return rect.right - rect.left; }
-int Height(const RECT& rect) { return rect.bottom - rect.top; }
+int Width(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int Height(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
 
 // Completes the request with the present values and asks the window to confirm it.
 WINDOWPOS ConfirmRequest(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
@@ -109,7 +113,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if ((flags & SWP_SHOWWINDOW) != 0) record->style |= WS_VISIBLE;
     if ((flags & SWP_HIDEWINDOW) != 0) record->style &= ~WS_VISIBLE;
     bool shown = IsShownOnScreen(window);
-    if (IsTopLevel(*record) && (moved || sized || shown != wasShown)) SurfaceGeometryChanged(*record);
+    if (IsTopLevel(*record) && (moved || sized || shown != wasShown))
+        SurfaceGeometryChanged(*record);
 
     if ((flags & SWP_NOREDRAW) == 0) {
         if (wasShown && !IsTopLevel(*record) && (!shown || moved || sized))
@@ -149,10 +154,11 @@ void SendSizeAndMove(HWND window, UINT positionFlags) {
     RECT client = record->client;
     WPARAM kind = (record->style & WS_MINIMIZE) != 0   ? SIZE_MINIMIZED
                   : (record->style & WS_MAXIMIZE) != 0 ? SIZE_MAXIMIZED
-                                                      : SIZE_RESTORED;
+                                                       : SIZE_RESTORED;
     if ((positionFlags & SWP_NOSIZE) == 0)
-        SendMessageA(window, WM_SIZE, kind,
-                     MAKELPARAM(static_cast<WORD>(Width(client)), static_cast<WORD>(Height(client))));
+        SendMessageA(
+            window, WM_SIZE, kind,
+            MAKELPARAM(static_cast<WORD>(Width(client)), static_cast<WORD>(Height(client))));
     if ((positionFlags & SWP_NOMOVE) == 0 && LookupWindowRecord(window) != nullptr)
         SendMessageA(window, WM_MOVE, 0,
                      MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));

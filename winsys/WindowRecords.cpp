@@ -45,7 +45,9 @@ Window* FindWindowRecord(HWND window) {
     return record;
 }
 
-Window& DesktopRecord() { return State().desktop; }
+Window& DesktopRecord() {
+    return State().desktop;
+}
 
 Window& CreateWindowRecord() {
     Records& records = State();
@@ -57,7 +59,9 @@ Window& CreateWindowRecord() {
     return *slot;
 }
 
-void EraseWindowRecord(HWND window) { State().windows.erase(reinterpret_cast<uintptr_t>(window)); }
+void EraseWindowRecord(HWND window) {
+    State().windows.erase(reinterpret_cast<uintptr_t>(window));
+}
 
 void ResetWindowRecords() {
     Records& records = State();
@@ -65,7 +69,9 @@ void ResetWindowRecords() {
     records.desktop.children.clear();
 }
 
-bool IsTopLevel(const Window& window) { return window.parent == State().desktop.handle; }
+bool IsTopLevel(const Window& window) {
+    return window.parent == State().desktop.handle;
+}
 
 HWND TopLevelOf(HWND window) {
     Window* record = LookupWindowRecord(window);
@@ -85,7 +91,8 @@ bool IsDescendant(HWND ancestor, HWND window) {
 bool IsShownOnScreen(HWND window) {
     Window* record = LookupWindowRecord(window);
     if (record == nullptr || record->parent == nullptr) return false;
-    for (; record != nullptr && record->parent != nullptr; record = LookupWindowRecord(record->parent))
+    for (; record != nullptr && record->parent != nullptr;
+         record = LookupWindowRecord(record->parent))
         if ((record->style & WS_VISIBLE) == 0) return false;
     return true;
 }

@@ -11,11 +11,16 @@ HWND Sibling(const Window& record, UINT relation) {
     const auto& siblings = parent->children;
     auto self = std::find(siblings.begin(), siblings.end(), record.handle);
     switch (relation) {
-        case GW_HWNDFIRST: return siblings.front();
-        case GW_HWNDLAST: return siblings.back();
-        case GW_HWNDNEXT: return self + 1 < siblings.end() ? *(self + 1) : nullptr;
-        case GW_HWNDPREV: return self > siblings.begin() ? *(self - 1) : nullptr;
-        default: return nullptr;
+        case GW_HWNDFIRST:
+            return siblings.front();
+        case GW_HWNDLAST:
+            return siblings.back();
+        case GW_HWNDNEXT:
+            return self + 1 < siblings.end() ? *(self + 1) : nullptr;
+        case GW_HWNDPREV:
+            return self > siblings.begin() ? *(self - 1) : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -43,7 +48,9 @@ BOOL Enumerate(const std::vector<HWND>& windows, WNDENUMPROC procedure, LPARAM d
 
 }  // namespace
 
-HWND GetDesktopWindow() { return DesktopRecord().handle; }
+HWND GetDesktopWindow() {
+    return DesktopRecord().handle;
+}
 
 BOOL IsChild(HWND parent, HWND window) {
     Window* record = LookupWindowRecord(window);
@@ -79,10 +86,14 @@ HWND GetWindow(HWND window, UINT relation) {
     Window* record = FindWindowRecord(window);
     if (record == nullptr) return nullptr;
     switch (relation) {
-        case GW_OWNER: return record->owner;
-        case GW_CHILD: return record->children.empty() ? nullptr : record->children.front();
-        case GW_ENABLEDPOPUP: return EnabledPopup(window);
-        default: return Sibling(*record, relation);
+        case GW_OWNER:
+            return record->owner;
+        case GW_CHILD:
+            return record->children.empty() ? nullptr : record->children.front();
+        case GW_ENABLEDPOPUP:
+            return EnabledPopup(window);
+        default:
+            return Sibling(*record, relation);
     }
 }
 
@@ -91,7 +102,8 @@ HWND GetTopWindow(HWND parent) {
 }
 
 HWND GetNextWindow(HWND window, UINT direction) {
-    return direction == GW_HWNDNEXT || direction == GW_HWNDPREV ? GetWindow(window, direction) : nullptr;
+    return direction == GW_HWNDNEXT || direction == GW_HWNDPREV ? GetWindow(window, direction)
+                                                                : nullptr;
 }
 
 BOOL EnumWindows(WNDENUMPROC procedure, LPARAM data) {
@@ -110,7 +122,8 @@ HWND SetParent(HWND window, HWND newParent) {
     Window* record = FindWindowRecord(window);
     if (newParent == nullptr) newParent = GetDesktopWindow();
     Window* parent = FindWindowRecord(newParent);
-    if (record == nullptr || record->parent == nullptr || parent == nullptr || IsDescendant(window, newParent))
+    if (record == nullptr || record->parent == nullptr || parent == nullptr ||
+        IsDescendant(window, newParent))
         return nullptr;
     HWND oldParent = record->parent;
     bool shown = IsShownOnScreen(window);

@@ -34,11 +34,12 @@ TEST_F(WinsysTest, ActivationDeactivatesTheOldWindowFirst) {
     EnableWindow(second, TRUE);
     TakeLog();
     EXPECT_EQ(SetActiveWindow(second), first);
-    EXPECT_EQ(TakeLog(), (Log{"1:NCACTIVATE", "1:ACTIVATE", "2:NCACTIVATE", "2:ACTIVATE", "1:KILLFOCUS",
-                              "2:SETFOCUS"}));
+    EXPECT_EQ(TakeLog(), (Log{"1:NCACTIVATE", "1:ACTIVATE", "2:NCACTIVATE", "2:ACTIVATE",
+                              "1:KILLFOCUS", "2:SETFOCUS"}));
     EXPECT_EQ(GetTopWindow(nullptr), second);
     SetActiveWindow(nullptr);
-    EXPECT_EQ(TakeLog(), (Log{"2:NCACTIVATE", "2:ACTIVATE", "2:ACTIVATEAPP", "1:ACTIVATEAPP", "2:KILLFOCUS"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"2:NCACTIVATE", "2:ACTIVATE", "2:ACTIVATEAPP", "1:ACTIVATEAPP", "2:KILLFOCUS"}));
     EXPECT_EQ(GetFocus(), nullptr);
 }
 

@@ -1,6 +1,5 @@
-#include "winsys/WindowHost.h"
-
 #include "WinsysFixture.h"
+#include "winsys/WindowHost.h"
 
 namespace {
 
@@ -114,7 +113,9 @@ TEST_F(WinsysTest, MaximisingFillsTheParentAndRestoringReturnsToTheNormalPlace) 
 
 TEST_F(WinsysTest, TheDefaultProcedureHitTestsTheStandardFrame) {
     HWND window = MakeWindow(WS_OVERLAPPEDWINDOW, 100, 100, 300, 200);
-    auto hit = [&](int x, int y) { return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+    auto hit = [&](int x, int y) {
+        return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+    };
     int frame = GetSystemMetrics(SM_CXFRAME);
     EXPECT_EQ(hit(200, 200), HTCLIENT);
     EXPECT_EQ(hit(200, 100 + frame + 3), HTCAPTION);

@@ -1,6 +1,5 @@
-#include "winsys/ShellApi.h"
-
 #include "WinsysFixture.h"
+#include "winsys/ShellApi.h"
 
 namespace {
 
@@ -18,7 +17,8 @@ std::vector<Received> Drain() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
-        if (message.message != WM_PAINT) received.push_back({message.message, message.wParam, message.lParam});
+        if (message.message != WM_PAINT)
+            received.push_back({message.message, message.wParam, message.lParam});
         DispatchMessageA(&message);
     }
     return received;
@@ -63,7 +63,8 @@ TEST_F(WinsysTest, AQuickSecondClickIsADoubleClickOnlyForClassesThatAskForIt) {
         Click(x + 1, 10);
         std::vector<UINT> downs;
         for (const Received& received : Drain())
-            if (received.message != WM_MOUSEMOVE && received.message != WM_LBUTTONUP) downs.push_back(received.message);
+            if (received.message != WM_MOUSEMOVE && received.message != WM_LBUTTONUP)
+                downs.push_back(received.message);
         return downs;
     };
     EXPECT_EQ(presses(10), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
@@ -88,7 +89,8 @@ TEST_F(WinsysTest, CaptureTakesEveryMouseMessageInClientCoordinates) {
 }
 
 TEST_F(WinsysTest, ClicksActivateTheirWindowUnlessItAnswersOtherwise) {
-    WNDCLASSA eater{0, NoActivateAndEat, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Eater"};
+    WNDCLASSA eater{0,       NoActivateAndEat, 0,       0,       nullptr,
+                    nullptr, nullptr,          nullptr, nullptr, "Eater"};
     RegisterClassA(&eater);
     HWND first = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND palette = MakeWindow(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100, nullptr, 0, "Eater");
@@ -130,9 +132,10 @@ TEST_F(WinsysTest, KeysGoToTheFocusAndTranslateIntoCharacters) {
     InjectKey(VK_CONTROL, false);
     std::vector<std::pair<UINT, WPARAM>> seen;
     for (const Received& received : Drain())
-        if (received.message == WM_CHAR || received.message == WM_KEYDOWN) seen.push_back({received.message, received.wParam});
+        if (received.message == WM_CHAR || received.message == WM_KEYDOWN)
+            seen.push_back({received.message, received.wParam});
     std::vector<std::pair<UINT, WPARAM>> expected = {
-        {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'},     {WM_KEYDOWN, '1'},
+        {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'},        {WM_CHAR, 'A'},    {WM_KEYDOWN, '1'},
         {WM_CHAR, '1'},         {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 1}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(MapVirtualKeyA('A', MAPVK_VK_TO_CHAR), static_cast<UINT>('A'));

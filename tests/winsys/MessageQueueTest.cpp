@@ -42,7 +42,8 @@ TEST_F(WinsysTest, SentMessagesRunAtOncePostedOnesInTheirTurn) {
     SendMessageA(window, WM_USER, 0, 0);
     log->push_back("sent");
     Pump();
-    EXPECT_EQ(TakeLog(), (Log{"relay:USER", "relay:USER+2", "sent", "relay:USER+2", "relay:USER+1"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"relay:USER", "relay:USER+2", "sent", "relay:USER+2", "relay:USER+1"}));
 }
 
 TEST_F(WinsysTest, PeekTakesMessagesByRangeAndWindow) {
@@ -77,7 +78,8 @@ TEST_F(WinsysTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
     MSG message;
     EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
     EXPECT_EQ(message.message, WM_USER);
-    EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_NOREMOVE));  // a window filter never sees it
+    EXPECT_FALSE(
+        PeekMessageA(&message, window, 0, 0, PM_NOREMOVE));  // a window filter never sees it
     EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
     EXPECT_EQ(message.message, WM_QUIT);
     EXPECT_EQ(message.wParam, 3u);

@@ -1,6 +1,5 @@
-#include "winsys/ModalLoop.h"
-
 #include "WinsysFixture.h"
+#include "winsys/ModalLoop.h"
 
 namespace {
 
@@ -12,8 +11,8 @@ LRESULT ModalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) {
         ++depth;
         events.push_back("enter " + std::to_string(depth));
-        HWND box = CreateWindowExA(0, "Modal", nullptr, WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, window,
-                                   nullptr, nullptr, nullptr);
+        HWND box = CreateWindowExA(0, "Modal", nullptr, WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
+                                   window, nullptr, nullptr, nullptr);
         ModalLoopEnd end = RunModalLoop(box, MSGF_DIALOGBOX, nullptr);
         events.push_back(std::string("leave ") + std::to_string(depth) +
                          (end == ModalLoopEnd::WindowGone ? " gone" : " other"));
@@ -39,11 +38,12 @@ TEST_F(WinsysTest, NestedModalLoopsEndOnScriptedInput) {
     depth = 0;
     events.clear();
     HWND owner = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, 0, "Modal");
-    ScriptInput([] { PressKey('N'); });       // opens a second box from inside the first
-    ScriptInput([] { PressKey(VK_ESCAPE); }); // closes the inner box
-    ScriptInput([] { PressKey(VK_ESCAPE); }); // closes the outer box
+    ScriptInput([] { PressKey('N'); });        // opens a second box from inside the first
+    ScriptInput([] { PressKey(VK_ESCAPE); });  // closes the inner box
+    ScriptInput([] { PressKey(VK_ESCAPE); });  // closes the outer box
     SendMessageA(owner, WM_USER, 0, 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"enter 1", "enter 2", "leave 2 gone", "leave 1 gone"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"enter 1", "enter 2", "leave 2 gone", "leave 1 gone"}));
     EXPECT_EQ(PendingScriptSteps(), 0u);
     EXPECT_TRUE(IsWindow(owner));
 }

@@ -1,8 +1,7 @@
 #include <algorithm>
 
-#include "winsys/WindowHost.h"
-
 #include "WinsysFixture.h"
+#include "winsys/WindowHost.h"
 
 namespace {
 
@@ -23,8 +22,12 @@ class RecordingHost : public WindowHost {
 public:
     void SurfaceCreated(HWND window, const WindowSurface&) override { created.push_back(window); }
     void SurfaceDestroyed(HWND window) override { destroyed.push_back(window); }
-    void SurfaceChanged(HWND, const RECT& rect, bool shown) override { changes.push_back({rect, shown}); }
-    void Present(HWND, const WindowSurface&, const RECT& area) override { presented.push_back(area); }
+    void SurfaceChanged(HWND, const RECT& rect, bool shown) override {
+        changes.push_back({rect, shown});
+    }
+    void Present(HWND, const WindowSurface&, const RECT& area) override {
+        presented.push_back(area);
+    }
     bool WaitForInput(DWORD) override { return false; }
 
     std::vector<HWND> created, destroyed;
@@ -32,7 +35,9 @@ public:
     std::vector<RECT> presented;
 };
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool Same(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != FALSE;
+}
 
 class PaintTest : public WinsysTest {
 protected:
@@ -116,7 +121,8 @@ TEST_F(PaintTest, ErasingHappensInBeginPaintAndTellsWhetherTheClassErased) {
 TEST_F(PaintTest, ChildrenShareTheirParentsInvalidationUnlessItClipsThem) {
     HWND parent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, 0, "Painter");
     HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, parent, 0, "Painter");
-    HWND clipping = MakeWindow(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 0, 200, 200, nullptr, 0, "Painter");
+    HWND clipping = MakeWindow(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 0, 200, 200, nullptr,
+                               0, "Painter");
     HWND clipped = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, clipping, 0, "Painter");
     Pump();
     RECT area{90, 90, 120, 120}, corner{0, 0, 10, 10};

@@ -4,7 +4,9 @@ namespace {
 
 std::vector<DWORD> procedureTimes;
 
-void RecordTime(HWND, UINT, UINT_PTR, DWORD time) { procedureTimes.push_back(time); }
+void RecordTime(HWND, UINT, UINT_PTR, DWORD time) {
+    procedureTimes.push_back(time);
+}
 
 int TimerMessages(HWND window) {
     int count = 0;

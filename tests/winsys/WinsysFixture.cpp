@@ -12,21 +12,50 @@ std::vector<std::string> messageLog;
 std::vector<UINT> loggedMessages;
 
 const std::map<UINT, const char*> kNames = {
-    {WM_NCCREATE, "NCCREATE"},     {WM_CREATE, "CREATE"},           {WM_DESTROY, "DESTROY"},
-    {WM_NCDESTROY, "NCDESTROY"},   {WM_SIZE, "SIZE"},               {WM_MOVE, "MOVE"},
-    {WM_SHOWWINDOW, "SHOWWINDOW"}, {WM_ACTIVATE, "ACTIVATE"},       {WM_NCACTIVATE, "NCACTIVATE"},
-    {WM_SETFOCUS, "SETFOCUS"},     {WM_KILLFOCUS, "KILLFOCUS"},     {WM_PAINT, "PAINT"},
-    {WM_TIMER, "TIMER"},           {WM_KEYDOWN, "KEYDOWN"},         {WM_KEYUP, "KEYUP"},
-    {WM_CHAR, "CHAR"},             {WM_SYSKEYDOWN, "SYSKEYDOWN"},   {WM_SYSKEYUP, "SYSKEYUP"},
-    {WM_SYSCHAR, "SYSCHAR"},       {WM_LBUTTONDOWN, "LBUTTONDOWN"}, {WM_LBUTTONUP, "LBUTTONUP"},
-    {WM_LBUTTONDBLCLK, "LBUTTONDBLCLK"}, {WM_MOUSEMOVE, "MOUSEMOVE"}, {WM_USER, "USER"},
-    {WM_USER + 1, "USER+1"},       {WM_USER + 2, "USER+2"},         {WM_CLOSE, "CLOSE"},
-    {WM_CAPTURECHANGED, "CAPTURECHANGED"}, {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
-    {WM_ACTIVATEAPP, "ACTIVATEAPP"}, {WM_ERASEBKGND, "ERASEBKGND"}, {WM_NCPAINT, "NCPAINT"},
-    {WM_ENABLE, "ENABLE"},         {WM_CANCELMODE, "CANCELMODE"},   {WM_PARENTNOTIFY, "PARENTNOTIFY"},
-    {WM_MDIACTIVATE, "MDIACTIVATE"}, {WM_CHILDACTIVATE, "CHILDACTIVATE"}, {WM_DROPFILES, "DROPFILES"},
-    {WM_RBUTTONDOWN, "RBUTTONDOWN"}, {WM_RBUTTONUP, "RBUTTONUP"}, {WM_CONTEXTMENU, "CONTEXTMENU"},
-    {WM_MOUSEWHEEL, "MOUSEWHEEL"}, {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"}, {WM_SYSCOMMAND, "SYSCOMMAND"},
+    {WM_NCCREATE, "NCCREATE"},
+    {WM_CREATE, "CREATE"},
+    {WM_DESTROY, "DESTROY"},
+    {WM_NCDESTROY, "NCDESTROY"},
+    {WM_SIZE, "SIZE"},
+    {WM_MOVE, "MOVE"},
+    {WM_SHOWWINDOW, "SHOWWINDOW"},
+    {WM_ACTIVATE, "ACTIVATE"},
+    {WM_NCACTIVATE, "NCACTIVATE"},
+    {WM_SETFOCUS, "SETFOCUS"},
+    {WM_KILLFOCUS, "KILLFOCUS"},
+    {WM_PAINT, "PAINT"},
+    {WM_TIMER, "TIMER"},
+    {WM_KEYDOWN, "KEYDOWN"},
+    {WM_KEYUP, "KEYUP"},
+    {WM_CHAR, "CHAR"},
+    {WM_SYSKEYDOWN, "SYSKEYDOWN"},
+    {WM_SYSKEYUP, "SYSKEYUP"},
+    {WM_SYSCHAR, "SYSCHAR"},
+    {WM_LBUTTONDOWN, "LBUTTONDOWN"},
+    {WM_LBUTTONUP, "LBUTTONUP"},
+    {WM_LBUTTONDBLCLK, "LBUTTONDBLCLK"},
+    {WM_MOUSEMOVE, "MOUSEMOVE"},
+    {WM_USER, "USER"},
+    {WM_USER + 1, "USER+1"},
+    {WM_USER + 2, "USER+2"},
+    {WM_CLOSE, "CLOSE"},
+    {WM_CAPTURECHANGED, "CAPTURECHANGED"},
+    {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
+    {WM_ACTIVATEAPP, "ACTIVATEAPP"},
+    {WM_ERASEBKGND, "ERASEBKGND"},
+    {WM_NCPAINT, "NCPAINT"},
+    {WM_ENABLE, "ENABLE"},
+    {WM_CANCELMODE, "CANCELMODE"},
+    {WM_PARENTNOTIFY, "PARENTNOTIFY"},
+    {WM_MDIACTIVATE, "MDIACTIVATE"},
+    {WM_CHILDACTIVATE, "CHILDACTIVATE"},
+    {WM_DROPFILES, "DROPFILES"},
+    {WM_RBUTTONDOWN, "RBUTTONDOWN"},
+    {WM_RBUTTONUP, "RBUTTONUP"},
+    {WM_CONTEXTMENU, "CONTEXTMENU"},
+    {WM_MOUSEWHEEL, "MOUSEWHEEL"},
+    {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"},
+    {WM_SYSCOMMAND, "SYSCOMMAND"},
 };
 
 std::string Describe(HWND window, UINT message) {
@@ -40,9 +69,9 @@ std::string Describe(HWND window, UINT message) {
 }
 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool wanted = loggedMessages.empty()
-                      ? kNames.count(message) != 0
-                      : std::find(loggedMessages.begin(), loggedMessages.end(), message) != loggedMessages.end();
+    bool wanted = loggedMessages.empty() ? kNames.count(message) != 0
+                                         : std::find(loggedMessages.begin(), loggedMessages.end(),
+                                                     message) != loggedMessages.end();
     if (wanted && message != WM_NCCREATE) messageLog.push_back(Describe(window, message));
     if (wanted && message == WM_NCCREATE) messageLog.push_back("NCCREATE");
     return DefWindowProcA(window, message, wParam, lParam);
@@ -57,7 +86,8 @@ void WinsysTest::SetUp() {
     loggedMessages.clear();
     log = &messageLog;
     logged = &loggedMessages;
-    WNDCLASSA probe{CS_DBLCLKS, ProbeProc, 0, 16, nullptr, nullptr, nullptr, nullptr, nullptr, "Probe"};
+    WNDCLASSA probe{CS_DBLCLKS, ProbeProc, 0,       16,      nullptr,
+                    nullptr,    nullptr,   nullptr, nullptr, "Probe"};
     ASSERT_NE(RegisterClassA(&probe), 0);
 }
 
