@@ -31,6 +31,11 @@ void Deactivate(HWND old, HWND next) {
     SendMessageA(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
 }
 
+void WindowDisabled(HWND window) {
+    SendMessageA(window, WM_CANCELMODE, 0, 0);
+    if (state.focus != nullptr && IsDescendant(window, state.focus)) SetFocus(nullptr);
+}
+
 }  // namespace
 
 void ActivateTopLevel(HWND window, WORD how) {
@@ -70,11 +75,6 @@ void WindowHidden(HWND window) {
         Window* record = LookupWindowRecord(window);
         SetFocus(record != nullptr && !IsTopLevel(*record) ? record->parent : nullptr);
     }
-}
-
-void WindowDisabled(HWND window) {
-    SendMessageA(window, WM_CANCELMODE, 0, 0);
-    if (state.focus != nullptr && IsDescendant(window, state.focus)) SetFocus(nullptr);
 }
 
 void ForgetWindow(HWND window) {

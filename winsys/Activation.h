@@ -7,7 +7,6 @@
 // The window (or one of its descendants) stops being able to hold the focus, the
 // activation or the capture; they move on as Windows moves them.
 void WindowHidden(HWND window);
-void WindowDisabled(HWND window);
 // Forgets every reference to a window that is being destroyed, without messages.
 void ForgetWindow(HWND window);
 // Activates a top-level window; `how` is WA_ACTIVE or WA_CLICKACTIVE.

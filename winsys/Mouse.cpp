@@ -170,12 +170,6 @@ bool ActivateOnPress(const MSG& message, LRESULT hit) {
 
 }  // namespace
 
-bool IsInputMessage(UINT message) {
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
-}
-
 bool InputMessageRetrieved(const MSG& message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
         NoteKeyRetrieved(message);

@@ -6,5 +6,3 @@
 void SendSizeAndMove(HWND window, UINT positionFlags);
 // The default size limits a window is asked to confirm through WM_GETMINMAXINFO.
 MINMAXINFO QueryMinMaxInfo(HWND window);
-// Brings the window's owned top-level windows in front of it, keeping their order.
-void RaiseOwnedWindows(HWND window);

@@ -33,6 +33,22 @@ WINDOWPOS ConfirmRequest(HWND window, HWND insertAfter, int x, int y, int cx, in
     return request;
 }
 
+// Brings the window's owned top-level windows in front of it, keeping their order.
+void RaiseOwnedWindows(HWND window) {
+    Window& desktop = DesktopRecord();
+    std::vector<HWND> owned;
+    for (HWND sibling : desktop.children) {
+        Window* other = LookupWindowRecord(sibling);
+        if (other != nullptr && other->owner == window) owned.push_back(sibling);
+    }
+    for (HWND each : owned) {
+        auto position = std::find(desktop.children.begin(), desktop.children.end(), window);
+        HWND inFront = position == desktop.children.begin() ? HWND_TOP : *(position - 1);
+        InsertChild(desktop, each, inFront);
+        RaiseOwnedWindows(each);
+    }
+}
+
 bool ChangeZOrder(Window& record, HWND insertAfter, UINT flags) {
     Window* parent = LookupWindowRecord(record.parent);
     if ((flags & SWP_NOZORDER) != 0 || parent == nullptr) return false;
@@ -71,21 +87,6 @@ void Repaint(HWND window, bool shownNow, bool sized, bool raised, const RECT& ol
 }
 
 }  // namespace
-
-void RaiseOwnedWindows(HWND window) {
-    Window& desktop = DesktopRecord();
-    std::vector<HWND> owned;
-    for (HWND sibling : desktop.children) {
-        Window* other = LookupWindowRecord(sibling);
-        if (other != nullptr && other->owner == window) owned.push_back(sibling);
-    }
-    for (HWND each : owned) {
-        auto position = std::find(desktop.children.begin(), desktop.children.end(), window);
-        HWND inFront = position == desktop.children.begin() ? HWND_TOP : *(position - 1);
-        InsertChild(desktop, each, inFront);
-        RaiseOwnedWindows(each);
-    }
-}
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* record = FindWindowRecord(window);
