@@ -1,0 +1,64 @@
+#include <benchmark/benchmark.h>
+
+#include <deque>
+
+#include "winsys/Windows.h"
+#include "winsys/WinsysControl.h"
+
+namespace {
+
+constexpr int kMessages = 1000000;
+
+uint64_t handled = 0;
+
+LRESULT CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) {
+        handled += wParam;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND BenchWindow() {
+    ResetWinsys();
+    UseVirtualClock(0);
+    WNDCLASSA description{0,       CountingProc, 0,       0,       nullptr,
+                          nullptr, nullptr,      nullptr, nullptr, "Bench"};
+    RegisterClassA(&description);
+    return CreateWindowExA(0, "Bench", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+// Posting a million messages, then taking and dispatching each one.
+void PostAndDispatch(benchmark::State& state) {
+    HWND window = BenchWindow();
+    for (auto _ : state) {
+        for (int i = 0; i < kMessages; ++i) PostMessageA(window, WM_USER, 1, i);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    benchmark::DoNotOptimize(handled);
+    state.SetItemsProcessed(state.iterations() * kMessages);
+    ResetWinsys();
+}
+
+// The baseline: the same records through a plain double-ended queue and a direct call.
+void DequeBaseline(benchmark::State& state) {
+    HWND window = reinterpret_cast<HWND>(0x1000);
+    for (auto _ : state) {
+        std::deque<MSG> queue;
+        for (int i = 0; i < kMessages; ++i) queue.push_back(MSG{window, WM_USER, 1, i, 0, {0, 0}});
+        while (!queue.empty()) {
+            MSG message = queue.front();
+            queue.pop_front();
+            handled += message.wParam;
+        }
+    }
+    benchmark::DoNotOptimize(handled);
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+}  // namespace
+
+BENCHMARK(PostAndDispatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(DequeBaseline)->Unit(benchmark::kMillisecond);

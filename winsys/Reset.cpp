@@ -1,0 +1,24 @@
+#include "winsys/StateReset.h"
+#include "winsys/WindowRecords.h"
+#include "winsys/WinsysControl.h"
+
+void ResetWinsys() {
+    ResetScript();
+    std::vector<HWND> topLevel = DesktopRecord().children;
+    for (HWND window : topLevel) DestroyWindow(window);
+    ResetWindowRecords();
+    ResetMdiClients();
+    ResetClasses();
+    ResetMessageQueue();
+    ResetHooks();
+    ResetTimers();
+    ResetFocusState();
+    ResetInputState();
+    ResetMouseState();
+    ResetCursors();
+    ResetRecords();
+    ResetDrops();
+    ResetSystemColours();
+    ResetScript();
+    UseRealClock();
+}

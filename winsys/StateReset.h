@@ -1,0 +1,16 @@
+#pragma once
+
+// Internal to winsys: each area clears its own state for ResetWinsys.
+void ResetSystemColours();
+void ResetClasses();
+void ResetMessageQueue();
+void ResetHooks();
+void ResetTimers();
+void ResetFocusState();
+void ResetInputState();
+void ResetMouseState();
+void ResetCursors();
+void ResetScript();
+void ResetRecords();
+void ResetDrops();
+void ResetMdiClients();
