@@ -41,10 +41,13 @@ int32_t RResourceFile::ReadBigEndianLong() {
                                 uint32_t{bytes[2]} << 8 | bytes[3]);
 }
 
-// The checks before every read keep it inside the file; a file that shrank under us still
-// ends the read with -39.
+// A read that the file ends before raises -39, also when the file shrank under us.
 bool RResourceFile::ReadFully(void* buffer, int32_t count) {
     auto* bytes = static_cast<uint8_t*>(buffer);
+    if (int64_t{GetPosition()} + count > GetFileLength()) {
+        Fail(kFailEndOfFile);
+        return false;
+    }
     while (count > 0) {
         Read(bytes, count);
         int32_t got = GetLastCount();
