@@ -108,7 +108,9 @@ protected:
         file_ = nullptr;
     }
 
-    std::string path_ = testing::TempDir() + "malformed.rsrc";
+    // Tests run side by side: each gets a file of its own.
+    std::string path_ = testing::TempDir() +
+                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".rsrc";
     RResourceFile* file_ = nullptr;
 };
 
