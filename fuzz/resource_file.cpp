@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "foundation/failure/Failure.h"
-#include "foundation/resources/ErrorTexts.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceHandle.h"
@@ -41,6 +42,7 @@ void Release(RResourceHandle* handle) {
 void VisitResource(uint32_t type, int16_t id) {
     Guarded([&] { Release(GetResource(type, id)); });
     RString255 text;
+    std::string errorText;
     if (type == kStringListType) {
         for (int32_t item = 0; item <= kMostVisited; ++item)
             Guarded([&] { ReadResourceString(text, id, item); });
@@ -48,7 +50,7 @@ void VisitResource(uint32_t type, int16_t id) {
         Guarded([&] { ReadSingleStringResource(text, id); });
     } else if (type == kErrorTableType) {
         for (int16_t code : {-108, -43, -1, 0, 1000, -32768})
-            Guarded([&] { LookUpErrorText(code, id, text); });
+            Guarded([&] { FindErrorTextInList(code, id, &errorText); });
     }
 }
 
