@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/streams/RStream.h"
+
+// A stream over bytes in memory: an owned buffer that grows as it is written, or a
+// borrowed one of fixed size. Reading never fails at the end: it copies what is left.
+class RMemoryStream : public RStream {
+public:
+    static constexpr int32_t kOwnedStartSize = 4096;
+    static constexpr int32_t kDetached = -1;
+
+    // An owned, writable buffer of 4096 bytes.
+    RMemoryStream();
+    // Reads a NUL-terminated text (borrowed; never written, nor changed by PutBack).
+    explicit RMemoryStream(const char* text);
+    // A borrowed buffer of size bytes; size 0 takes the buffer's text length.
+    RMemoryStream(void* buffer, int32_t size, uint32_t mode);
+    ~RMemoryStream() override;
+
+    int32_t GetPosition() override { return cursor_; }
+    void SetPosition(int32_t offset, int32_t mode) override;
+    void Read(void* buffer, int32_t count) override;
+    void PutBack(uint8_t byte) override;
+    void Write(const void* buffer, int32_t count) override;
+
+    int32_t GetOffset() const { return cursor_; }
+    int32_t GetLength();
+    // Answers the buffer start; an owned buffer passes to the caller (free it with
+    // FreeMemory) and the stream is detached.
+    uint8_t* DetachBuffer();
+
+protected:
+    // Called when a borrowed buffer is full: subclasses that drain it override this.
+    virtual void Overflow();
+
+    uint8_t* start_ = nullptr;
+    int32_t size_ = 0;
+    int32_t cursor_ = 0;
+
+private:
+    bool Grow(int32_t count);
+
+    uint8_t* owned_ = nullptr;
+    bool constant_ = false;
+};

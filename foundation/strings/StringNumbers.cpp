@@ -1,0 +1,158 @@
+// Number texts: decimal integers, 16.16 fixed values and reals.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/strings/FixedStrings.h"
+#include "foundation/strings/RString.h"
+#include "foundation/strings/TextSettings.h"
+
+namespace {
+
+constexpr int32_t kMaxDecimals = 5;
+constexpr int32_t kFractionDigits = 6;
+// Further fraction digits cannot change a 16.16 value; counting them would overflow.
+constexpr int32_t kMaxReadFractionDigits = 9;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSeparator(char c) {
+    return c == ',' || c == '.';
+}
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A 16.16 value from a fraction in [0, 1], rounded to nearest.
+uint32_t FixedFraction(double fraction) {
+    return static_cast<uint32_t>(std::floor(fraction * 65536.0 + 0.5));
+}
+
+}  // namespace
+
+void RString::SetLong(int32_t value) {
+    char digits[16];
+    int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
+    AssignBytes(digits, length);
+}
+
+int32_t RString::GetLong() const {
+    const char* p = GetBuffer();
+    while (IsBlank(*p)) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int64_t value = 0;
+    const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
+    for (; IsDigit(*p); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > limit) value = limit;  // the conversion saturates like the C library's
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+void RString::SetFixed(int32_t value, int32_t decimals, bool localized) {
+    char separator = localized ? GetDecimalSeparator() : '.';
+    decimals = decimals > kMaxDecimals ? kMaxDecimals : (decimals < 0 ? 0 : decimals);
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+
+    char fraction[kFractionDigits + 1];
+    uint64_t millionths = (uint64_t{magnitude & 0xFFFF} * 1000000) >> 16;
+    std::snprintf(fraction, sizeof fraction, "%06u", static_cast<unsigned>(millionths));
+    char roundingDigit = fraction[decimals];
+    fraction[decimals] = '\0';
+
+    char text[32];
+    int length = std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(magnitude >> 16));
+    if (decimals > 0)
+        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%c%s",
+                                separator, fraction);
+    RString31 work(text, length);
+    if (roundingDigit > '4') RoundUpDecimalText(work);
+    if (!localized) TrimTrailingZeros(work);
+    if (value < 0) work.Insert(RString15("-"), 1);
+    Assign(work);
+}
+
+int32_t RString::GetFixed() const {
+    bool negative = false, seenDigit = false, inFraction = false;
+    uint32_t whole = 0, numerator = 0, denominator = 1;
+    int32_t fractionDigits = 0;
+    for (const char* p = GetBuffer(); *p != '\0'; ++p) {
+        if (IsDigit(*p)) {
+            seenDigit = true;
+            if (!inFraction) {
+                whole = whole * 10 + static_cast<uint32_t>(*p - '0');
+                if (whole > 32767) whole = 32767;
+            } else if (fractionDigits++ < kMaxReadFractionDigits) {
+                numerator = numerator * 10 + static_cast<uint32_t>(*p - '0');
+                denominator *= 10;
+            }
+        } else if (IsSeparator(*p)) {
+            inFraction = true;
+        } else if (seenDigit) {
+            RaiseFailure(kFailStringTooLong, 0);
+            return 0;
+        } else if (*p == '-') {
+            negative = true;
+        }
+    }
+    uint64_t fixed = (uint64_t{whole} << 16) + FixedFraction(double(numerator) / denominator);
+    if (fixed > INT32_MAX) fixed = INT32_MAX;
+    uint32_t result = static_cast<uint32_t>(fixed);
+    return static_cast<int32_t>(negative ? 0u - result : result);
+}
+
+void RString::SetDouble(double value) {
+    char text[400];
+    int length = std::snprintf(text, sizeof text, "%.2f", value);
+    char separator = GetDecimalSeparator();
+    if (separator != '.') {
+        for (char* p = text; *p != '\0'; ++p)
+            if (*p == '.') *p = separator;
+    }
+    AssignBytes(text, length);
+}
+
+bool RString::IsNumber() const {
+    char separator = GetDecimalSeparator();
+    for (const char* p = GetBuffer(); *p != '\0'; ++p) {
+        if (!IsDigit(*p) && *p != '+' && *p != '-' && *p != separator) return false;
+    }
+    return true;
+}
+
+void RoundUpDecimalText(RString& text) {
+    char* buffer = text.GetBuffer();
+    for (int32_t i = text.GetByteLength() - 1; i >= 0; --i) {
+        char& c = buffer[i];
+        if (IsSeparator(c)) continue;
+        if (!IsDigit(c)) {
+            RaiseFailure(kFailStringTooLong, 0);
+            return;
+        }
+        if (c != '9') {
+            ++c;
+            return;
+        }
+        c = '0';
+    }
+    text.Insert(RString15("1"), 1);
+}
+
+void TrimTrailingZeros(RString& text) {
+    const char* buffer = text.GetBuffer();
+    int32_t separator = text.GetByteLength() - 1;
+    while (separator >= 0 && !IsSeparator(buffer[separator])) --separator;
+    if (separator < 0) return;
+    int32_t keep = text.GetByteLength();
+    while (keep > separator + 1 && buffer[keep - 1] == '0') --keep;
+    if (keep == separator + 1) keep = separator;
+    text.AssignBytes(buffer, keep);
+}
+
+int32_t SignExtendShort(int32_t value) {
+    return static_cast<int16_t>(value & 0xFFFF);
+}
