@@ -1,11 +1,28 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+class RObjectStream;
 
 // Root class of the program's objects. Objects are allocated zero-filled from the
 // program's allocator and deleted by their owner.
+//
+// The virtual operations keep their slot order: the deleting destructor (Destroy), Changed,
+// IsDependencyManaged, ReadFrom. The dependency hooks are kept so that callers of the
+// notification scheme have something to call; they have no effect.
 class RObject {
 public:
-    virtual ~RObject() = default;
+    virtual ~RObject();
+    // Told of a change: change is the change's number (for commands, their command number
+    // when done and 101 when undone), changedBy the object that made it.
+    virtual void Changed(int32_t change, RObject* changedBy);
+    virtual bool IsDependencyManaged() const { return true; }
+    // Reads the object's own fields from an object stream.
+    virtual void ReadFrom(RObjectStream& stream);
+
+    void Destroy() { delete this; }
+    void RegisterDependent(RObject* dependent);
+    void ForgetDependencies();
 
     static void* operator new(size_t size);
     static void operator delete(void* address);
