@@ -7,7 +7,7 @@ namespace {
 
 constexpr int32_t kCopyBlockSize = 0x4000;
 
-// Closes the specification's stream while another failure is on its way out; a second
+// Closes the file specification's stream while another failure is on its way out; a second
 // failure from the write-back is dropped in its favour.
 void CloseQuietly(RFileSpec& file) {
     CatchFrame frame;

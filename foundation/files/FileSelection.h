@@ -7,13 +7,13 @@
 
 class RFileSpec;
 
-// A file chosen in a dialog: its display name and its specification, which it owns.
+// A file chosen in a dialog: its display name and its file specification, which it owns.
 class RNamedFileItem : public RObject {
 public:
     RNamedFileItem(const char* name, RFileSpec* file);
     ~RNamedFileItem() override;
 
-    // Whether the specification's path equals the text, ignoring case.
+    // Whether the file specification's path equals the text, ignoring case.
     virtual bool MatchesPath(const char* path) const;
 
     const RString255& GetName() const { return name_; }

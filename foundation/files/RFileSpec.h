@@ -116,7 +116,7 @@ private:
 // in the second position (after a drive letter) then becomes ':'.
 void ConvertPathSeparators(char* text, char separator = '\\');
 
-// Raises -39 unless the specification is non-null and exists.
+// Raises -39 unless the file specification is non-null and exists.
 void FailIfNoFile(RFileSpec* file);
 
 // Copies the source file's bytes into the destination (created first) through 16 KB
