@@ -10,3 +10,6 @@ struct RGB16 {
 
     friend bool operator==(const RGB16&, const RGB16&) = default;
 };
+
+inline constexpr RGB16 kBlackRGB16{0, 0, 0};
+inline constexpr RGB16 kWhiteRGB16{0xFFFF, 0xFFFF, 0xFFFF};
