@@ -2,6 +2,7 @@
 
 #include "foundation/events/PlatformInput.h"
 #include "foundation/events/REventHandler.h"
+#include "foundation/objects/RObjectStream.h"
 
 RBehavior::~RBehavior() {
     if (previous_ != nullptr)
@@ -14,6 +15,12 @@ RBehavior::~RBehavior() {
     rest->previous_ = nullptr;
     rest->owner_ = nullptr;
     delete rest;
+}
+
+void RBehavior::ReadFrom(RObjectStream& stream) {
+    identifier_ = stream.ReadFourCharCode();
+    enabled_ = stream.ReadByte() != 0;
+    idleFrequency_ = stream.ReadLong();
 }
 
 uint32_t RBehavior::GetNextIdleTime() {

@@ -26,6 +26,10 @@ public:
     RBehavior(const RBehavior&) = delete;
     RBehavior& operator=(const RBehavior&) = delete;
 
+    // Reads, big-endian, the identifier (four bytes), the enabled flag (one byte, non-zero
+    // enables) and the idle frequency (four bytes).
+    void ReadFrom(RObjectStream& stream) override;
+
     virtual void SetIdentifier(uint32_t identifier) { identifier_ = identifier; }
     // This behaviour's own next idle tick; kNeverIdleTime when it does not idle.
     virtual uint32_t GetNextIdleTime();

@@ -5,9 +5,39 @@
 #include "foundation/events/RBehavior.h"
 #include "foundation/events/RCommand.h"
 #include "foundation/events/RCommandContext.h"
+#include "foundation/objects/RObjectStream.h"
+
+namespace {
+
+// One entry of a handler's behaviour list: the behaviour it created, else null. A chain
+// takes a behaviour only once and a behaviour has one owner, so an object read earlier is
+// never taken; a new object of another kind would belong to nobody and is deleted.
+RBehavior* ReadNewBehavior(RObjectStream& stream) {
+    ObjectReferenceTable* table = ObjectReferenceTable::GetCurrent();
+    int32_t index = table != nullptr ? table->Count() + 1 : 0;
+    RObject* object = stream.ReadObject();
+    // Without a current table back-references give null; with one, a new object takes the
+    // next index.
+    if (object == nullptr || (table != nullptr && table->GetObject(index) != object))
+        return nullptr;
+    if (auto* behavior = dynamic_cast<RBehavior*>(object)) return behavior;
+    if (table != nullptr) table->ForgetFrom(index);
+    delete object;
+    return nullptr;
+}
+
+}  // namespace
 
 REventHandler::~REventHandler() {
     delete firstBehavior_;
+}
+
+void REventHandler::ReadFrom(RObjectStream& stream) {
+    identifier_ = stream.ReadFourCharCode();
+    enabled_ = stream.ReadByte() != 0;
+    idleFrequency_ = stream.ReadLong();
+    auto count = static_cast<uint16_t>(stream.ReadShort());
+    for (uint16_t i = 0; i < count; ++i) AddBehavior(ReadNewBehavior(stream));
 }
 
 bool REventHandler::DoIdle(int32_t) {

@@ -27,6 +27,14 @@ public:
     REventHandler(const REventHandler&) = delete;
     REventHandler& operator=(const REventHandler&) = delete;
 
+    // Reads, big-endian, the identifier (four bytes), the enabled flag (one byte, non-zero
+    // enables), the idle frequency (four bytes), then a 16-bit count and that many objects;
+    // each behaviour among them that the stream creates there joins the chain. Objects read
+    // earlier (back-references) stay with whoever read them, and a new object that is no
+    // behaviour is deleted. A failure leaves the behaviours read so far in the chain, so
+    // they go with the handler.
+    void ReadFrom(RObjectStream& stream) override;
+
     // Releases what the handler owns before it is deleted.
     virtual void Free() {}
     virtual REventHandler* GetNextHandler() { return nextHandler_; }

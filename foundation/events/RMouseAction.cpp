@@ -8,6 +8,7 @@
 #include "foundation/events/RCommandContext.h"
 #include "foundation/events/ViewInterface.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/objects/ClassRegistry.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ bool WentPast(int32_t from, int32_t to, int16_t distance) {
 }
 
 }  // namespace
+
+REGISTER_CLASS(RMouseAction)
+
+RMouseAction::RMouseAction()
+    : RMouseAction(0, nullptr, false, false, nullptr, nullptr, nullptr, LongPoint{}) {}
 
 RMouseAction::RMouseAction(int32_t number, RCommandContext* context, bool canUndo,
                            bool causesChange, RObject* objectToNotify, RViewInterface* view,

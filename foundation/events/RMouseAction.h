@@ -8,6 +8,10 @@ class RGDPort;
 class RScrollerInterface;
 class RViewInterface;
 
+// The class ID under which templates name RMouseAction; the application maps it to the
+// class name at start-up.
+inline constexpr uint32_t kMouseActionClassId = 0x7472616B;  // 'trak'
+
 // Phases of mouse tracking.
 enum RTrackPhase : int32_t { kTrackPress = 0, kTrackMove = 1, kTrackRelease = 2 };
 
@@ -20,6 +24,9 @@ enum RTrackPhase : int32_t { kTrackPress = 0, kTrackMove = 1, kTrackRelease = 2 
 // Feedback is erased with the points it was drawn with.
 class RMouseAction : public RCommand {
 public:
+    // The action a template creates by class name: no number, context, view or scroller;
+    // it cannot undo and causes no change.
+    RMouseAction();
     RMouseAction(int32_t number, RCommandContext* context, bool canUndo, bool causesChange,
                  RObject* objectToNotify, RViewInterface* view, RScrollerInterface* scroller,
                  const LongPoint& startPoint);
