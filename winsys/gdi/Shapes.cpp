@@ -139,12 +139,13 @@ BOOL DrawArc(HDC dc, ArcKind kind, int left, int top, int right, int bottom, int
         addLine(centre, ps);
         addLine(centre, pe);
     } else {
-        double side = double(pe.x - ps.x) * (cy - ps.y) - double(pe.y - ps.y) * (cx - ps.x);
-        keep(inside, [&](int32_t x, int32_t y) {
-            double here =
-                double(pe.x - ps.x) * (y + 0.5 - ps.y) - double(pe.y - ps.y) * (x + 0.5 - ps.x);
-            return sweep > std::numbers::pi ? here * side >= 0 || onArc(x, y) : here * side < 0;
-        });
+        // Keep what lies on the arc's side of the chord, judged against the arc's middle.
+        double ma = start + sweep / 2, mx = cx + a * std::cos(ma), my = cy - b * std::sin(ma);
+        auto sideOf = [&](double x, double y) {
+            return double(pe.x - ps.x) * (y - (ps.y + 0.5)) - double(pe.y - ps.y) * (x - (ps.x + 0.5));
+        };
+        double side = sideOf(mx, my);
+        keep(inside, [&](int32_t x, int32_t y) { return sideOf(x + 0.5, y + 0.5) * side > 0; });
         addLine(ps, pe);
     }
     inside.Subtract(ring);
@@ -173,8 +174,12 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
-    auto shape = [width, height, left, right](const RECT& box, PixelSet* set) {
-        int32_t shrink = (right > left ? right - left : left - right) - (box.right - box.left);
+    // The pen's inner edge has corners smaller by the pen's width on each side; the
+    // one-pixel trim of a null pen keeps the corner size.
+    int32_t full = right > left ? right - left : left - right;
+    auto shape = [width, height, full](const RECT& box, PixelSet* set) {
+        int32_t shrink = full - (box.right - box.left);
+        if (shrink == 1) shrink = 0;
         AddRoundRect(box, width - shrink, height - shrink, set);
     };
     return DrawShape(dc, left, top, right, bottom, shape, false);
