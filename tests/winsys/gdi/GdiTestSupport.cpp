@@ -11,6 +11,7 @@ Canvas::Canvas(int width, int height, int bitsPerPixel) : fWidth(width), fHeight
     fDC = CreateCompatibleDC(nullptr);
     fBitmap = CreateDIBSection(fDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     fPrevious = SelectObject(fDC, ToGdiObject(fBitmap));
+    fBits = bitsPerPixel == 32 ? static_cast<const uint32_t*>(bits) : nullptr;
     Clear();
 }
 
@@ -18,6 +19,12 @@ Canvas::~Canvas() {
     SelectObject(fDC, fPrevious);
     DeleteDC(fDC);
     DeleteObject(fBitmap);
+}
+
+COLORREF Canvas::At(int x, int y) const {
+    if (!fBits) return GetPixel(fDC, x, y);
+    uint32_t v = fBits[static_cast<size_t>(y) * fWidth + x];
+    return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
 }
 
 std::string Canvas::Row(int y) const {

@@ -13,7 +13,8 @@ public:
 
     HDC dc() const { return fDC; }
     HBITMAP bitmap() const { return fBitmap; }
-    COLORREF At(int x, int y) const { return GetPixel(fDC, x, y); }
+    // Straight from the bits, whatever the DC's origins and clip.
+    COLORREF At(int x, int y) const;
     // One row as characters: '#' for black, '.' for white, '?' for anything else.
     std::string Row(int y) const;
     // Every pixel that is not white.
@@ -25,4 +26,5 @@ private:
     HDC fDC;
     HBITMAP fBitmap;
     HGDIOBJ fPrevious;
+    const uint32_t* fBits;
 };
