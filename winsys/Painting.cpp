@@ -1,6 +1,7 @@
 #include "winsys/Painting.h"
 
 #include "winsys/HostAccess.h"
+#include "winsys/gdi/WindowDC.h"
 
 namespace {
 
@@ -185,9 +186,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     paint->rcPaint = record->update;
     SetRectEmpty(&record->update);
     record->erasePending = false;
-    // Until the graphics interface hands out device contexts, the paint context carries
-    // the window's handle.
-    paint->hdc = reinterpret_cast<HDC>(window);
+    paint->hdc = CreatePaintDC(window, paint->rcPaint);
     if (erase)
         paint->fErase =
             SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
@@ -208,5 +207,6 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
         UnionRect(&topRecord->surface->damage, &topRecord->surface->damage, &painted);
         PresentWindowSurface(top);
     }
+    ReleaseDC(window, paint->hdc);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 
 #include "winsys/HostAccess.h"
 #include "winsys/Painting.h"
+#include "winsys/gdi/WindowDC.h"
 
 namespace {
 
@@ -69,6 +70,23 @@ void SurfaceGeometryChanged(Window& window) {
 WindowSurface* GetWindowSurface(HWND window) {
     Window* top = LookupWindowRecord(TopLevelOf(window));
     return top != nullptr ? top->surface.get() : nullptr;
+}
+
+bool GetWindowSurfaceArea(HWND window, bool wholeWindow, RECT* area) {
+    Window* record = LookupWindowRecord(window);
+    Window* top = LookupWindowRecord(TopLevelOf(window));
+    if (record == nullptr || top == nullptr || !top->surface) return false;
+    const RECT topRect = ScreenRect(*top);
+    if (wholeWindow) {
+        *area = ScreenRect(*record);
+    } else {
+        RECT client;
+        GetClientRect(window, &client);
+        const POINT origin = ClientOriginOnScreen(*record);
+        *area = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    }
+    OffsetRect(area, -topRect.left, -topRect.top);
+    return true;
 }
 
 void PresentWindowSurface(HWND window) {

@@ -1,0 +1,121 @@
+// Blits between DCs, pattern blits and scrolling.
+
+#include <algorithm>
+
+#include "winsys/gdi/Blit.h"
+
+namespace {
+
+BlitSource SourceOf(const DrawTarget& source) {
+    BlitSource blit;
+    blit.map = &source.Map();
+    blit.origin = source.Origin();
+    blit.background = source.State().bkColor & 0xFFFFFF;
+    return blit;
+}
+
+void RegionOfClip(const DrawTarget& target, RectRegion* region) {
+    for (const ShortRect& r : target.Clip()) region->AddRect(r);
+}
+
+}  // namespace
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, DWORD rop) {
+    uint8_t index = Rop3Index(rop);
+    DrawTarget target(dst);
+    if (!target.Valid()) return FALSE;
+    POINT d = target.ToDevice(x, y);
+    if (!RopUsesSource(index)) {
+        RECT rect{d.x, d.y, d.x + width, d.y + height};
+        NormalizeRect(rect);
+        Paint pattern = Paint::Solid(0);
+        if (RopUsesPattern(index) && !Paint::FromBrush(target, target.State().brush, &pattern)) {
+            pattern = Paint::Solid(0);
+        }
+        FillDeviceRect(target, rect, pattern, index);
+        return TRUE;
+    }
+    if (src == dst) {
+        POINT s = target.ToDevice(xSrc, ySrc);
+        return StretchPixels(target, d.x, d.y, width, height, SourceOf(target), s.x, s.y, srcWidth,
+                             srcHeight, rop);
+    }
+    DrawTarget source(src);
+    if (!source.Valid()) return FALSE;
+    POINT s = source.ToDevice(xSrc, ySrc);
+    return StretchPixels(target, d.x, d.y, width, height, SourceOf(source), s.x, s.y, srcWidth,
+                         srcHeight, rop)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+    if (width < 0 || height < 0) return FALSE;
+    return StretchBlt(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    if (RopUsesSource(Rop3Index(rop))) return FALSE;
+    return StretchBlt(dc, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+}
+
+BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+              LPRECT updateRect) {
+    DrawTarget target(dc);
+    if (!target.Valid()) return FALSE;
+    auto device = [&](const RECT& r) {
+        POINT a = target.ToDevice(r.left, r.top), b = target.ToDevice(r.right, r.bottom);
+        return ClampRect(RECT{a.x, a.y, b.x, b.y});
+    };
+    RectRegion visible;
+    RegionOfClip(target, &visible);
+    RectRegion affected, source, moved;
+    affected.Union(visible);
+    if (clip)
+        affected.IntersectRect(device(*clip));
+    else if (scroll)
+        affected.IntersectRect(device(*scroll));
+    source.Union(visible);
+    if (scroll) source.IntersectRect(device(*scroll));
+    RectRegionIterator it(&source);
+    while (const ShortRect* r = it.Next()) {
+        moved.AddRect(ShortRect{WrapShort(r->top + dy), WrapShort(r->left + dx),
+                                WrapShort(r->bottom + dy), WrapShort(r->right + dx)});
+    }
+    moved.Intersect(affected);
+    ShortRect bounds;
+    moved.GetBounds(&bounds);
+    if (!moved.IsEmpty()) {
+        int32_t width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+        std::vector<uint32_t> values(static_cast<size_t>(width) * height);
+        for (int32_t y = 0; y < height; y++) {
+            for (int32_t x = 0; x < width; x++) {
+                values[static_cast<size_t>(y) * width + x] =
+                    target.Read(bounds.left + x - dx, bounds.top + y - dy);
+            }
+        }
+        RectRegionIterator copy(&moved);
+        while (const ShortRect* r = copy.Next()) {
+            for (int32_t y = r->top; y < r->bottom; y++) {
+                for (int32_t x = r->left; x < r->right; x++) {
+                    target.Write(
+                        x, y,
+                        values[static_cast<size_t>(y - bounds.top) * width + (x - bounds.left)]);
+                }
+            }
+        }
+    }
+    affected.Subtract(moved);
+    if (RegionObject* region = FindRegion(update)) {
+        region->region->SetEmpty();
+        region->region->Union(affected);
+    }
+    if (updateRect) {
+        ShortRect box;
+        affected.GetBounds(&box);
+        POINT a = target.ToLogical(box.left, box.top), b = target.ToLogical(box.right, box.bottom);
+        *updateRect = affected.IsEmpty() ? RECT{0, 0, 0, 0} : RECT{a.x, a.y, b.x, b.y};
+    }
+    return TRUE;
+}

@@ -1,0 +1,198 @@
+#include "winsys/gdi/DeviceContext.h"
+
+#include <algorithm>
+
+#include "winsys/gdi/SystemPalette.h"
+#include "winsys/gdi/WindowDC.h"
+
+namespace {
+
+int16_t ClampShort(int32_t value) {
+    return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+void AddSelection(const void* handle, int delta) {
+    if (GdiObject* object = FindGdiObject(reinterpret_cast<uintptr_t>(handle))) {
+        object->selections += delta;
+    }
+}
+
+}  // namespace
+
+ShortRect ClampRect(const RECT& rect) {
+    ShortRect r{ClampShort(rect.top), ClampShort(rect.left), ClampShort(rect.bottom),
+                ClampShort(rect.right)};
+    if (r.left >= r.right || r.top >= r.bottom) return ShortRect{};
+    return r;
+}
+
+RECT ToRect(const ShortRect& rect) {
+    return RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+int RegionType(const RectRegion& region) {
+    if (region.IsEmpty()) return NULLREGION;
+    return region.Data()->count == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+DeviceContext* FindDC(HDC dc) {
+    return FindGdi<DeviceContext>(dc, GdiKind::DC);
+}
+
+void AddSelections(const DcState& state, int delta) {
+    AddSelection(state.pen, delta);
+    AddSelection(state.brush, delta);
+    AddSelection(state.font, delta);
+    AddSelection(state.bitmap, delta);
+    AddSelection(state.palette, delta);
+}
+
+HDC NewDC(std::unique_ptr<DeviceContext> dc) {
+    DcState& state = dc->state;
+    state.pen = reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN));
+    state.brush = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    state.font = reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    state.palette = DefaultPalette();
+    if (dc->dcKind == DcKind::Memory) state.bitmap = DefaultBitmap();
+    AddSelections(state, 1);
+    return AsHandle<HDC>(RegisterGdiObject(std::move(dc)));
+}
+
+DrawTarget::DrawTarget(HDC handle) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc) return;
+    RECT base{0, 0, 0, 0};
+    switch (dc->dcKind) {
+        case DcKind::Window:
+        case DcKind::Screen: {
+            RECT area;
+            if (dc->dcKind == DcKind::Window) {
+                fSurface = GetWindowSurface(dc->window);
+                if (!fSurface || !GetWindowSurfaceArea(dc->window, dc->wholeWindow, &area)) return;
+            } else {
+                fSurface = ScreenSurface();
+                area = RECT{0, 0, fSurface->width, fSurface->height};
+            }
+            if (fSurface->pixels.size() < size_t(fSurface->width) * size_t(fSurface->height)) {
+                return;
+            }
+            fMap.width = fSurface->width;
+            fMap.height = fSurface->height;
+            fMap.top = reinterpret_cast<uint8_t*>(fSurface->pixels.data());
+            fMap.stride = ptrdiff_t{fSurface->width} * 4;
+            fMap.systemPalette = ScreenHasSystemColors();
+            fOrigin = POINT{area.left, area.top};
+            base = RECT{std::max(0, area.left), std::max(0, area.top),
+                        std::min(fSurface->width, area.right),
+                        std::min(fSurface->height, area.bottom)};
+            break;
+        }
+        case DcKind::Memory: {
+            BitmapObject* bitmap = FindBitmap(dc->state.bitmap);
+            if (!bitmap) return;
+            fMap = bitmap->pixels.map;
+            base = RECT{0, 0, fMap.width, fMap.height};
+            break;
+        }
+        case DcKind::Dib:
+            fMap = dc->dibMap;
+            base = RECT{0, 0, fMap.width, fMap.height};
+            break;
+    }
+    fDC = dc;
+    RectRegion visible;
+    visible.SetRect(ClampRect(RECT{base.left - fOrigin.x, base.top - fOrigin.y,
+                                   base.right - fOrigin.x, base.bottom - fOrigin.y}));
+    if (dc->paintArea) visible.Intersect(*dc->paintArea);
+    if (dc->state.clip) visible.Intersect(*dc->state.clip);
+    RectRegionIterator it(&visible);
+    while (const ShortRect* r = it.Next()) fClip.push_back(*r);
+    ShortRect bounds;
+    visible.GetBounds(&bounds);
+    fClipBounds = ToRect(bounds);
+}
+
+DrawTarget::~DrawTarget() {
+    if (!fSurface || fTouched.left > fTouched.right) return;
+    RECT touched{fTouched.left + fOrigin.x, fTouched.top + fOrigin.y,
+                 fTouched.right + fOrigin.x + 1, fTouched.bottom + fOrigin.y + 1};
+    RECT& damage = fSurface->damage;
+    if (damage.left >= damage.right || damage.top >= damage.bottom) {
+        damage = touched;
+        return;
+    }
+    damage = RECT{std::min(damage.left, touched.left), std::min(damage.top, touched.top),
+                  std::max(damage.right, touched.right), std::max(damage.bottom, touched.bottom)};
+}
+
+POINT DrawTarget::ToDevice(int32_t x, int32_t y) const {
+    const DcState& s = fDC->state;
+    return POINT{
+        static_cast<LONG>(uint32_t(x) - uint32_t(s.windowOrg.x) + uint32_t(s.viewportOrg.x)),
+        static_cast<LONG>(uint32_t(y) - uint32_t(s.windowOrg.y) + uint32_t(s.viewportOrg.y))};
+}
+
+POINT DrawTarget::ToLogical(int32_t x, int32_t y) const {
+    const DcState& s = fDC->state;
+    return POINT{
+        static_cast<LONG>(uint32_t(x) + uint32_t(s.windowOrg.x) - uint32_t(s.viewportOrg.x)),
+        static_cast<LONG>(uint32_t(y) + uint32_t(s.windowOrg.y) - uint32_t(s.viewportOrg.y))};
+}
+
+bool DrawTarget::Visible(int32_t x, int32_t y) const {
+    if (x < fClipBounds.left || x >= fClipBounds.right || y < fClipBounds.top ||
+        y >= fClipBounds.bottom) {
+        return false;
+    }
+    for (const ShortRect& r : fClip) {
+        if (r.top > y) break;
+        if (y < r.bottom && x >= r.left && x < r.right) return true;
+    }
+    return false;
+}
+
+uint32_t DrawTarget::Read(int32_t x, int32_t y) const {
+    return fMap.Read(x + fOrigin.x, y + fOrigin.y);
+}
+
+void DrawTarget::Write(int32_t x, int32_t y, uint32_t value) {
+    fMap.Write(x + fOrigin.x, y + fOrigin.y, value);
+    fTouched.left = std::min<LONG>(fTouched.left, x);
+    fTouched.top = std::min<LONG>(fTouched.top, y);
+    fTouched.right = std::max<LONG>(fTouched.right, x);
+    fTouched.bottom = std::max<LONG>(fTouched.bottom, y);
+}
+
+uint32_t DrawTarget::ValueOf(COLORREF color) const {
+    COLORREF rgb = color & 0xFFFFFF;
+    BYTE kind = static_cast<BYTE>(color >> 24);
+    bool fromPalette = false;
+    if (kind == 1 || (kind == 2 && fMap.systemPalette)) {
+        PaletteObject* palette = FindPalette(fDC->state.palette);
+        if (palette && !palette->entries.empty()) {
+            const auto& entries = palette->entries;
+            size_t index =
+                kind == 1 ? (color & 0xFFFF) : NearestEntry(entries.data(), entries.size(), rgb);
+            if (index >= entries.size()) index = 0;
+            rgb = RGB(entries[index].peRed, entries[index].peGreen, entries[index].peBlue);
+            fromPalette = true;
+        }
+    }
+    if (fMap.systemPalette) return NearestSystemIndex(rgb, !fromPalette && ScreenUsesPalette());
+    return fMap.ColorToValue(rgb);
+}
+
+void DrawTarget::IntersectClip(const RECT& rect) {
+    std::vector<ShortRect> kept;
+    RECT bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (ShortRect r : fClip) {
+        RECT c{std::max<LONG>(r.left, rect.left), std::max<LONG>(r.top, rect.top),
+               std::min<LONG>(r.right, rect.right), std::min<LONG>(r.bottom, rect.bottom)};
+        if (c.left >= c.right || c.top >= c.bottom) continue;
+        kept.push_back(ClampRect(c));
+        bounds = RECT{std::min(bounds.left, c.left), std::min(bounds.top, c.top),
+                      std::max(bounds.right, c.right), std::max(bounds.bottom, c.bottom)};
+    }
+    fClip = std::move(kept);
+    fClipBounds = fClip.empty() ? RECT{0, 0, 0, 0} : bounds;
+}

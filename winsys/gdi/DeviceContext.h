@@ -1,0 +1,103 @@
+#pragma once
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "winsys/WindowHost.h"
+#include "winsys/gdi/GdiObjects.h"
+
+// A device context: where drawing goes and the state it draws with. Window DCs draw into
+// the window's surface at the window's place in it and are looked up again for every
+// operation, so a window that moved, was resized or destroyed is followed (drawing on a
+// destroyed window fails). Memory DCs draw into their selected bitmap; DCs of the "DIB"
+// driver into a caller's packed bitmap; the screen DC into the screen surface.
+
+enum class DcKind { Window, Screen, Memory, Dib };
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    POINT position{0, 0};
+    POINT viewportOrg{0, 0};
+    POINT windowOrg{0, 0};
+    POINT brushOrg{0, 0};
+    // Application clip region in device coordinates, shared between saved states and
+    // replaced (never changed in place) when the clip changes; null when none.
+    std::shared_ptr<const RectRegion> clip;
+};
+
+struct DeviceContext : GdiObject {
+    DeviceContext() : GdiObject(GdiKind::DC) {}
+    DcKind dcKind = DcKind::Memory;
+    HWND window = nullptr;
+    bool wholeWindow = false;
+    // Painting DCs: the update area in client coordinates.
+    std::unique_ptr<RectRegion> paintArea;
+    // "DIB" driver DCs: the caller's packed bitmap.
+    PixelMap dibMap;
+    // Made on a screen in the palette or 16-colour mode: colours snap to system colours.
+    bool systemColors = false;
+    DcState state;
+    std::vector<DcState> saved;
+};
+
+DeviceContext* FindDC(HDC dc);
+HDC NewDC(std::unique_ptr<DeviceContext> dc);
+// Takes the objects of a state into account (or out of it) for deletion checks.
+void AddSelections(const DcState& state, int delta);
+
+// One drawing operation's view of a DC: the pixels, the place of device (0, 0) in them
+// and the effective clip (visible area, update area and clip region) as banded
+// rectangles in device coordinates. What was drawn is added to the window's damage when
+// the operation ends.
+class DrawTarget {
+public:
+    explicit DrawTarget(HDC dc);
+    ~DrawTarget();
+    DrawTarget(const DrawTarget&) = delete;
+    DrawTarget& operator=(const DrawTarget&) = delete;
+
+    bool Valid() const { return fDC != nullptr; }
+    DeviceContext* DC() const { return fDC; }
+    const DcState& State() const { return fDC->state; }
+    const PixelMap& Map() const { return fMap; }
+    const std::vector<ShortRect>& Clip() const { return fClip; }
+    const RECT& ClipBounds() const { return fClipBounds; }
+    // Where device (0, 0) lies in the map.
+    POINT Origin() const { return fOrigin; }
+
+    POINT ToDevice(int32_t x, int32_t y) const;
+    POINT ToLogical(int32_t x, int32_t y) const;
+    bool Visible(int32_t x, int32_t y) const;
+    uint32_t Read(int32_t x, int32_t y) const;
+    void Write(int32_t x, int32_t y, uint32_t value);
+    // The value this DC draws for a colour (palette-relative forms included).
+    uint32_t ValueOf(COLORREF color) const;
+    COLORREF ColorOf(uint32_t value) const { return fMap.ValueToColor(value); }
+    // Limits the clip further, for one operation (device coordinates).
+    void IntersectClip(const RECT& rect);
+
+private:
+    DeviceContext* fDC = nullptr;
+    PixelMap fMap;
+    POINT fOrigin{0, 0};
+    std::vector<ShortRect> fClip;
+    RECT fClipBounds{0, 0, 0, 0};
+    WindowSurface* fSurface = nullptr;
+    RECT fTouched{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+};
+
+// A 16-bit rectangle from a 32-bit one, clamped; empty when inverted.
+ShortRect ClampRect(const RECT& rect);
+RECT ToRect(const ShortRect& rect);
+int RegionType(const RectRegion& region);

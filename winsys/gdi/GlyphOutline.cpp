@@ -1,0 +1,253 @@
+// Glyph metrics, bitmaps and outlines, outline font metrics and font enumeration.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "winsys/gdi/Codepage1252.h"
+#include "winsys/gdi/TextPainter.h"
+
+namespace {
+
+FIXED ToFixed(int32_t value) {
+    return FIXED{static_cast<WORD>(value & 0xFFFF), static_cast<SHORT>(value >> 16)};
+}
+
+FT_Fixed FromFixed(const FIXED& f) {
+    return static_cast<FT_Fixed>((static_cast<int32_t>(f.value) * 65536) + f.fract);
+}
+
+// 26.6 pixels to 16.16.
+POINTFX PointOf(const FT_Vector& v) {
+    return POINTFX{ToFixed(static_cast<int32_t>(static_cast<uint32_t>(v.x) << 10)),
+                   ToFixed(static_cast<int32_t>(static_cast<uint32_t>(v.y) << 10))};
+}
+
+FT_Vector Midpoint(const FT_Vector& a, const FT_Vector& b) {
+    return FT_Vector{(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+class OutlineWriter {
+public:
+    void Contour(const FT_Outline& outline, int first, int last);
+    std::vector<uint8_t> bytes;
+
+private:
+    void Append(const void* data, size_t size) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    }
+    void Curve(WORD type, const std::vector<FT_Vector>& points) {
+        WORD header[2] = {type, static_cast<WORD>(points.size())};
+        Append(header, sizeof header);
+        for (const FT_Vector& v : points) {
+            POINTFX p = PointOf(v);
+            Append(&p, sizeof p);
+        }
+    }
+};
+
+// One TT polygon: the start point is the contour's first on-curve point (or the midpoint
+// of its first two control points), then runs of lines and of quadratic or cubic splines,
+// each spline run ending on an on-curve point. The closing line back to the start point is
+// left implied.
+void OutlineWriter::Contour(const FT_Outline& outline, int first, int last) {
+    int count = last - first + 1;
+    auto tag = [&](int i) { return FT_CURVE_TAG(outline.tags[first + (i % count)]); };
+    auto point = [&](int i) { return outline.points[first + (i % count)]; };
+    int begin = 0;
+    while (begin < count && tag(begin) != FT_CURVE_TAG_ON) begin++;
+    bool allControls = begin == count;
+    FT_Vector start = allControls ? Midpoint(point(0), point(1)) : point(begin);
+    if (allControls) begin = 0;
+    size_t headerAt = bytes.size();
+    TTPOLYGONHEADER header{0, TT_POLYGON_TYPE, PointOf(start)};
+    Append(&header, sizeof header);
+    WORD type = 0;
+    std::vector<FT_Vector> run;
+    auto flush = [&] {
+        if (!run.empty()) Curve(type, run);
+        run.clear();
+        type = 0;
+    };
+    int steps = count + (allControls ? 1 : 0);
+    for (int k = 1; k <= steps; k++) {
+        bool closing = k == steps;
+        bool on = closing || tag(begin + k) == FT_CURVE_TAG_ON;
+        FT_Vector p = closing ? start : point(begin + k);
+        if (on && type != 0 && type != TT_PRIM_LINE) {
+            run.push_back(p);
+            flush();
+        } else if (on) {
+            if (closing) break;
+            type = TT_PRIM_LINE;
+            run.push_back(p);
+        } else {
+            WORD spline = tag(begin + k) == FT_CURVE_TAG_CONIC ? TT_PRIM_QSPLINE : TT_PRIM_CSPLINE;
+            if (type != spline) flush();
+            type = spline;
+            run.push_back(p);
+        }
+    }
+    flush();
+    DWORD size = static_cast<DWORD>(bytes.size() - headerAt);
+    std::memcpy(bytes.data() + headerAt, &size, sizeof size);
+}
+
+void ScaledPoint(POINT* out, int32_t x, int32_t y, double scale) {
+    *out =
+        POINT{static_cast<LONG>(std::lround(x * scale)), static_cast<LONG>(std::lround(y * scale))};
+}
+
+}  // namespace
+
+DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
+                       LPVOID buffer, const MAT2* matrix) {
+    RealizedFont* font = FontOfDC(dc);
+    if (!font || !metrics || !matrix) return GDI_ERROR;
+    uint32_t code = character < 0x100 ? UnicodeOf1252(static_cast<uint8_t>(character)) : character;
+    const GlyphImage& glyph = font->GlyphOfCode(code);
+    *metrics = GLYPHMETRICS{static_cast<UINT>(std::max(1, glyph.width)),
+                            static_cast<UINT>(std::max(1, glyph.rows)),
+                            POINT{glyph.left, glyph.top}, static_cast<SHORT>(glyph.advance), 0};
+    if (format == GGO_METRICS) return 1;
+    if (format == GGO_BITMAP) {
+        DWORD stride = (static_cast<DWORD>(glyph.width) + 31) / 32 * 4;
+        DWORD needed = stride * static_cast<DWORD>(glyph.rows);
+        if (!buffer || size == 0) return needed;
+        if (size < needed) return GDI_ERROR;
+        auto out = static_cast<uint8_t*>(buffer);
+        std::memset(out, 0, needed);
+        for (int32_t y = 0; y < glyph.rows; y++) {
+            std::memcpy(out + stride * y, glyph.bits.data() + static_cast<size_t>(y) * glyph.pitch,
+                        static_cast<size_t>(glyph.pitch));
+        }
+        return needed;
+    }
+    if (format != GGO_NATIVE) return GDI_ERROR;
+    FT_Face face = font->face;
+    if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return GDI_ERROR;
+    FT_Outline& outline = face->glyph->outline;
+    FT_Matrix transform{FromFixed(matrix->eM11), FromFixed(matrix->eM21), FromFixed(matrix->eM12),
+                        FromFixed(matrix->eM22)};
+    FT_Outline_Transform(&outline, &transform);
+    OutlineWriter writer;
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; c++) {
+        int last = outline.contours[c];
+        if (last - first >= 1) writer.Contour(outline, first, last);
+        first = last + 1;
+    }
+    DWORD needed = static_cast<DWORD>(writer.bytes.size());
+    if (!buffer || size == 0) return needed;
+    if (size < needed) return GDI_ERROR;
+    std::memcpy(buffer, writer.bytes.data(), needed);
+    return needed;
+}
+
+UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
+    RealizedFont* font = FontOfDC(dc);
+    if (!font) return 0;
+    FT_Face face = font->face;
+    std::string family = font->family, style = font->style;
+    std::string full = family + (style.empty() ? "" : " " + style);
+    UINT needed = static_cast<UINT>(sizeof(OUTLINETEXTMETRICA) + family.size() + 1 + full.size() +
+                                    1 + style.size() + 1 + full.size() + 1);
+    if (!metrics) return needed;
+    if (size < needed) return 0;
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const TT_Postscript* post =
+        static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    const TT_Header* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    double s = font->scale;
+    auto px = [s](double units) { return static_cast<int>(std::lround(units * s)); };
+    OUTLINETEXTMETRICA m{};
+    m.otmSize = needed;
+    m.otmTextMetrics = font->metrics;
+    if (os2) {
+        std::memcpy(&m.otmPanoseNumber, os2->panose, sizeof m.otmPanoseNumber);
+        m.otmfsSelection = os2->fsSelection;
+        m.otmfsType = os2->fsType;
+        m.otmAscent = px(os2->sTypoAscender);
+        m.otmDescent = px(os2->sTypoDescender);
+        m.otmLineGap = static_cast<UINT>(std::max(0, px(os2->sTypoLineGap)));
+        m.otmsCapEmHeight = static_cast<UINT>(std::max(0, px(os2->sCapHeight)));
+        m.otmsXHeight = static_cast<UINT>(std::max(0, px(os2->sxHeight)));
+        ScaledPoint(&m.otmptSubscriptSize, os2->ySubscriptXSize, os2->ySubscriptYSize, s);
+        ScaledPoint(&m.otmptSubscriptOffset, os2->ySubscriptXOffset, os2->ySubscriptYOffset, s);
+        ScaledPoint(&m.otmptSuperscriptSize, os2->ySuperscriptXSize, os2->ySuperscriptYSize, s);
+        ScaledPoint(&m.otmptSuperscriptOffset, os2->ySuperscriptXOffset, os2->ySuperscriptYOffset,
+                    s);
+        m.otmsStrikeoutSize = static_cast<UINT>(std::max(1, px(os2->yStrikeoutSize)));
+        m.otmsStrikeoutPosition = px(os2->yStrikeoutPosition);
+    }
+    m.otmsCharSlopeRise = 1;
+    if (post) {
+        m.otmItalicAngle = static_cast<int>((post->italicAngle >> 16) * 10);
+        m.otmsUnderscoreSize = px(post->underlineThickness);
+        m.otmsUnderscorePosition = px(post->underlinePosition);
+    }
+    m.otmEMSquare = face->units_per_EM;
+    m.otmrcFontBox =
+        RECT{px(face->bbox.xMin), px(face->bbox.yMax), px(face->bbox.xMax), px(face->bbox.yMin)};
+    m.otmMacAscent = px(face->ascender);
+    m.otmMacDescent = px(face->descender);
+    m.otmMacLineGap =
+        static_cast<UINT>(std::max(0, px(face->height - face->ascender + face->descender)));
+    m.otmusMinimumPPEM = head ? head->Lowest_Rec_PPEM : 0;
+    auto bytes = reinterpret_cast<char*>(metrics);
+    size_t at = sizeof(OUTLINETEXTMETRICA);
+    auto put = [&](const std::string& text) {
+        std::memcpy(bytes + at, text.c_str(), text.size() + 1);
+        LPSTR offset = reinterpret_cast<LPSTR>(at);
+        at += text.size() + 1;
+        return offset;
+    };
+    std::memcpy(metrics, &m, sizeof m);
+    metrics->otmpFamilyName = put(family);
+    metrics->otmpFaceName = put(full);
+    metrics->otmpStyleName = put(style);
+    metrics->otmpFullName = put(full);
+    return needed;
+}
+
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
+    if (!FindDC(dc) || !proc) return 0;
+    std::vector<FontFace> faces = ListFontFaces();
+    std::string last;
+    int result = 1;
+    for (const FontFace& face : faces) {
+        bool wanted = family ? strcasecmp(face.family.c_str(), family) == 0 : face.family != last;
+        if (!wanted) continue;
+        last = face.family;
+        ENUMLOGFONTA logical{};
+        LOGFONTA& lf = logical.elfLogFont;
+        lf.lfHeight = 16;
+        lf.lfWeight = face.weight;
+        lf.lfItalic = face.italic ? 1 : 0;
+        lf.lfOutPrecision = OUT_TT_PRECIS;
+        lf.lfPitchAndFamily = static_cast<BYTE>(face.fixedPitch ? FIXED_PITCH | FF_MODERN
+                                                                : VARIABLE_PITCH | FF_SWISS);
+        std::strncpy(lf.lfFaceName, face.family.c_str(), LF_FACESIZE - 1);
+        std::snprintf(logical.elfFullName, LF_FULLFACESIZE, "%s %s", face.family.c_str(),
+                      face.style.c_str());
+        std::strncpy(logical.elfStyle, face.style.c_str(), LF_FACESIZE - 1);
+        NEWTEXTMETRICA metrics{};
+        if (RealizedFont* realized = RealizeFont(lf))
+            static_cast<TEXTMETRICA&>(metrics) = realized->metrics;
+        metrics.tmWeight = face.weight;
+        metrics.tmItalic = lf.lfItalic;
+        metrics.ntmSizeEM = 2048;
+        result = proc(&logical.elfLogFont, &metrics, TRUETYPE_FONTTYPE, data);
+        if (result == 0) break;
+    }
+    return result;
+}

@@ -1,0 +1,141 @@
+#include "winsys/gdi/Lines.h"
+
+#include <cmath>
+
+namespace {
+
+// On and off runs of the dashed styles, in pixels.
+const std::vector<int>& DashRuns(int style) {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3}, none{};
+    switch (style) {
+        case PS_DASH:
+            return dash;
+        case PS_DOT:
+            return dot;
+        case PS_DASHDOT:
+            return dashDot;
+        case PS_DASHDOTDOT:
+            return dashDotDot;
+        default:
+            return none;
+    }
+}
+
+bool DashOn(const std::vector<int>& runs, int phase) {
+    int total = 0;
+    for (int run : runs) total += run;
+    int position = phase % total;
+    for (size_t i = 0; i < runs.size(); i++) {
+        if (position < runs[i]) return i % 2 == 0;
+        position -= runs[i];
+    }
+    return true;
+}
+
+BOOL DrawPolyline(HDC dc, const POINT* points, int count, bool fromPosition) {
+    DrawTarget target(dc);
+    if (!target.Valid() || count < (fromPosition ? 1 : 2) || !points) return FALSE;
+    LinePainter painter(target, RealizePen(target));
+    POINT last = fromPosition ? target.DC()->state.position : points[0];
+    for (int i = fromPosition ? 0 : 1; i < count; i++) {
+        painter.Segment(target.ToDevice(last.x, last.y), target.ToDevice(points[i].x, points[i].y));
+        last = points[i];
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+PenPaint RealizePen(const DrawTarget& target) {
+    PenPaint pen;
+    const DcState& state = target.State();
+    PenObject* object = FindPen(state.pen);
+    if (!object || object->style == PS_NULL) return pen;
+    pen.visible = true;
+    pen.style = object->width > 1 ? PS_SOLID : object->style;
+    pen.width = object->width;
+    pen.value = target.ValueOf(object->color);
+    pen.gap = target.ValueOf(state.bkColor);
+    pen.gapOpaque = state.bkMode == OPAQUE;
+    pen.rop = Rop2Index(state.rop2);
+    return pen;
+}
+
+void LinePainter::AddStamp(PixelSet* set, int32_t x, int32_t y, int width) {
+    double centre = width % 2 == 0 ? 0.5 : 0.0;
+    double radius = width / 2.0;
+    for (int32_t j = -(width / 2); j <= width / 2; j++) {
+        double dy = j - centre;
+        double half = radius * radius - dy * dy;
+        if (half < 0) continue;
+        int32_t reach = static_cast<int32_t>(std::floor(std::sqrt(half) + centre + 1e-9));
+        int32_t from = static_cast<int32_t>(std::ceil(centre - std::sqrt(half) - 1e-9));
+        set->Add(y + j, x + from, x + reach + 1);
+    }
+}
+
+void LinePainter::Segment(POINT from, POINT to) {
+    if (!fPen.visible) return;
+    if (fPen.width > 1) {
+        WalkLine(from.x, from.y, to.x, to.y,
+                 [&](int32_t x, int32_t y) { AddStamp(&fWide, x, y, fPen.width); });
+        AddStamp(&fWide, to.x, to.y, fPen.width);
+        return;
+    }
+    const std::vector<int>& runs = DashRuns(fPen.style);
+    Paint line = Paint::Solid(fPen.value), gap = Paint::Solid(fPen.gap);
+    WalkLine(from.x, from.y, to.x, to.y, [&](int32_t x, int32_t y) {
+        bool on = runs.empty() || DashOn(runs, fPhase++);
+        if (on || fPen.gapOpaque) FillSpan(fTarget, y, x, x + 1, on ? line : gap, fPen.rop);
+    });
+}
+
+void LinePainter::Flush() {
+    fWide.Fill(fTarget, Paint::Solid(fPen.value), fPen.rop);
+    fWide = PixelSet();
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+    POINT to{x, y};
+    if (!DrawPolyline(dc, &to, 1, true)) return FALSE;
+    FindDC(dc)->state.position = to;
+    return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+    return DrawPolyline(dc, points, count, false);
+}
+
+BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD lines) {
+    if (!points || !counts) return FALSE;
+    for (DWORD i = 0; i < lines; i++) {
+        if (!DrawPolyline(dc, points, static_cast<int>(counts[i]), false)) return FALSE;
+        points += counts[i];
+    }
+    return TRUE;
+}
+
+BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
+    if (!proc) return FALSE;
+    WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y) { proc(x, y, data); });
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    DrawTarget target(dc);
+    if (!target.Valid()) return CLR_INVALID;
+    POINT p = target.ToDevice(x, y);
+    if (!target.Visible(p.x, p.y)) return CLR_INVALID;
+    uint32_t value = target.ValueOf(color);
+    target.Write(p.x, p.y, value);
+    return target.ColorOf(value);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+    DrawTarget target(dc);
+    if (!target.Valid()) return CLR_INVALID;
+    POINT p = target.ToDevice(x, y);
+    if (!target.Visible(p.x, p.y)) return CLR_INVALID;
+    return target.ColorOf(target.Read(p.x, p.y));
+}

@@ -1,0 +1,195 @@
+#include "winsys/gdi/PixelMap.h"
+
+#include "winsys/gdi/SystemPalette.h"
+
+namespace {
+
+uint32_t Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
+    int dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
+    return static_cast<uint32_t>(dr * dr + dg * dg + db * db);
+}
+
+template <typename Entry, typename Get>
+uint32_t Nearest(const Entry* entries, size_t count, COLORREF color, Get get) {
+    uint32_t best = 0;
+    uint32_t bestDistance = UINT32_MAX;
+    for (size_t i = 0; i < count; i++) {
+        int r, g, b;
+        get(entries[i], r, g, b);
+        uint32_t d = Distance(r, g, b, GetRValue(color), GetGValue(color), GetBValue(color));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<uint32_t>(i);
+            if (d == 0) break;
+        }
+    }
+    return best;
+}
+
+COLORREF FromRgb32(uint32_t value) {
+    return RGB(static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 8),
+               static_cast<BYTE>(value));
+}
+
+uint32_t ToRgb32(COLORREF color) {
+    return (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) |
+           GetBValue(color);
+}
+
+}  // namespace
+
+uint32_t NearestEntry(const RGBQUAD* entries, size_t count, COLORREF color) {
+    return Nearest(entries, count, color, [](const RGBQUAD& e, int& r, int& g, int& b) {
+        r = e.rgbRed, g = e.rgbGreen, b = e.rgbBlue;
+    });
+}
+
+uint32_t NearestEntry(const PALETTEENTRY* entries, size_t count, COLORREF color) {
+    return Nearest(entries, count, color, [](const PALETTEENTRY& e, int& r, int& g, int& b) {
+        r = e.peRed, g = e.peGreen, b = e.peBlue;
+    });
+}
+
+uint32_t PixelMap::ValueMask() const {
+    if (systemPalette) return 0xFF;
+    if (bitsPerPixel >= 24) return 0xFFFFFF;
+    return (1u << bitsPerPixel) - 1;
+}
+
+uint32_t PixelMap::Read(int32_t x, int32_t y) const {
+    const uint8_t* row = Row(y);
+    switch (bitsPerPixel) {
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+        case 8:
+            return row[x];
+        case 16:
+            return row[2 * x] | (uint32_t{row[2 * x + 1]} << 8);
+        case 24: {
+            const uint8_t* p = row + 3 * x;
+            return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+        }
+        default: {
+            const uint8_t* p = row + 4 * x;
+            uint32_t rgb = p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+            return systemPalette ? SystemIndexOfStoredColor(rgb) : rgb;
+        }
+    }
+}
+
+void PixelMap::Write(int32_t x, int32_t y, uint32_t value) const {
+    uint8_t* row = Row(y);
+    switch (bitsPerPixel) {
+        case 1: {
+            uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+            row[x >> 3] =
+                static_cast<uint8_t>((value & 1) ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+            return;
+        }
+        case 4: {
+            uint8_t& b = row[x >> 1];
+            b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 0xF))
+                        : static_cast<uint8_t>((b & 0x0F) | ((value & 0xF) << 4));
+            return;
+        }
+        case 8:
+            row[x] = static_cast<uint8_t>(value);
+            return;
+        case 16:
+            row[2 * x] = static_cast<uint8_t>(value);
+            row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+            return;
+        case 24: {
+            uint8_t* p = row + 3 * x;
+            p[0] = static_cast<uint8_t>(value);
+            p[1] = static_cast<uint8_t>(value >> 8);
+            p[2] = static_cast<uint8_t>(value >> 16);
+            return;
+        }
+        default: {
+            uint32_t rgb = systemPalette ? ToRgb32(SystemPaletteColor(value)) : value;
+            uint8_t* p = row + 4 * x;
+            p[0] = static_cast<uint8_t>(rgb);
+            p[1] = static_cast<uint8_t>(rgb >> 8);
+            p[2] = static_cast<uint8_t>(rgb >> 16);
+            p[3] = 0;
+            return;
+        }
+    }
+}
+
+COLORREF PixelMap::ValueToColor(uint32_t value) const {
+    if (systemPalette) return SystemPaletteColor(value);
+    if (monochrome) return (value & 1) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (bitsPerPixel <= 8) {
+        if (value >= colors.size()) return RGB(0, 0, 0);
+        const RGBQUAD& q = colors[value];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
+    if (bitsPerPixel == 16) {
+        auto expand = [](uint32_t v) { return static_cast<BYTE>((v << 3) | (v >> 2)); };
+        return RGB(expand((value >> 10) & 31), expand((value >> 5) & 31), expand(value & 31));
+    }
+    return FromRgb32(value);
+}
+
+uint32_t PixelMap::ColorToValue(COLORREF color) const {
+    if (systemPalette) return NearestSystemIndex(color, false);
+    if (monochrome) {
+        return GetRValue(color) + GetGValue(color) + GetBValue(color) > 382 ? 1 : 0;
+    }
+    if (bitsPerPixel <= 8) {
+        if (colors.empty()) return 0;
+        return NearestEntry(colors.data(), colors.size(), color);
+    }
+    if (bitsPerPixel == 16) {
+        return ((uint32_t{GetRValue(color)} >> 3) << 10) |
+               ((uint32_t{GetGValue(color)} >> 3) << 5) | (uint32_t{GetBValue(color)} >> 3);
+    }
+    return ToRgb32(color);
+}
+
+ValueConverter::ValueConverter(const PixelMap& from, const PixelMap& to) : fFrom(from), fTo(to) {
+    bool sameTable = from.colors.size() == to.colors.size() &&
+                     std::equal(from.colors.begin(), from.colors.end(), to.colors.begin(),
+                                [](const RGBQUAD& a, const RGBQUAD& b) {
+                                    return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen &&
+                                           a.rgbBlue == b.rgbBlue;
+                                });
+    fIdentity = from.bitsPerPixel == to.bitsPerPixel && from.monochrome == to.monochrome &&
+                from.systemPalette == to.systemPalette && sameTable;
+    if (!fIdentity && (from.bitsPerPixel <= 8 || from.systemPalette)) {
+        size_t size = size_t{1} << (from.systemPalette ? 8 : from.bitsPerPixel);
+        fTable.resize(size);
+        fKnown.assign(size, false);
+    }
+}
+
+void ValueConverter::SetMonochromeColors(uint32_t zero, uint32_t one) {
+    if (!fFrom.monochrome || fTo.monochrome) return;
+    fIdentity = false;
+    fTable = {zero, one};
+    fKnown = {true, true};
+}
+
+void ValueConverter::SetMonochromeKey(COLORREF background) {
+    if (fFrom.monochrome || !fTo.monochrome) return;
+    fIdentity = false;
+    fKeyed = true;
+    fKey = background & 0xFFFFFF;
+}
+
+uint32_t ValueConverter::Convert(uint32_t value) {
+    if (fIdentity) return value;
+    bool tabled = !fTable.empty() && value < fTable.size();
+    if (tabled && fKnown[value]) return fTable[value];
+    COLORREF color = fFrom.ValueToColor(value);
+    uint32_t result = fKeyed ? (color == fKey ? 1u : 0u) : fTo.ColorToValue(color);
+    if (tabled) {
+        fTable[value] = result;
+        fKnown[value] = true;
+    }
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "winsys/WinGDI.h"
+
+// Device contexts of windows. The window core answers where a window lies in its
+// surface; GDI draws there and clips to it.
+
+// Implemented by the window core: the window's client area (or, with wholeWindow, its
+// whole window area, frame included) in the coordinates of the surface that
+// GetWindowSurface gives for it. False for a window without a surface.
+bool GetWindowSurfaceArea(HWND window, bool wholeWindow, RECT* area);
+
+// A DC of the window's client area limited to the update area (client coordinates), for
+// BeginPaint. Released with ReleaseDC.
+HDC CreatePaintDC(HWND window, const RECT& updateBounds);
+// The same for an update area given as a region (client coordinates); the region is
+// copied.
+HDC CreatePaintDCForRegion(HWND window, HRGN update);
