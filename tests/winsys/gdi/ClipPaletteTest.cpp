@@ -13,7 +13,8 @@ HBRUSH Black() {
 }
 
 TEST(Regions, CombineModesAndQueries) {
-    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), out = CreateRectRgn(0, 0, 0, 0);
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15),
+         out = CreateRectRgn(0, 0, 0, 0);
     struct Case {
         int mode, type;
         POINT in, out;
