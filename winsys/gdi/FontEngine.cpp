@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -19,6 +20,17 @@ namespace {
 
 constexpr size_t kMaxRealized = 64;
 constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+// Fontconfig keeps its configuration until it is finalized; do that at exit so that the
+// memory it holds is given back.
+bool StartFontconfig() {
+    static bool started = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    return started;
+}
 
 FT_Library Library() {
     static FT_Library library = [] {
@@ -35,7 +47,7 @@ int FontconfigWeight(LONG weight) {
 }
 
 bool FindFontFile(const LOGFONTA& font, std::string* path, int* index) {
-    if (!FcInit()) return false;
+    if (!StartFontconfig()) return false;
     FcPattern* pattern = FcPatternCreate();
     const char* family = font.lfFaceName[0] ? font.lfFaceName : kDefaultFamily;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -208,7 +220,7 @@ RealizedFont* RealizeFontOf(HFONT handle) {
 
 std::vector<FontFace> ListFontFaces() {
     std::vector<FontFace> faces;
-    if (!FcInit()) return faces;
+    if (!StartFontconfig()) return faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* fields =

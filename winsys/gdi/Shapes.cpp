@@ -142,7 +142,8 @@ BOOL DrawArc(HDC dc, ArcKind kind, int left, int top, int right, int bottom, int
         // Keep what lies on the arc's side of the chord, judged against the arc's middle.
         double ma = start + sweep / 2, mx = cx + a * std::cos(ma), my = cy - b * std::sin(ma);
         auto sideOf = [&](double x, double y) {
-            return double(pe.x - ps.x) * (y - (ps.y + 0.5)) - double(pe.y - ps.y) * (x - (ps.x + 0.5));
+            return double(pe.x - ps.x) * (y - (ps.y + 0.5)) -
+                   double(pe.y - ps.y) * (x - (ps.x + 0.5));
         };
         double side = sideOf(mx, my);
         keep(inside, [&](int32_t x, int32_t y) { return sideOf(x + 0.5, y + 0.5) * side > 0; });

@@ -13,10 +13,10 @@ TEST(RasterOps, NamedCodesMatchTheirTruthTables) {
     struct Case {
         DWORD rop;
         uint8_t index;
-    } cases[] = {{SRCCOPY, 0xCC},   {SRCPAINT, 0xEE},  {SRCAND, 0x88},     {SRCINVERT, 0x66},
-                 {SRCERASE, 0x44},  {NOTSRCCOPY, 0x33}, {NOTSRCERASE, 0x11}, {MERGECOPY, 0xC0},
-                 {MERGEPAINT, 0xBB}, {PATCOPY, 0xF0},  {PATPAINT, 0xFB},   {PATINVERT, 0x5A},
-                 {DSTINVERT, 0x55}, {BLACKNESS, 0x00}, {WHITENESS, 0xFF},  {0x00B8074A, 0xB8}};
+    } cases[] = {{SRCCOPY, 0xCC},    {SRCPAINT, 0xEE},   {SRCAND, 0x88},      {SRCINVERT, 0x66},
+                 {SRCERASE, 0x44},   {NOTSRCCOPY, 0x33}, {NOTSRCERASE, 0x11}, {MERGECOPY, 0xC0},
+                 {MERGEPAINT, 0xBB}, {PATCOPY, 0xF0},    {PATPAINT, 0xFB},    {PATINVERT, 0x5A},
+                 {DSTINVERT, 0x55},  {BLACKNESS, 0x00},  {WHITENESS, 0xFF},   {0x00B8074A, 0xB8}};
     // Eight pixels, one per combination; a monochrome destination shows the result bits.
     for (const Case& c : cases) {
         Canvas dst(8, 1), src(8, 1);
@@ -25,20 +25,19 @@ TEST(RasterOps, NamedCodesMatchTheirTruthTables) {
             SetPixel(dst.dc(), k, 0, (k & 1) ? RGB(255, 255, 255) : RGB(0, 0, 0));
         }
         // Pattern: white on pixels 4..7, a tile of 8 x 1.
-        BITMAPINFO info{};
         struct {
             BITMAPINFOHEADER header;
             uint32_t pixels[8];
         } dib{};
         dib.header = {sizeof(BITMAPINFOHEADER), 8, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         for (int k = 0; k < 8; k++) dib.pixels[k] = (k & 4) ? 0xFFFFFF : 0;
-        (void)info;
         HBRUSH pattern = CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS);
         SelectObject(dst.dc(), pattern);
         BitBlt(dst.dc(), 0, 0, 8, 1, src.dc(), 0, 0, c.rop);
         uint8_t result = 0;
         for (int k = 0; k < 8; k++) {
-            if (dst.At(k, 0) == RGB(255, 255, 255)) result = static_cast<uint8_t>(result | (1 << k));
+            if (dst.At(k, 0) == RGB(255, 255, 255))
+                result = static_cast<uint8_t>(result | (1 << k));
         }
         EXPECT_EQ(result, c.index) << std::hex << c.rop;
         SelectObject(dst.dc(), GetStockObject(WHITE_BRUSH));
@@ -144,7 +143,8 @@ TEST(Dibs, SectionsOfEveryDepthRoundTrip) {
         }
         void* bits = nullptr;
         HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                           &bits, nullptr, 0);
         ASSERT_NE(section, nullptr) << depth;
         SelectObject(dc, section);
         SetPixel(dc, 1, 0, RGB(255, 255, 255));
@@ -168,7 +168,9 @@ TEST(Dibs, SectionsOfEveryDepthRoundTrip) {
         out.header = {sizeof(BITMAPINFOHEADER), 5, -3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         uint32_t pixels[15] = {};
         SelectObject(dc, ToGdiObject(CreateBitmap(1, 1, 1, 1, nullptr)));
-        EXPECT_EQ(GetDIBits(dc, section, 0, 3, pixels, reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS), 3);
+        EXPECT_EQ(GetDIBits(dc, section, 0, 3, pixels, reinterpret_cast<BITMAPINFO*>(&out),
+                            DIB_RGB_COLORS),
+                  3);
         EXPECT_EQ(pixels[1], 0xFFFFFFu & 0xFFFFFF) << depth;
         EXPECT_EQ(pixels[2 * 5 + 3], 0xFFFFFFu) << depth;
         EXPECT_EQ(pixels[0], 0u) << depth;
@@ -188,13 +190,13 @@ TEST(Dibs, StretchDIBitsCountsSourceRowsFromTheBottom) {
     dib.pixels[2] = 0xFFFFFF;  // top row
     dib.pixels[3] = 0xFFFFFF;
     Canvas canvas(4, 4);
-    StretchDIBits(canvas.dc(), 0, 0, 4, 4, 0, 0, 2, 2, dib.pixels, reinterpret_cast<BITMAPINFO*>(&dib),
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(canvas.dc(), 0, 0, 4, 4, 0, 0, 2, 2, dib.pixels,
+                  reinterpret_cast<BITMAPINFO*>(&dib), DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(canvas.Row(0), "....");
     EXPECT_EQ(canvas.Row(3), "##..");
     canvas.Clear();
-    SetDIBitsToDevice(canvas.dc(), 1, 1, 2, 2, 0, 0, 0, 2, dib.pixels, reinterpret_cast<BITMAPINFO*>(&dib),
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(canvas.dc(), 1, 1, 2, 2, 0, 0, 0, 2, dib.pixels,
+                      reinterpret_cast<BITMAPINFO*>(&dib), DIB_RGB_COLORS);
     EXPECT_EQ(canvas.Row(2), ".#..");
 }
 
@@ -220,7 +222,8 @@ TEST(Dibs, TheDibDriverDrawsIntoAPackedBitmap) {
     DeleteObject(red);
     header.biBitCount = 3;
     std::memcpy(packed.data(), &header, sizeof header);
-    EXPECT_EQ(CreateDCA("DIB", nullptr, nullptr, reinterpret_cast<const DEVMODEA*>(packed.data())), nullptr);
+    EXPECT_EQ(CreateDCA("DIB", nullptr, nullptr, reinterpret_cast<const DEVMODEA*>(packed.data())),
+              nullptr);
 }
 
 }  // namespace

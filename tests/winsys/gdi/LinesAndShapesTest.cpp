@@ -38,9 +38,12 @@ TEST(Lines, DiagonalsAndLineDDA) {
     for (int i = 0; i < 4; i++) EXPECT_EQ(canvas.At(i, i), RGB(0, 0, 0)) << i;
     EXPECT_EQ(canvas.At(4, 4), RGB(255, 255, 255));
     std::vector<POINT> visited;
-    LineDDA(0, 0, 3, 0, [](int x, int y, LPARAM data) {
-        reinterpret_cast<std::vector<POINT>*>(data)->push_back({x, y});
-    }, reinterpret_cast<LPARAM>(&visited));
+    LineDDA(
+        0, 0, 3, 0,
+        [](int x, int y, LPARAM data) {
+            reinterpret_cast<std::vector<POINT>*>(data)->push_back({x, y});
+        },
+        reinterpret_cast<LPARAM>(&visited));
     ASSERT_EQ(visited.size(), 3u);
     EXPECT_EQ(visited[2].x, 2);
 }
@@ -178,7 +181,8 @@ TEST(Fills, FrameInvertFocusAndFlood) {
     EXPECT_EQ(canvas.Row(1), ".#####....");
     EXPECT_EQ(canvas.Row(2), ".#...#....");
     EXPECT_EQ(canvas.Row(4), ".#####....");
-    ExtFloodFill(canvas.dc(), 3, 3, RGB(255, 255, 255), FLOODFILLSURFACE);  // white brush: no change
+    ExtFloodFill(canvas.dc(), 3, 3, RGB(255, 255, 255),
+                 FLOODFILLSURFACE);  // white brush: no change
     SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
     ExtFloodFill(canvas.dc(), 3, 3, RGB(255, 255, 255), FLOODFILLSURFACE);
     EXPECT_EQ(canvas.Row(2), ".#####....");
