@@ -139,7 +139,7 @@ TEST(FailureJump, HostEntryFailureReleasesHostObjectsAndResumesExtensionFrame) {
     CatchFrame host;
     EXPECT_EQ(
         RaisedCode([&] { CallIntoExtension([&] { ExtensionCallingHost(&trace, &released); }); }),
-        std::nullopt);
+        0);
     EXPECT_EQ(released, 1);
     EXPECT_EQ(trace.caughtCode, kFailOutOfMemory);
     EXPECT_EQ(trace.caughtMessage, 4);
@@ -149,7 +149,7 @@ TEST(FailureJump, HostEntryFailureReleasesHostObjectsAndResumesExtensionFrame) {
 TEST(FailureJump, ExtensionCallWithoutFailureLeavesChainAsFound) {
     CatchFrame host;
     bool ran = false;
-    EXPECT_EQ(RaisedCode([&] { CallIntoExtension([&] { ran = true; }); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([&] { CallIntoExtension([&] { ran = true; }); }), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(gTopHandler, &host);
 }

@@ -68,9 +68,9 @@ TEST(Failure, CheckPoppedAcceptsRemovedFrameAndIgnoresOutermostFrame) {
 
 TEST(Failure, FailIfNullAndFailIfError) {
     int value = 0;
-    EXPECT_EQ(RaisedCode([&] { EXPECT_EQ(FailIfNull(&value), &value); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([&] { EXPECT_EQ(FailIfNull(&value), &value); }), 0);
     EXPECT_EQ(RaisedCode([] { FailIfNull(static_cast<int*>(nullptr)); }), kFailNullObject);
-    EXPECT_EQ(RaisedCode([] { FailIfError(0); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([] { FailIfError(0); }), 0);
     EXPECT_EQ(RaisedCode([] { FailIfError(-43); }), -43);
     EXPECT_EQ(RaisedCode([] { FailIfError(kFailClassIDNotRegistered); }),
               kFailClassIDNotRegistered);

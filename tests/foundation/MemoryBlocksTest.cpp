@@ -145,7 +145,7 @@ TEST_F(AllocationCallbackTest, RetryAttemptsAgainAndKeepsTheSecondResult) {
     Install();
     SetPlatformAllocationFailures(1);
     void* block = nullptr;
-    EXPECT_EQ(RaisedCode([&] { block = AllocateMemory(kLarge); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([&] { block = AllocateMemory(kLarge); }), 0);
     EXPECT_EQ(script.sawBlock, (std::vector<bool>{false, true}));
     ASSERT_NE(block, nullptr);
     FreeMemory(block);
@@ -211,7 +211,7 @@ TEST_F(AllocationCallbackTest, WithoutCallbackOneAttemptThenFailure) {
     SetAllocationCallback(nullptr, nullptr);
     SetPlatformAllocationFailures(1);
     EXPECT_EQ(RaisedCode([] { AllocateSystemBlock(64); }), kFailOutOfMemory);
-    EXPECT_EQ(RaisedCode([] { EXPECT_EQ(AllocateSystemBlock(0), nullptr); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([] { EXPECT_EQ(AllocateSystemBlock(0), nullptr); }), 0);
     EXPECT_EQ(RaisedCode([] { AllocateSystemBlockOrFail(0); }), kFailNullObject);
     void* block = AllocateSystemBlockOrFail(64);
     EXPECT_GE(GetGlobalBlockSize(block), 64u);
@@ -220,7 +220,7 @@ TEST_F(AllocationCallbackTest, WithoutCallbackOneAttemptThenFailure) {
 
 TEST_F(AllocationCallbackTest, GlobalBlocks) {
     SetPlatformAllocationFailures(1);
-    EXPECT_EQ(RaisedCode([] { EXPECT_EQ(AllocateGlobalBlock(100), nullptr); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([] { EXPECT_EQ(AllocateGlobalBlock(100), nullptr); }), 0);
     SetPlatformAllocationFailures(1);
     EXPECT_EQ(RaisedCode([] { AllocateLockedGlobal(100); }), kFailOutOfMemory);
 

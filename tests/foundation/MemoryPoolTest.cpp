@@ -84,8 +84,8 @@ TEST(MemoryPool, LargerRequestsAreLargeBlocks) {
 }
 
 TEST(MemoryPool, ZeroSizeAndNullDoNothing) {
-    EXPECT_EQ(RaisedCode([] { EXPECT_EQ(AllocateMemory(0), nullptr); }), std::nullopt);
-    EXPECT_EQ(RaisedCode([] { FreeMemory(nullptr); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([] { EXPECT_EQ(AllocateMemory(0), nullptr); }), 0);
+    EXPECT_EQ(RaisedCode([] { FreeMemory(nullptr); }), 0);
 }
 
 TEST_F(PoolTable, PredefinedClassSizes) {

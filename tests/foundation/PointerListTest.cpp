@@ -4,6 +4,7 @@
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
+#include "tests/foundation/FailureTestHelpers.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ V Numbers(const PointerList& list) {
     V numbers;
     for (int32_t i = 1; i <= list.Count(); ++i) numbers.push_back(Number(list.At(i)));
     return numbers;
-}
-
-// The code the call raised, 0 when it returned normally.
-template <typename F>
-int16_t RaisedCode(F&& call) {
-    CatchFrame frame;
-    try {
-        call();
-    } catch (const FailureException& failure) {
-        return failure.code;
-    }
-    return 0;
 }
 
 bool IsEven(void* item, void*) {

@@ -3,20 +3,11 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/strings/TextSettings.h"
+#include "tests/foundation/FailureTestHelpers.h"
 
 namespace test_support {
 
-// Runs action under a catch frame; answers the failure code raised, 0 when none.
-template <typename Action>
-int16_t RaisedCode(Action action) {
-    CatchFrame frame;
-    try {
-        action();
-    } catch (const FailureException& failure) {
-        return failure.code;
-    }
-    return 0;
-}
+using ::RaisedCode;
 
 // A Japanese system whose code page has the Shift-JIS lead bytes, for the life of the
 // object.

@@ -11,23 +11,12 @@
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/timers/Ticks.h"
+#include "tests/foundation/FailureTestHelpers.h"
 
 // A clock the tests drive by hand.
 inline uint32_t gTestTick = 0;
 inline uint32_t TestTicks() {
     return gTestTick;
-}
-
-// Answers the code of the failure the call raises, 0 when it raises none.
-template <typename Call>
-int16_t RaisedCode(Call&& call) {
-    CatchFrame frame;
-    try {
-        call();
-    } catch (const FailureException& failure) {
-        return failure.code;
-    }
-    return 0;
 }
 
 // Runs each test with a fresh scheduler on the test clock; the test body is the

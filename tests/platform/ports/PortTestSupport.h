@@ -1,25 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "platform/ports/RGDPort.h"
+#include "tests/foundation/FailureTestHelpers.h"
 
 namespace {
-
-// The code of the failure that the body raised under a frame of its own.
-template <typename Body>
-std::optional<int16_t> RaisedCode(Body&& body) {
-    CatchFrame frame;
-    try {
-        body();
-    } catch (const FailureException& failure) {
-        return failure.code;
-    }
-    return std::nullopt;
-}
 
 // A port that notes every pen and line call it receives, and keeps the pen state as
 // implementations do.

@@ -66,9 +66,9 @@ TEST(RGDPortTest, HooksAnswerTheirConstants) {
     int32_t visits = 0;
     LinePointCallback record{[](int32_t, int32_t, void* count) { ++*static_cast<int32_t*>(count); },
                              &visits};
-    EXPECT_EQ(RaisedCode([&] { port.EnumerateLinePoints(0, 0, 9, 9, record); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([&] { port.EnumerateLinePoints(0, 0, 9, 9, record); }), 0);
     EXPECT_EQ(visits, 0);
-    EXPECT_EQ(RaisedCode([&] { port.PlayRecording(nullptr); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([&] { port.PlayRecording(nullptr); }), 0);
 }
 
 TEST(RGDPortTest, KeepsColoursPenAndOrigin) {

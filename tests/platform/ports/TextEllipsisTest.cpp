@@ -50,7 +50,7 @@ TEST(TextEllipsisTest, ShortensFromTheMiddleOrTheEnd) {
 TEST(TextEllipsisTest, StaysWithinTheStringsCapacity) {
     FixedWidthPort port;
     RString15 text("abcdefghijklmno");
-    EXPECT_EQ(RaisedCode([&] { FitTextWithEllipsis(port, text, 150, 8); }), std::nullopt);
+    EXPECT_EQ(RaisedCode([&] { FitTextWithEllipsis(port, text, 150, 8); }), 0);
     EXPECT_STREQ(text.GetBuffer(), "abcdefghijkl...");
 }
 
