@@ -6,6 +6,8 @@
 
 #include "foundation/geometry/FixedMath.h"
 
+class RStream;
+
 // The colour record: an RGB or a CMYK colour with 16.16 components. Setters clamp every
 // component to 0 .. 1.0 and never fail; c4 of an RGB colour is 0. 16-bit components
 // count 0xFFFF as exactly 1.0.
@@ -34,6 +36,20 @@ struct ColorValue {
     void SetRGB16(uint16_t r, uint16_t g, uint16_t b);
     void GetCMYK16(uint16_t* c, uint16_t* m, uint16_t* y, uint16_t* k) const;
     void SetCMYK16(uint16_t c, uint16_t m, uint16_t y, uint16_t k);
+
+    // The inline text form on a stream, in the stream's real numbers (its decimal count):
+    // RGB(1,0.5,0) or CMYK(0,0.5,1,0). Reading drops blanks from the name, reads the
+    // numbers with one unchecked separator byte between them and consumes the text up to
+    // and including the next ")". A name other than "RGB" or "CMYK", or data that ends
+    // before the "(", leaves the colour unchanged.
+    void WriteText(RStream& stream) const;
+    void ReadText(RStream& stream);
+    // A tagged block: the tag, "{", the lines 'red ', 'gree', 'blue' (RGB) or 'cyan',
+    // 'mage', 'yell', 'blac' (CMYK), "}". Reading (the caller has read the tag) skips
+    // other fields; any CMYK tag makes the colour CMYK, else any RGB tag RGB, else it is
+    // unchanged. A component whose tag is missing keeps the colour's own value.
+    void WriteTagged(RStream& stream, uint32_t tag) const;
+    void ReadTagged(RStream& stream);
 
     int32_t model;
     FixedNumber c1;

@@ -1,11 +1,13 @@
 #include "foundation/geometry/FixedText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/geometry/FixedMatrix.h"
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/geometry/Integer64.h"
+#include "foundation/strings/FixedStrings.h"
 
 namespace {
 
@@ -45,32 +47,15 @@ void RaiseNoNumber() {
     RaiseFailure(kFailStreamNoNumber, 0);
 }
 
-// Rounds the decimal digits up by one unit in the last one, as a person would: 9.99 -> 10.00.
-void RoundUpDigits(std::string* digits) {
-    for (size_t i = digits->size(); i-- > 0;) {
-        char& c = (*digits)[i];
-        if (c == '.') continue;
-        if (c != '9') {
-            ++c;
-            return;
-        }
-        c = '0';
-    }
-    digits->insert(digits->begin(), '1');
-}
-
-void TrimTrailingZeros(std::string* digits) {
-    size_t point = digits->find('.');
-    if (point == std::string::npos) return;
-    size_t last = digits->find_last_not_of('0');
-    digits->erase(last == point ? point : last + 1);
-}
-
 int32_t CopyOut(const std::string& text, char* buffer) {
     text.copy(buffer, text.size());
     buffer[text.size()] = '\0';
     return static_cast<int32_t>(text.size());
 }
+
+// Powers of ten are exact doubles this far; later digits lie far below a raw unit, and
+// counting them all would take a long fraction to infinity over infinity.
+constexpr int32_t kMostFractionDigits = 22;
 
 // Accumulates digits as the stream's integer reader does: wrapping, never failing.
 uint32_t TakeDigits(TextCursor* cursor) {
@@ -161,15 +146,12 @@ FixedNumber ReadFixedReal(TextCursor* cursor) {
 }  // namespace
 
 int32_t FormatFixedDecimal(FixedNumber x, char* buffer) {
-    uint32_t magnitude = x.raw < 0 ? 0u - static_cast<uint32_t>(x.raw) : x.raw;
-    uint64_t sixDigits = (static_cast<uint64_t>(magnitude & 0xFFFF) * 1000000) >> 16;
-    std::string fraction = std::to_string(sixDigits);
-    fraction.insert(0, 6 - fraction.size(), '0');
-    std::string text = std::to_string(magnitude >> 16) + "." + fraction.substr(0, 5);
-    if (fraction[5] > '4') RoundUpDigits(&text);
-    TrimTrailingZeros(&text);
-    if (x.raw < 0) text.insert(text.begin(), '-');
-    return CopyOut(text, buffer);
+    // The string's number text is the one form of fixed values in tagged text.
+    static constexpr int32_t kDecimals = 5;
+    RString31 text;
+    text.SetFixed(x.raw, kDecimals, false);
+    std::memcpy(buffer, text.GetBuffer(), static_cast<size_t>(text.GetByteLength()) + 1);
+    return text.GetByteLength();
 }
 
 int32_t FormatFixedReal(FixedNumber x, int32_t decimals, char* buffer) {
@@ -195,10 +177,13 @@ FixedNumber FixedFromDecimalText(std::string_view text) {
     bool negative = false;
     bool inFraction = false;
     bool sawIntegerDigit = false;
+    int32_t fractionDigits = 0;
     for (char c : text) {
         if (IsDigit(c) && inFraction) {
-            numerator = numerator * 10.0 + (c - '0');
-            denominator *= 10.0;
+            if (fractionDigits++ < kMostFractionDigits) {
+                numerator = numerator * 10.0 + (c - '0');
+                denominator *= 10.0;
+            }
         } else if (IsDigit(c)) {
             whole = std::min<int64_t>(whole * 10 + (c - '0'), 32767);
             sawIntegerDigit = true;

@@ -27,6 +27,8 @@ struct FixedMatrix3;
 inline constexpr int32_t kFixedTextCapacity = 32;
 
 // Both write a NUL-terminated text of fewer than kFixedTextCapacity bytes and answer its length.
+// The decimal form is RString::SetFixed at 5 decimals, not localized; RString::GetFixed
+// reads with FixedFromDecimalText: strings and tagged text share one number text.
 int32_t FormatFixedDecimal(FixedNumber x, char* buffer);
 int32_t FormatFixedReal(FixedNumber x, int32_t decimals, char* buffer);
 

@@ -1,9 +1,8 @@
 // Number texts: decimal integers, 16.16 fixed values and reals.
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/geometry/FixedText.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/strings/RString.h"
 #include "foundation/strings/TextSettings.h"
@@ -12,8 +11,6 @@ namespace {
 
 constexpr int32_t kMaxDecimals = 5;
 constexpr int32_t kFractionDigits = 6;
-// Further fraction digits cannot change a 16.16 value; counting them would overflow.
-constexpr int32_t kMaxReadFractionDigits = 9;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -23,11 +20,6 @@ bool IsSeparator(char c) {
 }
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// A 16.16 value from a fraction in [0, 1], rounded to nearest.
-uint32_t FixedFraction(double fraction) {
-    return static_cast<uint32_t>(std::floor(fraction * 65536.0 + 0.5));
 }
 
 }  // namespace
@@ -77,32 +69,7 @@ void RString::SetFixed(int32_t value, int32_t decimals, bool localized) {
 }
 
 int32_t RString::GetFixed() const {
-    bool negative = false, seenDigit = false, inFraction = false;
-    uint32_t whole = 0, numerator = 0, denominator = 1;
-    int32_t fractionDigits = 0;
-    for (const char* p = GetBuffer(); *p != '\0'; ++p) {
-        if (IsDigit(*p)) {
-            seenDigit = true;
-            if (!inFraction) {
-                whole = whole * 10 + static_cast<uint32_t>(*p - '0');
-                if (whole > 32767) whole = 32767;
-            } else if (fractionDigits++ < kMaxReadFractionDigits) {
-                numerator = numerator * 10 + static_cast<uint32_t>(*p - '0');
-                denominator *= 10;
-            }
-        } else if (IsSeparator(*p)) {
-            inFraction = true;
-        } else if (seenDigit) {
-            RaiseFailure(kFailStringTooLong, 0);
-            return 0;
-        } else if (*p == '-') {
-            negative = true;
-        }
-    }
-    uint64_t fixed = (uint64_t{whole} << 16) + FixedFraction(double(numerator) / denominator);
-    if (fixed > INT32_MAX) fixed = INT32_MAX;
-    uint32_t result = static_cast<uint32_t>(fixed);
-    return static_cast<int32_t>(negative ? 0u - result : result);
+    return FixedFromDecimalText(GetBuffer()).raw;
 }
 
 void RString::SetDouble(double value) {

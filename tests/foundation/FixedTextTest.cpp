@@ -89,6 +89,9 @@ TEST(FixedText, DecimalTextFollowsTheDigitRules) {
     EXPECT_EQ(FixedFromDecimalText("a12").raw, 12 << 16);
     EXPECT_EQ(FixedFromDecimalText("32767.999999").raw, INT32_MAX);
     EXPECT_EQ(RaisedCode([] { FixedFromDecimalText("12a"); }), kFailStringTooLong);
+    // Longer than a double's powers of ten reach: still the value, not an overflow.
+    std::string longFraction = "0." + std::string(400, '5');
+    EXPECT_EQ(RaisedCode([&] { EXPECT_EQ(FixedFromDecimalText(longFraction).raw, 0x8E39); }), 0);
     FixedNumber value = 4 << 16;
     EXPECT_EQ(RaisedCode([&] { ApplyDecimalExponent(&value, 4); }), kFailFixedOverflow);
     value = -(3 << 16);

@@ -1,0 +1,262 @@
+#include "foundation/geometry/FixedStreams.h"
+
+#include <string>
+#include <string_view>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/geometry/FixedMatrix.h"
+#include "foundation/geometry/FixedQuaternion.h"
+#include "foundation/geometry/FixedText.h"
+#include "foundation/geometry/FixedVector.h"
+#include "foundation/streams/RStream.h"
+#include "foundation/text/TaggedText.h"
+
+namespace {
+
+constexpr int32_t kMatrixEntries = 9;
+
+// The next byte, or -1 when the data ended.
+int32_t NextByte(RStream& stream) {
+    uint8_t byte = 0;
+    stream.Read(&byte, 1);
+    return stream.GetLastCount() == 1 ? byte : -1;
+}
+
+bool IsDecimalChar(int32_t c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+void WriteText(RStream& stream, const std::string& text) {
+    stream.Write(text.data(), static_cast<int32_t>(text.size()));
+}
+
+void WriteTaggedList(RStream& stream, uint32_t tag, int32_t count, const FixedNumber* values) {
+    if (count < 1) return;
+    TaggedText::PutIndent(stream);
+    TaggedText::PutTagText(stream, tag);
+    stream.Write(" ", 1);
+    WriteText(stream, FormatFixedDecimalList(values, count));
+    StreamNewline(stream);
+}
+
+// Values that are not reached (after a failure that returned) keep what they held.
+void ReadDecimalList(RStream& stream, int32_t count, FixedNumber* values) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && NextByte(stream) != ',') return TaggedText::FailSyntax();
+        ReadFixedDecimal(stream, &values[i]);
+    }
+}
+
+void WriteRealList(RStream& stream, int32_t count, const FixedNumber* values) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) stream.Write(",", 1);
+        WriteFixedText(stream, values[i]);
+    }
+}
+
+void ReadRealList(RStream& stream, int32_t count, FixedNumber* values) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) NextByte(stream);
+        ReadFixedText(stream, &values[i]);
+    }
+}
+
+void MatrixEntries(const FixedMatrix3* m, FixedNumber* entries) {
+    for (int32_t i = 0; i < kMatrixEntries; ++i) entries[i] = m->m[i / 3][i % 3];
+}
+
+}  // namespace
+
+void WriteFixedText(RStream& stream, FixedNumber x) {
+    double value;
+    stream.WriteDouble(*FixedToDouble(&x, &value));
+}
+
+void ReadFixedText(RStream& stream, FixedNumber* out) {
+    double value = 0.0;
+    stream.ReadDouble(value);
+    FixedFromDouble(out, &value);
+}
+
+void WriteFixedDecimal(RStream& stream, FixedNumber x) {
+    char text[kFixedTextCapacity];
+    stream.Write(text, FormatFixedDecimal(x, text));
+}
+
+void ReadFixedDecimal(RStream& stream, FixedNumber* out) {
+    // The number is collected into a 15-character string: longer runs are cut.
+    static constexpr int32_t kCollected = 15;
+    int32_t c = stream.SkipWhite();
+    if (stream.AtEnd()) return FailIfError(kFailGeneral);
+    char collected[kCollected];
+    int32_t length = 0;
+    for (; IsDecimalChar(c); c = NextByte(stream))
+        if (length < kCollected) collected[length++] = static_cast<char>(c);
+    *out = FixedFromDecimalText(std::string_view(collected, static_cast<size_t>(length)));
+    if (c == 'e' || c == 'E') {
+        int32_t exponent = 0;
+        stream.ReadLong(exponent);
+        ApplyDecimalExponent(out, exponent);
+    } else if (c >= 0) {
+        stream.PutBack(static_cast<uint8_t>(c));
+    }
+}
+
+void ReadFixedValue(FixedNumber* out, RStream& stream) {
+    ReadFixedDecimal(stream, out);
+}
+
+void WriteTaggedFixed(RStream& stream, uint32_t tag, FixedNumber x) {
+    WriteTaggedList(stream, tag, 1, &x);
+}
+
+void WriteTaggedFixedPair(RStream& stream, uint32_t tag, FixedNumber x, FixedNumber y) {
+    const FixedNumber values[] = {x, y};
+    WriteTaggedList(stream, tag, 2, values);
+}
+
+void WriteTaggedFixedTriple(RStream& stream, uint32_t tag, FixedNumber x, FixedNumber y,
+                            FixedNumber z) {
+    const FixedNumber values[] = {x, y, z};
+    WriteTaggedList(stream, tag, 3, values);
+}
+
+void WriteTaggedFixedQuad(RStream& stream, uint32_t tag, FixedNumber a, FixedNumber b,
+                          FixedNumber c, FixedNumber d) {
+    const FixedNumber values[] = {a, b, c, d};
+    WriteTaggedList(stream, tag, 4, values);
+}
+
+void WriteTaggedFixedArray(RStream& stream, uint32_t tag, int32_t count,
+                           const FixedNumber* values) {
+    WriteTaggedList(stream, tag, count, values);
+}
+
+void WriteTaggedFixedMatrix3(RStream& stream, uint32_t tag, const FixedMatrix3* m) {
+    FixedNumber entries[kMatrixEntries];
+    MatrixEntries(m, entries);
+    WriteTaggedList(stream, tag, kMatrixEntries, entries);
+}
+
+void WriteTaggedFixedVector2(RStream& stream, uint32_t tag, const FixedVector2* v) {
+    WriteTaggedFixedPair(stream, tag, v->x, v->y);
+}
+
+void WriteTaggedFixedVector3(RStream& stream, uint32_t tag, const FixedVector3* v) {
+    WriteTaggedFixedTriple(stream, tag, v->x, v->y, v->z);
+}
+
+void ReadFixedPair(RStream& stream, FixedNumber* x, FixedNumber* y) {
+    FixedNumber values[] = {*x, *y};
+    ReadDecimalList(stream, 2, values);
+    *x = values[0];
+    *y = values[1];
+}
+
+void ReadFixedTriple(RStream& stream, FixedNumber* x, FixedNumber* y, FixedNumber* z) {
+    FixedNumber values[] = {*x, *y, *z};
+    ReadDecimalList(stream, 3, values);
+    *x = values[0];
+    *y = values[1];
+    *z = values[2];
+}
+
+void ReadFixedQuad(RStream& stream, FixedNumber* a, FixedNumber* b, FixedNumber* c,
+                   FixedNumber* d) {
+    FixedNumber values[] = {*a, *b, *c, *d};
+    ReadDecimalList(stream, 4, values);
+    *a = values[0];
+    *b = values[1];
+    *c = values[2];
+    *d = values[3];
+}
+
+void ReadFixedArray(RStream& stream, int32_t count, FixedNumber* values) {
+    ReadDecimalList(stream, count, values);
+}
+
+void ReadFixedMatrix3(RStream& stream, FixedMatrix3* m) {
+    FixedNumber entries[kMatrixEntries];
+    MatrixEntries(m, entries);
+    ReadDecimalList(stream, kMatrixEntries, entries);
+    for (int32_t i = 0; i < kMatrixEntries; ++i) m->m[i / 3][i % 3] = entries[i];
+}
+
+void ReadFixedVector2(RStream& stream, FixedVector2* v) {
+    ReadFixedPair(stream, &v->x, &v->y);
+}
+
+void ReadFixedVector3(RStream& stream, FixedVector3* v) {
+    ReadFixedTriple(stream, &v->x, &v->y, &v->z);
+}
+
+void WriteFixedVector2Text(RStream& stream, const FixedVector2* v) {
+    const FixedNumber values[] = {v->x, v->y};
+    WriteRealList(stream, 2, values);
+}
+
+void WriteFixedVector3Text(RStream& stream, const FixedVector3* v) {
+    const FixedNumber values[] = {v->x, v->y, v->z};
+    WriteRealList(stream, 3, values);
+}
+
+void ReadFixedVector2Text(RStream& stream, FixedVector2* v) {
+    FixedNumber values[] = {v->x, v->y};
+    ReadRealList(stream, 2, values);
+    v->Set(values[0], values[1]);
+}
+
+void ReadFixedVector3Text(RStream& stream, FixedVector3* v) {
+    FixedNumber values[] = {v->x, v->y, v->z};
+    ReadRealList(stream, 3, values);
+    v->Set(values[0], values[1], values[2]);
+}
+
+void WriteFixedQuaternionText(RStream& stream, const FixedQuaternion* q) {
+    const FixedNumber values[] = {q->w, q->x, q->y, q->z};
+    WriteRealList(stream, 4, values);
+}
+
+void ReadFixedQuaternionText(RStream& stream, FixedQuaternion* q) {
+    FixedNumber values[] = {q->w, q->x, q->y, q->z};
+    ReadRealList(stream, 4, values);
+    q->w = values[0];
+    q->x = values[1];
+    q->y = values[2];
+    q->z = values[3];
+}
+
+void WriteFixedRotationText(RStream& stream, const FixedRotation* r) {
+    WriteFixedQuaternionText(stream, &r->quaternion);
+    stream.Write(r->mirrored ? ",1" : ",0", 2);
+}
+
+void ReadFixedRotationText(RStream& stream, FixedRotation* r) {
+    ReadFixedQuaternionText(stream, &r->quaternion);
+    // The columns kept from an earlier matrix no longer belong to this quaternion.
+    r->matrixExact = 0;
+    int32_t c = NextByte(stream);
+    if (c == ',') {
+        int32_t flag = NextByte(stream);
+        if (flag >= 0) r->mirrored = flag == '1' ? 1 : 0;
+    } else if (c >= 0) {
+        stream.PutBack(static_cast<uint8_t>(c));
+    }
+}
+
+void WriteTaggedTickFraction(RStream& stream, uint32_t tag, int32_t ticks) {
+    TaggedText::PutIndent(stream);
+    TaggedText::PutTagText(stream, tag);
+    stream.Write(" ", 1);
+    WriteText(stream, FormatTickFraction(ticks));
+    StreamNewline(stream);
+}
+
+int32_t ReadTickFraction(RStream& stream) {
+    int32_t numerator = 0;
+    int32_t denominator = kTicksPerSecond;
+    stream.ReadLong(numerator);
+    NextByte(stream);
+    stream.ReadLong(denominator);
+    return TicksFromFraction(numerator, denominator);
+}
