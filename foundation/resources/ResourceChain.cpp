@@ -1,0 +1,92 @@
+#include "foundation/resources/ResourceChain.h"
+
+#include "foundation/containers/ElementArray.h"
+#include "foundation/resources/ResourceFile.h"
+
+namespace {
+
+struct OpenFile {
+    RResourceFile* file;
+    int16_t number;
+};
+
+ElementArray& OpenFiles() {
+    static ElementArray table(sizeof(OpenFile));
+    return table;
+}
+
+OpenFile* OpenFileAt(int32_t index) {
+    return static_cast<OpenFile*>(OpenFiles().SafeAt(index));
+}
+
+RResourceFile* gCurrentResourceFile = nullptr;
+uint16_t gLastFileNumber = 0;
+
+}  // namespace
+
+RResourceFile* OpenResourceFile(const char* path) {
+    auto* file = new RResourceFile(path);
+    if (file->HasFailed()) {
+        delete file;
+        return nullptr;
+    }
+    file->fileNumber_ = static_cast<int16_t>(++gLastFileNumber);
+    OpenFile entry{file, file->fileNumber_};
+    OpenFiles().InsertFirst(&entry);
+    return file;
+}
+
+void CloseResourceFile(RResourceFile* file) {
+    delete file;
+}
+
+RResourceFile* FindResourceFileByNumber(int16_t number) {
+    for (int32_t i = 1; i <= OpenFiles().Count(); ++i) {
+        if (OpenFileAt(i)->number == number) return OpenFileAt(i)->file;
+    }
+    return nullptr;
+}
+
+void LeaveResourceFileChain(RResourceFile* file) {
+    if (gCurrentResourceFile == file) gCurrentResourceFile = nullptr;
+    for (int32_t i = OpenFiles().Count(); i >= 1; --i) {
+        RResourceFile* other = OpenFileAt(i)->file;
+        if (other == file)
+            OpenFiles().RemoveAt(i);
+        else if (other->GetNextFile() == file)
+            other->SetNextFile(file->GetNextFile());
+    }
+}
+
+RResourceFile* GetCurrentResourceFile() {
+    return gCurrentResourceFile;
+}
+
+void SetCurrentResourceFile(RResourceFile* file) {
+    gCurrentResourceFile = file;
+}
+
+RResourceHandle* GetResource(uint32_t type, int16_t id) {
+    return gCurrentResourceFile != nullptr ? gCurrentResourceFile->GetResourceInChain(type, id)
+                                           : nullptr;
+}
+
+RResourceHandle* GetIndexedResource(uint32_t type, int32_t index) {
+    return gCurrentResourceFile != nullptr ? gCurrentResourceFile->GetIndexedResource(type, index)
+                                           : nullptr;
+}
+
+int32_t CountResources(uint32_t type) {
+    return gCurrentResourceFile != nullptr ? gCurrentResourceFile->CountResources(type) : 0;
+}
+
+CurrentResourceFileScope::CurrentResourceFileScope(RResourceFile* file)
+    : saved_(gCurrentResourceFile), savedNumber_(saved_ != nullptr ? saved_->GetFileNumber() : 0) {
+    gCurrentResourceFile = file;
+}
+
+CurrentResourceFileScope::~CurrentResourceFileScope() {
+    // A number names the file only while it is open; a closed one is not brought back.
+    gCurrentResourceFile =
+        saved_ != nullptr && FindResourceFileByNumber(savedNumber_) == saved_ ? saved_ : nullptr;
+}

@@ -1,0 +1,2 @@
+// Raw data for the reader's tests.
+type 'TEST' { bytes data; }

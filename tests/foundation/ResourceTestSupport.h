@@ -1,0 +1,43 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
+
+namespace test_support {
+
+inline std::string TestResourcePath(const char* name) {
+    return std::string(VELMORA_TEST_RESOURCES) + "/" + name;
+}
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The test data file with the override file linked in front of it, the override current,
+// as the program opens its own files.
+class ResourceChainFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = OpenResourceFile(TestResourcePath("data.rsrc").c_str());
+        override = OpenResourceFile(TestResourcePath("override.rsrc").c_str());
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(override, nullptr);
+        override->SetNextFile(data);
+        SetCurrentResourceFile(override);
+    }
+    void TearDown() override {
+        CloseResourceFile(override);
+        CloseResourceFile(data);
+    }
+
+    RResourceFile* data = nullptr;
+    RResourceFile* override = nullptr;
+};
+
+}  // namespace test_support
