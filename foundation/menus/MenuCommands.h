@@ -22,7 +22,6 @@ constexpr bool IsMenuItemCommand(int32_t command) {
 }
 
 constexpr int32_t MakeMenuItemCommand(int16_t menuID, int32_t item) {
-    return static_cast<int32_t>(((static_cast<uint32_t>(menuID) | 0x80) << 8 |
-                                 static_cast<uint32_t>(item)) &
-                                0xFFFF);
+    return static_cast<int32_t>(
+        ((static_cast<uint32_t>(menuID) | 0x80) << 8 | static_cast<uint32_t>(item)) & 0xFFFF);
 }

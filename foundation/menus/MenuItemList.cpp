@@ -88,10 +88,9 @@ void MenuItemList::ReadItems(RReadStream& stream) {
     MenuResourceItem read;
     while (ReadMenuItemText(stream, read) && read.text.GetByteLength() > 0) {
         if (!ReadMenuItemFields(stream, read)) return;
-        const int32_t icon =
-            read.icon == 0
-                ? 0
-                : GetMenuServices().addIconToCache(kFirstItemIcon + read.icon, kItemIconVariants);
+        const int32_t icon = read.icon == 0 ? 0
+                                            : GetMenuServices().addIconToCache(
+                                                  kFirstItemIcon + read.icon, kItemIconVariants);
         Append(read.text, icon, read.command);
     }
 }

@@ -27,7 +27,7 @@ int32_t NoIconCache(int16_t, uint32_t) {
 }  // namespace
 
 MenuServices& GetMenuServices() {
-    static MenuServices services = {NewMemoryMenuBar, NoMenuSetup,   NothingChosen,
+    static MenuServices services = {NewMemoryMenuBar, NoMenuSetup,       NothingChosen,
                                     NoDialogUnits,    KeepTemplateUnits, NoIconCache};
     return services;
 }

@@ -95,8 +95,7 @@ void RCommandMenuBar::EnableMenuTitles() {
     }
 }
 
-void RCommandMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index,
-                                        bool ignoreKeys) {
+void RCommandMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index, bool ignoreKeys) {
     RString255 title;
     const int16_t menuID = ReadMenuHeader(stream, title);
     if (stream.HasFailed()) return;

@@ -38,8 +38,8 @@ public:
     virtual void AddMenuFromStream(RResourceStream& stream, int16_t index, bool ignoreKeys);
     // Draws and tracks a bar shown inside a window.
     virtual void DrawMenuTitles(RGDPort* port, const UITextStyle* style, const ShortRect& rect);
-    virtual void TrackMenus(RGDPort* port, const UITextStyle* style, int32_t value1,
-                            int32_t value2, int32_t value3);
+    virtual void TrackMenus(RGDPort* port, const UITextStyle* style, int32_t value1, int32_t value2,
+                            int32_t value3);
     // Rebuilds the text character by character; a NUL ends it. With parse on, "/" and a
     // character remove both and make the character the key equivalent; "\" keeps the next
     // character as it is; a "/" or "\" at the very end is dropped. Answers whether a key was

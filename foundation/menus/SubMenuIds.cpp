@@ -43,8 +43,7 @@ int16_t AllocateSubMenuId() {
 }
 
 void ReserveSubMenuId(int16_t id) {
-    if (id >= 1 && IsTableId(id) && gSubMenuIds[id] != kIdOfResource)
-        gSubMenuIds[id] = kIdReserved;
+    if (id >= 1 && IsTableId(id) && gSubMenuIds[id] != kIdOfResource) gSubMenuIds[id] = kIdReserved;
 }
 
 void ReleaseSubMenuId(int16_t id) {

@@ -92,3 +92,6 @@ resource 'CMNU' (129) {
         { "An item text that is far longer than thirty-one bytes", command = 170 },
     },
 }
+
+// Texts for a command that changes its name.
+resource 'STR#' (300) { "Undo Move", "Redo Move" }
