@@ -44,6 +44,21 @@ void ForListedBars(Action action) {
     for (int32_t i = 1; i <= gMenus.bars.Count(); ++i) action(*ListedBar(i));
 }
 
+// Makes a bar the active pop-up bar for the life of the object, then deletes it if it is
+// still the active one.
+class ActivePopUpScope {
+public:
+    explicit ActivePopUpScope(RMenuBar* bar) : bar_(bar) { gMenus.activePopUp = bar; }
+    ~ActivePopUpScope() {
+        if (gMenus.activePopUp == bar_) delete bar_;
+    }
+    ActivePopUpScope(const ActivePopUpScope&) = delete;
+    ActivePopUpScope& operator=(const ActivePopUpScope&) = delete;
+
+private:
+    RMenuBar* bar_;
+};
+
 std::string AlertCommandText(uint16_t command) {
     RString255 text;
     if (!GetCommandText(command, text)) return std::string();
@@ -195,10 +210,11 @@ int16_t CountMenuItems(int16_t menuID) {
 int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int16_t v) {
     delete gMenus.activePopUp;
     const MenuServices& services = GetMenuServices();
-    // Deleting the bar also clears the active pop-up slot, on failure as well.
-    std::unique_ptr<RMenuBar> bar(services.newMenuBar(false));
-    gMenus.activePopUp = bar.get();
-    SetMenuBarListed(bar.get(), true);
+    RMenuBar* bar = services.newMenuBar(false);
+    // The bar goes when the menu closes or a failure passes, unless a pop-up shown from
+    // inside the menu set-up has already replaced it.
+    ActivePopUpScope scope(bar);
+    SetMenuBarListed(bar, true);
     bar->Reset(nullptr, false);
     RResourceHandle* menu = GetResource(kCommandMenuType, menuID);
     if (menu == nullptr) {
@@ -209,6 +225,7 @@ int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int1
     bar->AddMenuFromStream(*stream, 0, true);
     bar->Install();
     services.runMenuSetup();
+    if (gMenus.activePopUp != bar) return 0;
     return services.popUpMenu(*bar, window, h, v);
 }
 

@@ -45,6 +45,12 @@ int32_t ChooseCopy(RMenuBar& bar, RNativeWindow*, int16_t, int16_t) {
     return IsCommandEnabled(104) ? 104 : 0;
 }
 
+// A menu set-up that shows another pop-up menu from inside the first.
+int gNestedPopUps = 0;
+void ShowAnotherPopUp() {
+    if (gNestedPopUps++ == 0) PopUpResourceMenu(5, nullptr, 0, 0);
+}
+
 std::string GlobalCommandText(int32_t command) {
     RString255 text("unchanged");
     GetCommandText(command, text);
@@ -161,6 +167,15 @@ TEST_F(MenuSet, PopUpMenuAloneIsAddressedWhileShown) {
     EXPECT_TRUE(IsCommandEnabled(101)) << "the main bar was not touched";
     bool found = false;
     EXPECT_TRUE(Main().IsCommandEnabled(103, &found));
+}
+
+TEST_F(MenuSet, APopUpShownDuringTheMenuSetUpReplacesTheFirst) {
+    gNestedPopUps = 0;
+    GetMenuServices().runMenuSetup = ShowAnotherPopUp;
+    GetMenuServices().popUpMenu = ChooseCopy;
+    EXPECT_EQ(PopUpResourceMenu(3, nullptr, 0, 0), 0) << "the replaced menu chooses nothing";
+    EXPECT_EQ(gNestedPopUps, 2);
+    EXPECT_EQ(GetActivePopUpMenuBar(), nullptr);
 }
 
 TEST_F(MenuSet, AMissingPopUpMenuLeavesNoActiveBar) {
