@@ -74,6 +74,7 @@ void InitMenus() {
     gMenus.popUp = services.newMenuBar(false);
     SetMenuBarListed(gMenus.main, true);
     SetMenuBarListed(gMenus.popUp, true);
+    if (FailIfNull(gMenus.main) == nullptr || FailIfNull(gMenus.popUp) == nullptr) return;
     FillSubMenuIdTable();
     gMenus.popUp->Reset(nullptr, false);
     gMenus.popUp->Install();
@@ -210,7 +211,8 @@ int16_t CountMenuItems(int16_t menuID) {
 int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int16_t v) {
     delete gMenus.activePopUp;
     const MenuServices& services = GetMenuServices();
-    RMenuBar* bar = services.newMenuBar(false);
+    RMenuBar* bar = FailIfNull(services.newMenuBar(false));
+    if (bar == nullptr) return 0;
     // The bar goes when the menu closes or a failure passes, unless a pop-up shown from
     // inside the menu set-up has already replaced it.
     ActivePopUpScope scope(bar);

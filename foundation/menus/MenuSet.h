@@ -10,9 +10,10 @@ class RString;
 // While a resource menu is shown as a pop-up, the active pop-up bar is the only bar that
 // menu preparation and enabling address.
 
-// Builds the main and the pop-up bar through the platform's factory, lists both (main
-// first), fills the submenu ID table from the open resource files, and resets and installs
-// the pop-up bar. Answers menu texts to the failure alert from then on.
+// Builds the main and the pop-up bar through the platform's factory (-5 when it makes
+// none), lists both (main first), fills the submenu ID table from the open resource files,
+// and resets and installs the pop-up bar. Answers menu texts to the failure alert from then
+// on.
 void InitMenus();
 // Deletes the active pop-up, the pop-up and the main bar; the list is gone until the next
 // InitMenus.
