@@ -21,3 +21,35 @@ type 'RERR' {
         int16 index;
     }
 }
+
+// The menus of a menu bar: 'CMNU' IDs in the order of the bar.
+type 'MBAR' {
+    array menus: count16 {
+        int16 menuID;
+    }
+}
+
+// One item of a 'CMNU'. The text "-" is a separator. The key is the item's key
+// equivalent (0 for none), or 0x1B for an item that opens a submenu, whose menu ID is then
+// the mark. The filler keeps the command number at an even offset.
+type MenuItem {
+    pstring text;
+    int8 icon = 0;
+    int8 key = 0;
+    int8 mark = 0;
+    int8 style = 0;
+    align 2;
+    int32 command = 0;
+}
+
+// A menu with a command number for every item; the items end at an empty text.
+type 'CMNU' {
+    int16 menuID;
+    int32 size = 0;
+    int16 procID = 0;
+    int16 filler = 0;
+    int32 enableFlags = -1;
+    pstring title;
+    array items MenuItem;
+    int8 end = 0;
+}

@@ -1,0 +1,99 @@
+// The program's menus. 'MBAR' 128 lists the menus of every window's menu bar; each 'CMNU'
+// gives its items with their command numbers. The character after "&" is the item's
+// access key. A key equivalent is stored as a character code for Ctrl with that character;
+// kShift, kAlt and kShiftAlt add the other modifiers.
+
+include "types.r";
+
+const kFileMenu = 2;
+const kEditMenu = 3;
+const kWindowMenu = 8;
+const kHelpMenu = 9;
+
+const kShift = 64;
+const kAlt = 128;
+const kShiftAlt = 192;
+
+// Standard commands.
+const kCommandAbout = 1;
+const kCommandNew = 10;
+const kCommandOpen = 20;
+const kCommandSave = 30;
+const kCommandClose = 31;
+const kCommandSaveAs = 32;
+const kCommandSaveACopy = 33;
+const kCommandRevert = 34;
+const kCommandQuit = 36;
+const kCommandCascade = 61;
+const kCommandTile = 62;
+const kCommandArrangeIcons = 65;
+const kCommandToolbars = 67;
+const kCommandStatusBar = 68;
+const kCommandUndo = 101;
+const kCommandCut = 103;
+const kCommandCopy = 104;
+const kCommandPaste = 105;
+const kCommandHelpTopics = 150;
+const kCommandHelpSearch = 151;
+const kCommandHelpUsing = 152;
+const kCommandPageSetup = 176;
+const kCommandPrint = 178;
+
+resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kWindowMenu, kHelpMenu }
+
+resource 'CMNU' (kFileMenu, "File") {
+    menuID = kFileMenu,
+    title = "&File",
+    items = {
+        { "&New", key = 'N', command = kCommandNew },
+        { "&Open...", key = 'O', command = kCommandOpen },
+        { "&Close", command = kCommandClose },
+        { "-", command = 0 },
+        { "&Save", key = 'S', command = kCommandSave },
+        { "Save &As...", command = kCommandSaveAs },
+        { "Save a Cop&y...", command = kCommandSaveACopy },
+        { "&Revert to Saved", command = kCommandRevert },
+        { "-", command = 0 },
+        { "Page Set&up...", command = kCommandPageSetup },
+        { "&Print...", key = 'P', command = kCommandPrint },
+        { "-", command = 0 },
+        { "E&xit", command = kCommandQuit },
+    },
+}
+
+resource 'CMNU' (kEditMenu, "Edit") {
+    menuID = kEditMenu,
+    title = "&Edit",
+    items = {
+        { "&Undo", key = 'Z', command = kCommandUndo },
+        { "-", command = 0 },
+        { "Cu&t", key = 'X', command = kCommandCut },
+        { "&Copy", key = 'C', command = kCommandCopy },
+        { "&Paste", key = 'V', command = kCommandPaste },
+    },
+}
+
+resource 'CMNU' (kWindowMenu, "Window") {
+    menuID = kWindowMenu,
+    title = "&Window",
+    items = {
+        { "&Cascade", command = kCommandCascade },
+        { "&Tile", command = kCommandTile },
+        { "&Arrange Icons", command = kCommandArrangeIcons },
+        { "-", command = 0 },
+        { "Tool&bars...", command = kCommandToolbars },
+        { "&Status Bar", command = kCommandStatusBar },
+    },
+}
+
+resource 'CMNU' (kHelpMenu, "Help") {
+    menuID = kHelpMenu,
+    title = "&Help",
+    items = {
+        { "&Help Topics", command = kCommandHelpTopics },
+        { "&Search for Help On...", command = kCommandHelpSearch },
+        { "How to &Use Help", command = kCommandHelpUsing },
+        { "-", command = 0 },
+        { "&About ^0...", command = kCommandAbout },
+    },
+}
