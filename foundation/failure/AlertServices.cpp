@@ -3,6 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceHandle.h"
+#include "foundation/resources/ResourceStrings.h"
+#include "foundation/strings/FixedStrings.h"
+
 namespace {
 
 int16_t WriteAlertToStandardError(int16_t alertID, std::string_view text0, std::string_view text1,
@@ -17,12 +22,18 @@ std::string NoCommandText(uint16_t) {
     return {};
 }
 
-std::string NoIndexedString(int16_t, int16_t) {
-    return {};
+std::string ListItemFromResources(int16_t listID, int16_t index) {
+    RString255 text;
+    ReadResourceString(text, listID, index);
+    return std::string(text.GetBuffer(), static_cast<size_t>(text.GetByteLength()));
 }
 
-bool NoErrorTable(int16_t, std::vector<uint8_t>*) {
-    return false;
+bool ErrorTableFromResources(int16_t resourceID, std::vector<uint8_t>* data) {
+    RResourceHandle* table = GetResource(kErrorTableType, resourceID);
+    if (table == nullptr) return false;
+    data->assign(table->data, table->data + table->size);
+    if (!table->IsKeptByFile()) delete table;
+    return true;
 }
 
 uint32_t SteadyClockTick() {
@@ -39,7 +50,7 @@ void BellOnStandardError() {
 
 AlertServices& GetAlertServices() {
     static AlertServices services{WriteAlertToStandardError, NoCommandText,
-                                  NoIndexedString,           NoErrorTable,
+                                  ListItemFromResources,     ErrorTableFromResources,
                                   SteadyClockTick,           BellOnStandardError};
     return services;
 }

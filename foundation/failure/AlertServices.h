@@ -15,9 +15,9 @@ struct AlertServices {
                                    std::string_view text2, bool fromApplicationFile);
     // The menu text of a command number. Stand-in: no text.
     std::string (*getCommandText)(uint16_t command);
-    // Item `index` (from 1) of a 'STR#' list; empty when absent. Stand-in: no text.
+    // Item `index` (from 1) of a 'STR#' list along the resource chain; empty when absent.
     std::string (*getIndexedString)(int16_t listID, int16_t index);
-    // The data of an 'RERR' resource; false when there is none. Stand-in: none.
+    // The data of an 'RERR' resource along the resource chain; false when there is none.
     bool (*loadErrorTable)(int16_t resourceID, std::vector<uint8_t>* data);
     // The program tick: milliseconds shifted right by 4.
     uint32_t (*readTickCount)();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "foundation/resources/ErrorTexts.h"
+#include "foundation/failure/AlertServices.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -107,24 +109,57 @@ TEST_F(ResourceStrings, ErrorTextsTakeTheFirstEntryThatHoldsTheCode) {
         {-32768, true, "lowest"},
     };
     for (const auto& c : cases) {
-        RString255 text("old");
-        EXPECT_EQ(LookUpErrorText(c.code, 300, text), c.found) << c.code;
-        EXPECT_STREQ(text.GetBuffer(), c.text) << c.code;
+        std::string text("old");
+        EXPECT_EQ(FindErrorTextInList(c.code, 300, &text), c.found) << c.code;
+        EXPECT_EQ(text, c.text) << c.code;
     }
-    RString255 text;
-    EXPECT_FALSE(LookUpErrorText(-45, 301, text));
+    std::string text;
+    EXPECT_FALSE(FindErrorTextInList(-45, 301, &text));
 }
 
 TEST(ResourceErrorTexts, ProgramDataFileExplainsFileNotFound) {
     RResourceFile* file = OpenResourceFile(VELMORA_DATA_FILE);
     ASSERT_NE(file, nullptr);
     CurrentResourceFileScope scope(file);
-    RString255 text;
-    EXPECT_TRUE(LookUpErrorText(kFailFileNotFound, 128, text));
-    EXPECT_STREQ(text.GetBuffer(), "The file could not be found.");
+    std::string text;
+    EXPECT_TRUE(FindErrorTextInList(kFailFileNotFound, 128, &text));
+    EXPECT_EQ(text, "The file could not be found.");
     // Codes above 32767 are found by their 16-bit form.
-    EXPECT_TRUE(LookUpErrorText(kFailClassIDNotRegistered, 128, text));
-    EXPECT_NE(text.GetByteLength(), 0);
-    EXPECT_FALSE(LookUpErrorText(kFailFileNotFound, 1128, text));
+    EXPECT_TRUE(FindErrorTextInList(kFailClassIDNotRegistered, 128, &text));
+    EXPECT_FALSE(text.empty());
+    EXPECT_FALSE(FindErrorTextInList(kFailFileNotFound, 1128, &text));
     CloseResourceFile(file);
+}
+
+namespace {
+
+struct ShownAlert {
+    int16_t id = 0;
+    std::string explanation, recovery, message;
+};
+ShownAlert gShownAlert;
+
+int16_t RecordAlert(int16_t id, std::string_view explanation, std::string_view recovery,
+                    std::string_view message, bool) {
+    gShownAlert = {id, std::string(explanation), std::string(recovery), std::string(message)};
+    return 1;
+}
+
+}  // namespace
+
+TEST(ResourceErrorTexts, FailureAlertExplainsACodeFromTheProgramDataFile) {
+    RResourceFile* file = OpenResourceFile(VELMORA_DATA_FILE);
+    ASSERT_NE(file, nullptr);
+    CurrentResourceFileScope scope(file);
+    AlertServices saved = GetAlertServices();
+    GetAlertServices().showAlertWithParams = RecordAlert;
+
+    ShowFailureAlert(kFailFileNotFound, 0);
+
+    GetAlertServices() = saved;
+    CloseResourceFile(file);
+    EXPECT_EQ(gShownAlert.id, 184);  // explanation and recovery, no message
+    EXPECT_EQ(gShownAlert.explanation, "The file could not be found.");
+    EXPECT_FALSE(gShownAlert.recovery.empty());
+    EXPECT_TRUE(gShownAlert.message.empty());
 }

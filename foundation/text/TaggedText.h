@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/strings/FixedStrings.h"
+
+class RStream;
+class RStreamLocator;
+class RMemoryStream;
+
+// The tagged text format: a file is a sequence of fields, each a four-character tag
+// followed by its value; a value is one token (a number, a list of numbers, a quoted
+// string, a binary block) or a block: "{", more fields, "}". Readers dispatch on the tag
+// and skip what they do not know.
+//
+// Failures: -1 where a token is needed and the data ended (through FailIfError), -36 when
+// the text is not as expected, -39 when the data ends inside a binary block or hex data,
+// 17001 from the stream's number reader, -7 for a string too long for its target. When no
+// catch frame is installed a raise returns; the readers then stop at once, storing
+// nothing further.
+
+// Four characters as a tag, the first in the high byte.
+constexpr uint32_t FourCharTag(const char (&text)[5]) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[3]));
+}
+
+// Process-wide state of the reader and writer, reset before every file.
+struct TaggedTextSettings {
+    int32_t indentLevel = 0;       // blanks at the start of each written line
+    bool plainCharacters = false;  // set: strings are not translated to or from the file set
+    bool skipUnknownTags = false;  // kept by TagReadScope
+    bool unknownTagSeen = false;   // kept by TagReadScope
+};
+extern TaggedTextSettings gTaggedTextSettings;
+
+namespace TaggedText {
+
+constexpr int32_t kTokenBufferSize = 256;  // the most bytes a token keeps, and its NUL
+constexpr int32_t kHexBytesPerLine = 64;
+constexpr uint32_t kMoreTag = FourCharTag("MORE");
+
+// What a token was read from; the text of a quoted "{" is not a brace.
+enum class TokenKind : uint8_t { kEndOfData, kWord, kString, kBegin, kEnd, kBinary, kComment };
+
+void ResetSettings(bool plain);
+
+// -36 and -39; they return only when no catch frame is installed.
+void FailSyntax();
+void FailEnd();
+
+// The next token into buffer (kTokenBufferSize bytes): 0, or -1 at the end of the data.
+// With keep, strings keep their quotes and escapes, and a comment is a token of its own,
+// kept with the line end that closed it.
+int16_t ReadToken(RStream& stream, char* buffer, bool keep);
+TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep);
+bool IsBeginToken(const char* token);
+bool IsEndToken(const char* token);
+uint32_t TokenToTag(const char* token);
+
+void GetBegin(RStream& stream);
+void GetEnd(RStream& stream);
+uint32_t GetToken(RStream& stream);
+int32_t GetLong(RStream& stream);
+bool GetBoolean(RStream& stream);
+void GetShortList(RStream& stream, int32_t n, int16_t* values);
+void GetLongList(RStream& stream, int32_t n, int32_t* values);
+RString255 GetString(RStream& stream);
+void GetStringInto(RStream& stream, RString& string);
+RString255 GetName(RStream& stream);
+void SkipValue(RStream& stream);
+
+void GetHexBytes(RStream& stream, int32_t length, uint8_t* bytes);
+// The block's 8-digit length (FFFFFFFF is -1); the data bytes follow.
+void GetBinaryHeader(RStream& stream, int32_t& length);
+void GetBlockBytes(RStream& stream, uint8_t* buffer, int32_t length, bool raw);
+void SkipToBlockEnd(RStream& stream);
+// Up to 8 upper-case hex digits, other bytes passed over. False when a '$' came before
+// the eighth digit: it is put back and the length is 0.
+bool ReadHexLength(RStream& stream, int32_t& length);
+// Unpacks run-length groups until count bytes are stored, step bytes apart (buffer holds
+// (count - 1) * step + 1 bytes; a step below 1 stores nothing). A group that would store
+// beyond count is failure -36.
+void GetPackedBytes(uint8_t* buffer, RStream& stream, int32_t count, int32_t step, bool raw);
+
+// The block that follows as text: "{" must come (else -36); its tokens up to the matching
+// "}" are copied each followed by a blank; length answers the bytes copied.
+void GetBlockAsText(RStream& stream, RMemoryStream& text, int32_t& length);
+// Copies tokens up to the "}" that closes the current block; answers the bytes written.
+// Binary blocks are copied as they stand.
+int32_t CopyBlockText(RStream& from, RStream& to, bool writeClosingBrace);
+
+RStreamLocator* PutTokenAndBegin(RStream& stream, uint32_t tag, bool wantLocator);
+void PutEnd(RStream& stream);
+void PutTokenLong(RStream& stream, uint32_t tag, int32_t value);
+void PutTokenBoolean(RStream& stream, uint32_t tag, bool flag);
+void PutTokenShortList(RStream& stream, uint32_t tag, int32_t n, const int16_t* values);
+void PutTokenLongList(RStream& stream, uint32_t tag, int32_t n, const int32_t* values);
+void PutTokenString(RStream& stream, uint32_t tag, const RString& string);
+void PutTokenStringLine(RStream& stream, uint32_t tag, const RString& string);
+void PutStringValue(RStream& stream, const RString& string);
+void PutTokenName(RStream& stream, uint32_t tag, const char* text);
+void PutTokenHexBytes(RStream& stream, uint32_t tag, int32_t length, const uint8_t* bytes);
+void PutBinaryHeader(RStream& stream, uint32_t tag, int32_t length);
+void PutBlockBytes(RStream& stream, const uint8_t* bytes, int32_t length, bool raw);
+void PutBinaryEnd(RStream& stream);
+void PutPackedBytes(const uint8_t* bytes, RStream& stream, int32_t count, int32_t step, bool raw);
+// The text is the memory stream's bytes before its position, as GetBlockAsText left it.
+void PutTokenBlockText(RStream& stream, uint32_t tag, RMemoryStream& text);
+void PutTagText(RStream& stream, uint32_t tag);
+void PutIndent(RStream& stream);
+void PutHex32(RStream& stream, uint32_t value);
+
+}  // namespace TaggedText
