@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/objects/RObject.h"
+#include "foundation/strings/FixedStrings.h"
+
+class FileTypeRecord;
+class RFileSpec;
+
+// Walks the entries of one folder, handing each to the caller as a file specification:
+//
+//     iterator->First(spec);
+//     while (iterator->HasMore()) { use(spec); iterator->Next(spec); }
+//
+// Entries whose names begin with '.' are passed over. With a type other than '****'
+// that has a registered file type, only subfolders and files with one of its extensions
+// are handed out; an unregistered type lets every entry pass. The platform layer
+// supplies the implementation; its First runs this base part first.
+class RFolderIterator : public RObject {
+public:
+    // Raises -1 for a type other than '****' when no file types are registered.
+    virtual void First(RFileSpec& file);
+    virtual void Next(RFileSpec& file);
+    virtual bool HasMore() { return hasMore_ != 0; }
+
+protected:
+    RFolderIterator(const char* folderPath, uint32_t typeCode);
+
+    // Whether an entry of the folder is handed out.
+    bool Passes(const char* name, bool isFolder) const;
+
+    RString255 folderPath_;
+    uint32_t typeCode_;
+    const FileTypeRecord* record_ = nullptr;
+    uint8_t hasMore_ = 0;
+};
+
+using FolderIteratorFactory = RFolderIterator* (*)(const char* folderPath, uint32_t typeCode);
+void SetFolderIteratorFactory(FolderIteratorFactory factory);
+// Null until the platform layer installed its factory, and when out of memory.
+RFolderIterator* NewFolderIterator(const char* folderPath, uint32_t typeCode);

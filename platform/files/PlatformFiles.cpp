@@ -1,0 +1,38 @@
+#include "platform/files/PlatformFiles.h"
+
+#include "foundation/failure/Failure.h"
+#include "platform/files/PosixFileSpec.h"
+#include "platform/files/PosixFolderIterator.h"
+
+namespace {
+
+// Runs make under a frame; a failure (no memory) answers null.
+template <typename Make>
+auto OrNull(Make make) -> decltype(make()) {
+    CatchFrame frame;
+    try {
+        return make();
+    } catch (const FailureException&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+RFileSpec* NewPlatformFileSpec() {
+    return OrNull([]() -> RFileSpec* { return new RPosixFileSpec; });
+}
+
+RFolderIterator* NewPlatformFolderIterator(const char* folderPath, uint32_t typeCode) {
+    return OrNull(
+        [&]() -> RFolderIterator* { return new RPosixFolderIterator(folderPath, typeCode); });
+}
+
+void InstallPlatformFiles() {
+    SetFileSpecFactory(NewPlatformFileSpec);
+    SetFolderIteratorFactory(NewPlatformFolderIterator);
+}
+
+void CopyFileSpecContents(RFileSpec& source, RFileSpec& destination) {
+    CopyFileContents(source, destination);
+}

@@ -1,0 +1,112 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FilesTestSupport.h"
+#include "foundation/files/FileTypes.h"
+#include "foundation/files/FourCharCode.h"
+#include "platform/files/PlatformFiles.h"
+#include "platform/files/PosixFileSpec.h"
+#include "platform/files/PosixFolderIterator.h"
+
+using test_support::RaisedCode;
+
+namespace {
+
+class FolderIteration : public test_support::TemporaryFolder {
+protected:
+    void SetUp() override {
+        TemporaryFolder::SetUp();
+        types_ = new PointerList;
+        auto* scene = new FileTypeRecord;
+        scene->SetTypeCode(TextToFourCharCode("SCEN"));
+        scene->AddExtension(TextToFourCharCode("DSN"));
+        types_->Append(scene);
+        SetRegisteredFileTypes(types_);
+    }
+    void TearDown() override {
+        SetRegisteredFileTypes(nullptr);
+        FreeFileTypeList(types_);
+        TemporaryFolder::TearDown();
+    }
+
+    // The names handed out, folders marked with a final '/'.
+    std::vector<std::string> Walk(const std::string& folder, uint32_t type) {
+        std::unique_ptr<RFolderIterator> iterator(NewPlatformFolderIterator(folder.c_str(), type));
+        RPosixFileSpec file;
+        std::vector<std::string> names;
+        iterator->First(file);
+        while (iterator->HasMore()) {
+            RString255 name, path;
+            file.GetName(name);
+            file.GetFolderPath(path);
+            EXPECT_EQ(std::string(path.GetBuffer()), folder_ + "/");
+            names.push_back(std::string(name.GetBuffer()) + (file.IsFolder() ? "/" : ""));
+            iterator->Next(file);
+        }
+        return names;
+    }
+
+    PointerList* types_ = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FolderIteration, FiltersByRegisteredType) {
+    Store("a.dsn", "");
+    Store("b.txt", "");
+    MakeFolder("c");
+    Store("my.scene.DSN", "");
+    Store(".hidden.dsn", "");
+    EXPECT_EQ(Walk(folder_, TextToFourCharCode("SCEN")), (Names{"a.dsn", "c/", "my.scene.DSN"}));
+    Names all{"a.dsn", "b.txt", "c/", "my.scene.DSN"};
+    EXPECT_EQ(Walk(folder_, kAnyFileType), all);
+    EXPECT_EQ(Walk(folder_ + "/", TextToFourCharCode("NONE")), all);
+}
+
+TEST_F(FolderIteration, OrderIgnoresCase) {
+    for (const char* name : {"delta", "Bravo", "alpha", "Charlie", "bravo2"}) Store(name, "");
+    EXPECT_EQ(Walk(folder_, kAnyFileType), (Names{"alpha", "Bravo", "bravo2", "Charlie", "delta"}));
+}
+
+TEST_F(FolderIteration, EmptyMissingAndOddFolders) {
+    EXPECT_EQ(Walk(folder_, kAnyFileType), Names{});
+    EXPECT_EQ(Walk(Path("missing"), kAnyFileType), Names{});
+    // Names that a path cannot hold are passed over.
+    Store("line\nbreak", "");
+    Store(std::string(250, 'n'), "");
+    Store("fine", "");
+    EXPECT_EQ(Walk(folder_, kAnyFileType), Names{"fine"});
+
+    RPosixFileSpec file;
+    std::unique_ptr<RFolderIterator> climbing(NewPlatformFolderIterator("/../x", kAnyFileType));
+    EXPECT_EQ(RaisedCode([&] { climbing->First(file); }), kFailIO);
+    EXPECT_FALSE(climbing->HasMore());
+}
+
+TEST_F(FolderIteration, TypesNeedARegisteredList) {
+    Store("a.dsn", "");
+    SetRegisteredFileTypes(nullptr);
+    RPosixFileSpec file;
+    std::unique_ptr<RFolderIterator> scenes(
+        NewPlatformFolderIterator(folder_.c_str(), TextToFourCharCode("SCEN")));
+    EXPECT_EQ(RaisedCode([&] { scenes->First(file); }), kFailGeneral);
+    EXPECT_FALSE(scenes->HasMore());
+    EXPECT_EQ(Walk(folder_, kAnyFileType), Names{"a.dsn"});
+}
+
+TEST_F(FolderIteration, FactoryMakesPlatformIterators) {
+    Store("a.dsn", "");
+    InstallPlatformFiles();
+    std::unique_ptr<RFolderIterator> iterator(NewFolderIterator(folder_.c_str(), kAnyFileType));
+    std::unique_ptr<RFileSpec> file(NewFileSpec());
+    iterator->First(*file);
+    ASSERT_TRUE(iterator->HasMore());
+    EXPECT_TRUE(file->Exists());
+    iterator->Next(*file);
+    EXPECT_FALSE(iterator->HasMore());
+    SetFileSpecFactory(nullptr);
+    SetFolderIteratorFactory(nullptr);
+}
