@@ -4,7 +4,8 @@
 #include "winsys/WinBase.h"
 
 // The Windows version as major x 100 + minor, read from the system on first use. The
-// start-up may store the version it read; 400 and above selects the newer shell look.
+// start-up may store the version it read (0 reads it again); 400 and above selects the
+// newer shell look.
 uint16_t GetWindowsVersion();
 void SetWindowsVersion(uint16_t version);
 bool IsWindowsVersion4OrLater();

@@ -55,8 +55,8 @@ TEST_F(ToolboxTest, AResourceCursorIsMadeOnceAndCached) {
         int row, column;
         bool andBit, xorBit;
     };
-    const Pixel pixels[] = {{0, 0, false, false}, {0, 1, true, true},  {0, 2, false, true},
-                            {0, 3, true, false},  {15, 15, false, false}, {15, 16, true, false},
+    const Pixel pixels[] = {{0, 0, false, false},  {0, 1, true, true},     {0, 2, false, true},
+                            {0, 3, true, false},   {15, 15, false, false}, {15, 16, true, false},
                             {16, 15, true, false}, {31, 31, true, false}};
     for (const Pixel& p : pixels) {
         EXPECT_EQ(Bit(cached->andPlane, p.row, p.column), p.andBit) << p.row << "," << p.column;
@@ -110,8 +110,8 @@ TEST(CursorResourceTest, RefusesDataTooShortForACursor) {
     EXPECT_FALSE(ConvertCursorResource(data.data(), static_cast<int32_t>(data.size()), 32, 32,
                                        andPlane.data(), xorPlane.data(), &hotSpot));
     EXPECT_EQ(andPlane[0], 0);
-    EXPECT_FALSE(ConvertCursorResource(nullptr, 0, 32, 32, andPlane.data(), xorPlane.data(),
-                                       &hotSpot));
+    EXPECT_FALSE(
+        ConvertCursorResource(nullptr, 0, 32, 32, andPlane.data(), xorPlane.data(), &hotSpot));
 }
 
 TEST(CursorResourceTest, SmallCursorsTakeTheTopLeftOfTheImage) {

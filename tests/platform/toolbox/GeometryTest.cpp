@@ -49,8 +49,8 @@ TEST_F(ToolboxTest, TheFrameClientAreaIsTheDocumentClientsOrBelowTheMenu) {
     EXPECT_EQ(area.bottom, frameClient.bottom);
 
     CLIENTCREATESTRUCT create{nullptr, 100};
-    HWND mdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300,
-                                     200, frame, nullptr, nullptr, &create);
+    HWND mdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300, 200,
+                                     frame, nullptr, nullptr, &create);
     ASSERT_NE(mdiClient, nullptr);
     SetShellWindows(frame, mdiClient);
     RECT client;
@@ -79,8 +79,8 @@ class TaskbarTest : public ToolboxTest {
 protected:
     void SetUp() override {
         ToolboxTest::SetUp();
-        WNDCLASSA tray{0, DefWindowProcA, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       "SHELL_traywnd"};
+        WNDCLASSA tray{0,       DefWindowProcA, 0,       0,       nullptr,
+                       nullptr, nullptr,        nullptr, nullptr, "SHELL_traywnd"};
         ASSERT_NE(RegisterClassA(&tray), 0);
     }
     HWND MakeTaskbar() {
@@ -119,8 +119,8 @@ TEST_F(ToolboxTest, DialogUnitsScaleOnlyWithLargerBaseUnits) {
         int32_t scaledH, scaledV;
     };
     const Case cases[] = {
-        {8, 16, 80, 32, 80, 32},   {9, 16, 80, 32, 80, 32},  {10, 16, 80, 32, 80, 32},
-        {10, 20, 80, 32, 100, 40}, {12, 24, 7, 5, 10, 7},    {16, 32, -8, -16, -16, -32},
+        {8, 16, 80, 32, 80, 32},   {9, 16, 80, 32, 80, 32}, {10, 16, 80, 32, 80, 32},
+        {10, 20, 80, 32, 100, 40}, {12, 24, 7, 5, 10, 7},   {16, 32, -8, -16, -16, -32},
     };
     for (const Case& c : cases) {
         SetDialogBaseUnits(c.width, c.height);

@@ -25,8 +25,8 @@ TEST_F(HelpTest, EachHelpCommandOpensHelpItsWay) {
         ULONG_PTR data;
     };
     const Case cases[] = {
-        {150, 0, file, HELP_FINDER, 0},          {151, 0, file, HELP_PARTIALKEY, 0},
-        {152, 0, "", HELP_HELPONHELP, 0},        {153, 42, file, HELP_CONTEXT, 42},
+        {150, 0, file, HELP_FINDER, 0},   {151, 0, file, HELP_PARTIALKEY, 0},
+        {152, 0, "", HELP_HELPONHELP, 0}, {153, 42, file, HELP_CONTEXT, 42},
         {153, -1, file, HELP_FINDER, 0},
     };
     for (const Case& c : cases) {

@@ -45,8 +45,8 @@ class ToolboxTest : public WinsysTest {
 protected:
     void SetUp() override {
         WinsysTest::SetUp();
-        resources = OpenResourceFile(
-            (std::string(VELMORA_TEST_RESOURCES) + "/platform.rsrc").c_str());
+        resources =
+            OpenResourceFile((std::string(VELMORA_TEST_RESOURCES) + "/platform.rsrc").c_str());
         ASSERT_NE(resources, nullptr);
         SetCurrentResourceFile(resources);
         SetToolboxClient(&client);
