@@ -53,3 +53,11 @@ type 'CMNU' {
     array items MenuItem;
     int8 end = 0;
 }
+
+// A 16 x 16 one-bit cursor: the image, then the mask (2 bytes a row, the leftmost pixel in
+// the most significant bit), then the hot spot (v, h).
+type 'CURS' {
+    bytes[32] image;
+    bytes[32] mask;
+    point hotSpot;
+}

@@ -19,6 +19,9 @@ void ResetWinsys() {
     ResetRecords();
     ResetDrops();
     ResetSystemColours();
+    ResetModules();
+    ResetHelp();
+    ResetDialogBaseUnits();
     ResetScript();
     UseRealClock();
 }

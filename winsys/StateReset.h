@@ -14,3 +14,6 @@ void ResetScript();
 void ResetRecords();
 void ResetDrops();
 void ResetMdiClients();
+void ResetModules();
+void ResetHelp();
+void ResetDialogBaseUnits();

@@ -46,3 +46,19 @@ DWORD timeGetTime();
 // Version 4.00 of the NT platform: low byte major, next byte minor, high word the build.
 DWORD GetVersion();
 BOOL GetVersionExA(OSVERSIONINFOA* info);
+
+// Libraries are the platform's shared objects, named by path (a drive path maps to the
+// POSIX root) or by file name alone (found where the dynamic loader looks). Entry points
+// are found by name only: shared objects export no ordinals, so a lookup by ordinal
+// answers null with ERROR_PROC_NOT_FOUND. GetModuleHandleA(nullptr) is the program's own
+// instance.
+using FARPROC = INT_PTR (*)();
+
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+
+HMODULE LoadLibraryA(LPCSTR fileName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL FreeLibrary(HMODULE module);
+HMODULE GetModuleHandleA(LPCSTR moduleName);

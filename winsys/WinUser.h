@@ -447,3 +447,19 @@ BOOL OffsetRect(RECT* rect, int dx, int dy);
 BOOL InflateRect(RECT* rect, int dx, int dy);
 BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b);
 BOOL UnionRect(RECT* result, const RECT* a, const RECT* b);
+
+// String tables of modules: at most capacity - 1 characters and a NUL; the answer is the
+// number of characters copied, 0 when the module has no such string.
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int capacity);
+
+// The dialog base units: the average character width in the low word, the height in the
+// high word.
+LONG GetDialogBaseUnits();
+
+// Windows Help
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_HELPONHELP = 0x0004;
+constexpr UINT HELP_FINDER = 0x000B;
+constexpr UINT HELP_PARTIALKEY = 0x0105;
+BOOL WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);

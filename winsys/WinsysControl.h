@@ -45,6 +45,25 @@ const std::vector<ShownMessageBox>& ShownMessageBoxes();
 void QueueMessageBoxAnswer(int answer);
 const std::vector<UINT>& RecordedBeeps();
 
-// Destroys every window, unregisters the program's classes, and clears queue, timers,
-// hooks, input state, scripts, records and colours; the clock becomes real again.
+// The strings of a module's string table, as its resources would hold them.
+void SetModuleString(HINSTANCE module, UINT id, const std::string& text);
+
+// The dialog base units that GetDialogBaseUnits answers (8 x 16 by default).
+void SetDialogBaseUnits(int width, int height);
+
+// Calls of Windows Help. No help viewer exists: each call is recorded and succeeds, unless
+// the viewer is made unavailable, when calls fail and are not recorded.
+struct HelpCall {
+    HWND owner;
+    std::string file;
+    UINT command;
+    ULONG_PTR data;
+    std::string key;  // the text that HELP_PARTIALKEY's data points to
+};
+const std::vector<HelpCall>& RecordedHelpCalls();
+void SetHelpViewerAvailable(bool available);
+
+// Destroys every window, unregisters the program's classes, frees loaded libraries, and
+// clears queue, timers, hooks, input state, scripts, records, strings, units and colours; the clock
+// becomes real again.
 void ResetWinsys();

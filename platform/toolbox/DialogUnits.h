@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+// Layouts are made for dialog base units of 8 x 16. On a system whose base units are
+// larger in both directions, positions and sizes are scaled by them; otherwise they stay.
+// Results beyond 32 bits are clamped.
+void ScaleFromDialogUnits(int32_t* h, int32_t* v);
+// The inverse, under the same condition.
+void ScaleToDialogUnits(int32_t* h, int32_t* v);

@@ -1,0 +1,28 @@
+#pragma once
+#include "winsys/WinDef.h"
+
+class RString;
+class RWindow;
+
+// What the toolbox asks of the application framework above it. The application installs
+// its implementation when it starts; until then the defaults answer as a program without
+// an application would: nothing queued, no program folder, no program windows.
+class RToolboxClient {
+public:
+    virtual ~RToolboxClient() = default;
+
+    // Whether a mouse-up event (event 200, code 15) waits in the application's queue.
+    virtual bool IsMouseUpQueued() { return false; }
+    // Asks for the cursor to be set afresh for the view under the mouse.
+    virtual void RequestCursorUpdate() {}
+    // The folder the program was started from, ending with a separator.
+    virtual void GetProgramFolder(RString& folder);
+    // The program's window whose native window has the handle; null for foreign windows.
+    virtual RWindow* FindWindowObject(HWND) { return nullptr; }
+    // Forgets the drawing focus after the focused view is gone.
+    virtual void ClearFocus();
+};
+
+// The installed client; the defaults when none is. Installing null restores them.
+RToolboxClient& GetToolboxClient();
+void SetToolboxClient(RToolboxClient* client);

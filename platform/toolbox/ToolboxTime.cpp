@@ -1,0 +1,28 @@
+#include "platform/toolbox/ToolboxTime.h"
+
+#include "foundation/timers/Ticks.h"
+#include "platform/toolbox/WideClock.h"
+#include "winsys/WinBase.h"
+
+namespace {
+
+// The clock is read at least every 40 ms while the program runs.
+WideMillisecondClock wideClock;
+
+uint64_t ReadMilliseconds() {
+    return wideClock.Advance(GetTickCount());
+}
+
+}  // namespace
+
+uint32_t ReadTickCount() {
+    return static_cast<uint32_t>(ReadMilliseconds() >> 4);
+}
+
+uint32_t ReadSecondsSinceStart() {
+    return static_cast<uint32_t>(ReadMilliseconds() / 1000);
+}
+
+void InstallPlatformTickSource() {
+    SetTickSource(ReadTickCount);
+}
