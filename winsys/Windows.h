@@ -3,4 +3,5 @@
 #include "winsys/ShellApi.h"
 #include "winsys/WinBase.h"
 #include "winsys/WinDef.h"
+#include "winsys/WinFiles.h"
 #include "winsys/WinUser.h"

@@ -1,8 +1,8 @@
 #include "platform/files/PlatformFiles.h"
 
 #include "foundation/failure/Failure.h"
-#include "platform/files/PosixFileSpec.h"
-#include "platform/files/PosixFolderIterator.h"
+#include "platform/files/Win32FileSpec.h"
+#include "platform/files/Win32FolderIterator.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ auto OrNull(Make make) -> decltype(make()) {
 }  // namespace
 
 RFileSpec* NewPlatformFileSpec() {
-    return OrNull([]() -> RFileSpec* { return new RPosixFileSpec; });
+    return OrNull([]() -> RFileSpec* { return new RWinFileSpec; });
 }
 
 RFolderIterator* NewPlatformFolderIterator(const char* folderPath, uint32_t typeCode) {
     return OrNull(
-        [&]() -> RFolderIterator* { return new RPosixFolderIterator(folderPath, typeCode); });
+        [&]() -> RFolderIterator* { return new RWinFolderIterator(folderPath, typeCode); });
 }
 
 void InstallPlatformFiles() {

@@ -1,18 +1,21 @@
 #pragma once
-#include <sys/statvfs.h>
-
 #include <cstdint>
 #include <string>
 
 #include "foundation/files/RFileSpec.h"
 #include "foundation/strings/FixedStrings.h"
 
-// File specifications over POSIX paths (see PosixPaths.h for their form). Queries read
-// the file's status afresh each time; the one open stream is a buffered file stream.
-class RPosixFileSpec : public RFileSpec {
+// A network path whose share is connected to no drive.
+inline constexpr int16_t kFailNetworkPath = static_cast<int16_t>(35523 - 65536);
+
+// File specifications over Win32 paths: absolute, "\" between components, a folder's
+// path ending with "\". A network path is kept as the drive its share is connected to.
+// Queries read the file's status afresh each time; the one open stream is a buffered
+// file stream on the file the path names.
+class RWinFileSpec : public RFileSpec {
 public:
-    RPosixFileSpec() = default;
-    ~RPosixFileSpec() override;
+    RWinFileSpec() = default;
+    ~RWinFileSpec() override;
 
     void SetPath(const char* path, bool isFolder) override;
     void CopyFrom(const RFileSpec& other) override;
@@ -27,12 +30,12 @@ public:
     void GetStreamPosition(int32_t& position) override;
     uint32_t GetModificationTime() override;
     void GetTemporaryName(RString& path) override;
-    void GetFullPath(RString& path) const override;
+    void GetFullPath(RString& path) const override { path.Assign(path_); }
     void GetName(RString& name) const override;
     void GetFolderPath(RString& path) const override;
     void GetNameWithoutExtension(RString& name) const override;
     void SetNameKeepExtension(const char* name) override;
-    void GetPath(RString& path) const override;
+    void GetPath(RString& path) const override { path.Assign(path_); }
     void SetExtension(const char* extension) override;
     void GetFileSize2(int32_t& size) override;
     void ReservedSpecOpA() override {}
@@ -49,23 +52,38 @@ public:
     RFileStream* GetWriteStream() override { return stream_; }
     void GetOpenMode(int32_t& mode) const override { mode = openMode_; }
     RFileSpec* NewResourceFileSpec() const override;
-    char GetPathSeparator() const override { return '/'; }
 
 private:
+    // The file's status: size and times, read afresh.
+    struct Status {
+        uint64_t size;
+        uint32_t creation;
+        uint32_t modification;
+    };
+    // False when the status cannot be read; error is then the Win32 error.
+    bool ReadStatus(Status& status, uint32_t& error) const;
     // Offsets into the path of the last component: where it starts and where it ends
-    // (before a folder's final '/').
+    // (before a folder's final "\").
     size_t NameStart() const;
     size_t NameEnd() const;
     std::string Name() const;
-    // Replaces the last component; -36 for an invalid component or a path too long.
+    // Replaces the last component; -36 for an invalid name or a path too long.
     void TakeName(const std::string& name);
     // Deletes the stream; a failure of its last write-back goes unreported.
     void DropStream();
-    // The status of the volume that holds the path.
-    bool VolumeStatus(struct statvfs& info) const;
+    // The volume root of the path for the disk queries: "X:\", or empty.
+    std::string VolumeRoot() const;
+    void QueryDisk(uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
+                   uint32_t& freeClusters) const;
 
     RString255 path_;
     int32_t openMode_ = kOpenRead;
     RFileStream* stream_ = nullptr;
     uint32_t creator_ = 0;
 };
+
+// The Win32 form of a path: a network path mapped to its drive, separators converted,
+// made absolute against the current folder, doubled separators reduced; ".." and "."
+// resolved. Answers -36 for a path that cannot be one (a ".." above its root, a bad name, too
+// long), 35523 for a network path whose share has no drive; 0 when path was made.
+int16_t MakeWin32FilePath(const char* text, bool isFolder, std::string& path);

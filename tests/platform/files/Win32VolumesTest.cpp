@@ -1,0 +1,83 @@
+#include <cstdlib>
+#include <string>
+
+#include "FilesTestSupport.h"
+#include "platform/files/Win32Volumes.h"
+#include "winsys/WinFiles.h"
+
+namespace {
+
+using Win32Volumes = test_support::TemporaryFolder;
+
+std::string Text(const RString& text) {
+    return text.GetBuffer();
+}
+
+}  // namespace
+
+TEST_F(Win32Volumes, RootsAndTexts) {
+    RString255 root;
+    GetVolumeRootPath("d:\\models\\a.dsn", root);
+    EXPECT_EQ(Text(root), "d:\\");
+    EXPECT_TRUE(IsNetworkPath("\\\\server\\share"));
+    EXPECT_FALSE(IsNetworkPath("\\server"));
+    EXPECT_FALSE(IsNetworkPath(""));
+    char text[] = "\\a b\\\\c d ";
+    RemoveBackslashesAndBlanks(text);
+    EXPECT_STREQ(text, "abcd");
+}
+
+TEST_F(Win32Volumes, TemporaryFolders) {
+    std::string saved = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+    ::setenv("TMPDIR", folder_.c_str(), 1);
+    MakeFolder("d");
+    ASSERT_TRUE(MapDrive('D', Path("d").c_str()));
+    RString255 onSystem, onD, onMissing;
+    GetTempFolderPath("C:\\anything\\a.txt", onSystem);
+    GetTempFolderPath("D:\\x.dsn", onD);
+    GetTempFolderPath("Q:\\x.dsn", onMissing);
+    if (saved.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", saved.c_str(), 1);
+
+    EXPECT_EQ(Text(onSystem), win32Folder_ + "\\KVDTEMP\\");
+    EXPECT_TRUE(Present("KVDTEMP"));
+    EXPECT_EQ(Text(onD), "D:\\KVDTEMP\\");
+    EXPECT_TRUE(Present("d/KVDTEMP"));
+    EXPECT_EQ(Text(onMissing), "Q:\\");
+}
+
+TEST_F(Win32Volumes, FixedDrivesAndCDROMs) {
+    MakeFolder("cd");
+    ASSERT_TRUE(MapDrive('E', Path("cd").c_str(), DRIVE_CDROM));
+    ASSERT_TRUE(SetVolumeLabelA("C:\\", "Main.Disk.1"));
+    RString255 name;
+    EXPECT_EQ(GetFixedDriveName(3, name), 2);
+    EXPECT_EQ(Text(name), "c:main.disk1");
+    EXPECT_EQ(GetFixedDriveName(5, name), 0);
+    EXPECT_EQ(Text(name), "E:");
+    EXPECT_EQ(GetFixedDriveName(17, name), 0);
+    EXPECT_EQ(Text(name), "Q:");
+    EXPECT_EQ(GetFixedDriveName(0, name), 1);
+    EXPECT_EQ(GetFixedDriveName(27, name), 1);
+
+    EXPECT_TRUE(IsOnCDROMDrive("E:\\setup\\disk.dta"));
+    EXPECT_TRUE(IsOnCDROMDrive("e:\\"));
+    EXPECT_FALSE(IsOnCDROMDrive("C:\\tmp"));
+    EXPECT_FALSE(IsOnCDROMDrive("Q:\\"));
+}
+
+TEST_F(Win32Volumes, NetworkPathsMapToConnectedDrives) {
+    MakeFolder("share");
+    ASSERT_TRUE(MapNetworkShare("\\\\srv\\Data", Path("share").c_str()));
+    RString255 path;
+    // The highest free letter was connected; the share's name matches ignoring case.
+    ASSERT_TRUE(MapNetworkPathToDrive("\\\\SRV\\data\\a\\b.txt", path));
+    EXPECT_EQ(Text(path), "z:\\a\\b.txt");
+    ASSERT_TRUE(MapNetworkPathToDrive("\\\\srv\\data", path));
+    EXPECT_EQ(Text(path), "z:\\");
+    EXPECT_FALSE(MapNetworkPathToDrive("\\\\srv\\other\\a.txt", path));
+    EXPECT_FALSE(MapNetworkPathToDrive("\\\\srv", path));
+    EXPECT_EQ(Text(path), "z:\\");
+}

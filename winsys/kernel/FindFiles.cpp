@@ -1,0 +1,155 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "winsys/WinFiles.h"
+#include "winsys/kernel/KernelSupport.h"
+#include "winsys/kernel/PathMapping.h"
+
+namespace {
+
+struct Search {
+    std::vector<WIN32_FIND_DATAA> entries;
+    size_t next = 0;
+};
+
+std::map<HANDLE, Search>& Searches() {
+    static std::map<HANDLE, Search> searches;
+    return searches;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "*" and "?" against a name, ignoring case; a failed star is retried one character
+// later, so the match takes linear steps per star, never exponential ones.
+bool Matches(const char* pattern, const char* name) {
+    if (std::strcmp(pattern, "*.*") == 0) return true;
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern != '\0' && Lower(*pattern) == Lower(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+bool IsValidPattern(const std::string& pattern) {
+    if (pattern.empty()) return false;
+    for (char c : pattern)
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\\/<>:\"|", c) != nullptr)
+            return false;
+    return true;
+}
+
+bool LessIgnoringCase(const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
+    for (size_t i = 0;; ++i) {
+        char x = Lower(a.cFileName[i]), y = Lower(b.cFileName[i]);
+        if (x != y || x == '\0') return x != y ? x < y : std::strcmp(a.cFileName, b.cFileName) < 0;
+    }
+}
+
+bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DATAA& data) {
+    std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) return false;
+    data = WIN32_FIND_DATAA{};
+    data.dwFileAttributes = AttributesOf(info, name);
+    data.ftCreationTime = ToFileTime(CreationTimeOf(AT_FDCWD, path.c_str(), info));
+    data.ftLastAccessTime = ToFileTime(info.st_atim);
+    data.ftLastWriteTime = ToFileTime(info.st_mtim);
+    auto size = S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size);
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size);
+    std::memcpy(data.cFileName, name.c_str(), name.size() + 1);
+    return true;
+}
+
+// The entries of a folder matching the pattern. A root has no "." and "..".
+std::vector<WIN32_FIND_DATAA> ListMatches(const std::string& folder, const std::string& pattern,
+                                          bool isRoot) {
+    std::vector<WIN32_FIND_DATAA> entries;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return entries;
+    while (const dirent* entry = ::readdir(directory)) {
+        std::string name = entry->d_name;
+        bool dots = name == "." || name == "..";
+        if ((dots && isRoot) || (!dots && !IsValidWin32Name(name)) || name.size() >= MAX_PATH ||
+            !Matches(pattern.c_str(), name.c_str()))
+            continue;
+        WIN32_FIND_DATAA data;
+        if (Describe(folder, name, data)) entries.push_back(data);
+    }
+    ::closedir(directory);
+    std::sort(entries.begin(), entries.end(), LessIgnoringCase);
+    return entries;
+}
+
+HANDLE FailSearch(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
+    if (pattern == nullptr || data == nullptr) return FailSearch(ERROR_INVALID_PARAMETER);
+    std::string text = pattern;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    size_t split = text.rfind('\\');
+    if (split == std::string::npos && text.size() >= 2 && text[1] == ':') split = 1;
+    std::string folderText =
+        split == std::string::npos ? CurrentWin32Folder() : text.substr(0, split + 1);
+    std::string namePattern = split == std::string::npos ? text : text.substr(split + 1);
+    if (!IsValidPattern(namePattern)) return FailSearch(ERROR_FILE_NOT_FOUND);
+
+    Win32Path folderPath;
+    std::string folder;
+    struct stat info;
+    if (DWORD error = ParseWin32Path(folderText.c_str(), folderPath); error != ERROR_SUCCESS)
+        return FailSearch(error);
+    if (!Resolve(folderText.c_str(), folder)) return INVALID_HANDLE_VALUE;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return FailSearch(ERROR_PATH_NOT_FOUND);
+    Search search;
+    search.entries = ListMatches(folder, namePattern, folderPath.components.empty());
+    if (search.entries.empty()) return FailSearch(ERROR_FILE_NOT_FOUND);
+    *data = search.entries[0];
+    search.next = 1;
+    HANDLE handle = NewKernelHandle();
+    Searches()[handle] = std::move(search);
+    return handle;
+}
+
+BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) {
+    auto found = Searches().find(handle);
+    if (found == Searches().end()) return FailWith(ERROR_INVALID_HANDLE);
+    if (data == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+    Search& search = found->second;
+    if (search.next >= search.entries.size()) return FailWith(ERROR_NO_MORE_FILES);
+    *data = search.entries[search.next++];
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE handle) {
+    if (Searches().erase(handle) == 0) return FailWith(ERROR_INVALID_HANDLE);
+    return TRUE;
+}
