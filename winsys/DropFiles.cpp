@@ -8,6 +8,7 @@
 #include "winsys/StateReset.h"
 #include "winsys/WindowRecords.h"
 #include "winsys/WinsysControl.h"
+#include "winsys/kernel/PathMapping.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ struct DropState {
 };
 
 DropState state;
-
-// A POSIX path handed in from outside: drive C: is the root and the separators turn
-// into backslashes; a relative path stays relative.
-std::string ProgramPath(const std::string& posixPath) {
-    std::string path = posixPath;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return !path.empty() && path[0] == '\\' ? "C:" + path : path;
-}
 
 Drop* FindDrop(HDROP drop) {
     auto found = state.drops.find(reinterpret_cast<uintptr_t>(drop));
@@ -56,7 +49,11 @@ bool InjectDropFiles(POINT point, const std::vector<std::string>& paths) {
         record = LookupWindowRecord(record->parent);
     if (record == nullptr || record->parent == nullptr || paths.empty()) return false;
     Drop drop{{}, point, false};
-    for (const std::string& path : paths) drop.paths.push_back(ProgramPath(path));
+    for (const std::string& path : paths) {
+        std::string programPath;
+        if (PosixToWin32Path(path.c_str(), programPath)) drop.paths.push_back(programPath);
+    }
+    if (drop.paths.empty()) return false;
     ScreenToClient(record->handle, &drop.point);
     RECT client;
     GetClientRect(record->handle, &client);

@@ -203,7 +203,7 @@ TEST_F(WinsysTest, DroppedFilesReachTheWindowThatAcceptsThem) {
     HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame);
     EXPECT_FALSE(InjectDropFiles({150, 150}, {"/tmp/a.scn"}));
     DragAcceptFiles(frame, TRUE);
-    EXPECT_TRUE(InjectDropFiles({150, 150}, {"/home/user/a.scn", "b.png"}));
+    EXPECT_TRUE(InjectDropFiles({150, 150}, {"/home/user/a.scn", "/b.png"}));
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
     EXPECT_EQ(message.hwnd, frame);
@@ -215,7 +215,7 @@ TEST_F(WinsysTest, DroppedFilesReachTheWindowThatAcceptsThem) {
     EXPECT_STREQ(path, "C:\\home");
     char second[16];
     DragQueryFileA(drop, 1, second, sizeof(second));
-    EXPECT_STREQ(second, "b.png");
+    EXPECT_STREQ(second, "C:\\b.png");
     EXPECT_EQ(DragQueryFileA(drop, 2, second, sizeof(second)), 0u);
     POINT point;
     EXPECT_TRUE(DragQueryPoint(drop, &point));
