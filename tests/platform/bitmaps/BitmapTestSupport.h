@@ -1,0 +1,96 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/failure/Failure.h"
+#include "platform/bitmaps/PortContext.h"
+#include "platform/bitmaps/RWinOffscreenBitmap.h"
+#include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RGDPort.h"
+#include "winsys/WinsysControl.h"
+#include "winsys/gdi/SystemPalette.h"
+
+namespace {
+
+template <typename Body>
+std::optional<int16_t> RaisedCode(Body&& body) {
+    CatchFrame frame;
+    try {
+        body();
+    } catch (const FailureException& failure) {
+        return failure.code;
+    }
+    return std::nullopt;
+}
+
+// A port whose current context is a memory context holding a 32-bit bitmap.
+class TargetPort : public RGDPort {
+public:
+    TargetPort(int32_t width, int32_t height) {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+        previous = SelectObject(dc, bitmap);
+        RECT all{0, 0, width, height};
+        FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~TargetPort() override {
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    COLORREF Pixel(int32_t x, int32_t y) const { return ::GetPixel(dc, x, y) & 0xFFFFFF; }
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HBITMAP previous = nullptr;
+};
+
+HDC ContextOfTestPort(RGDPort* port) {
+    auto* target = dynamic_cast<TargetPort*>(port);
+    return target ? target->dc : nullptr;
+}
+
+// The screen in the given mode with the program's screen graphics made for it.
+class ScreenGraphicsTest : public ::testing::Test {
+protected:
+    void UseScreenMode(int bits) {
+        FreeScreenGraphics();
+        SetScreenMode(bits);
+        InitScreenGraphics();
+    }
+    void SetUp() override {
+        ResetWinsys();
+        UseScreenMode(32);
+        InstallPortContextGetter(ContextOfTestPort);
+    }
+    void TearDown() override {
+        DestroyAllOffscreens();
+        InstallPortContextGetter(nullptr);
+        FreeScreenGraphics();
+        SetScreenMode(32);
+    }
+};
+
+// A top-down 32-bit pixel map over the colours given as 0x00RRGGBB.
+struct PixelMap32 {
+    PixelMap32(int16_t width, int16_t height, std::vector<uint32_t> colors) {
+        for (uint32_t c : colors) {
+            bytes.push_back(uint8_t(c));
+            bytes.push_back(uint8_t(c >> 8));
+            bytes.push_back(uint8_t(c >> 16));
+            bytes.push_back(0xFF);
+        }
+        desc.baseAddress = bytes.data();
+        desc.width = width;
+        desc.height = height;
+        desc.depth = 32;
+        desc.rowBytes = static_cast<uint16_t>(4 * width);
+    }
+    std::vector<uint8_t> bytes;
+    PixelMapDesc desc;
+};
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "BitmapTestSupport.h"
+#include "foundation/utilities/UISettings.h"
+#include "platform/bitmaps/ConversionBuffer.h"
+#include "platform/bitmaps/PixelMapConversion.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080;
+
+COLORREF Ref(uint32_t rgb) {
+    return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+class PixelMapDrawingTest : public ScreenGraphicsTest {
+protected:
+    RWinOffscreenBitmap* SetUpFor(const PixelMapDesc& desc, TargetPort& port) {
+        auto* bitmap = static_cast<RWinOffscreenBitmap*>(NewOffscreenBitmap());
+        bitmap->SetupForDevice(desc, &port);
+        bitmap->SetPixMap(desc);
+        return bitmap;
+    }
+};
+
+TEST_F(PixelMapDrawingTest, SameSizeDrawsThePixelMapAsItIs) {
+    PixelMap32 map(2, 2, {kRed, kGreen, kBlue, kGrey});
+    TargetPort port(8, 8);
+    RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+    EXPECT_EQ(bitmap->GetFlags() & RWinOffscreenBitmap::kPixelMapMode,
+              RWinOffscreenBitmap::kPixelMapMode);
+    bitmap->CopyToPort(&port, {0, 0, 2, 2}, {3, 1, 5, 3}, 0);
+    EXPECT_EQ(port.Pixel(1, 3), Ref(kRed));
+    EXPECT_EQ(port.Pixel(2, 3), Ref(kGreen));
+    EXPECT_EQ(port.Pixel(1, 4), Ref(kBlue));
+    EXPECT_EQ(port.Pixel(2, 4), Ref(kGrey));
+    EXPECT_EQ(port.Pixel(3, 3), RGB(255, 255, 255));
+    // The change flag is taken once.
+    EXPECT_TRUE(bitmap->TakeChangedFlag(0, 0, 0));
+    EXPECT_FALSE(bitmap->TakeChangedFlag(0, 0, 0));
+}
+
+struct MagnifyCase {
+    int16_t size;
+    int32_t block;  // 0: nothing drawn
+};
+
+TEST_F(PixelMapDrawingTest, MagnificationReplicatesPixelsInPowerOfTwoBlocks) {
+    // A 4 x 4 map with a distinct colour per column; the factor rounds to the nearest
+    // whole number and the block is the next power of two.
+    const MagnifyCase cases[] = {{10, 4}, {6, 2}, {12, 4}, {20, 8}, {68, 0}};
+    for (const MagnifyCase& c : cases) {
+        PixelMap32 map(4, 4, std::vector<uint32_t>(16, kRed));
+        for (int y = 0; y < 4; y++) {
+            std::memcpy(map.bytes.data() + 16 * y + 4, "\xFF\x00\x00\xFF", 4);  // blue column 1
+        }
+        TargetPort port(c.size, c.size);
+        RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+        bitmap->CopyToPort(&port, {0, 0, 4, 4}, {0, 0, c.size, c.size}, 0);
+        if (c.block == 0) {
+            EXPECT_EQ(port.Pixel(0, 0), RGB(255, 255, 255)) << c.size;
+            continue;
+        }
+        EXPECT_EQ(port.Pixel(c.block - 1, 0), Ref(kRed)) << c.size;
+        EXPECT_EQ(port.Pixel(c.block, c.size - 1), Ref(kBlue)) << c.size;
+        if (2 * c.block < c.size) {
+            EXPECT_EQ(port.Pixel(2 * c.block, 0), Ref(kRed)) << c.size;
+        }
+    }
+}
+
+TEST_F(PixelMapDrawingTest, MagnificationDrawsOnlyInsideTheClip) {
+    PixelMap32 map(4, 4, std::vector<uint32_t>(16, kBlue));
+    TargetPort port(40, 40);
+    IntersectClipRect(port.dc, 0, 0, 20, 40);
+    RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+    bitmap->CopyToPort(&port, {0, 0, 4, 4}, {0, 0, 32, 32}, 0);
+    EXPECT_EQ(port.Pixel(19, 31), Ref(kBlue));
+    EXPECT_EQ(port.Pixel(20, 0), RGB(255, 255, 255));
+}
+
+TEST_F(PixelMapDrawingTest, ReductionAveragesFourSamples) {
+    // 4 x 4 into 2 x 2: each destination pixel averages a 2 x 2 block.
+    PixelMap32 map(4, 4,
+                   {0x000000, 0x404040, 0xFF0000, 0xFF0000,  //
+                    0x808080, 0xC0C0C0, 0x0000FF, 0x0000FF,  //
+                    0x00FF00, 0x00FF00, 0x102030, 0x102030,  //
+                    0x00FF00, 0x00FF00, 0x102030, 0x305070});
+    TargetPort port(4, 4);
+    RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+    bitmap->CopyToPort(&port, {0, 0, 4, 4}, {0, 0, 2, 2}, 0);
+    EXPECT_EQ(port.Pixel(0, 0), RGB(0x60, 0x60, 0x60));
+    EXPECT_EQ(port.Pixel(1, 0), RGB(0x7F, 0, 0x7F));
+    EXPECT_EQ(port.Pixel(0, 1), RGB(0, 0xFF, 0));
+    EXPECT_EQ(port.Pixel(1, 1), RGB(0x18, 0x2C, 0x40));
+}
+
+TEST_F(PixelMapDrawingTest, ReducedOneBitMapsBecomeGreys) {
+    // Columns of 0, 1, 2 and 3 black samples out of four.
+    uint8_t rows[4] = {0x0D, 0x0D, 0x0F, 0x0D};  // 0000 1101 / ... / 0000 1111
+    PixelMapDesc desc;
+    desc.baseAddress = rows;
+    desc.width = 8;
+    desc.height = 4;
+    desc.depth = 1;
+    desc.rowBytes = 1;
+    TargetPort port(4, 4);
+    RWinOffscreenBitmap* bitmap = SetUpFor(desc, port);
+    bitmap->CopyToPort(&port, {0, 0, 4, 8}, {0, 0, 2, 4}, 0);
+    // Bottom destination row: source rows 3 and 2, that is 0000 1101 and 0000 1111;
+    // columns 6-7 hold one white sample of four.
+    EXPECT_EQ(port.Pixel(0, 1), RGB(255, 255, 255));
+    EXPECT_EQ(port.Pixel(2, 1), RGB(0, 0, 0));
+    EXPECT_EQ(port.Pixel(3, 1), RGB(63, 63, 63));
+}
+
+TEST_F(PixelMapDrawingTest, TrueColourScreensAreNotDithered) {
+    PixelMap32 map(2, 1, {0x808080, 0x336699});
+    TargetPort port(4, 4);
+    RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+    bitmap->CopyToPort(&port, {0, 0, 1, 2}, {0, 0, 1, 2}, 5);
+    EXPECT_EQ(port.Pixel(0, 0), RGB(0x80, 0x80, 0x80));
+    EXPECT_EQ(port.Pixel(1, 0), RGB(0x33, 0x66, 0x99));
+}
+
+// Standard indices of a small pixel map converted for a palette device, bottom row first.
+TEST_F(PixelMapDrawingTest, PaletteConversionsGiveStandardIndicesBitForBit) {
+    UseScreenMode(8);
+    PixelMap32 map(4, 2,
+                   {0x336699, 0x808080, 0xFFFFFF, 0x000000,  //
+                    0x808080, 0x808080, 0x808080, 0x808080});
+    uint8_t plain[8], dithered[8];
+    ConvertSameSize(map.desc, ConvertedForm::kIndexed, false, plain);
+    ConvertSameSize(map.desc, ConvertedForm::kIndexed, true, dithered);
+    const uint8_t expectedPlain[8] = {241, 241, 241, 241, 71, 241, 235, 20};
+    // Row 0 of the dither is the bottom row: thresholds 0 44 9 41; then 34 16 25 19.
+    const uint8_t up = 20 + 36 * 3 + 6 * 3 + 3, down = 20 + 36 * 2 + 6 * 2 + 2;
+    const uint8_t expectedDithered[8] = {up, down, up, down, 20 + 36 + 12 + 3, up, 235, 20};
+    EXPECT_EQ(std::vector<uint8_t>(plain, plain + 8),
+              std::vector<uint8_t>(expectedPlain, expectedPlain + 8));
+    EXPECT_EQ(std::vector<uint8_t>(dithered, dithered + 8),
+              std::vector<uint8_t>(expectedDithered, expectedDithered + 8));
+}
+
+TEST_F(PixelMapDrawingTest, PaletteScreenDrawsTheStandardColours) {
+    UseScreenMode(8);
+    PixelMap32 map(2, 1, {0x336699, 0x808080});
+    TargetPort port(4, 4);
+    RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+    bitmap->CopyToPort(&port, {0, 0, 1, 2}, {0, 0, 1, 2}, 0);
+    EXPECT_EQ(port.Pixel(0, 0), RGB(0x33, 0x66, 0x99));
+    EXPECT_EQ(port.Pixel(1, 0), RGB(0x88, 0x88, 0x88));  // grey ramp entry 8
+    bitmap->CopyToPort(&port, {0, 0, 1, 2}, {1, 0, 2, 2}, 5);
+    EXPECT_EQ(port.Pixel(1, 1), RGB(0x66, 0x66, 0x66));  // threshold 44: one level down
+}
+
+TEST_F(PixelMapDrawingTest, EightBitSourcesReadTheirTableAndStepOverWords) {
+    const uint8_t table[8] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
+    uint8_t pixels[8] = {1, 9, 9, 9, 0, 9, 9, 9};           // step 4: indices 1, 0
+    PixelMapDesc desc;
+    desc.baseAddress = pixels;
+    desc.width = 2;
+    desc.height = 1;
+    desc.depth = 8;
+    desc.pixelStep = 4;
+    desc.rowBytes = 8;
+    desc.colorTable = table;
+    desc.colorCount = 2;
+    uint8_t out[8] = {};
+    ConvertSameSize(desc, ConvertedForm::kTrueColor, false, out);
+    const uint8_t expected[6] = {255, 0, 0, 0, 0, 255};
+    EXPECT_EQ(0, std::memcmp(out, expected, 6));
+    // An index beyond the table reads as black.
+    pixels[0] = 5;
+    ConvertSameSize(desc, ConvertedForm::kTrueColor, false, out);
+    EXPECT_EQ(out[0] | out[1] | out[2], 0);
+}
+
+TEST_F(PixelMapDrawingTest, PaletteIndexFormUsesTheButtonFaceForIcons) {
+    UseScreenMode(8);
+    GetUISettings().colors[0] = RGB16{0xC000, 0xC000, 0xC000};
+    // An 8-bit DIB of three pixels: entry 1 is the face colour, entry 148 red, entry 2
+    // a cube colour.
+    std::vector<uint8_t> dib(40 + 1024 + 4, 0);
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = 3;
+    header.biHeight = 1;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    std::memcpy(dib.data(), &header, 40);
+    auto entry = [&](int i, uint8_t r, uint8_t g, uint8_t b) {
+        dib[40 + 4 * i] = b, dib[41 + 4 * i] = g, dib[42 + 4 * i] = r;
+    };
+    entry(1, 0xC0, 0xC0, 0xC0);
+    entry(148, 0xFF, 0, 0);
+    entry(2, 0x33, 0x66, 0x99);
+    dib[1064] = 1, dib[1065] = 148, dib[1066] = 2;
+    auto info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+    HDC screen = gScreenPalette->screenDC;
+    for (bool transparent : {false, true}) {
+        uint8_t* out = ConvertToPaletteIndices(info, screen, false, transparent);
+        ASSERT_NE(out, nullptr);
+        const uint8_t* bits = out + 40 + 512;
+        EXPECT_EQ(bits[0], 7);
+        EXPECT_EQ(bits[1], transparent ? 7 : 200);
+        EXPECT_EQ(bits[2], 71);
+        ReleaseConversionBuffer(out);
+    }
+    // A true-colour context takes no index form.
+    UseScreenMode(32);
+    EXPECT_EQ(ConvertToPaletteIndices(info, gScreenPalette->screenDC, false, false), nullptr);
+}
+
+TEST_F(PixelMapDrawingTest, UnreadablePixelMapsDrawNothing) {
+    PixelMap32 map(4, 1, {kRed, kRed, kRed, kRed});
+    map.desc.rowBytes = 8;  // shorter than a row
+    TargetPort port(8, 8);
+    RWinOffscreenBitmap* bitmap = SetUpFor(map.desc, port);
+    bitmap->CopyToPort(&port, {0, 0, 1, 4}, {0, 0, 1, 4}, 0);
+    EXPECT_EQ(port.Pixel(0, 0), RGB(255, 255, 255));
+    PixelMapDesc none = map.desc;
+    none.baseAddress = nullptr;
+    bitmap->SetPixMap(none);
+    bitmap->CopyToPort(&port, {0, 0, 1, 4}, {0, 0, 4, 16}, 0);
+    EXPECT_EQ(port.Pixel(0, 0), RGB(255, 255, 255));
+}
+
+TEST_F(PixelMapDrawingTest, LargerPixelMapsAfterSetupGetARoomierBuffer) {
+    PixelMap32 small(2, 2, std::vector<uint32_t>(4, kRed));
+    std::vector<uint32_t> many(200 * 100, kBlue);
+    PixelMap32 large(200, 100, many);
+    TargetPort port(200, 100);
+    RWinOffscreenBitmap* bitmap = SetUpFor(small.desc, port);
+    bitmap->SetPixMap(large.desc);
+    bitmap->CopyToPort(&port, {0, 0, 100, 200}, {0, 0, 100, 200}, 0);
+    EXPECT_EQ(port.Pixel(199, 99), Ref(kBlue));
+}
+
+}  // namespace
