@@ -1,5 +1,5 @@
 // A recording from outside replayed into pixel buffers: any bytes must draw inside the
-// buffers or not at all, and the replay must end.
+// buffers or not at all, and the replay must end without a failure.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,12 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 65536) return 0;
     RMemoryStream stream(const_cast<uint8_t*>(data), static_cast<int32_t>(size),
                          RStream::kReadable);
+    // Replay stops at a damaged record: no failure is expected at all.
     CatchFrame frame;
     try {
         ReplayInto(stream, 32, 4);
         ReplayInto(stream, 16, 2);
         ReplayInto(stream, 8, 1);
     } catch (const FailureException&) {
+        __builtin_trap();
     }
     return 0;
 }
