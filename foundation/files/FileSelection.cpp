@@ -1,12 +1,13 @@
 #include "foundation/files/FileSelection.h"
 
 #include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/strings/CharCase.h"
 
 namespace {
 
-FailureReporter gFailureReporter = nullptr;
+FailureReporter gFailureReporter = ShowFailureAlert;
 OptionKeyTest gOptionKeyDown = nullptr;
 
 bool ListContainsPath(const PointerList* list, const char* path) {
@@ -83,7 +84,7 @@ RNamedFileItem* RFileSelection::AddFile(const char* path) {
         item = maker_ != nullptr ? maker_(file, plainChoice, userData_) : nullptr;
     } catch (const FailureException& failure) {
         delete file;
-        if (gFailureReporter != nullptr) gFailureReporter(failure.code, failure.message);
+        gFailureReporter(failure.code, failure.message);
         return nullptr;
     }
     if (item == nullptr) {
@@ -95,6 +96,6 @@ RNamedFileItem* RFileSelection::AddFile(const char* path) {
 }
 
 void SetFileSelectionHooks(FailureReporter reporter, OptionKeyTest optionKeyDown) {
-    gFailureReporter = reporter;
+    gFailureReporter = reporter != nullptr ? reporter : ShowFailureAlert;
     gOptionKeyDown = optionKeyDown;
 }

@@ -1,7 +1,9 @@
 #include "foundation/resources/ResourceChain.h"
 
 #include "foundation/containers/ElementArray.h"
+#include "foundation/files/RFileSpec.h"
 #include "foundation/resources/ResourceFile.h"
+#include "foundation/strings/FixedStrings.h"
 
 namespace {
 
@@ -34,6 +36,12 @@ RResourceFile* OpenResourceFile(const char* path) {
     OpenFile entry{file, file->fileNumber_};
     OpenFiles().InsertFirst(&entry);
     return file;
+}
+
+RResourceFile* OpenResourceFileOfSpec(const RFileSpec& file) {
+    RString255 path;
+    file.GetPath(path);
+    return OpenResourceFile(path.GetBuffer());
 }
 
 void CloseResourceFile(RResourceFile* file) {

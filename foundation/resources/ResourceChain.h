@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class RFileSpec;
 class RResourceFile;
 class RResourceHandle;
 
@@ -14,6 +15,8 @@ class RResourceHandle;
 // Opens the file (-43 raised when it is missing); null when the open failed without a
 // failure reaching the caller.
 RResourceFile* OpenResourceFile(const char* path);
+// The same for the path of the file specification.
+RResourceFile* OpenResourceFileOfSpec(const RFileSpec& file);
 // Null accepted.
 void CloseResourceFile(RResourceFile* file);
 RResourceFile* FindResourceFileByNumber(int16_t number);

@@ -2,6 +2,7 @@
 
 #include "FileSpecTestSupport.h"
 #include "StringTestSupport.h"
+#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileRequests.h"
 #include "foundation/files/FileSelection.h"
@@ -76,6 +77,26 @@ TEST_F(FileSelection, RefusalsAndFailuresAddNothing) {
     TestSelection refusing(nullptr, nullptr, MakeItem, false);
     EXPECT_EQ(refusing.AddFile("c:\\refused.txt"), nullptr);
     EXPECT_EQ(refusing.GetItems()->Count(), 0);
+}
+
+TEST_F(FileSelection, WithoutAReporterFailuresGoToTheFailureAlert) {
+    SetFileSelectionHooks(nullptr, nullptr);
+    AlertServices saved = GetAlertServices();
+    static int16_t sShownAlert;
+    sShownAlert = 0;
+    GetAlertServices().showAlertWithParams = [](int16_t id, std::string_view, std::string_view,
+                                                std::string_view, bool) -> int16_t {
+        sShownAlert = id;
+        return 1;
+    };
+    // Far from any earlier report, so that this one is not taken for a repeat.
+    GetAlertServices().readTickCount = [] { return 0x40000000u; };
+    int marker = 0;
+    TestSelection failing(nullptr, &marker, MakeItem, false);
+    EXPECT_EQ(failing.AddFile("c:\\a.txt"), nullptr);
+    GetAlertServices() = saved;
+    EXPECT_NE(sShownAlert, 0);
+    EXPECT_EQ(failing.GetItems()->Count(), 0);
 }
 
 TEST_F(FileSelection, RemovingItems) {

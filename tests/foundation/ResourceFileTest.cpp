@@ -9,6 +9,7 @@
 #include "foundation/resources/ResourceStream.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
+#include "tests/foundation/FileSpecTestSupport.h"
 #include "tests/foundation/ResourceTestSupport.h"
 #include "tests/foundation/StringTestSupport.h"
 
@@ -187,6 +188,18 @@ TEST(ResourceFileOpen, MissingFileRaisesFileNotFound) {
     // Without a frame to raise to, the open answers null.
     EXPECT_EQ(OpenResourceFile(path.c_str()), nullptr);
     CloseResourceFile(nullptr);
+}
+
+TEST(ResourceFileOpen, OpensTheFileOfASpecification) {
+    test_support::MemoryFileSpec file(TestResourcePath("override.rsrc").c_str());
+    RResourceFile* opened = OpenResourceFileOfSpec(file);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(FindResourceFileByNumber(opened->GetFileNumber()), opened);
+    EXPECT_EQ(opened->CountResources(kTestType), 2);
+    CloseResourceFile(opened);
+
+    test_support::MemoryFileSpec missing(TestResourcePath("missing.rsrc").c_str());
+    EXPECT_EQ(RaisedCode([&] { OpenResourceFileOfSpec(missing); }), kFailFileNotFound);
 }
 
 TEST(ResourceFileOpen, FileNumbersRiseWithEveryFileOpened) {

@@ -55,6 +55,22 @@ TEST_F(TaggedTextWrite, FieldLines) {
     for (const Case& c : cases) EXPECT_EQ(Write(c.writer), c.bytes);
 }
 
+TEST_F(TaggedTextWrite, StringsEndingInTheOtherEscapeByteReadBack) {
+    // The reader takes 0x01 like a backslash: written bare at the end, it would take the
+    // closing quote for text and run on through the next field.
+    const std::string value = "a\x01";
+    std::string text = Write([&](RStream& s) {
+        TaggedText::PutTokenString(s, Tag("name"), RString255(value.c_str()));
+        TaggedText::PutTokenLong(s, Tag("vers"), 4);
+    });
+    EXPECT_EQ(text, "name \"a\\\x01\"\r\nvers 4\r\n");
+    test_support::TextSource source(text);
+    EXPECT_EQ(TaggedText::GetToken(source.stream()), Tag("name"));
+    EXPECT_STREQ(TaggedText::GetString(source.stream()).GetBuffer(), value.c_str());
+    EXPECT_EQ(TaggedText::GetToken(source.stream()), Tag("vers"));
+    EXPECT_EQ(TaggedText::GetLong(source.stream()), 4);
+}
+
 TEST_F(TaggedTextWrite, BlocksIndentTheirFieldsAndClosingBrace) {
     std::string text = Write([](RStream& s) {
         TaggedText::PutTokenAndBegin(s, Tag("scen"), false);
