@@ -259,6 +259,8 @@ std::string FixedRotationText(const FixedRotation* r, int32_t decimals) {
 
 size_t ParseFixedRotationText(std::string_view text, FixedRotation* r) {
     size_t used = ParseFixedQuaternionText(text, &r->quaternion);
+    // The columns kept from an earlier matrix no longer belong to this quaternion.
+    r->matrixExact = 0;
     if (used >= text.size() || text[used] != ',') return used;
     ++used;
     if (used >= text.size()) return used;

@@ -46,6 +46,17 @@ public:
     void InsetAll(int16_t dh, int16_t dv);
     void Inset(int16_t dLeft, int16_t dTop, int16_t dRight, int16_t dBottom);
 
+    // Frame or paint every rectangle through a graphics port (RGDPort) with its current
+    // pen or fill. The port type is left open because ports belong to a later layer.
+    template <typename Port>
+    void DrawEach(Port* port) const {
+        for (int32_t i = 0; i < fCount; ++i) port->FrameRect(fRects[i]);
+    }
+    template <typename Port>
+    void PaintEach(Port* port) const {
+        for (int32_t i = 0; i < fCount; ++i) port->PaintRect(fRects[i]);
+    }
+
     int32_t Count() const { return fCount; }
     // 1-based; null outside 1..Count.
     const ShortRect* RectAt(int32_t index) const;

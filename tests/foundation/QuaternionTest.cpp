@@ -141,6 +141,77 @@ TEST(Quaternion, SphericalInterpolation) {
     ExpectQuaternion(result, 46341, 0, 0, -46341, 4);
 }
 
+TEST(Quaternion, BuildersFollowTheirStepsExactly) {
+    const struct {
+        FixedQuaternion in, halved;
+    } halvings[] = {
+        {Q(46341, 0, 0, 46341), Q(60547, 0, 0, 25079)},
+        {Q(0x8000, 0x8000, 0x8000, 0x8000), Q(56755, 18918, 18918, 18918)},
+        {Q(0, k1, 0, 0), Q(46340, 46341, 0, 0)},  // x / (2 w') passes 1.0 before the clamp
+        {Q(-0xFFF0, 0x100, 0, 0), Q(724, 11586, 0, 0)},
+        {Q(0x4000, 0x1000, -0x2000, 0x3000), Q(51810, 2590, -5181, 7771)},
+    };
+    for (const auto& c : halvings) {
+        FixedQuaternion out;
+        c.in.Halved(&out);
+        ExpectQuaternion(out, c.halved.w, c.halved.x, c.halved.y, c.halved.z);
+    }
+
+    FixedAngle sixty;
+    FixedNumber sine = 0xDDB4, cosine = 0x8000;
+    sixty.SetSinCos(&sine, &cosine);
+    FixedVector3 axis = V3(39321, 52428, 0);
+    FixedQuaternion q;
+    ExpectQuaternion(*q.SetAxisAngle(&axis, &sixty), 56755, 19660, 26214, 0);
+
+    FixedVector3 from = V3(k1, 2 * k1, 3 * k1), to = V3(-2 * k1, k1, 0x8000);
+    FixedVector3 x = V3(k1, 0, 0), y = V3(0, k1, 0), z = V3(0, 0, k1);
+    ExpectQuaternion(*q.SetFromDirections(&from, &to, &z), 50231, 9973, 32413, -24933);
+    ExpectQuaternion(*q.SetFromDirections(&x, &y, &z), 46340, 0, 0, -46341);
+    FixedVector3 nearlyBack = V3(-k1, 0x10, 0), fallback = V3(0, 0, 2 * k1);
+    ExpectQuaternion(*q.SetFromDirections(&x, &nearlyBack, &fallback), 0, 0, 0, k1);
+}
+
+TEST(Quaternion, ColumnsAndInterpolationFollowTheirStepsExactly) {
+    const struct {
+        FixedQuaternion q;
+        FixedVector3 c0, c1, c2;
+        FixedQuaternion back;
+    } conversions[] = {
+        {Q(0x8000, 0x8000, 0x8000, 0x8000), V3(0, 0, k1), V3(k1, 0, 0), V3(0, k1, 0),
+         Q(0x8000, 0x8000, 0x8000, 0x8000)},
+        {Q(46341, 0, 0, 46341), V3(0, -k1, 0), V3(k1, 0, 0), V3(0, 0, k1), Q(46340, 0, 0, 46340)},
+        {Q(60547, 0, 0, 25080), V3(46342, -46340, 0), V3(46340, 46342, 0), V3(0, 0, k1),
+         Q(60547, 0, 0, 25078)},
+    };
+    for (const auto& c : conversions) {
+        FixedVector3 c0, c1, c2;
+        c.q.GetColumns(&c0, &c1, &c2);
+        EXPECT_TRUE(c0.Equal(&c.c0) && c1.Equal(&c.c1) && c2.Equal(&c.c2)) << c.q.w << "," << c.q.z;
+        FixedQuaternion back;
+        back.SetFromColumns(&c0, &c1, &c2);
+        ExpectQuaternion(back, c.back.w, c.back.x, c.back.y, c.back.z);
+    }
+
+    const struct {
+        int32_t t;
+        FixedQuaternion from, to, result;
+    } blends[] = {
+        {0x8000, Q(k1, 0, 0, 0), Q(0, 0, 0, k1), Q(46341, 0, 0, 46341)},
+        {0x4000, Q(k1, 0, 0, 0), Q(0, 0, 0, k1), Q(60547, 0, 0, 25080)},
+        {0x5555, Q(k1, 0, 0, 0), Q(0, 0, 0, k1), Q(56756, 0, 0, 32768)},
+        {0x8000, Q(k1, 0, 0, 0), Q(0, 0, 0, -k1), Q(46341, 0, 0, -46341)},
+        {0x3000, Q(0xB000, 0x4000, -0x6000, 0x2000), Q(46341, 0, 0, 46341),
+         Q(48796, 14063, -21096, 17153)},
+    };
+    for (const auto& c : blends) {
+        FixedQuaternion result;
+        FixedNumber t = c.t;
+        result.SetInterpolated(&t, &c.from, &c.to);
+        ExpectQuaternion(result, c.result.w, c.result.x, c.result.y, c.result.z);
+    }
+}
+
 TEST(Rotation, MirroredMatricesComeBackMirrored) {
     FixedVector3 c0 = V3(k1, 0, 0), c1 = V3(0, k1, 0), c2 = V3(0, 0, -k1);
     FixedRotation rotation;
@@ -188,6 +259,14 @@ TEST(Rotation, TextForms) {
     ExpectQuaternion(read.quaternion, k1, 0, 0, 0);
     EXPECT_EQ(ParseFixedRotationText("1,0,0,0,x", &read), 9u);
     EXPECT_EQ(read.mirrored, 0);
+
+    // Columns kept from an earlier matrix do not outlive a quaternion read over them.
+    FixedVector3 c0 = V3(0, k1, 0), c1 = V3(-k1, 0, 0), c2 = V3(0, 0, k1);
+    read.SetColumns(&c0, &c1, &c2);
+    ParseFixedRotationText("1,0,0,0,0", &read);
+    EXPECT_EQ(read.matrixExact, 0);
+    read.GetColumns(&c0, &c1, &c2);
+    EXPECT_EQ(c0.x.raw, k1);
 
     FixedQuaternion q;
     EXPECT_EQ(FixedQuaternionText(&q, 8), "1,0,0,0");

@@ -119,6 +119,35 @@ TEST(Vector, LengthsAndNormalising) {
     EXPECT_EQ(far.Length(&length)->raw, INT32_MAX);  // saturated, not undefined
 }
 
+TEST(Vector, NormalisingRoundsThroughSinglePrecision) {
+    // The length is a single-precision float; each unit component is truncated from the
+    // float quotient scaled by 65536.
+    const struct {
+        int32_t x, y, z, length, ux, uy, uz;
+    } cases[] = {
+        {0x10000, 0x20000, 0x30000, 245213, 17515, 35030, 52545},
+        {0x12345, -0x6789, 1, 79135, 61750, -21950, 0},
+        {7, 0, 0, 7, 0x10000, 0, 0},
+        {-0x7FFF0000, 0x10000, 3, 0x7FFF0000, -0x10000, 2, 0},
+        {0x1FFFF, 0x1FFFF, 0x1FFFF, 227021, 37837, 37837, 37837},
+    };
+    for (const auto& c : cases) {
+        FixedVector3 v = V3(c.x, c.y, c.z), unit;
+        FixedNumber length;
+        EXPECT_EQ(v.Normalized(&length, &unit)->raw, c.length) << c.x << "," << c.y << "," << c.z;
+        ExpectVector(unit, c.ux, c.uy, c.uz);
+        ExpectVector(*v.NormalizeInPlace(), c.ux, c.uy, c.uz);
+    }
+    FixedVector2 flat = V2(0x30000, -0x50000), unit;
+    FixedNumber length;
+    EXPECT_EQ(flat.Normalized(&length, &unit)->raw, 382137);
+    EXPECT_EQ(unit.x.raw, 33717);
+    EXPECT_EQ(unit.y.raw, -56196);
+    FixedVector2 far = V2(0x7FFF0000, 0x7FFF0000);
+    EXPECT_EQ(far.Normalized(&length, &unit)->raw, INT32_MAX);  // 3036907776 does not fit
+    EXPECT_EQ(unit.x.raw, 46340);
+}
+
 TEST(Vector, VariableLengthVectorsOwnTheirStorage) {
     FixedVectorN small(3), large(6);
     for (int32_t i = 0; i < 6; ++i) large.At(i) = (i + 1) << 16;
