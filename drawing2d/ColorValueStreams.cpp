@@ -13,10 +13,10 @@ constexpr int32_t kNameCapacity = 256;
 constexpr int32_t kRGBCount = 3;
 constexpr int32_t kCMYKCount = 4;
 
-constexpr uint32_t kRGBTags[kRGBCount] = {FourCharTag("red "), FourCharTag("gree"),
-                                          FourCharTag("blue")};
-constexpr uint32_t kCMYKTags[kCMYKCount] = {FourCharTag("cyan"), FourCharTag("mage"),
-                                            FourCharTag("yell"), FourCharTag("blac")};
+constexpr uint32_t kRGBTags[kRGBCount] = {FourCharCode("red "), FourCharCode("gree"),
+                                          FourCharCode("blue")};
+constexpr uint32_t kCMYKTags[kCMYKCount] = {FourCharCode("cyan"), FourCharCode("mage"),
+                                            FourCharCode("yell"), FourCharCode("blac")};
 
 // The next byte that is not a blank, or -1 when the data ended first.
 int32_t NextNonBlank(RStream& stream) {

@@ -15,21 +15,21 @@ class FuzzObject : public RStreamable {
 public:
     void ReadTag(uint32_t tag, RStream& stream) override {
         switch (tag) {
-            case FourCharTag("name"):
+            case FourCharCode("name"):
                 TaggedText::GetString(stream);
                 break;
-            case FourCharTag("size"):
+            case FourCharCode("size"):
                 TaggedText::GetLong(stream);
                 break;
-            case FourCharTag("list"): {
+            case FourCharCode("list"): {
                 int32_t values[3];
                 TaggedText::GetLongList(stream, 3, values);
                 break;
             }
-            case FourCharTag("kids"):
+            case FourCharCode("kids"):
                 ReadList(kAnyItemTag, stream, nullptr);
                 break;
-            case FourCharTag("bits"): {
+            case FourCharCode("bits"): {
                 uint8_t bytes[100];
                 TaggedText::GetHexBytes(stream, 100, bytes);
                 break;

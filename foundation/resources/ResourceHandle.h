@@ -2,14 +2,7 @@
 #include <cstdint>
 
 #include "foundation/objects/RObject.h"
-
-// Builds a four-character code, the first character in the high byte.
-constexpr uint32_t FourCharCode(const char (&text)[5]) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[3]));
-}
+#include "foundation/utilities/ValueRecords.h"
 
 inline constexpr uint32_t kStringListType = FourCharCode("STR#");
 inline constexpr uint32_t kSingleStringType = FourCharCode("STR ");

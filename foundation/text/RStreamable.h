@@ -13,8 +13,8 @@ class RStream;
 // data and no allocator of its own.
 class RStreamable {
 public:
-    static constexpr uint32_t kBaseTag = FourCharTag("@@@@");
-    static constexpr uint32_t kAnyItemTag = FourCharTag("****");
+    static constexpr uint32_t kBaseTag = FourCharCode("@@@@");
+    static constexpr uint32_t kAnyItemTag = FourCharCode("****");
 
     virtual ~RStreamable() = default;
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/strings/FixedStrings.h"
+#include "foundation/utilities/ValueRecords.h"
 
 class RStream;
 class RStreamLocator;
@@ -18,14 +19,6 @@ class RMemoryStream;
 // catch frame is installed a raise returns; the readers then stop at once, storing
 // nothing further.
 
-// Four characters as a tag, the first in the high byte.
-constexpr uint32_t FourCharTag(const char (&text)[5]) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[3]));
-}
-
 // Process-wide state of the reader and writer, reset before every file.
 struct TaggedTextSettings {
     int32_t indentLevel = 0;       // blanks at the start of each written line
@@ -39,7 +32,7 @@ namespace TaggedText {
 
 constexpr int32_t kTokenBufferSize = 256;  // the most bytes a token keeps, and its NUL
 constexpr int32_t kHexBytesPerLine = 64;
-constexpr uint32_t kMoreTag = FourCharTag("MORE");
+constexpr uint32_t kMoreTag = FourCharCode("MORE");
 
 // What a token was read from; the text of a quoted "{" is not a brace.
 enum class TokenKind : uint8_t { kEndOfData, kWord, kString, kBegin, kEnd, kBinary, kComment };

@@ -34,7 +34,7 @@ inline std::string Written(RMemoryStream& stream) {
 }
 
 constexpr uint32_t Tag(const char (&text)[5]) {
-    return FourCharTag(text);
+    return FourCharCode(text);
 }
 
 }  // namespace test_support
