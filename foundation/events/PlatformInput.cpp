@@ -1,11 +1,17 @@
 #include "foundation/events/PlatformInput.h"
 
+#include "foundation/threads/CoThreads.h"
+
 namespace {
 
 RPlatformInput gNoInput;
 RPlatformInput* gInput = &gNoInput;
 
 }  // namespace
+
+void RPlatformInput::YieldToThreads(int32_t minimumInterval) {
+    YieldCurrentCoThread(minimumInterval);
+}
 
 RPlatformInput& GetPlatformInput() {
     return *gInput;

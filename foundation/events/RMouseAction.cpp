@@ -12,7 +12,7 @@
 
 namespace {
 
-// The reason mouse tracking gives when it lets the cooperative threads run.
+// Mouse tracking lets the cooperative threads run at most this often, in ticks.
 constexpr int32_t kTrackingYield = 15;
 
 bool WentPast(int32_t from, int32_t to, int16_t distance) {

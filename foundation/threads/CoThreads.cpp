@@ -37,7 +37,8 @@ void ShutdownCoThreads() {
 }
 
 int32_t CreateCoThread(const char* name, void* stack, uint32_t stackSize,
-                       RWorkerThread::EntryFunction entry, void* argument, RView* view, int32_t) {
+                       RWorkerThread::EntryFunction entry, void* argument, RViewInterface* view,
+                       int32_t) {
     RThreadScheduler* scheduler = FailIfNull(GetThreadScheduler());
     if (scheduler == nullptr) return 0;
     if (stack == nullptr && stackSize == 0) stackSize = kOwnStackMinimum;

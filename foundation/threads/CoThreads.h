@@ -18,7 +18,7 @@ void ShutdownCoThreads();
 // without a stack gets a stack of the smallest size of ours: a worker can never
 // share its creator's stack. The last value is accepted and ignored.
 int32_t CreateCoThread(const char* name, void* stack, uint32_t stackSize,
-                       RWorkerThread::EntryFunction entry, void* argument, RView* view,
+                       RWorkerThread::EntryFunction entry, void* argument, RViewInterface* view,
                        int32_t unused);
 
 // Whether the thread is current, ready, suspended, or finished in this round.

@@ -53,7 +53,7 @@ int32_t GetTimeSlice() {
 }
 
 // First code of every worker, entered at its first turn.
-void StartWorkerThread(void* argument) {
+void StartThread(void* argument) {
     EnterNewThreadStack();
     auto* thread = static_cast<RWorkerThread*>(argument);
     thread->SwitchIn();
@@ -72,7 +72,9 @@ RThreadScheduler::~RThreadScheduler() {
 }
 
 void RThreadScheduler::Start() {
-    programThread = new RWorkerThread("pr", nullptr, 0, nullptr, nullptr);
+    // A view thread without a view of its own: it gets back the view it had focused
+    // whenever a worker drew elsewhere meanwhile.
+    programThread = new RViewThread("pr", nullptr, 0, nullptr, nullptr, nullptr);
     PrepareStart(EnterScheduler, this);
     programThread->SwitchOut();
     SwitchThreadContext(programThread, this);
@@ -130,11 +132,10 @@ void RThreadScheduler::AddThread(RWorkerThread* thread) {
         RaiseFailure(kFailGeneral, 0);
         return;
     }
-    thread->PrepareStart(StartWorkerThread, thread);
-    // The thread's own chain of catch frames starts empty; SwitchOut leaves the
-    // creator's chain in place, as after any switch away from the thread.
-    thread->outsideTopHandler = gTopHandler;
-    gTopHandler = nullptr;
+    thread->PrepareStart(StartThread, thread);
+    // SwitchOut leaves the creator's chain in place, as after any switch away from the
+    // thread.
+    thread->PrepareFirstRun();
     thread->SwitchOut();
     ready.PushBack(thread);
 }
@@ -189,13 +190,14 @@ void RThreadScheduler::KillThread(RWorkerThread* thread, int32_t message) {
 void RThreadScheduler::SuspendThread(RWorkerThread* thread) {
     if (thread == programThread) return;
     if (thread == current)
-        SuspendCurrent();
+        thread->SuspendSelf();
     else if (ready.Contains(thread))
         suspended.MoveToBack(thread);
 }
 
 void RThreadScheduler::SuspendCurrent() {
     RWorkerThread* thread = current;
+    if (thread == nullptr || thread == programThread) return;
     current = nullptr;
     suspended.PushBack(thread);
     thread->SwitchToScheduler();

@@ -42,6 +42,9 @@ public:
     // The current thread leaves at once; the program thread is never suspended.
     void SuspendThread(RWorkerThread* thread);
     void ResumeThread(RWorkerThread* thread);
+    // The current worker goes to the suspended list and switches away (the program
+    // thread is never suspended); it goes on once resumed.
+    void SuspendCurrent();
 
     bool HasReadyThreads() const { return !ready.IsEmpty(); }
     bool IsSuspended(const RWorkerThread* thread) const { return suspended.Contains(thread); }
@@ -54,13 +57,12 @@ public:
     RWorkerThread* GetProgramThread() const { return programThread; }
 
 private:
-    friend void StartWorkerThread(void* argument);
+    friend void StartThread(void* argument);
 
     bool WorkerTurnIsDue() const;
     void RunWorkerTurn();
     void RunProgramTurn();
     void DeleteFinished();
-    void SuspendCurrent();
     [[noreturn]] void FinishCurrent(RWorkerThread* thread);
 
     ThreadList ready;

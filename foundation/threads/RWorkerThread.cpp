@@ -65,6 +65,16 @@ void RWorkerThread::SwitchToScheduler() {
     }
 }
 
+void RWorkerThread::SuspendSelf() {
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    if (scheduler != nullptr && scheduler->GetCurrentThread() == this) scheduler->SuspendCurrent();
+}
+
+void RWorkerThread::PrepareFirstRun() {
+    outsideTopHandler = gTopHandler;
+    gTopHandler = nullptr;
+}
+
 void RWorkerThread::MarkKilled(int32_t message) {
     killMessage = message;
     killed = 1;
@@ -72,7 +82,7 @@ void RWorkerThread::MarkKilled(int32_t message) {
 }
 
 RViewThread::RViewThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
-                         void* argument, RView* view)
+                         void* argument, RViewInterface* view)
     : RWorkerThread(name, stack, stackSize, entry, argument) {
     const ThreadFocusHooks* hooks = GetThreadFocusHooks();
     if (view == nullptr || hooks == nullptr) return;

@@ -41,11 +41,18 @@ public:
 
     bool IsKilled() const { return killed != 0; }
 
+    // The current worker moves itself to the suspended list and switches away; it goes
+    // on once resumed. Nothing for a thread that is not current.
+    void SuspendSelf();
+
 private:
     friend class RThreadScheduler;
     friend class ThreadList;
-    friend void StartWorkerThread(void* argument);
+    friend void StartThread(void* argument);
 
+    // Before the first run: the creator's chain of catch frames becomes the outside one,
+    // and the thread's own chain starts empty.
+    void PrepareFirstRun();
     // Raises 1638 for a kill not yet met; answers whether the thread may switch now.
     bool MaySwitch();
     // Switches to the scheduler with the catch frames and the focus switched around
@@ -65,12 +72,12 @@ private:
     ThreadListLinks links;
 };
 
-// The threads made through CreateCoThread: each draws into its own view, or into
-// whatever view was focused when it last left.
+// The threads made through CreateCoThread, and the program thread: each draws into its
+// own view, or into whatever view was focused when it last left.
 class RViewThread : public RWorkerThread {
 public:
     RViewThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
-                void* argument, RView* view);
+                void* argument, RViewInterface* view);
     ~RViewThread() override;
 
     // Posts the failure to the program thread.

@@ -1,18 +1,19 @@
 #pragma once
 #include <cstdint>
 
-// What the thread layer needs from the layers above it, filled in by them at start-up.
-// Until they are, views are not refocused; workers' failures are posted to the
-// application as failure-alert commands from the start.
+// What the thread layer needs from the layers above it. The platform's focus references
+// install the focus hooks as the program starts; until hooks are installed, views are
+// not refocused. Workers' failures are posted to the application as failure-alert
+// commands from the start.
 
-// The framework's counted reference to a view that can be focused for drawing, and
-// the view itself; the thread layer only passes them back to the hooks.
+// The counted reference to a view that can outlive the view; the thread layer only
+// passes it back to the hooks. The view is the one drawing goes to (GetFocusedView).
 class FocusRef;
-class RView;
+class RViewInterface;
 
 struct ThreadFocusHooks {
     // The view's focus reference (made on first use), without adding a count.
-    FocusRef* (*focusRefOfView)(RView* view);
+    FocusRef* (*focusRefOfView)(RViewInterface* view);
     // The focused view's reference, without adding a count; null when none is focused.
     FocusRef* (*focusedViewRef)();
     void (*addRef)(FocusRef* ref);

@@ -53,7 +53,7 @@ public:
     bool IsMouseButtonDown() override { return !moves.empty(); }
     uint16_t PollTabletValue() override { return ++tabletReads; }
     RGDPort* GetScreenPort() override { return screenPort; }
-    void YieldToThreads(int32_t reason) override { yields.push_back(reason); }
+    void YieldToThreads(int32_t interval) override { yields.push_back(interval); }
 
     void Script(std::initializer_list<ShortPoint> points) { moves.assign(points); }
 

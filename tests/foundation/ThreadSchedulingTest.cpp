@@ -1,5 +1,6 @@
 #include <string>
 
+#include "foundation/events/PlatformInput.h"
 #include "tests/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -94,6 +95,24 @@ TEST_F(ThreadScheduling, WorkerYieldsAreNotProgramTurns) {
     EXPECT_FALSE(ran);
     LetWorkersRun();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadScheduling, TheInputsYieldLetsWorkersRunOncePerInterval) {
+    int turns = 0;
+    int32_t id = Spawn([&](int32_t) {
+        for (;;) ++turns, TickAndYield();
+    });
+    // The default input, as mouse tracking calls it on the program thread.
+    RPlatformInput machine;
+    machine.YieldToThreads(15);
+    int afterFirst = turns;
+    EXPECT_GT(afterFirst, 0);
+    machine.YieldToThreads(15);
+    EXPECT_EQ(turns, afterFirst);
+    gTestTick += 15;
+    machine.YieldToThreads(15);
+    EXPECT_GT(turns, afterFirst);
+    KillCoThread(id, 0);
 }
 
 TEST_F(ThreadScheduling, SuspendedThreadsWaitUntilResumed) {

@@ -96,7 +96,7 @@ std::vector<std::string> gFocusLog;
 int gFocusRefs[3];
 FocusRef* const kViewRef = reinterpret_cast<FocusRef*>(&gFocusRefs[0]);
 FocusRef* const kFocusedRef = reinterpret_cast<FocusRef*>(&gFocusRefs[1]);
-RView* const kView = reinterpret_cast<RView*>(&gFocusRefs[2]);
+RViewInterface* const kView = reinterpret_cast<RViewInterface*>(&gFocusRefs[2]);
 FocusRef* gFocused = nullptr;
 
 std::string NameOf(FocusRef* ref) {
@@ -104,7 +104,7 @@ std::string NameOf(FocusRef* ref) {
 }
 
 const ThreadFocusHooks kFocusHooks = {
-    [](RView* view) { return view == kView ? kViewRef : nullptr; },
+    [](RViewInterface* view) { return view == kView ? kViewRef : nullptr; },
     [] { return gFocused; },
     [](FocusRef* ref) { gFocusLog.push_back("addRef " + NameOf(ref)); },
     [](FocusRef* ref) { gFocusLog.push_back("release " + NameOf(ref)); },
@@ -144,10 +144,21 @@ TEST_F(ThreadFocus, ThreadWithoutAViewGetsBackTheFocusItLeft) {
         TickAndYield();
     });
     EXPECT_EQ(gFocusLog, std::vector<std::string>{"addRef focused"});
+    // The program thread has nothing focused, so it remembers nothing itself.
+    gFocused = nullptr;
     LetWorkersRun();
     LetWorkersRun();
     EXPECT_EQ(gFocusLog,
               (std::vector<std::string>{"addRef focused", "refocus focused", "release focused"}));
+}
+
+TEST_F(ThreadFocus, TheProgramThreadGetsBackTheFocusItLeft) {
+    Spawn([](int32_t) {}, kView);
+    gFocusLog.clear();
+    gFocused = kFocusedRef;
+    LetWorkersRun();
+    EXPECT_EQ(gFocusLog, (std::vector<std::string>{"addRef focused", "refocus view", "release view",
+                                                   "refocus focused", "release focused"}));
 }
 
 TEST_F(ThreadFocus, KillClearsTheFocus) {

@@ -39,7 +39,7 @@ protected:
         SetTimeSlice(20);
     }
 
-    int32_t Spawn(Body body, RView* view = nullptr) {
+    int32_t Spawn(Body body, RViewInterface* view = nullptr) {
         bodies.push_back(std::move(body));
         return CreateCoThread("worker", nullptr, 0, RunBody, &bodies.back(), view, 0);
     }
