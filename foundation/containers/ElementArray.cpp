@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/memory/Memory.h"
+
 ElementArray::ElementArray(ElementArray&& other) noexcept
     : block_(std::exchange(other.block_, SlotBlock{})),
       elementSize_(other.elementSize_),
@@ -25,7 +27,7 @@ void ElementArray::Init(uint16_t elementSize) {
 
 void* ElementArray::At(int32_t i, const void* source) {
     void* element = block_.Slot(i, stride_);
-    if (source != nullptr) std::memmove(element, source, elementSize_);
+    if (source != nullptr) MoveBytes(element, source, elementSize_);
     return element;
 }
 
@@ -44,7 +46,7 @@ void ElementArray::InsertAt(int32_t i, const void* element) {
         if (offset >= int64_t{i - 1} * stride_) offset += stride_;
         source = block_.data + offset;
     }
-    std::memcpy(block_.Slot(i, stride_), source, elementSize_);
+    MoveBytes(block_.Slot(i, stride_), source, elementSize_);
 }
 
 void ElementArray::InsertRange(const ElementArray& other, int32_t first, int32_t n, int32_t at) {

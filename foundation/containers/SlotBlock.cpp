@@ -41,8 +41,7 @@ bool SlotBlock::OpenGap(int32_t at, int32_t n, uint32_t stride) {
     int64_t needed = int64_t{count} + n;
     if (needed > capacity && !SetCapacity(needed, stride)) return false;
     if (at <= count) {
-        std::memmove(Slot(at + n, stride), Slot(at, stride),
-                     static_cast<size_t>(count - at + 1) * stride);
+        MoveBytes(Slot(at + n, stride), Slot(at, stride), int64_t{count - at + 1} * stride);
     }
     count += n;
     return true;
@@ -51,7 +50,7 @@ bool SlotBlock::OpenGap(int32_t at, int32_t n, uint32_t stride) {
 void SlotBlock::CloseGap(int32_t at, int32_t n, uint32_t stride) {
     int32_t behind = count - (at + n - 1);
     if (behind > 0) {
-        std::memmove(Slot(at, stride), Slot(at + n, stride), static_cast<size_t>(behind) * stride);
+        MoveBytes(Slot(at, stride), Slot(at + n, stride), int64_t{behind} * stride);
     }
     count -= n;
 }
@@ -70,10 +69,10 @@ void SlotBlock::InsertRange(const SlotBlock& source, int32_t first, int32_t n, i
     int32_t before = at - first;
     if (before < 0) before = 0;
     if (before > n) before = n;
-    std::memcpy(Slot(at, stride), Slot(first, stride), static_cast<size_t>(before) * stride);
+    MoveBytes(Slot(at, stride), Slot(first, stride), int64_t{before} * stride);
     if (before == n) return;
-    std::memcpy(Slot(at + before, stride), Slot(first + before + n, stride),
-                static_cast<size_t>(n - before) * stride);
+    MoveBytes(Slot(at + before, stride), Slot(first + before + n, stride),
+              int64_t{n - before} * stride);
 }
 
 void SlotBlock::Free() {

@@ -43,8 +43,9 @@ void GetAllocationCallback(AllocationCallback* callback, void** userData);
 void* AllocateSystemBlock(size_t size);
 void* AllocateSystemBlockOrFail(size_t size);
 
-// Global blocks: platform blocks that never move. GetGlobalBlockSize answers 0 for
-// null; AllocateLockedGlobal raises -108 where AllocateGlobalBlock answers null.
+// Global blocks: platform blocks that never move (system blocks are such blocks too).
+// GetGlobalBlockSize answers 0, and the two frees do nothing, for an address that is no
+// live block; AllocateLockedGlobal raises -108 where AllocateGlobalBlock answers null.
 void* AllocateGlobalBlock(size_t size);
 size_t GetGlobalBlockSize(void* address);
 void FreeGlobalBlock(void* address);

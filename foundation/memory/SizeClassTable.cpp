@@ -16,6 +16,11 @@ void* TakePageAttempt(size_t) {
     return InjectedFailureDue() ? nullptr : PageArena::TakePage();
 }
 
+// A fresh page from the page source, under the allocation callback's protocol.
+void* AllocatePoolPage() {
+    return AcquireWithCallback(kPoolPageSize, TakePageAttempt, PageArena::ReturnPage);
+}
+
 }  // namespace
 
 void SizeClassTable::Init() {
@@ -59,7 +64,7 @@ void* SizeClassTable::AllocateFromChain(int16_t classIndex) {
 }
 
 PoolPage* SizeClassTable::AddPage(int16_t classIndex) {
-    void* memory = AcquireWithCallback(kPoolPageSize, TakePageAttempt, PageArena::ReturnPage);
+    void* memory = AllocatePoolPage();
     if (memory == nullptr) return nullptr;
     auto* page = static_cast<PoolPage*>(memory);
     page->Init(classIndex, classes[classIndex].blockSize);

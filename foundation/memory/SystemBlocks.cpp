@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/BlockHeader.h"
@@ -16,6 +17,14 @@ void* gCallbackData = nullptr;
 int32_t gInjectedFailures = 0;
 
 enum CallbackAnswer : int32_t { kRetry = 1, kGiveUp = 2 };
+
+// The platform blocks handed out and not yet freed. Global blocks are sized and freed by
+// address alone, so an address that is no block must be told apart before the platform
+// sees it. Never destroyed: blocks may still be freed while static objects are torn down.
+std::unordered_set<void*>& LivePlatformBlocks() {
+    static auto* blocks = new std::unordered_set<void*>;
+    return *blocks;
+}
 
 }  // namespace
 
@@ -31,15 +40,17 @@ void SetPlatformAllocationFailures(int32_t count) {
 
 void* PlatformAllocate(size_t size) {
     if (size == 0 || size > SIZE_MAX - kBlockAlignment || InjectedFailureDue()) return nullptr;
-    return std::aligned_alloc(kBlockAlignment, RoundUpToAlignment(size));
+    void* block = std::aligned_alloc(kBlockAlignment, RoundUpToAlignment(size));
+    if (block != nullptr) LivePlatformBlocks().insert(block);
+    return block;
 }
 
 void PlatformFree(void* block) {
-    std::free(block);
+    if (block != nullptr && LivePlatformBlocks().erase(block) != 0) std::free(block);
 }
 
 size_t PlatformBlockSize(void* block) {
-    return block != nullptr ? malloc_usable_size(block) : 0;
+    return block != nullptr && LivePlatformBlocks().contains(block) ? malloc_usable_size(block) : 0;
 }
 
 void* AcquireWithCallback(size_t size, BlockAttempt attempt, BlockRelease release) {

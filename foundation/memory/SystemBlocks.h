@@ -6,8 +6,9 @@
 
 // One attempt; null when refused (or when a test made the attempt fail).
 void* PlatformAllocate(size_t size);
+// Does nothing for an address that is no live platform block (null, freed or foreign).
 void PlatformFree(void* block);
-// The usable size of a platform block; 0 for null.
+// The usable size of a platform block; 0 for an address that is no live platform block.
 size_t PlatformBlockSize(void* block);
 
 // The allocation callback protocol around any source of blocks: attempt, and while a

@@ -62,6 +62,8 @@ public:
     void TranslateChars(int32_t direction);
 
     void WriteTo(RStream& stream) const;
+    // The object-stream form stays visible beside the text form.
+    using RObject::ReadFrom;
     void ReadFrom(RStream& stream);
 
 protected:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/memory/BlockHeader.h"
@@ -232,6 +233,24 @@ TEST_F(AllocationCallbackTest, GlobalBlocks) {
     FreeGlobalBlock(global);
     FreeLockedGlobal(locked);
     FreeLockedGlobal(nullptr);
+}
+
+TEST(MemoryBlocks, AddressesThatAreNoGlobalBlockHaveNoSizeAndAreNotFreed) {
+    void* pooled = AllocateMemory(100);
+    void* large = AllocateMemory(kLarge);
+    int onStack = 0;
+    void* freed = AllocateGlobalBlock(64);
+    FreeGlobalBlock(freed);
+    for (void* foreign : {pooled, large, static_cast<void*>(&onStack), freed}) {
+        EXPECT_EQ(GetGlobalBlockSize(foreign), 0u);
+        FreeLockedGlobal(foreign);
+        FreeGlobalBlock(foreign);
+    }
+    // Both blocks of the allocator survived the frees above.
+    std::memset(pooled, 1, 100);
+    std::memset(large, 2, kLarge);
+    FreeMemory(pooled);
+    FreeMemory(large);
 }
 
 TEST(MemoryBlocks, ByteHelpers) {
