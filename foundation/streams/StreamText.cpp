@@ -132,7 +132,8 @@ int32_t RStream::ReadQuotedString(char* buffer) {
 void RStream::WriteQuotedString(const char* text) {
     Write("\"", 1);
     for (const char* run = text; *run != '\0';) {
-        size_t plain = std::strcspn(run, "\\\"");
+        // 0x01 too: the tagged-text reader takes it as an escape, like the backslash.
+        size_t plain = std::strcspn(run, "\\\"\x01");
         if (plain > 0) Write(run, static_cast<int32_t>(plain));
         run += plain;
         if (*run == '\0') break;

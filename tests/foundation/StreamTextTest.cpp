@@ -92,6 +92,8 @@ TEST(StreamText, WriteNumbers) {
     EXPECT_EQ(text([](RStream& s) { s.WriteUnsigned(4000000000u); }), "4000000000");
     EXPECT_EQ(text([](RStream& s) { StreamNewline(s); }), "\r\n");
     EXPECT_EQ(text([](RStream& s) { s.WriteQuotedString("a\"b\\c"); }), "\"a\\\"b\\\\c\"");
+    // 0x01 is escaped as well: tagged text reads it as an escape of the byte after it.
+    EXPECT_EQ(text([](RStream& s) { s.WriteQuotedString("p\x01"); }), "\"p\\\x01\"");
     EXPECT_EQ(text([](RStream& s) { StreamWriteString(s, RString15("a\"b")); }), "\"a\"b\"");
 }
 
