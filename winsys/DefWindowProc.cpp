@@ -3,6 +3,7 @@
 #include "winsys/NonClient.h"
 #include "winsys/Painting.h"
 #include "winsys/Positioning.h"
+#include "winsys/WinGDI.h"
 #include "winsys/WindowRecords.h"
 
 namespace {
@@ -22,6 +23,28 @@ LRESULT CopyText(const Window& record, WPARAM capacity, LPSTR buffer) {
     record.text.copy(buffer, length);
     buffer[length] = 0;
     return static_cast<LRESULT>(length);
+}
+
+// The DC is limited to the update area, so filling its clip box fills just that. The
+// answer says whether the class has a brush.
+LRESULT EraseBackground(const Window& record, HDC dc) {
+    HBRUSH brush = record.windowClass->background;
+    if (brush == nullptr) return 0;
+    RECT area;
+    if (dc != nullptr && GetClipBox(dc, &area) != ERROR) FillRect(dc, &area, brush);
+    return 1;
+}
+
+// Edit fields and lists sit on the window colour, other controls on the button face.
+LRESULT ControlColours(UINT message, HDC dc) {
+    const bool onWindow =
+        message == WM_CTLCOLORMSGBOX || message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    const int background = message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR
+                           : onWindow                      ? COLOR_WINDOW
+                                                           : COLOR_BTNFACE;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
 LRESULT CalculateClient(Window& record, WPARAM full, LPARAM lParam) {
@@ -156,10 +179,16 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             EndPaint(window, &paint);
             return 0;
         }
-        // Erasing with the class brush is the graphics interface's; the answer says
-        // whether the class has one.
         case WM_ERASEBKGND:
-            return record->windowClass->background != nullptr ? 1 : 0;
+            return EraseBackground(*record, reinterpret_cast<HDC>(wParam));
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return ControlColours(message, reinterpret_cast<HDC>(wParam));
         case WM_WINDOWPOSCHANGED:
             if (lParam != 0)
                 SendSizeAndMove(window, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);

@@ -428,6 +428,8 @@ int ShowCursor(BOOL show);
 // Metrics, colours, sound and message boxes
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
+// A shared brush of the system colour that follows its changes; it is never deleted.
+HBRUSH GetSysColorBrush(int index);
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* colours);
 BOOL MessageBeep(UINT type);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "winsys/WinUser.h"
 #include "winsys/gdi/Lines.h"
 #include "winsys/gdi/ShapeSpans.h"
 
@@ -245,7 +246,15 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     return PolyPolygon(dc, points, counts, 1);
 }
 
+// A brush value of a system colour index + 1 fills with that colour.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    const auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value >= 1 && value <= COLOR_INFOBK + 1) {
+        HBRUSH colour = CreateSolidBrush(GetSysColor(static_cast<int>(value - 1)));
+        int filled = FillRect(dc, rect, colour);
+        DeleteObject(colour);
+        return filled;
+    }
     if (!FindBrush(brush)) return FALSE;
     BrushObject* object = FindBrush(brush);
     if (object->style == BS_NULL) return TRUE;

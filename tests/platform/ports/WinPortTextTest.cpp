@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "foundation/strings/FixedStrings.h"
+#include "foundation/utilities/UITextStyle.h"
+#include "tests/platform/ports/PortTestSupport.h"
+#include "tests/platform/ports/WinPortTestSupport.h"
+
+namespace {
+
+class WinPortTextTest : public WinPortFixture {};
+
+UITextStyle Style(const char* name, int16_t size, uint8_t face) {
+    UITextStyle style;
+    style.Set(RString63(name), size, face);
+    return style;
+}
+
+LOGFONTA FontRecord(HFONT font) {
+    LOGFONTA record{};
+    GetObjectA(font, sizeof record, &record);
+    return record;
+}
+
+TEST_F(WinPortTextTest, PlaceholderAndSystemStylesShareTheUIFonts) {
+    struct Case {
+        const char* name;
+        int16_t size;
+        uint8_t face;
+        HFONT expected;
+    } cases[] = {
+        {"a", 9, 0, GetUIFont()},       {"A", 0, 1, GetUIEmphasisFont()},
+        {"a", 9, 2, GetUIItalicFont()}, {"a", 9, 3, GetUIFont()},
+        {"", 0, 1, GetUISmallFont()},   {"Chicago", 12, 0, GetUISmallFont()},
+    };
+    for (const Case& c : cases) {
+        HFONT font = nullptr;
+        EXPECT_FALSE(GetFontForTextStyle(Style(c.name, c.size, c.face), &font)) << c.name;
+        EXPECT_EQ(font, c.expected) << c.name << " " << int{c.face};
+    }
+}
+
+TEST_F(WinPortTextTest, OtherStylesGetAFontOfTheirOwn) {
+    HFONT font = nullptr;
+    ASSERT_TRUE(GetFontForTextStyle(Style("Geneva", 14, 3), &font));
+    LOGFONTA record = FontRecord(font);
+    EXPECT_EQ(record.lfHeight, -14);
+    EXPECT_EQ(record.lfWeight, FW_BOLD);
+    EXPECT_EQ(record.lfItalic, 1);
+    EXPECT_STREQ(record.lfFaceName, "Geneva");
+    DeleteObject(font);
+    // "A" at a size of its own takes the face of the GUI font.
+    ASSERT_TRUE(GetFontForTextStyle(Style("A", 20, 0), &font));
+    record = FontRecord(font);
+    EXPECT_STREQ(record.lfFaceName, FontRecord(GetBaseGUIFont()).lfFaceName);
+    EXPECT_EQ(record.lfWeight, FW_NORMAL);
+    DeleteObject(font);
+}
+
+TEST_F(WinPortTextTest, UIFontsFollowTheGUIFontOnTheNewerShell) {
+    const LOGFONTA normal = FontRecord(GetUIFont());
+    EXPECT_EQ(normal.lfHeight, -12);
+    EXPECT_EQ(normal.lfWeight, FW_NORMAL);
+    EXPECT_EQ(normal.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(FontRecord(GetUIItalicFont()).lfItalic, 1);
+    EXPECT_EQ(FontRecord(GetUISmallFont()).lfItalic, 0);
+    EXPECT_EQ(FontRecord(GetUIEmphasisFont()).lfWeight, FW_NORMAL);
+}
+
+TEST_F(WinPortTextTest, TextWidthsAddUpAndGrowWithTheStyle) {
+    MemoryCanvas canvas(4, 4);
+    RWinGDPort port(canvas.dc());
+    const int16_t a = port.TextWidth(RString15("Wa"));
+    const int16_t b = port.TextWidth(RString15("ll"));
+    EXPECT_GT(a, 0);
+    EXPECT_NEAR(port.TextWidth(RString15("Wall")), a + b, 1);
+    port.SetTextStyle(Style("Geneva", 30, 0));
+    EXPECT_GT(port.TextWidth(RString15("Wa")), a);
+    port.SetTextStyle(Style("a", 9, 0));
+    EXPECT_EQ(port.TextWidth(RString15("Wa")), a);
+}
+
+TEST_F(WinPortTextTest, LineHeightsAreMeasuredOnceUntilTheSizeChanges) {
+    UITextStyle style = Style("Geneva", 12, 0);
+    const int16_t small = style.GetLineHeight();
+    EXPECT_GT(small, 12);
+    EXPECT_EQ(style.lineHeight, small);
+    style.SetSize(24);
+    EXPECT_EQ(style.lineHeight, 0);
+    EXPECT_GT(style.GetLineHeight(), small);
+    EXPECT_EQ(MeasureLineHeight(style), style.GetLineHeight());
+}
+
+TEST_F(WinPortTextTest, TextDrawsInsideItsRectangle) {
+    MemoryCanvas canvas(120, 40);
+    canvas.Clear(RGB(9, 9, 9));
+    RWinGDPort port(canvas.dc());
+    port.SetForeColor(kBlackRGB16);
+    port.DrawTextInRect({10, 10, 30, 110}, RString15("Hello"), 0, 1 | 2);
+    EXPECT_EQ(canvas.At(5, 5), RGB(9, 9, 9));
+    EXPECT_GT(canvas.CountNotWhite(10, 10, 110, 30), 0);
+    EXPECT_LT(canvas.CountNotWhite(10, 10, 110, 30), 100 * 20);
+    // Centred text starts further right than left-justified text.
+    auto firstInk = [&](int32_t justification) {
+        canvas.Clear(kWhite);
+        port.DrawTextInRect({0, 0, 40, 120}, RString15("Hi"), justification, 2);
+        for (int x = 0; x < 120; ++x)
+            if (canvas.CountNotWhite(x, 0, x + 1, 40) > 0) return x;
+        return -1;
+    };
+    const int left = firstInk(0), centre = firstInk(1), right = firstInk(2);
+    EXPECT_LT(left, centre);
+    EXPECT_LT(centre, right);
+}
+
+TEST_F(WinPortTextTest, JustificationThreeRaisesAndLongTextIsRefused) {
+    MemoryCanvas canvas(10, 10);
+    RWinGDPort port(canvas.dc());
+    EXPECT_EQ(RaisedCode([&] { port.DrawTextInRect({0, 0, 10, 10}, RString15("x"), 3, 0); }), -1);
+    RString1023 text;
+    for (int i = 0; i < 300; ++i) text.AppendChar('x');
+    EXPECT_EQ(RaisedCode([&] { port.DrawTextInRect({0, 0, 10, 10}, text, 0, 0); }), -7);
+}
+
+// The shortened text ends in "..." and fits the rectangle: nothing is drawn beyond it.
+TEST_F(WinPortTextTest, EllipsisKeepsTextInsideANarrowRectangle) {
+    MemoryCanvas canvas(200, 20);
+    RWinGDPort port(canvas.dc());
+    RString63 text("A rather long line of text");
+    const int16_t full = port.TextWidth(text);
+    port.DrawTextInRect({0, 0, 20, 60}, text, 8, 2);
+    EXPECT_GT(full, 60);
+    EXPECT_GT(canvas.CountNotWhite(0, 0, 60, 20), 0);
+    EXPECT_EQ(canvas.CountNotWhite(60, 0, 200, 20), 0);
+}
+
+}  // namespace
