@@ -3,6 +3,7 @@
 #include "winsys/NonClient.h"
 #include "winsys/Painting.h"
 #include "winsys/Positioning.h"
+#include "winsys/WinGDI.h"
 #include "winsys/WindowRecords.h"
 
 namespace {
@@ -117,6 +118,21 @@ LRESULT SwapIcon(Window& record, WPARAM which, LPARAM icon) {
     return reinterpret_cast<LRESULT>(previous);
 }
 
+// The class brush fills what the device context may touch. A brush given as a system
+// colour index plus one paints in that colour as it is now.
+LRESULT EraseBackground(const Window& record, HDC dc) {
+    HBRUSH brush = record.windowClass->background;
+    if (brush == nullptr || dc == nullptr) return 0;
+    uintptr_t value = reinterpret_cast<uintptr_t>(brush);
+    bool systemColour = value >= 1 && value <= COLOR_INFOBK + 1;
+    HBRUSH fill = systemColour ? CreateSolidBrush(GetSysColor(static_cast<int>(value - 1))) : brush;
+    RECT area;
+    GetClipBox(dc, &area);
+    BOOL filled = FillRect(dc, &area, fill);
+    if (systemColour) DeleteObject(fill);
+    return filled ? 1 : 0;
+}
+
 LRESULT ContextMenuFromRelease(HWND window, LPARAM lParam) {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(window, &point);
@@ -156,10 +172,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             EndPaint(window, &paint);
             return 0;
         }
-        // Erasing with the class brush is the graphics interface's; the answer says
-        // whether the class has one.
         case WM_ERASEBKGND:
-            return record->windowClass->background != nullptr ? 1 : 0;
+            return EraseBackground(*record, reinterpret_cast<HDC>(wParam));
         case WM_WINDOWPOSCHANGED:
             if (lParam != 0)
                 SendSizeAndMove(window, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);

@@ -130,7 +130,9 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
     if (record == nullptr) return FALSE;
     if (erase && record->erasePending && !IsRectEmpty(&record->update)) {
         record->erasePending = false;
-        SendMessageA(window, WM_ERASEBKGND, 0, 0);
+        HDC dc = CreatePaintDC(window, record->update);
+        SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDC(window, dc);
         if ((record = LookupWindowRecord(window)) == nullptr) return FALSE;
     }
     if (rect != nullptr) *rect = record->update;
