@@ -25,14 +25,14 @@ LRESULT CopyText(const Window& record, WPARAM capacity, LPSTR buffer) {
     return static_cast<LRESULT>(length);
 }
 
-// The DC is limited to the update area, so filling its clip box fills just that. The
-// answer says whether the class has a brush.
+// The DC is limited to the update area, so filling its clip box fills just that; a
+// brush given as a system colour index plus one paints in that colour as it is now. The
+// answer says whether the background was erased.
 LRESULT EraseBackground(const Window& record, HDC dc) {
     HBRUSH brush = record.windowClass->background;
-    if (brush == nullptr) return 0;
     RECT area;
-    if (dc != nullptr && GetClipBox(dc, &area) != ERROR) FillRect(dc, &area, brush);
-    return 1;
+    if (brush == nullptr || dc == nullptr || GetClipBox(dc, &area) == ERROR) return 0;
+    return FillRect(dc, &area, brush) ? 1 : 0;
 }
 
 // Edit fields and lists sit on the window colour, other controls on the button face.

@@ -66,11 +66,11 @@ bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& fo
 }
 
 // One look at the queue in the order Windows keeps: posted messages, the quit request,
-// input, painting, timers.
+// input, painting, timers. The quit request passes every message range, so that a loop
+// that takes only some messages still ends.
 bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     if (TakeFrom(state.posted, filter, filterMin, filterMax, remove, found)) return true;
-    if (state.quitPosted && (filter == nullptr || filter == kThreadMessagesOnly) &&
-        InRange(WM_QUIT, filterMin, filterMax)) {
+    if (state.quitPosted && (filter == nullptr || filter == kThreadMessagesOnly)) {
         found = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
         if (remove) state.quitPosted = false;
         return true;

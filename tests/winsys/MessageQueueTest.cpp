@@ -80,7 +80,10 @@ TEST_F(WinsysTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
     EXPECT_EQ(message.message, WM_USER);
     EXPECT_FALSE(
         PeekMessageA(&message, window, 0, 0, PM_NOREMOVE));  // a window filter never sees it
-    EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
+    // A loop that takes only mouse messages still sees the quit request.
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(GetMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST), FALSE);
     EXPECT_EQ(message.message, WM_QUIT);
     EXPECT_EQ(message.wParam, 3u);
     EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), -1);  // nothing can arrive any more

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "WinsysFixture.h"
+#include "winsys/WinGDI.h"
 #include "winsys/WindowHost.h"
 
 namespace {
@@ -116,6 +117,42 @@ TEST_F(PaintTest, ErasingHappensInBeginPaintAndTellsWhetherTheClassErased) {
     BeginPaint(window, &paint);
     EXPECT_TRUE(paint.fErase);  // the class has no brush: the window erases itself
     EndPaint(window, &paint);
+}
+
+// The default procedure erases with the class brush, either a brush of its own or a
+// system colour index plus one, and only where the update area lies.
+TEST_F(PaintTest, TheDefaultProcedureErasesWithTheClassBrush) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    WNDCLASSA white{0,       Painter,
+                    0,       0,
+                    nullptr, nullptr,
+                    nullptr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)),
+                    nullptr, "White"};
+    WNDCLASSA plain = white;
+    plain.hbrBackground = red;
+    plain.lpszClassName = "Red";
+    ASSERT_NE(RegisterClassA(&white), 0);
+    ASSERT_NE(RegisterClassA(&plain), 0);
+    HWND whiteWindow = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, 0, "White");
+    HWND redWindow = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 0, 40, 30, nullptr, 0, "Red");
+    Pump();
+    WindowSurface* surface = GetWindowSurface(whiteWindow);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->pixels[0], 0x00FFFFFFu);
+    EXPECT_EQ(surface->pixels.back(), 0x00FFFFFFu);
+
+    surface = GetWindowSurface(redWindow);
+    std::fill(surface->pixels.begin(), surface->pixels.end(), 0u);
+    RECT corner{0, 0, 10, 10};
+    InvalidateRect(redWindow, &corner, TRUE);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(redWindow, &update, TRUE));  // erases at once
+    EXPECT_EQ(surface->pixels[0], 0x00FF0000u);
+    EXPECT_EQ(surface->pixels[9 * 40 + 9], 0x00FF0000u);
+    EXPECT_EQ(surface->pixels[10], 0u);
+    EXPECT_EQ(surface->pixels[10 * 40], 0u);
+    DestroyWindow(redWindow);
+    DeleteObject(red);
 }
 
 TEST_F(PaintTest, ChildrenShareTheirParentsInvalidationUnlessItClipsThem) {

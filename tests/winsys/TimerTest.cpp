@@ -84,3 +84,29 @@ TEST_F(WinsysTest, TheTickCountWrapsAndTimersFollowIt) {
     EXPECT_EQ(TimerMessages(window), 1);
     EXPECT_EQ(timeGetTime(), GetTickCount());
 }
+
+// The frame's 40 ms and 400 ms timers interleave in one loop on the virtual clock; each
+// taken message carries the time and cursor position it was taken at.
+TEST_F(WinsysTest, TwoTimersInterleaveInAWaitingLoop) {
+    HWND window = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    SetTimer(window, 1, 400, nullptr);
+    SetTimer(window, 2, 40, nullptr);
+    InjectMouseMove(7, 9);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    std::vector<std::pair<DWORD, WPARAM>> ticks;
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+        ASSERT_EQ(message.message, WM_TIMER);
+        EXPECT_EQ(GetMessageTime(), message.time);
+        ticks.emplace_back(message.time - 1000, message.wParam);
+    }
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(7, 9)));
+    std::vector<std::pair<DWORD, WPARAM>> expected;
+    for (DWORD time = 40; time <= 400; time += 40) expected.emplace_back(time, 2);
+    expected.insert(expected.end() - 1, {400, 1});  // both due at 400: the older timer first
+    EXPECT_EQ(ticks, expected);
+    EXPECT_TRUE(WaitMessage());  // the clock jumps to the next due timer
+    EXPECT_EQ(GetTickCount(), 1440u);
+}
