@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "foundation/failure/Failure.h"
@@ -10,21 +9,11 @@
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RGDPort.h"
+#include "tests/foundation/FailureTestHelpers.h"
 #include "winsys/WinsysControl.h"
 #include "winsys/gdi/SystemPalette.h"
 
 namespace {
-
-template <typename Body>
-std::optional<int16_t> RaisedCode(Body&& body) {
-    CatchFrame frame;
-    try {
-        body();
-    } catch (const FailureException& failure) {
-        return failure.code;
-    }
-    return std::nullopt;
-}
 
 // A port whose current context is a memory context holding a 32-bit bitmap.
 class TargetPort : public RGDPort {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "BitmapTestSupport.h"
 #include "foundation/memory/Memory.h"
@@ -69,7 +70,7 @@ TEST_F(OffscreenBitmapTest, ColourTableFailures) {
     struct Case {
         const char* what;
         std::function<void()> call;
-        std::optional<int16_t> code;
+        int16_t code;
     } cases[] = {
         {"entry 256", [&] { indexed->GetColorEntry(256); }, kPort},
         {"entry -1", [&] { indexed->GetColorEntry(-1); }, kPort},
@@ -85,7 +86,7 @@ TEST_F(OffscreenBitmapTest, ColourTableFailures) {
         {"get table of 24 bits", [&] { deep->GetColorTable(&table, &count); }, kFailBadBlockHeader},
         {"mode 6", [&] { indexed->CopyToPort(nullptr, {}, {}, 6); }, kPort},
         {"depth 3", [&] { empty->Allocate(3, 4, 4, false); }, kFailGeneral},
-        {"entry 255", [&] { indexed->GetColorEntry(255); }, std::nullopt},
+        {"entry 255", [&] { indexed->GetColorEntry(255); }, 0},
     };
     for (Case& c : cases) EXPECT_EQ(RaisedCode(c.call), c.code) << c.what;
 }
