@@ -226,6 +226,24 @@ TEST_F(PixelMapDrawingTest, PaletteScreenDrawsTheStandardColours) {
     EXPECT_EQ(port.Pixel(1, 1), RGB(0x66, 0x66, 0x66));  // threshold 44: one level down
 }
 
+// A band placed at (5, 7) on the device dithers from its own bottom-left pixel: rows in
+// storage order, columns from the band's left edge. Grey 0x80 (two levels and 26) moves up
+// where the threshold is below 26: row 0 holds 0 44 9 41, row 1 34 16 25 19.
+TEST_F(PixelMapDrawingTest, MagnifiedBandsDitherFromTheirOwnCorner) {
+    PixelMap32 map(2, 1, {kGrey, kGrey});
+    MagnifiedBand band;
+    band.left = band.destinationLeft = 5;
+    band.top = band.destinationTop = 7;
+    band.width = 4;
+    band.height = 2;
+    band.shift = 1;
+    uint8_t indices[8] = {};
+    ConvertMagnifiedBand(map.desc, ConvertedForm::kIndexed, true, band, indices);
+    const uint8_t up = 20 + 36 * 3 + 6 * 3 + 3, down = 20 + 36 * 2 + 6 * 2 + 2;
+    EXPECT_EQ(std::vector<uint8_t>(indices, indices + 8),
+              (std::vector<uint8_t>{up, down, up, down, down, up, up, up}));
+}
+
 TEST_F(PixelMapDrawingTest, EightBitSourcesReadTheirTableAndStepOverWords) {
     const uint8_t table[8] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
     uint8_t pixels[8] = {1, 9, 9, 9, 0, 9, 9, 9};           // step 4: indices 1, 0
