@@ -1,17 +1,9 @@
 #include "platform/ports/ROffscreenBitmap.h"
 
-#include "foundation/failure/Failure.h"
-
-namespace {
-
-void FailAbstract() {
-    RaiseFailure(kFailNotImplemented, 0);
-}
-
-}  // namespace
+#include "platform/toolbox/ToolboxMessages.h"
 
 void ROffscreenBitmap::Allocate(int16_t, int16_t, int16_t, bool) {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 void ROffscreenBitmap::SetupForDevice(const PixelMapDesc&, RGDPort*) {}
@@ -23,37 +15,37 @@ bool ROffscreenBitmap::TakeChangedFlag(int32_t, int32_t, int32_t) {
 }
 
 void ROffscreenBitmap::SetColorTable(const RGB16*, int32_t) {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 void ROffscreenBitmap::GetColorTable(RGB16**, int32_t*) {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 RGB16 ROffscreenBitmap::GetColorEntry(int32_t) {
-    FailAbstract();
+    FailAbstractCall();
     return {};
 }
 
 void ROffscreenBitmap::SetColorEntry(int32_t, const RGB16&) {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 void* ROffscreenBitmap::GetBaseAddress(int32_t*) {
-    FailAbstract();
+    FailAbstractCall();
     return nullptr;
 }
 
 void ROffscreenBitmap::UnlockPixels() {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 void ROffscreenBitmap::GetSize(int16_t*, int16_t*, int16_t*) {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 void ROffscreenBitmap::GetChannelOrder(int16_t*, int16_t*, int16_t*, int16_t*) {
-    FailAbstract();
+    FailAbstractCall();
 }
 
 bool ROffscreenBitmap::SetTransparent(bool) {
@@ -67,5 +59,5 @@ void ROffscreenBitmap::PrepareForScreen() {}
 void ROffscreenBitmap::ReservedSlot(int32_t) {}
 
 void ROffscreenBitmap::CopyToPort(RGDPort*, const ShortRect&, const ShortRect&, int32_t) {
-    FailAbstract();
+    FailAbstractCall();
 }

@@ -9,7 +9,7 @@ class RGDPort;
 
 // An offscreen pixel map that ports draw into or copy from. The interface has no data;
 // its operations keep this slot order. Operations the base cannot do raise
-// kFailNotImplemented; the others do nothing or answer false.
+// kFailNotImplemented through FailAbstractCall; the others do nothing or answer false.
 class ROffscreenBitmap : public RObject {
 public:
     ROffscreenBitmap() = default;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "BitmapTestSupport.h"
 #include "foundation/memory/Memory.h"

@@ -116,6 +116,76 @@ TEST_F(PixelMapDrawingTest, ReducedOneBitMapsBecomeGreys) {
     EXPECT_EQ(port.Pixel(3, 1), RGB(63, 63, 63));
 }
 
+// 3 x 3 into 2 x 2 (steps of 1.5): blue tells the columns sampled (40 per column) and
+// green the rows (40 per row), each the average of the two samples' values. Columns
+// round for 32-bit maps and truncate for 8-bit ones; rows always round, from the last
+// row up, so the top destination row samples row 0 twice.
+TEST_F(PixelMapDrawingTest, ReductionSamplesExactColumnsAndRows) {
+    std::vector<uint32_t> colors;
+    uint8_t table[4 * 9] = {};
+    uint8_t words[4 * 9];
+    for (int y = 0; y < 3; y++) {
+        for (int x = 0; x < 3; x++) {
+            const int i = 3 * y + x;
+            colors.push_back(uint32_t(40 * y) << 8 | uint32_t(40 * x));
+            table[4 * i] = uint8_t(40 * x);
+            table[4 * i + 1] = uint8_t(40 * y);
+            words[4 * i] = uint8_t(i);
+            words[4 * i + 1] = words[4 * i + 2] = words[4 * i + 3] = 0xEE;
+        }
+    }
+    PixelMap32 deep(3, 3, colors);
+    PixelMapDesc indexed;
+    indexed.baseAddress = words;
+    indexed.width = 3;
+    indexed.height = 3;
+    indexed.depth = 8;
+    indexed.pixelStep = 4;
+    indexed.rowBytes = 12;
+    indexed.colorTable = table;
+    indexed.colorCount = 9;
+    struct Case {
+        const PixelMapDesc* map;
+        uint8_t rows[2][8];  // blue, green, red per pixel, bottom row first
+    } cases[] = {
+        {&deep.desc, {{20, 60, 0, 80, 60, 0, 0, 0}, {20, 0, 0, 80, 0, 0, 0, 0}}},
+        {&indexed, {{0, 60, 0, 60, 60, 0, 0, 0}, {0, 0, 0, 60, 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        uint8_t out[16];
+        std::memset(out, 0xAA, sizeof out);
+        ConvertReduced(*c.map, 0, 3, 2, 2, ConvertedForm::kTrueColor, false, out);
+        for (int row = 0; row < 2; row++) {
+            EXPECT_EQ(std::vector<uint8_t>(out + 8 * row, out + 8 * row + 6),
+                      std::vector<uint8_t>(c.rows[row], c.rows[row] + 6))
+                << "depth " << c.map->depth << " row " << row;
+        }
+    }
+}
+
+// Ten 1-bit columns into five: each pixel counts the white samples of two columns in
+// both rows, 0 to 4, and becomes grey ramp entry (whites x 15) / 4, or grey whites x 255 / 4.
+TEST_F(PixelMapDrawingTest, ReducedOneBitGreysFollowTheWhiteCount) {
+    uint8_t rows[4] = {0xE8, 0x00, 0xFA, 0x00};  // 11 10 10 00 00 / 11 11 10 10 00
+    PixelMapDesc desc;
+    desc.baseAddress = rows;
+    desc.width = 10;
+    desc.height = 2;
+    desc.depth = 1;
+    desc.rowBytes = 2;
+    uint8_t indices[8] = {};
+    ConvertReduced(desc, 0, 10, 5, 1, ConvertedForm::kIndexed, false, indices);
+    EXPECT_EQ(std::vector<uint8_t>(indices, indices + 5),
+              (std::vector<uint8_t>{20, 63, 240, 243, 235}));
+    uint8_t greys[16] = {};
+    ConvertReduced(desc, 0, 10, 5, 1, ConvertedForm::kTrueColor, false, greys);
+    for (int k = 0; k < 5; k++) {
+        const uint8_t expected[5] = {0, 63, 127, 191, 255};
+        EXPECT_EQ(greys[3 * k], expected[k]) << k;
+        EXPECT_EQ(greys[3 * k + 2], expected[k]) << k;
+    }
+}
+
 TEST_F(PixelMapDrawingTest, TrueColourScreensAreNotDithered) {
     PixelMap32 map(2, 1, {0x808080, 0x336699});
     TargetPort port(4, 4);
@@ -154,6 +224,24 @@ TEST_F(PixelMapDrawingTest, PaletteScreenDrawsTheStandardColours) {
     EXPECT_EQ(port.Pixel(1, 0), RGB(0x88, 0x88, 0x88));  // grey ramp entry 8
     bitmap->CopyToPort(&port, {0, 0, 1, 2}, {1, 0, 2, 2}, 5);
     EXPECT_EQ(port.Pixel(1, 1), RGB(0x66, 0x66, 0x66));  // threshold 44: one level down
+}
+
+// A band placed at (5, 7) on the device dithers from its own bottom-left pixel: rows in
+// storage order, columns from the band's left edge. Grey 0x80 (two levels and 26) moves up
+// where the threshold is below 26: row 0 holds 0 44 9 41, row 1 34 16 25 19.
+TEST_F(PixelMapDrawingTest, MagnifiedBandsDitherFromTheirOwnCorner) {
+    PixelMap32 map(2, 1, {kGrey, kGrey});
+    MagnifiedBand band;
+    band.left = band.destinationLeft = 5;
+    band.top = band.destinationTop = 7;
+    band.width = 4;
+    band.height = 2;
+    band.shift = 1;
+    uint8_t indices[8] = {};
+    ConvertMagnifiedBand(map.desc, ConvertedForm::kIndexed, true, band, indices);
+    const uint8_t up = 20 + 36 * 3 + 6 * 3 + 3, down = 20 + 36 * 2 + 6 * 2 + 2;
+    EXPECT_EQ(std::vector<uint8_t>(indices, indices + 8),
+              (std::vector<uint8_t>{up, down, up, down, down, up, up, up}));
 }
 
 TEST_F(PixelMapDrawingTest, EightBitSourcesReadTheirTableAndStepOverWords) {

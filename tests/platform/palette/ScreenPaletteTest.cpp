@@ -134,4 +134,31 @@ TEST_F(ScreenPaletteTest, PatternBrushDrawsZeroBitsInTheTextColour) {
     DeleteObject(brush);
 }
 
+// Realising repaints the whole window, except when the window itself caused the change,
+// and does nothing without a screen palette.
+TEST_F(ScreenPaletteTest, WindowsRealizeThePaletteUnlessTheyCausedTheChange) {
+    UseScreenMode(8);
+    WNDCLASSA paletteClass{0,       DefWindowProcA, 0,       0,       nullptr,
+                           nullptr, nullptr,        nullptr, nullptr, "PaletteTestWindow"};
+    ASSERT_NE(RegisterClassA(&paletteClass), 0);
+    HWND window = CreateWindowExA(0, "PaletteTestWindow", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100,
+                                  50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND other = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
+    auto realizedIn = [window](UINT message, HWND cause) {
+        ValidateRect(window, nullptr);
+        EXPECT_EQ(RealizeScreenPaletteInWindow(window, message, reinterpret_cast<WPARAM>(cause)),
+                  0);
+        RECT update{};
+        return GetUpdateRect(window, &update, FALSE) != FALSE &&
+               update.right - update.left == 100 && update.bottom - update.top == 50;
+    };
+    EXPECT_FALSE(realizedIn(WM_PALETTECHANGED, window));
+    EXPECT_TRUE(realizedIn(WM_PALETTECHANGED, other));
+    EXPECT_TRUE(realizedIn(WM_QUERYNEWPALETTE, nullptr));
+    FreeScreenGraphics();
+    EXPECT_FALSE(realizedIn(WM_QUERYNEWPALETTE, nullptr));
+    DestroyWindow(window);
+}
+
 }  // namespace
