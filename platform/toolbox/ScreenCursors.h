@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
+
 #include "winsys/WinDef.h"
 
-// Every cursor the program makes joins this list; the release of the screen graphics at
-// quit destroys them all.
+// Every cursor the program makes joins the cursor list of the screen graphics, whose
+// release at quit destroys them all. Before the screen graphics are made there is no list
+// and the cursor joins none.
 void AddScreenCursor(HCURSOR cursor);
-void DestroyScreenCursors();
 int32_t CountScreenCursors();

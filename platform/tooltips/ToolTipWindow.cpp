@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "foundation/failure/Failure.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "platform/tooltips/ToolTipDrawing.h"
+#include "platform/tooltips/ToolTipFonts.h"
+#include "winsys/WinBase.h"
+#include "winsys/WinGDI.h"
 #include "winsys/WinUser.h"
 
 namespace {
@@ -27,17 +30,36 @@ struct ToolTipState {
 
 ToolTipState tip;
 
-int SpaceWidth(HFONT font) {
-    return GetToolTipDrawing().GetTextExtent(font, " ", 1).cx;
+// The base GUI font: the stock GUI font on 4.00 and later outside NT, else the variable
+// ANSI font.
+HFONT BaseGUIFont() {
+    bool guiFont =
+        IsWindowsVersion4OrLater() && gWindowsVersion.platformId != VER_PLATFORM_WIN32_NT;
+    return reinterpret_cast<HFONT>(GetStockObject(guiFont ? DEFAULT_GUI_FONT : ANSI_VAR_FONT));
+}
+
+HFONT TipFont() {
+    return tip.font != nullptr ? tip.font : BaseGUIFont();
+}
+
+SIZE TextExtent(HDC dc, const char* text, int length) {
+    SIZE extent{0, 0};
+    GetTextExtentPoint32A(dc, text, length, &extent);
+    return extent;
 }
 
 void SizeToolTipToText(HWND window, const char* text) {
     int length = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
-    SIZE extent = GetToolTipDrawing().GetTextExtent(tip.font, text != nullptr ? text : "", length);
+    HDC screen = GetDC(nullptr);
+    HFONT previousFont = SelectObject(screen, TipFont());
+    SIZE extent = TextExtent(screen, text != nullptr ? text : "", length);
+    LONG spaceWidth = TextExtent(screen, " ", 1).cx;
+    SelectObject(screen, previousFont);
+    ReleaseDC(nullptr, screen);
     RECT bounds{0, 0, extent.cx, extent.cy};
     AdjustWindowRectEx(&bounds, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-    InflateRect(&bounds, SpaceWidth(tip.font), 1);
+    InflateRect(&bounds, spaceWidth, 1);
     SetWindowPos(window, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
                  SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
 }
@@ -48,13 +70,20 @@ void PaintToolTip(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     bool systemColours = IsWindowsVersion4OrLater();
-    COLORREF background = systemColours ? GetSysColor(COLOR_INFOBK) : kOldTipBackground;
-    COLORREF text = systemColours ? GetSysColor(COLOR_INFOTEXT) : kOldTipText;
+    HFONT previousFont = SelectObject(dc, TipFont());
+    HBRUSH background =
+        CreateSolidBrush(systemColours ? GetSysColor(COLOR_INFOBK) : kOldTipBackground);
+    FillRect(dc, &client, background);
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF previousColour =
+        SetTextColor(dc, systemColours ? GetSysColor(COLOR_INFOTEXT) : kOldTipText);
     char title[kPaintedCharacters + 1] = "";
     int length = GetWindowTextA(window, title, sizeof title);
-    POINT origin{SpaceWidth(tip.font), 1};
-    GetToolTipDrawing().PaintToolTipFace(dc, client, tip.font, background, text, origin, title,
-                                         length);
+    TextOutA(dc, TextExtent(dc, " ", 1).cx, 1, title, length);
+    SetTextColor(dc, previousColour);
+    SetBkMode(dc, previousMode);
+    SelectObject(dc, previousFont);
+    DeleteObject(background);
     EndPaint(window, &paint);
 }
 
@@ -100,7 +129,7 @@ void ShowToolTip(ShortPoint point, const char* text, const UITextStyle* style) {
                                  GetFrameWindow(), nullptr, GetProgramInstance(), nullptr);
     if (tip.window == nullptr || text == nullptr || text[0] == 0) return;
     if (style != nullptr)
-        tip.font = GetToolTipDrawing().GetFontForTextStyle(*style, &tip.fontMadeForTip);
+        tip.font = GetToolTipFonts().GetFontForTextStyle(*style, &tip.fontMadeForTip);
     SetWindowTextA(tip.window, text);
     RECT bounds;
     GetWindowRect(tip.window, &bounds);
@@ -112,7 +141,7 @@ void ShowToolTip(ShortPoint point, const char* text, const UITextStyle* style) {
 
 void HideToolTip() {
     if (tip.window != nullptr) DestroyWindow(tip.window);
-    if (tip.font != nullptr && tip.fontMadeForTip) GetToolTipDrawing().DeleteFont(tip.font);
+    if (tip.font != nullptr && tip.fontMadeForTip) DeleteObject(tip.font);
     tip = ToolTipState{};
 }
 

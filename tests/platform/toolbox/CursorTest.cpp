@@ -89,6 +89,15 @@ TEST_F(ToolboxTest, FreeingThePlanesEmptiesTheCache) {
     EXPECT_EQ(FindCachedCursor(128), nullptr);
 }
 
+TEST_F(ToolboxTest, TheScreenGraphicsDestroyMadeCursorsAtQuit) {
+    ASSERT_NE(SetCursorById(128), 0);
+    HCURSOR made = FindCachedCursor(128)->cursor;
+    SetCursorById(kFreeCursorPlanes);
+    FreeScreenGraphics();
+    EXPECT_FALSE(DestroyCursor(made));
+    InitScreenGraphics();
+}
+
 TEST(CursorResourceTest, ReadsTheHotSpotVThenH) {
     std::array<uint8_t, kCursorResourceSize> data{};
     data[64] = 0x00;

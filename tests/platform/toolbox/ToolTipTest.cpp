@@ -1,42 +1,86 @@
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "foundation/FailureTestHelpers.h"
 #include "platform/toolbox/ToolboxTestSupport.h"
 #include "platform/toolbox/ToolboxTime.h"
+#include "winsys/WindowHost.h"
 
 namespace {
 
 using test_support::ToolboxTest;
 
-// Characters of 8 x 10 pixels; fonts and paints recorded.
-class RecordingDrawing : public RToolTipDrawing {
+// Text styles get a large font of their own; whether it is made for the tip is set by
+// the test.
+class StyleFonts : public RToolTipFonts {
 public:
-    struct Paint {
-        std::string text;
-        RECT client;
-        COLORREF background, textColour;
-        POINT origin;
-        HFONT font;
-    };
+    StyleFonts()
+        : styleFont(CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
+                                "DejaVu Sans")) {}
+    ~StyleFonts() override { DeleteObject(styleFont); }
 
     HFONT GetFontForTextStyle(const UITextStyle&, bool* madeForCaller) override {
         *madeForCaller = madeFonts;
         return styleFont;
     }
-    void DeleteFont(HFONT font) override { deleted.push_back(font); }
-    SIZE GetTextExtent(HFONT, const char*, int length) override { return {8 * length, 10}; }
-    void PaintToolTipFace(HDC, const RECT& client, HFONT font, COLORREF background,
-                          COLORREF textColour, POINT origin, const char* text,
-                          int length) override {
-        paints.push_back({std::string(text, static_cast<size_t>(length)), client, background,
-                          textColour, origin, font});
-    }
 
-    HFONT styleFont = reinterpret_cast<HFONT>(0x5000);
+    HFONT styleFont;
     bool madeFonts = false;
-    std::vector<HFONT> deleted;
-    std::vector<Paint> paints;
 };
+
+// winsys reports Windows NT 4.00, whose base GUI font is the variable ANSI font.
+HFONT BaseFont() {
+    return reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+}
+
+SIZE Extent(HFONT font, const char* text) {
+    HDC screen = GetDC(nullptr);
+    HFONT previous = SelectObject(screen, font);
+    SIZE extent{0, 0};
+    GetTextExtentPoint32A(screen, text, static_cast<int>(std::strlen(text)), &extent);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return extent;
+}
+
+// A tip's window around its text: a space's width each side, 1 pixel above and below,
+// and the border.
+SIZE TipSizeFor(HFONT font, const char* text) {
+    SIZE extent = Extent(font, text);
+    LONG space = Extent(font, " ").cx;
+    return {extent.cx + 2 * space + 2, extent.cy + 2 + 2};
+}
+
+uint32_t SurfacePixel(COLORREF colour) {
+    return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// Pixels of the colour in a part of the tip's client area.
+int CountPixels(HWND tip, const RECT& clientArea, uint32_t colour) {
+    const WindowSurface* surface = GetWindowSurface(tip);
+    RECT window;
+    GetWindowRect(tip, &window);
+    POINT client{0, 0};
+    ClientToScreen(tip, &client);
+    int count = 0;
+    for (LONG y = clientArea.top; y < clientArea.bottom; ++y) {
+        for (LONG x = clientArea.left; x < clientArea.right; ++x) {
+            LONG sx = x + client.x - window.left;
+            LONG sy = y + client.y - window.top;
+            if (sx < 0 || sy < 0 || sx >= surface->width || sy >= surface->height) continue;
+            if (surface->pixels[static_cast<size_t>(sy * surface->width + sx)] == colour) ++count;
+        }
+    }
+    return count;
+}
+
+RECT ClientArea(HWND tip) {
+    RECT client{};
+    GetClientRect(tip, &client);
+    return client;
+}
 
 class ToolTipTest : public ToolboxTest {
 protected:
@@ -44,7 +88,7 @@ protected:
         ToolboxTest::SetUp();
         frame = MakeFrame();
         RegisterToolTipClass();
-        SetToolTipDrawing(&drawing);
+        SetToolTipFonts(&fonts);
     }
 
     static RECT TipRect() {
@@ -53,13 +97,21 @@ protected:
         return rect;
     }
 
-    HWND frame = nullptr;
-    RecordingDrawing drawing;
-};
+    // The tip's face: its background around the text's cell, text pixels inside it.
+    static void ExpectFace(HWND tip, HFONT font, const char* text, COLORREF background,
+                           COLORREF textColour) {
+        RECT client = ClientArea(tip);
+        LONG space = Extent(font, " ").cx;
+        SIZE extent = Extent(font, text);
+        RECT left{0, 0, space, client.bottom};
+        EXPECT_EQ(CountPixels(tip, left, SurfacePixel(background)), space * client.bottom);
+        RECT cell{space, 1, space + extent.cx, 1 + extent.cy};
+        EXPECT_GT(CountPixels(tip, cell, SurfacePixel(textColour)), 0);
+    }
 
-// "Move" is 32 x 10 pixels: with the border and a space's width on each side, 50 x 14.
-constexpr LONG kTipWidth = 50;
-constexpr LONG kTipHeight = 14;
+    HWND frame = nullptr;
+    StyleFonts fonts;
+};
 
 TEST_F(ToolTipTest, TheClassIsRegisteredOnce) {
     WNDCLASSA tipClass;
@@ -83,8 +135,9 @@ TEST_F(ToolTipTest, ATipSizesToItsTextAndShowsWithoutActivating) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(tip, GWL_STYLE)) & (WS_POPUP | WS_BORDER),
               WS_POPUP | WS_BORDER);
     RECT rect = TipRect();
-    EXPECT_EQ(rect.right - rect.left, kTipWidth);
-    EXPECT_EQ(rect.bottom - rect.top, kTipHeight);
+    SIZE expected = TipSizeFor(BaseFont(), "Move");
+    EXPECT_EQ(rect.right - rect.left, expected.cx);
+    EXPECT_EQ(rect.bottom - rect.top, expected.cy);
     char text[16] = "";
     GetWindowTextA(tip, text, sizeof text);
     EXPECT_STREQ(text, "Move");
@@ -93,6 +146,9 @@ TEST_F(ToolTipTest, ATipSizesToItsTextAndShowsWithoutActivating) {
 TEST_F(ToolTipTest, TipsArePlacedByCursorAndKeptOnTheScreen) {
     // The cursor is 32 pixels high: a tip below it starts 21 pixels down; one above it
     // ends 10 pixels above the cursor's top.
+    const SIZE tipSize = TipSizeFor(BaseFont(), "Move");
+    const LONG w = tipSize.cx;
+    const LONG t = tipSize.cy;
     struct Case {
         POINT cursor;
         ShortPoint requested;
@@ -100,12 +156,12 @@ TEST_F(ToolTipTest, TipsArePlacedByCursorAndKeptOnTheScreen) {
     };
     const Case cases[] = {
         {{100, 100}, {-1, -1}, {100, 121}},
-        {{1000, 100}, {-1, -1}, {1024 - kTipWidth, 121}},
-        {{100, 750}, {-1, -1}, {100, 771 - 10 - kTipHeight - 21}},
+        {{1000, 100}, {-1, -1}, {1024 - w, 121}},
+        {{100, 750}, {-1, -1}, {100, 771 - 10 - t - 21}},
         {{100, 100}, {200, 300}, {200, 300}},
         {{100, 100}, {5, -1}, {130, 100}},
         {{100, 100}, {-1, 5}, {100, 130}},
-        {{100, 100}, {1010, 760}, {1024 - kTipWidth, 760 - 10 - kTipHeight - 21}},
+        {{100, 100}, {1010, 760}, {1024 - w, 760 - 10 - t - 21}},
     };
     for (const Case& c : cases) {
         InjectMouseMove(c.cursor.x, c.cursor.y);
@@ -138,15 +194,25 @@ TEST_F(ToolTipTest, AnEmptyTextShowsNothingUntilTheNextHide) {
 TEST_F(ToolTipTest, StyledTipsDrawInTheStylesFontAndFreeOnlyTheirOwn) {
     UITextStyle style;
     ShowToolTip({-1, -1}, "Move", &style);
-    ASSERT_FALSE(drawing.paints.empty());
-    EXPECT_EQ(drawing.paints.back().font, drawing.styleFont);
+    HWND tip = GetToolTipWindow();
+    RECT rect = TipRect();
+    SIZE expected = TipSizeFor(fonts.styleFont, "Move");
+    EXPECT_EQ(rect.right - rect.left, expected.cx);
+    EXPECT_EQ(rect.bottom - rect.top, expected.cy);
+    ExpectFace(tip, fonts.styleFont, "Move", GetSysColor(COLOR_INFOBK),
+               GetSysColor(COLOR_INFOTEXT));
     HideToolTip();
-    EXPECT_TRUE(drawing.deleted.empty());
+    EXPECT_EQ(GetObjectType(ToGdiObject(fonts.styleFont)), static_cast<DWORD>(OBJ_FONT));
 
-    drawing.madeFonts = true;
+    // A font made for the tip goes with it.
+    HFONT own =
+        CreateFontA(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "");
+    std::swap(own, fonts.styleFont);
+    fonts.madeFonts = true;
     ShowToolTip({-1, -1}, "Move", &style);
     HideToolTip();
-    EXPECT_EQ(drawing.deleted, std::vector<HFONT>{drawing.styleFont});
+    EXPECT_EQ(GetObjectType(ToGdiObject(fonts.styleFont)), 0u);
+    fonts.styleFont = own;
 }
 
 TEST_F(ToolTipTest, OlderVersionsShowNoStyledTipsAndPaintPaleYellow) {
@@ -156,42 +222,56 @@ TEST_F(ToolTipTest, OlderVersionsShowNoStyledTipsAndPaintPaleYellow) {
     EXPECT_EQ(GetToolTipWindow(), nullptr);
 
     ShowToolTip({-1, -1}, "Move", nullptr);
-    ASSERT_EQ(drawing.paints.size(), 1u);
-    EXPECT_EQ(drawing.paints[0].background, 0x80FFFFu);
-    EXPECT_EQ(drawing.paints[0].textColour, 0u);
+    ASSERT_NE(GetToolTipWindow(), nullptr);
+    ExpectFace(GetToolTipWindow(), BaseFont(), "Move", 0x80FFFF, 0x000000);
 }
 
 TEST_F(ToolTipTest, TipsPaintTheirTextOnTheSystemColours) {
+    // Colours of their own, so that neither can be a default.
+    const int indexes[] = {COLOR_INFOBK, COLOR_INFOTEXT};
+    const COLORREF colours[] = {RGB(200, 230, 250), RGB(120, 20, 40)};
+    SetSysColors(2, indexes, colours);
     ShowToolTip({-1, -1}, "Move", nullptr);
-    ASSERT_EQ(drawing.paints.size(), 1u);
-    const RecordingDrawing::Paint& paint = drawing.paints[0];
-    EXPECT_EQ(paint.text, "Move");
-    EXPECT_EQ(paint.background, GetSysColor(COLOR_INFOBK));
-    EXPECT_EQ(paint.textColour, GetSysColor(COLOR_INFOTEXT));
-    EXPECT_EQ(paint.origin.x, 8);
-    EXPECT_EQ(paint.origin.y, 1);
-    EXPECT_EQ(paint.font, nullptr);
+    HWND tip = GetToolTipWindow();
+    ASSERT_NE(tip, nullptr);
+    ExpectFace(tip, BaseFont(), "Move", colours[0], colours[1]);
+    // Below the text's cell only the background shows.
+    RECT client = ClientArea(tip);
+    RECT below{0, 1 + Extent(BaseFont(), "Move").cy, client.right, client.bottom};
+    EXPECT_EQ(CountPixels(tip, below, SurfacePixel(colours[0])),
+              (below.right - below.left) * (below.bottom - below.top));
 }
 
 TEST_F(ToolTipTest, ALongerTextResizesTheTipBeforeItRepaints) {
     ShowToolTip({-1, -1}, "Move", nullptr);
     HWND tip = GetToolTipWindow();
+    LONG oldWidth = ClientArea(tip).right;
     SetWindowTextA(tip, "Move the selection");
     InvalidateRect(tip, nullptr, TRUE);
     UpdateWindow(tip);
-    ASSERT_EQ(drawing.paints.size(), 2u);
-    const RecordingDrawing::Paint& paint = drawing.paints[1];
-    EXPECT_EQ(paint.text, "Move the selection");
     RECT rect = TipRect();
-    EXPECT_EQ(rect.right - rect.left, 18 * 8 + 2 + 16);
-    EXPECT_EQ(paint.client.right - paint.client.left, 18 * 8 + 16);
+    EXPECT_EQ(rect.right - rect.left, TipSizeFor(BaseFont(), "Move the selection").cx);
+    // The repaint reaches past the old width.
+    RECT client = ClientArea(tip);
+    RECT added{oldWidth, 0, client.right, client.bottom};
+    EXPECT_GT(CountPixels(tip, added, SurfacePixel(GetSysColor(COLOR_INFOTEXT))), 0);
+    ExpectFace(tip, BaseFont(), "Move the selection", GetSysColor(COLOR_INFOBK),
+               GetSysColor(COLOR_INFOTEXT));
 }
 
 TEST_F(ToolTipTest, PaintsTakeAtMost256Characters) {
     std::string text(300, 'x');
     ShowToolTip({-1, -1}, text.c_str(), nullptr);
-    ASSERT_EQ(drawing.paints.size(), 1u);
-    EXPECT_EQ(drawing.paints[0].text.size(), 256u);
+    HWND tip = GetToolTipWindow();
+    ASSERT_NE(tip, nullptr);
+    std::string painted(256, 'x');
+    LONG end = Extent(BaseFont(), " ").cx + Extent(BaseFont(), painted.c_str()).cx;
+    RECT client = ClientArea(tip);
+    ASSERT_GT(client.right, end);
+    RECT past{end + 1, 0, client.right, client.bottom};
+    EXPECT_EQ(CountPixels(tip, past, SurfacePixel(GetSysColor(COLOR_INFOTEXT))), 0);
+    RECT before{end - 20, 0, end, client.bottom};
+    EXPECT_GT(CountPixels(tip, before, SurfacePixel(GetSysColor(COLOR_INFOTEXT))), 0);
 }
 
 // A caller of the kind that shows tips: while the mouse rests in the area, its tip shows 30

@@ -6,13 +6,14 @@
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/strings/RString.h"
 #include "foundation/utilities/UISettings.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ScreenCursors.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxCursors.h"
 #include "platform/toolbox/ToolboxInput.h"
-#include "platform/tooltips/ToolTipDrawing.h"
+#include "platform/tooltips/ToolTipFonts.h"
 #include "platform/tooltips/ToolTipWindow.h"
 #include "winsys/WinsysFixture.h"
 
@@ -50,17 +51,18 @@ protected:
         ASSERT_NE(resources, nullptr);
         SetCurrentResourceFile(resources);
         SetToolboxClient(&client);
+        InitScreenGraphics();
     }
     void TearDown() override {
         HideToolTip();
         ResetCursor();
         SetCursorById(kFreeCursorPlanes);
-        DestroyScreenCursors();
+        FreeScreenGraphics();
         SetLeftButtonDown(false);
         SetRightButtonDown(false);
         SetShellWindows(nullptr, nullptr);
         SetToolboxClient(nullptr);
-        SetToolTipDrawing(nullptr);
+        SetToolTipFonts(nullptr);
         SetWindowsVersion(0);
         InitUISettings();
         CloseResourceFile(resources);
