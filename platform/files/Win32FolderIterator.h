@@ -18,7 +18,7 @@ public:
 private:
     void EndSearch();
     // Passes over the entries that are not handed out, from the current one on; then
-    // sets the specification to the entry that remains.
+    // sets the file specification to the entry that remains.
     void SkipAndTake(RFileSpec& file);
 
     WIN32_FIND_DATAA found_{};

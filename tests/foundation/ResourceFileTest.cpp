@@ -190,7 +190,7 @@ TEST(ResourceFileOpen, MissingFileRaisesFileNotFound) {
     CloseResourceFile(nullptr);
 }
 
-TEST(ResourceFileOpen, OpensTheFileOfASpecification) {
+TEST(ResourceFileOpen, OpensTheFileOfAFileSpec) {
     test_support::MemoryFileSpec file(TestResourcePath("override.rsrc").c_str());
     RResourceFile* opened = OpenResourceFileOfSpec(file);
     ASSERT_NE(opened, nullptr);
