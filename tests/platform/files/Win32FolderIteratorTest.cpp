@@ -16,7 +16,7 @@ namespace {
 class FolderIteration : public test_support::TemporaryFolder {
 protected:
     void SetUp() override {
-        TemporaryFolder::SetUp();
+        KernelFilesTest::SetUp();
         types_ = new PointerList;
         auto* scene = new FileTypeRecord;
         scene->SetTypeCode(TextToFourCharCode("SCEN"));
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         SetRegisteredFileTypes(nullptr);
         FreeFileTypeList(types_);
-        TemporaryFolder::TearDown();
+        KernelFilesTest::TearDown();
     }
 
     // The names handed out, folders marked with a final "\".
