@@ -1,5 +1,3 @@
-#include "foundation/geometry/FixedText.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +7,7 @@
 #include "foundation/geometry/FixedMatrix.h"
 #include "foundation/geometry/FixedQuaternion.h"
 #include "foundation/geometry/FixedStreams.h"
+#include "foundation/geometry/FixedText.h"
 #include "foundation/streams/RMemoryStream.h"
 
 namespace {

@@ -81,7 +81,6 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 // instance.
 using FARPROC = INT_PTR (*)();
 
-
 HMODULE LoadLibraryA(LPCSTR fileName);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);

@@ -49,8 +49,7 @@ void BellOnStandardError() {
 }  // namespace
 
 AlertServices& GetAlertServices() {
-    static AlertServices services{WriteAlertToStandardError, NoCommandText,
-                                  ListItemFromResources,     ErrorTableFromResources,
-                                  SteadyClockTick,           BellOnStandardError};
+    static AlertServices services{WriteAlertToStandardError, NoCommandText,   ListItemFromResources,
+                                  ErrorTableFromResources,   SteadyClockTick, BellOnStandardError};
     return services;
 }
