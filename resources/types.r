@@ -61,3 +61,16 @@ type 'CURS' {
     bytes[32] mask;
     point hotSpot;
 }
+
+// A colour table: the seed, the flags, then the entries (their count minus one first),
+// each a value word and the red, green and blue of 16 bits.
+type 'clut' {
+    int32 seed = 0;
+    int16 flags = 0;
+    array entries: count16m1 {
+        int16 value;
+        int16 red;
+        int16 green;
+        int16 blue;
+    }
+}

@@ -6,9 +6,10 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "platform/bitmaps/ConversionBuffer.h"
-#include "platform/bitmaps/PortContext.h"
+#include "platform/bitmaps/DibLayout.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RWinGDPort.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ int32_t Width(const ShortRect& r) {
 
 int32_t Height(const ShortRect& r) {
     return int32_t{r.bottom} - r.top;
-}
-
-int32_t DeviceBits(HDC dc) {
-    return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-}
-
-uint32_t RowSize(int32_t width, int32_t depth) {
-    return static_cast<uint32_t>(((int64_t{width} * depth + 31) & ~int64_t{31}) / 8);
 }
 
 UINT UsageOf(ConvertedForm form) {
@@ -73,10 +66,7 @@ void RWinOffscreenBitmap::CopyToPort(RGDPort* port, const ShortRect& source,
     if (!dc) return;
     if (flags_ & kTransparent) UpdateTransparentColor(dc);
     bool dither = mode == 5 && DeviceBits(dc) <= 8;
-    if (gScreenPalette && gScreenPalette->active) {
-        SelectPalette(dc, gScreenPalette->palette, TRUE);
-        RealizePalette(dc);
-    }
+    SelectScreenPalette(dc, true);
     if (displayConversion_) {
         DrawConverted(dc, source, destination, rop, dither);
         return;
@@ -111,7 +101,7 @@ uint8_t* RWinOffscreenBitmap::PrepareConversionDIB(int32_t width, int32_t height
                                                    ConvertedForm form) {
     uint16_t bitCount = ConvertedBitCount(form);
     uint32_t tableBytes = form == ConvertedForm::kIndexed ? kIndexTableBytes : 0;
-    uint32_t imageSize = RowSize(width, bitCount) * static_cast<uint32_t>(height);
+    uint32_t imageSize = DibRowSize(width, bitCount) * static_cast<uint32_t>(height);
     size_t needed = size_t{kHeaderBytes} + tableBytes + imageSize;
     if (needed > dibCapacity_) {
         // The context of the old block would draw into freed memory.
@@ -255,7 +245,7 @@ void RWinOffscreenBitmap::CopyPixelMapIntoDIB() {
                                     : IsReadablePixelMap(map);
     if (!readable) return;
     if (mapDepth != depth) return;
-    uint32_t row = RowSize(map.width, depth);
+    uint32_t row = DibRowSize(map.width, depth);
     size_t needed = size_t{headerSize_} + size_t{row} * size_t(map.height);
     if (needed > dibCapacity_) {
         auto* grown = static_cast<uint8_t*>(GetConversionBuffer(needed));

@@ -5,6 +5,7 @@
 #include "foundation/memory/Memory.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/bitmaps/ConversionBuffer.h"
+#include "platform/bitmaps/DibLayout.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/palette/ColorReduction.h"
 #include "platform/palette/ScreenPalette.h"
@@ -15,20 +16,6 @@ constexpr uint32_t kHeaderBytes = sizeof(BITMAPINFOHEADER);
 constexpr uint32_t kIndexTableBytes = 2 * 256;
 // The source index that transparent icons draw in the button face.
 constexpr uint8_t kTransparentSourceIndex = 148;
-
-uint32_t RowSize(int32_t width, int32_t depth) {
-    return static_cast<uint32_t>(((int64_t{width} * depth + 31) & ~int64_t{31}) / 8);
-}
-
-int32_t DeviceBits(HDC dc) {
-    return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-}
-
-void SelectScreenPalette(HDC dc) {
-    if (!gScreenPalette || !gScreenPalette->active) return;
-    SelectPalette(dc, gScreenPalette->palette, FALSE);
-    RealizePalette(dc);
-}
 
 bool SameColor(const uint8_t* entry, const RGB16& color) {
     return entry[2] == color.red >> 8 && entry[1] == color.green >> 8 &&
@@ -56,7 +43,7 @@ uint8_t* ConvertToPaletteIndices(const BITMAPINFO* dib, HDC context, bool dither
     int32_t depth = header.biBitCount;
     if ((depth != 24 && depth != 8) || header.biWidth <= 0 || header.biHeight <= 0) return nullptr;
     int32_t width = header.biWidth, height = header.biHeight;
-    uint32_t outRow = RowSize(width, 8);
+    uint32_t outRow = DibRowSize(width, 8);
     uint32_t imageSize = outRow * static_cast<uint32_t>(height);
     auto* out = static_cast<uint8_t*>(
         GetConversionBuffer(size_t{kHeaderBytes} + kIndexTableBytes + imageSize));
@@ -76,7 +63,7 @@ uint8_t* ConvertToPaletteIndices(const BITMAPINFO* dib, HDC context, bool dither
     uint8_t* outBits = out + kHeaderBytes + kIndexTableBytes;
     const uint8_t* table = reinterpret_cast<const uint8_t*>(dib) + header.biSize;
     const uint8_t* bits = table + (depth == 8 ? 4 * 256 : 0);
-    uint32_t inRow = RowSize(width, depth);
+    uint32_t inRow = DibRowSize(width, depth);
     uint8_t entryIndices[256];
     if (depth == 8 && !dither) UnditheredEntryIndices(table, transparent, entryIndices);
     for (int32_t row = 0; row < height; row++) {
@@ -106,7 +93,7 @@ void RWinOffscreenBitmap::MakeDeviceForm(HDC context, bool indexed) {
         return;
     }
     memoryDC_ = CreateCompatibleDC(context);
-    SelectScreenPalette(memoryDC_);
+    SelectScreenPalette(memoryDC_, false);
     if ((indexed || Depth() > 8) && DeviceBits(memoryDC_) <= 8) {
         uint8_t* indices =
             ConvertToPaletteIndices(Info(), memoryDC_, true, (flags_ & kTransparent) != 0);
@@ -119,8 +106,8 @@ void RWinOffscreenBitmap::MakeDeviceForm(HDC context, bool indexed) {
         }
     }
     if (!deviceBitmap_) {
-        deviceBitmap_ = CreateDIBitmap(OffscreenScreenContext(), Header(), CBM_INIT, bits_, Info(),
-                                       DIB_RGB_COLORS);
+        deviceBitmap_ =
+            CreateDIBitmap(ScreenPaletteDC(), Header(), CBM_INIT, bits_, Info(), DIB_RGB_COLORS);
     }
     if (!deviceBitmap_) {
         // Without a device bitmap the pixels stay in the DIB.
@@ -152,7 +139,7 @@ void RWinOffscreenBitmap::EnsureDIB() {
     if (previousBitmap_) SelectObject(memoryDC_, previousBitmap_);
     previousBitmap_ = nullptr;
     NewDIB(depth, info.bmWidth, info.bmHeight);
-    HDC screen = OffscreenScreenContext();
+    HDC screen = ScreenPaletteDC();
     UINT lines = static_cast<UINT>(info.bmHeight);
     bool read = dib_ &&
                 GetDIBits(screen, deviceBitmap_, 0, lines, nullptr, Info(), DIB_RGB_COLORS) &&

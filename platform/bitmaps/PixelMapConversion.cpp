@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bitmaps/DibLayout.h"
 #include "platform/palette/ColorReduction.h"
 #include "platform/palette/ScreenPalette.h"
 
@@ -104,8 +105,7 @@ uint16_t ConvertedBitCount(ConvertedForm form) {
 }
 
 uint32_t ConvertedRowBytes(int32_t width, ConvertedForm form) {
-    return static_cast<uint32_t>(((int64_t{width} * ConvertedBitCount(form) + 31) & ~int64_t{31}) /
-                                 8);
+    return DibRowSize(width, ConvertedBitCount(form));
 }
 
 bool IsReadablePixelMap(const PixelMapDesc& map) {

@@ -7,18 +7,15 @@
 #include "foundation/memory/Memory.h"
 #include "platform/bitmaps/ConversionBuffer.h"
 #include "platform/bitmaps/DefaultColorTable.h"
-#include "platform/bitmaps/PortContext.h"
+#include "platform/bitmaps/DibLayout.h"
 #include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RWinGDPort.h"
 
 namespace {
 
 constexpr uint32_t kHeaderBytes = sizeof(BITMAPINFOHEADER);
 
 PointerList* gLiveBitmaps = nullptr;
-
-uint32_t DibRowSize(int32_t width, int32_t depth) {
-    return static_cast<uint32_t>(((int64_t{width} * depth + 31) & ~int64_t{31}) / 8);
-}
 
 bool IsDibDepth(int32_t depth) {
     return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
@@ -38,12 +35,6 @@ void Unregister(RWinOffscreenBitmap* bitmap) {
 }
 
 }  // namespace
-
-HDC OffscreenScreenContext() {
-    if (gScreenPalette && gScreenPalette->screenDC) return gScreenPalette->screenDC;
-    static HDC fallback = GetDC(nullptr);
-    return fallback;
-}
 
 ROffscreenBitmap* NewOffscreenBitmap() {
     CatchFrame frame;
@@ -101,29 +92,20 @@ void RWinOffscreenBitmap::ReleasePixels() {
 }
 
 void RWinOffscreenBitmap::NewDIB(int16_t depth, int32_t width, int32_t height) {
+    // The default table is read before the block is taken, so a failure leaves no DIB.
+    const uint8_t* table = depth == 8 ? DefaultColorTable() : nullptr;
     headerSize_ = kHeaderBytes + (depth <= 8 ? 4u << depth : 0u);
     bitsSize_ = DibRowSize(width, depth) * static_cast<uint32_t>(height);
     size_t total = size_t{headerSize_} + bitsSize_;
     dib_ = static_cast<uint8_t*>(AllocateZeroed(total));
     if (!dib_) return;
     dibCapacity_ = total;
-    bits_ = dib_ + headerSize_;
-    BITMAPINFOHEADER* header = Header();
-    header->biSize = kHeaderBytes;
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = static_cast<WORD>(depth);
-    uint8_t* table = dib_ + kHeaderBytes;
-    if (depth == 1) {
-        FillBytes(0xFF, table, 3);
-    } else if (depth == 8) {
-        CopyBytesForward(table, DefaultColorTable(), 1024);
-    }
+    WriteHeaderAndTable(width, height, static_cast<uint16_t>(depth), table);
 }
 
 void RWinOffscreenBitmap::NewConversionDIB(int32_t width, int32_t height, uint16_t bitCount,
                                            bool indexTable) {
+    const uint8_t* table = bitCount == 8 && !indexTable ? DefaultColorTable() : nullptr;
     headerSize_ = kHeaderBytes + (bitCount <= 8 ? (indexTable ? 2u : 4u) << bitCount : 0u);
     bitsSize_ = DibRowSize(width, bitCount) * static_cast<uint32_t>(height);
     size_t total = size_t{headerSize_} + bitsSize_;
@@ -131,6 +113,16 @@ void RWinOffscreenBitmap::NewConversionDIB(int32_t width, int32_t height, uint16
     if (!dib_) return;
     dibCapacity_ = IsSharedConversionBuffer(dib_) ? kConversionBufferSize : total;
     FillBytes(0, dib_, static_cast<int64_t>(total));
+    WriteHeaderAndTable(width, height, bitCount, table);
+    Header()->biSizeImage = bitsSize_;
+    if (indexTable) {
+        uint8_t* indices = dib_ + kHeaderBytes;
+        for (int i = 0; i < 256; i++) indices[2 * i] = static_cast<uint8_t>(i);
+    }
+}
+
+void RWinOffscreenBitmap::WriteHeaderAndTable(int32_t width, int32_t height, uint16_t bitCount,
+                                              const uint8_t* table) {
     bits_ = dib_ + headerSize_;
     BITMAPINFOHEADER* header = Header();
     header->biSize = kHeaderBytes;
@@ -138,17 +130,11 @@ void RWinOffscreenBitmap::NewConversionDIB(int32_t width, int32_t height, uint16
     header->biHeight = height;
     header->biPlanes = 1;
     header->biBitCount = bitCount;
-    header->biSizeImage = bitsSize_;
-    uint8_t* table = dib_ + kHeaderBytes;
-    if (indexTable) {
-        for (int i = 0; i < 256; i++) {
-            table[2 * i] = static_cast<uint8_t>(i);
-            table[2 * i + 1] = 0;
-        }
-    } else if (bitCount == 1) {
-        FillBytes(0xFF, table, 3);
-    } else if (bitCount == 8) {
-        CopyBytesForward(table, DefaultColorTable(), 1024);
+    uint8_t* entries = dib_ + kHeaderBytes;
+    if (bitCount == 1) {
+        FillBytes(0xFF, entries, 3);
+    } else if (table) {
+        CopyBytesForward(entries, table, 1024);
     }
 }
 
@@ -167,14 +153,11 @@ void RWinOffscreenBitmap::Allocate(int16_t depth, int16_t width, int16_t height,
     width_ = width;
     height_ = height;
     if (deviceOnly) {
-        HDC screen = OffscreenScreenContext();
+        HDC screen = ScreenPaletteDC();
         memoryDC_ = CreateCompatibleDC(screen);
         deviceBitmap_ = depth == 1 ? CreateBitmap(width, height, 1, 1, nullptr)
                                    : CreateCompatibleBitmap(screen, width, height);
-        if (depth == 0 && gScreenPalette && gScreenPalette->active) {
-            SelectPalette(memoryDC_, gScreenPalette->palette, FALSE);
-            RealizePalette(memoryDC_);
-        }
+        if (depth == 0) SelectScreenPalette(memoryDC_, false);
         previousBitmap_ = SelectObject(memoryDC_, deviceBitmap_);
         return;
     }
@@ -190,8 +173,7 @@ void RWinOffscreenBitmap::SetupForDevice(const PixelMapDesc& pixelMap, RGDPort* 
     HDC dc = GetPortContext(port);
     if (GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY) {
         displayConversion_ = 1;
-        int32_t deviceBits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-        if (deviceBits > 8) {
+        if (DeviceBits(dc) > 8) {
             NewConversionDIB(width, height, 24, false);
         } else {
             NewConversionDIB(width, height, 8, true);
@@ -318,5 +300,5 @@ void RWinOffscreenBitmap::SetFlags(uint16_t flags) {
 }
 
 void RWinOffscreenBitmap::PrepareForScreen() {
-    MakeDeviceForm(OffscreenScreenContext(), false);
+    MakeDeviceForm(ScreenPaletteDC(), false);
 }

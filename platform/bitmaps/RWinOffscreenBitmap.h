@@ -59,6 +59,10 @@ private:
     void NewConversionDIB(int32_t width, int32_t height, uint16_t bitCount, bool indexTable);
     // Makes the DIB hold width x height pixels in the converted form (header and table
     // written anew, the block grown when needed); answers the bits or null.
+    // In a zero-filled block: the header, and the table of a 1-bit DIB (white, black) or
+    // of an 8-bit one (the given 256 entries, when given).
+    void WriteHeaderAndTable(int32_t width, int32_t height, uint16_t bitCount,
+                             const uint8_t* table);
     uint8_t* PrepareConversionDIB(int32_t width, int32_t height, ConvertedForm form);
     void ReleaseDeviceForm();
     void DrawConverted(HDC dc, const ShortRect& source, const ShortRect& destination, DWORD rop,
@@ -95,9 +99,6 @@ ROffscreenBitmap* NewOffscreenBitmap();
 // At quit: destroys every live bitmap, the newest first, and the registry.
 void DestroyAllOffscreens();
 int32_t CountLiveOffscreens();
-
-// The screen context that bitmaps are made compatible with.
-HDC OffscreenScreenContext();
 
 // A new palette-index DIB (8 bits, a table of 256 palette indices) of a 24- or 8-bit DIB
 // for a context of 8 bits or fewer; null otherwise. Give it back with

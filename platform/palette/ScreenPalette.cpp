@@ -171,6 +171,22 @@ HBRUSH ScreenPalette::MakePatternBrush(int16_t level) {
     return brush;
 }
 
+bool IsScreenPaletteActive() {
+    return gScreenPalette && gScreenPalette->active;
+}
+
+HDC ScreenPaletteDC() {
+    if (gScreenPalette && gScreenPalette->screenDC) return gScreenPalette->screenDC;
+    static HDC fallback = GetDC(nullptr);
+    return fallback;
+}
+
+void SelectScreenPalette(HDC dc, bool background) {
+    if (!IsScreenPaletteActive()) return;
+    SelectPalette(dc, gScreenPalette->palette, background);
+    RealizePalette(dc);
+}
+
 void InitScreenGraphics() {
     if (!gScreenPalette) {
         void* memory = nullptr;

@@ -68,6 +68,14 @@ extern WindowsVersionRecord gWindowsVersion;
 // Cursors made from resources, destroyed at quit; null before start-up.
 extern PointerList* gCursorCache;
 
+// Whether the program's palette is in force on the screen.
+bool IsScreenPaletteActive();
+// The screen context of the palette; before start-up, or when the palette could not be
+// made, a whole-screen context kept for the program's life.
+HDC ScreenPaletteDC();
+// Selects the palette into the context and realises it, when it is in force.
+void SelectScreenPalette(HDC dc, bool background);
+
 // Start-up, before any window exists: the screen palette, the cursor cache, the version.
 void InitScreenGraphics();
 // Quit: frees the palette and every cached cursor.

@@ -2,11 +2,12 @@
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
+#include "platform/bitmaps/DibLayout.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/ports/DitherTable.h"
 #include "platform/ports/PenCache.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/ports/WinColors.h"
-#include "platform/ports/WinPortServices.h"
 
 namespace {
 
@@ -114,15 +115,13 @@ void RWinGDPort::ResetPen() {
 }
 
 HBRUSH RWinGDPort::MakeColorBrush(const RGB16& color, bool forFill) {
-    RWinPortServices& services = GetWinPortServices();
-    if (!services.IsScreenPaletteActive() || !ditherColors_)
-        return CreateSolidBrush(ColorToCOLORREF(color));
+    if (!IsScreenPaletteActive() || !ditherColors_) return CreateSolidBrush(ColorToCOLORREF(color));
     RGB16 a, b;
-    const int32_t level = GetDitherTable().Lookup(color, &a, &b);
-    if (forFill) return services.MakeDitherBrush(level, a, b);
+    const auto level = static_cast<int16_t>(GetDitherTable().Lookup(color, &a, &b));
+    if (forFill) return gScreenPalette->MakeDitherBrush(level, a, b);
     SetTextColor(currentDC_, ColorToPaletteRGB(a));
     SetBkColor(currentDC_, ColorToPaletteRGB(b));
-    return services.MakePatternBrush(level);
+    return gScreenPalette->MakePatternBrush(level);
 }
 
 void RWinGDPort::SetFill(int32_t pattern, uint16_t red, uint16_t green, uint16_t blue) {
@@ -160,19 +159,17 @@ void RWinGDPort::SetBackColor(const RGB16& color) {
 }
 
 void RWinGDPort::GetNearestColor(const RGB16& color, RGB16* nearest) {
-    RWinPortServices& services = GetWinPortServices();
-    if (!services.IsScreenPaletteActive()) {
+    if (!IsScreenPaletteActive()) {
         *nearest = color;
         return;
     }
-    *nearest = ColorFromCOLORREF(::GetNearestColor(services.GetScreenDC(), ColorToCOLORREF(color)));
+    *nearest = ColorFromCOLORREF(::GetNearestColor(ScreenPaletteDC(), ColorToCOLORREF(color)));
 }
 
 bool RWinGDDeviceInfo::NextDevice(int16_t* depth) {
     if (returned_ != 0) return false;
     returned_ = 1;
-    HDC screen = GetWinPortServices().GetScreenDC();
-    *depth = static_cast<int16_t>(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
+    *depth = static_cast<int16_t>(DeviceBits(ScreenPaletteDC()));
     return true;
 }
 
@@ -186,7 +183,9 @@ RWinGDPort* NewWinGDPort() {
 }
 
 RWinGDPort* GetScreenPort() {
-    HDC screen = GetWinPortServices().RefreshScreenDC();
+    if (gScreenPalette == nullptr) return nullptr;
+    gScreenPalette->RefreshScreenDC();
+    HDC screen = gScreenPalette->screenDC;
     if (gScreenPort != nullptr) {
         gScreenPort->SetDeviceContext(screen);
         return gScreenPort;
@@ -198,6 +197,11 @@ RWinGDPort* GetScreenPort() {
         gScreenPort = nullptr;
     }
     return gScreenPort;
+}
+
+HDC GetPortContext(RGDPort* port) {
+    auto* winPort = dynamic_cast<RWinGDPort*>(port);
+    return winPort != nullptr ? winPort->GetDeviceContext() : nullptr;
 }
 
 RGDDeviceInfo* NewGDDeviceInfo(const ShortRect&) {

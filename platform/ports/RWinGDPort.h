@@ -111,9 +111,11 @@ private:
 // A port with no context of its own, for drawing into offscreen bitmaps; null when
 // memory runs out.
 RWinGDPort* NewWinGDPort();
-// The port on the whole screen, with a fresh screen context each time; null when memory
-// runs out.
+// The port on the whole screen, with the screen palette's context refreshed each time;
+// null when memory runs out (also for the screen palette, which holds that context).
 RWinGDPort* GetScreenPort();
+// The current context of a Win32 port; none for a null port or one of another kind.
+HDC GetPortContext(RGDPort* port);
 // At quit: destroys every port still alive (the last made first), the cached pens and
 // the UI fonts. Owners must not destroy their ports afterwards.
 void FreePortGlobals();

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "platform/palette/ScreenPalette.h"
 #include "platform/ports/PenCache.h"
-#include "platform/ports/WinPortServices.h"
+#include "platform/toolbox/Ctl3D.h"
+#include "platform/toolbox/DialogUnits.h"
+#include "winsys/WinUser.h"
 
 namespace {
 
-constexpr int32_t kNewShellVersion = 400;
-constexpr uint32_t kPlatformNT = 2;
 constexpr uint8_t kFaceBold = 1;
 constexpr uint8_t kFaceItalic = 2;
 
@@ -16,10 +17,6 @@ HFONT gNormalFont = nullptr;
 HFONT gEmphasisFont = nullptr;
 HFONT gItalicFont = nullptr;
 HFONT gSmallFont = nullptr;
-
-bool IsNewShell() {
-    return GetWinPortServices().GetWindowsVersion() >= kNewShellVersion;
-}
 
 void DeleteFont(HFONT* font) {
     if (*font != nullptr) DeleteObject(*font);
@@ -68,18 +65,17 @@ HFONT GetUISmallFont() {
 }
 
 HFONT GetBaseGUIFont() {
-    RWinPortServices& services = GetWinPortServices();
     const bool gui =
-        services.GetWindowsVersion() >= kNewShellVersion && services.GetPlatformId() != kPlatformNT;
+        IsWindowsVersion4OrLater() && gWindowsVersion.platformId != VER_PLATFORM_WIN32_NT;
     return reinterpret_cast<HFONT>(GetStockObject(gui ? DEFAULT_GUI_FONT : ANSI_VAR_FONT));
 }
 
 HFONT CreateUIFont(bool normal, bool emphasis, bool italic) {
     LOGFONTA font{};
     if (GetObjectA(GetBaseGUIFont(), sizeof font, &font) == 0) return nullptr;
-    int32_t unitWidth = 0, unitHeight = 0;
-    GetWinPortServices().GetDialogBaseUnits(&unitWidth, &unitHeight);
-    const bool newShell = IsNewShell();
+    const auto units = static_cast<DWORD>(GetDialogBaseUnits());
+    const int32_t unitWidth = LOWORD(units), unitHeight = HIWORD(units);
+    const bool newShell = IsWindowsVersion4OrLater();
     font.lfWeight = newShell || (normal && !emphasis) ? FW_NORMAL : FW_BOLD;
     if (!newShell && !normal) {
         font.lfHeight = unitHeight - 3;
@@ -104,9 +100,8 @@ bool GetFontForTextStyle(const UITextStyle& style, HFONT* font) {
         *font = gSmallFont;
         return false;
     }
-    RWinPortServices& services = GetWinPortServices();
     int32_t width = 0, height = style.size;
-    if (services.UsesDialogUnits()) services.ScaleFromDialogUnits(&width, &height);
+    if (UsesDialogUnits()) ScaleFromDialogUnits(&width, &height);
     char face[LF_FACESIZE];
     if (std::strcmp(style.fontName, "A") == 0 || std::strcmp(style.fontName, "a") == 0) {
         BaseGUIFaceName(face);

@@ -1,8 +1,9 @@
 #include "foundation/failure/Failure.h"
+#include "platform/bitmaps/RWinOffscreenBitmap.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/ports/ROffscreenBitmap.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/WinColors.h"
-#include "platform/ports/WinPortServices.h"
 #include "winsys/WinBase.h"
 
 namespace {
@@ -56,16 +57,18 @@ void RWinGDPort::CopyBitsFrom(RGDPort* source, const ShortRect& rect) {
 
 ROffscreenBitmap* RWinGDPort::SetOffscreenTarget(ROffscreenBitmap* bitmap, int16_t originH,
                                                  int16_t originV) {
+    // The device form is made first: when making it fails the port keeps its target.
+    HDC newDC = ownDC_;
+    if (bitmap != nullptr) {
+        auto* winBitmap = dynamic_cast<RWinOffscreenBitmap*>(bitmap);
+        if (winBitmap != nullptr) winBitmap->MakeDeviceForm(ScreenPaletteDC(), false);
+        newDC = winBitmap != nullptr ? winBitmap->GetMemoryDC() : nullptr;
+        if (newDC != nullptr) SetWindowOrgEx(newDC, originH, originV, nullptr);
+    }
     ROffscreenBitmap* previous = offscreenTarget_;
     HDC oldDC = currentDC_;
     offscreenTarget_ = bitmap;
-    if (bitmap != nullptr) {
-        RWinPortServices& services = GetWinPortServices();
-        currentDC_ = services.MakeOffscreenDeviceForm(bitmap, services.GetScreenDC());
-        if (currentDC_ != nullptr) SetWindowOrgEx(currentDC_, originH, originV, nullptr);
-    } else {
-        currentDC_ = ownDC_;
-    }
+    currentDC_ = newDC;
     RestoreSavedBrush(oldDC);
     if (currentDC_ != nullptr) PrepareContext();
     return previous;

@@ -3,12 +3,13 @@
 #include <iterator>
 
 #include "foundation/utilities/UISettings.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "winsys/WinUser.h"
 
 namespace {
 
-constexpr uint16_t kVersion4 = 400;
+constexpr int16_t kVersion4 = 400;
 constexpr int kOrdinals[] = {12, 13, 16, 24, 6, 21, 22, 3, 25};
 constexpr int kRegister = 12;
 constexpr int kUnregister = 13;
@@ -17,8 +18,6 @@ constexpr size_t kOrdinalCount = std::size(kOrdinals);
 
 using InstanceEntry = BOOL (*)(HINSTANCE);
 
-uint16_t windowsVersion = 0;
-
 struct Ctl3DLibrary {
     HMODULE module = nullptr;
     Ctl3DNamedEntries named{};
@@ -26,11 +25,6 @@ struct Ctl3DLibrary {
 };
 
 Ctl3DLibrary library;
-
-uint16_t ReadSystemVersion() {
-    DWORD version = GetVersion();
-    return static_cast<uint16_t>(LOBYTE(version) * 100 + LOBYTE(version >> 8));
-}
 
 void BindEntries() {
     HMODULE module = library.module;
@@ -52,17 +46,8 @@ BOOL CallWithInstance(int ordinal) {
 
 }  // namespace
 
-uint16_t GetWindowsVersion() {
-    if (windowsVersion == 0) windowsVersion = ReadSystemVersion();
-    return windowsVersion;
-}
-
-void SetWindowsVersion(uint16_t version) {
-    windowsVersion = version;
-}
-
 bool IsWindowsVersion4OrLater() {
-    return GetWindowsVersion() >= kVersion4;
+    return gWindowsVersion.version >= kVersion4;
 }
 
 bool UsesCtl3D(bool needLoaded) {

@@ -3,11 +3,8 @@
 
 #include "winsys/WinBase.h"
 
-// The Windows version as major x 100 + minor, read from the system on first use. The
-// start-up may store the version it read (0 reads it again); 400 and above selects the
-// newer shell look.
-uint16_t GetWindowsVersion();
-void SetWindowsVersion(uint16_t version);
+// Whether the version that the screen graphics read at start-up (gWindowsVersion) is 4.00
+// or later, the newer shell look. Before start-up the version is 0.
 bool IsWindowsVersion4OrLater();
 
 // The 3D-control library gives controls and dialogs their 3D look on Windows versions

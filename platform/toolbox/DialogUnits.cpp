@@ -22,6 +22,8 @@ bool ScalingUnits(BaseUnits* units) {
     return units->width > kLayoutWidth && units->height > kLayoutHeight;
 }
 
+DialogUnitsSwitch gUsesDialogUnits = nullptr;
+
 int32_t Scaled(int32_t value, int64_t multiplier, int64_t divisor) {
     int64_t result = value * multiplier / divisor;
     return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
@@ -41,4 +43,12 @@ void ScaleToDialogUnits(int32_t* h, int32_t* v) {
     if (!ScalingUnits(&units)) return;
     *h = Scaled(*h, kLayoutWidth, units.width);
     *v = Scaled(*v, kLayoutHeight, units.height);
+}
+
+void InstallDialogUnitsSwitch(DialogUnitsSwitch uses) {
+    gUsesDialogUnits = uses;
+}
+
+bool UsesDialogUnits() {
+    return gUsesDialogUnits != nullptr && gUsesDialogUnits();
 }

@@ -7,3 +7,9 @@
 void ScaleFromDialogUnits(int32_t* h, int32_t* v);
 // The inverse, under the same condition.
 void ScaleToDialogUnits(int32_t* h, int32_t* v);
+
+// Whether sizes in view templates, font sizes included, are dialog units. The views own
+// that switch and install how it is read; until then templates are in pixels.
+using DialogUnitsSwitch = bool (*)();
+void InstallDialogUnitsSwitch(DialogUnitsSwitch uses);
+bool UsesDialogUnits();

@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "foundation/failure/Failure.h"
-#include "platform/palette/ScreenPalette.h"
+#include "platform/ports/UIFonts.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "platform/tooltips/ToolTipFonts.h"
 #include "winsys/WinBase.h"
 #include "winsys/WinGDI.h"
 #include "winsys/WinUser.h"
@@ -30,16 +29,8 @@ struct ToolTipState {
 
 ToolTipState tip;
 
-// The base GUI font: the stock GUI font on 4.00 and later outside NT, else the variable
-// ANSI font.
-HFONT BaseGUIFont() {
-    bool guiFont =
-        IsWindowsVersion4OrLater() && gWindowsVersion.platformId != VER_PLATFORM_WIN32_NT;
-    return reinterpret_cast<HFONT>(GetStockObject(guiFont ? DEFAULT_GUI_FONT : ANSI_VAR_FONT));
-}
-
 HFONT TipFont() {
-    return tip.font != nullptr ? tip.font : BaseGUIFont();
+    return tip.font != nullptr ? tip.font : GetBaseGUIFont();
 }
 
 SIZE TextExtent(HDC dc, const char* text, int length) {
@@ -128,8 +119,7 @@ void ShowToolTip(ShortPoint point, const char* text, const UITextStyle* style) {
     tip.window = CreateWindowExA(kTipExStyle, kToolTipClassName, nullptr, kTipStyle, 0, 0, 0, 0,
                                  GetFrameWindow(), nullptr, GetProgramInstance(), nullptr);
     if (tip.window == nullptr || text == nullptr || text[0] == 0) return;
-    if (style != nullptr)
-        tip.font = GetToolTipFonts().GetFontForTextStyle(*style, &tip.fontMadeForTip);
+    if (style != nullptr) tip.fontMadeForTip = GetFontForTextStyle(*style, &tip.font);
     SetWindowTextA(tip.window, text);
     RECT bounds;
     GetWindowRect(tip.window, &bounds);

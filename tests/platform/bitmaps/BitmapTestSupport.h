@@ -5,42 +5,45 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
-#include "platform/bitmaps/PortContext.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/palette/ScreenPalette.h"
-#include "platform/ports/RGDPort.h"
+#include "platform/ports/RWinGDPort.h"
 #include "tests/foundation/FailureTestHelpers.h"
 #include "winsys/WinsysControl.h"
 #include "winsys/gdi/SystemPalette.h"
 
 namespace {
 
-// A port whose current context is a memory context holding a 32-bit bitmap.
-class TargetPort : public RGDPort {
-public:
-    TargetPort(int32_t width, int32_t height) {
+// A white memory context holding a 32-bit bitmap.
+struct TargetSurface {
+    TargetSurface(int32_t width, int32_t height) {
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateBitmap(width, height, 1, 32, nullptr);
         previous = SelectObject(dc, bitmap);
         RECT all{0, 0, width, height};
         FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ~TargetPort() override {
+    ~TargetSurface() {
         SelectObject(dc, previous);
         DeleteDC(dc);
         DeleteObject(bitmap);
     }
-    COLORREF Pixel(int32_t x, int32_t y) const { return ::GetPixel(dc, x, y) & 0xFFFFFF; }
 
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
     HBITMAP previous = nullptr;
 };
 
-HDC ContextOfTestPort(RGDPort* port) {
-    auto* target = dynamic_cast<TargetPort*>(port);
-    return target ? target->dc : nullptr;
-}
+// A Win32 port drawing into its own surface (the port goes before the surface).
+class TargetPort : private TargetSurface, public RWinGDPort {
+public:
+    TargetPort(int32_t width, int32_t height)
+        : TargetSurface(width, height), RWinGDPort(TargetSurface::dc) {}
+    using TargetSurface::dc;
+    COLORREF Pixel(int32_t x, int32_t y) const { return ::GetPixel(dc, x, y) & 0xFFFFFF; }
+};
 
 // The screen in the given mode with the program's screen graphics made for it.
 class ScreenGraphicsTest : public ::testing::Test {
@@ -50,17 +53,23 @@ protected:
         SetScreenMode(bits);
         InitScreenGraphics();
     }
+    // The program's data file is current: 8-bit bitmaps take its default colours.
     void SetUp() override {
         ResetWinsys();
         UseScreenMode(32);
-        InstallPortContextGetter(ContextOfTestPort);
+        dataFile = OpenResourceFile(VELMORA_DATA_FILE);
+        ASSERT_NE(dataFile, nullptr) << VELMORA_DATA_FILE;
+        SetCurrentResourceFile(dataFile);
     }
     void TearDown() override {
         DestroyAllOffscreens();
-        InstallPortContextGetter(nullptr);
+        FreePortGlobals();
         FreeScreenGraphics();
         SetScreenMode(32);
+        CloseResourceFile(dataFile);
     }
+
+    RResourceFile* dataFile = nullptr;
 };
 
 // A top-down 32-bit pixel map over the colours given as 0x00RRGGBB.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "BitmapTestSupport.h"
 #include "foundation/memory/Memory.h"
@@ -55,6 +57,34 @@ TEST_F(OffscreenBitmapTest, DefaultColourTables) {
     // 0x3333: 0.2^0.6 x 65535 = 24951 = 0x6177.
     EXPECT_EQ(indexed->GetColorEntry(4), (RGB16{0xFF00, 0xFF00, 0x6100}));
     EXPECT_EQ(indexed->GetColorEntry(255), (RGB16{0, 0, 0}));
+}
+
+// The data file's 'clut' 8: the cube from white down without black, ramps of red, green,
+// blue and grey from 0xEE to 0x11, then black; each component to the power 0.6.
+TEST_F(OffscreenBitmapTest, EightBitBitmapsStartWithTheDataFilesColours) {
+    auto corrected = [](int level) {
+        const double c = level * 257 / 65535.0;
+        return static_cast<uint16_t>((static_cast<int>(std::pow(c, 0.6) * 65535.0) >> 8) << 8);
+    };
+    std::vector<RGB16> expected;
+    for (int i = 0; i < 215; i++) {
+        expected.push_back({corrected(255 - 51 * (i / 36)), corrected(255 - 51 * (i / 6 % 6)),
+                            corrected(255 - 51 * (i % 6))});
+    }
+    const int ramp[] = {0xEE, 0xDD, 0xBB, 0xAA, 0x88, 0x77, 0x55, 0x44, 0x22, 0x11};
+    for (int channel = 0; channel < 4; channel++) {
+        for (int level : ramp) {
+            const uint16_t v = corrected(level);
+            expected.push_back({channel == 0 || channel == 3 ? v : uint16_t(0),
+                                channel == 1 || channel == 3 ? v : uint16_t(0),
+                                channel == 2 || channel == 3 ? v : uint16_t(0)});
+        }
+    }
+    expected.push_back({0, 0, 0});
+    ASSERT_EQ(expected.size(), 256u);
+    RWinOffscreenBitmap* indexed = Make();
+    indexed->Allocate(8, 2, 2, false);
+    for (int32_t i = 0; i < 256; i++) EXPECT_EQ(indexed->GetColorEntry(i), expected[i]) << i;
 }
 
 TEST_F(OffscreenBitmapTest, ColourTableFailures) {

@@ -4,6 +4,7 @@
 
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/UITextStyle.h"
+#include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/ports/PenCache.h"
 #include "platform/ports/PolygonBuffer.h"
 #include "platform/ports/ROffscreenBitmap.h"
@@ -283,90 +284,113 @@ TEST_F(WinPortTest, WithoutAContextSomeOperationsFail) {
     EXPECT_EQ(port.GetPenWidth(), 1);
 }
 
-// A bitmap stand-in whose memory context the port draws into through the services.
-class FakeBitmap : public ROffscreenBitmap {};
-
-class OffscreenServices : public RWinPortServices {
-public:
-    explicit OffscreenServices(HDC memory) : memory_(memory) {}
-    HDC MakeOffscreenDeviceForm(ROffscreenBitmap* bitmap, HDC) override {
-        made = bitmap;
-        return memory_;
-    }
-    ROffscreenBitmap* made = nullptr;
-
-private:
-    HDC memory_;
-};
-
 TEST_F(WinPortTest, OffscreenTargetTakesThePortOriginToItsTopLeft) {
-    MemoryCanvas window(50, 50), offscreen(10, 10);
-    OffscreenServices services(offscreen.dc());
-    SetWinPortServices(&services);
-    FakeBitmap bitmap;
+    MemoryCanvas window(50, 50);
+    ROffscreenBitmap* bitmap = NewOffscreenBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->Allocate(32, 10, 10, false);
     RWinGDPort port(window.dc());
-    EXPECT_EQ(port.SetOffscreenTarget(&bitmap, 20, 30), nullptr);
-    EXPECT_EQ(services.made, &bitmap);
+    EXPECT_EQ(port.SetOffscreenTarget(bitmap, 20, 30), nullptr);
     EXPECT_TRUE(port.IsDrawingOffscreen());
-    EXPECT_EQ(port.GetDeviceContext(), offscreen.dc());
+    ASSERT_NE(port.GetDeviceContext(), nullptr);
+    EXPECT_NE(port.GetDeviceContext(), window.dc());
+    port.FillRectWithColor({30, 20, 40, 30}, 0xFFFF, 0xFFFF, 0xFFFF);
     port.FillRectWithColor({30, 20, 32, 22}, 0, 0, 0);
-    EXPECT_EQ(offscreen.At(0, 0), kBlack);
-    EXPECT_EQ(offscreen.At(1, 1), kBlack);
-    EXPECT_TRUE(offscreen.IsWhite(2, 2));
     EXPECT_EQ(window.CountNotWhite(0, 0, 50, 50), 0);
-    EXPECT_EQ(port.SetOffscreenTarget(nullptr, 0, 0), &bitmap);
+    EXPECT_EQ(port.SetOffscreenTarget(nullptr, 0, 0), bitmap);
     EXPECT_FALSE(port.IsDrawingOffscreen());
     port.FillRectWithColor({0, 0, 1, 1}, 0, 0, 0);
     EXPECT_EQ(window.At(0, 0), kBlack);
+
+    // Port (20, 30) was the bitmap's top-left pixel; the DIB comes back for reading.
+    int32_t rowBytes = 0;
+    const auto* top = static_cast<const uint8_t*>(bitmap->GetBaseAddress(&rowBytes));
+    ASSERT_NE(top, nullptr);
+    int16_t width = 0, height = 0, depth = 0;
+    bitmap->GetSize(&width, &height, &depth);
+    ASSERT_GE(depth, 24);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = top + y * rowBytes + depth / 8 * x;
+        return RGB(p[2], p[1], p[0]);
+    };
+    EXPECT_EQ(pixel(0, 0), kBlack);
+    EXPECT_EQ(pixel(1, 1), kBlack);
+    EXPECT_EQ(pixel(2, 2), kWhite);
+    EXPECT_EQ(pixel(9, 9), kWhite);
+    bitmap->UnlockPixels();
+    DestroyAllOffscreens();
 }
 
-class PaletteServices : public RWinPortServices {
-public:
-    bool IsScreenPaletteActive() override { return true; }
-    HBRUSH MakeDitherBrush(int32_t level, const RGB16& a, const RGB16& b) override {
-        ditherCalls.push_back({level, a, b});
-        return CreateSolidBrush(ColorToCOLORREF(a));
-    }
-    HBRUSH MakePatternBrush(int32_t level) override {
-        patternLevels.push_back(level);
-        return CreateSolidBrush(RGB(1, 2, 3));
-    }
-    struct DitherCall {
-        int32_t level;
-        RGB16 a, b;
-    };
-    std::vector<DitherCall> ditherCalls;
-    std::vector<int32_t> patternLevels;
-};
+TEST_F(WinPortTest, AnOffscreenTargetOfAnotherKindGivesNoContext) {
+    class OtherBitmap : public ROffscreenBitmap {
+    } other;
+    MemoryCanvas window(4, 4);
+    RWinGDPort port(window.dc());
+    port.SetOffscreenTarget(&other, 0, 0);
+    EXPECT_TRUE(port.IsDrawingOffscreen());
+    EXPECT_EQ(port.GetDeviceContext(), nullptr);
+    EXPECT_EQ(port.SetOffscreenTarget(nullptr, 0, 0), &other);
+    EXPECT_EQ(port.GetDeviceContext(), window.dc());
+}
 
 TEST_F(WinPortTest, PaletteScreensDitherOnlyWhenThePortAsks) {
-    MemoryCanvas canvas(4, 4);
-    PaletteServices services;
-    SetWinPortServices(&services);
+    UseScreenMode(8);
+    ASSERT_TRUE(IsScreenPaletteActive());
+    MemoryCanvas canvas(8, 8);
     RWinGDPort port(canvas.dc());
     port.SetFill(0, 0x8000, 0x8000, 0x8000);
-    EXPECT_TRUE(services.ditherCalls.empty());
+    port.PaintRect({0, 0, 8, 8});
+    EXPECT_EQ(canvas.At(0, 0), canvas.At(1, 0));
+
+    // Mid-grey mixes the cube's 0x99 and 0x66 half and half: a checkerboard.
+    const COLORREF light = RGB(0x99, 0x99, 0x99), dark = RGB(0x66, 0x66, 0x66);
+    auto expectCheckerboard = [&] {
+        EXPECT_TRUE((canvas.At(0, 0) == light && canvas.At(1, 0) == dark) ||
+                    (canvas.At(0, 0) == dark && canvas.At(1, 0) == light));
+        EXPECT_EQ(canvas.At(0, 0), canvas.At(1, 1));
+        EXPECT_EQ(canvas.At(1, 0), canvas.At(0, 1));
+    };
     port.SetDitherColors(true);
     port.SetFill(0, 0x8000, 0x8000, 0x8000);
-    ASSERT_EQ(services.ditherCalls.size(), 1u);
-    EXPECT_EQ(services.ditherCalls[0].level, 4);
-    EXPECT_EQ(services.ditherCalls[0].a, (RGB16{0x9999, 0x9999, 0x9999}));
-    EXPECT_EQ(services.ditherCalls[0].b, (RGB16{0x6666, 0x6666, 0x6666}));
+    canvas.Clear(kWhite);
+    port.PaintRect({0, 0, 8, 8});
+    expectCheckerboard();
     // Other drawing uses the pattern brush in the context's colours, which come back after.
+    canvas.Clear(kWhite);
     SetTextColor(canvas.dc(), RGB(7, 7, 7));
-    port.FillRectWithColor({0, 0, 2, 2}, 0x8000, 0x8000, 0x8000);
-    EXPECT_EQ(services.patternLevels, std::vector<int32_t>{4});
+    port.FillRectWithColor({0, 0, 8, 8}, 0x8000, 0x8000, 0x8000);
+    expectCheckerboard();
     EXPECT_EQ(GetTextColor(canvas.dc()), RGB(7, 7, 7));
 }
 
-TEST_F(WinPortTest, ThereIsOneDevice) {
-    RGDDeviceInfo* info = NewGDDeviceInfo({});
-    ASSERT_NE(info, nullptr);
-    int16_t depth = 0;
-    EXPECT_TRUE(info->NextDevice(&depth));
-    EXPECT_GT(depth, 0);
-    EXPECT_FALSE(info->NextDevice(&depth));
-    delete info;
+TEST_F(WinPortTest, TrueColourScreensNeverDither) {
+    MemoryCanvas canvas(4, 4);
+    RWinGDPort port(canvas.dc());
+    port.SetDitherColors(true);
+    port.FillRectWithColor({0, 0, 4, 4}, 0x8000, 0x8000, 0x8000);
+    EXPECT_EQ(canvas.At(0, 0), RGB(0x80, 0x80, 0x80));
+    EXPECT_EQ(canvas.At(1, 0), RGB(0x80, 0x80, 0x80));
+    RGB16 nearest;
+    port.GetNearestColor({0x1234, 0x5678, 0x9ABC}, &nearest);
+    EXPECT_EQ(nearest, (RGB16{0x1234, 0x5678, 0x9ABC}));
+}
+
+TEST_F(WinPortTest, ThereIsOneDeviceOfTheScreensDepth) {
+    for (int bits : {32, 8, 4}) {
+        UseScreenMode(bits);
+        RGDDeviceInfo* info = NewGDDeviceInfo({});
+        ASSERT_NE(info, nullptr);
+        int16_t depth = 0;
+        EXPECT_TRUE(info->NextDevice(&depth));
+        EXPECT_EQ(depth, bits);
+        EXPECT_FALSE(info->NextDevice(&depth));
+        delete info;
+    }
+}
+
+TEST_F(WinPortTest, WithoutTheScreenPaletteThereIsNoScreenPort) {
+    FreeScreenGraphics();
+    EXPECT_EQ(GetScreenPort(), nullptr);
 }
 
 TEST_F(WinPortTest, GlobalsOutliveNoPort) {
@@ -375,8 +399,11 @@ TEST_F(WinPortTest, GlobalsOutliveNoPort) {
     EXPECT_EQ(offscreen->GetDeviceContext(), nullptr);
     RWinGDPort* screen = GetScreenPort();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(GetScreenPort(), screen);
     EXPECT_NE(screen->GetDeviceContext(), nullptr);
+    EXPECT_EQ(screen->GetDeviceContext(), gScreenPalette->screenDC);
+    // Each call refreshes the palette's context and hands the same port out on it.
+    EXPECT_EQ(GetScreenPort(), screen);
+    EXPECT_EQ(screen->GetDeviceContext(), gScreenPalette->screenDC);
     FreePortGlobals();  // destroys both; ASan reports them if not
     EXPECT_EQ(CountCachedPens(), 0);
     CreateUIFonts();

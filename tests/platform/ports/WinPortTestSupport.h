@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/ports/WinColors.h"
-#include "platform/ports/WinPortServices.h"
 #include "winsys/WinUser.h"
+#include "winsys/gdi/SystemPalette.h"
 
 namespace {
 
@@ -71,14 +72,24 @@ private:
     const uint32_t* bits_ = nullptr;
 };
 
-// The UI fonts exist for every test, and every port, pen and font is gone after it. Each
-// test file names its own fixture after it.
+// The screen graphics and the UI fonts exist for every test, as after start-up, and
+// every port, pen and font is gone after it. Each test file names its own fixture after it.
 class WinPortFixture : public ::testing::Test {
 protected:
-    void SetUp() override { CreateUIFonts(); }
+    void SetUp() override {
+        InitScreenGraphics();
+        CreateUIFonts();
+    }
     void TearDown() override {
         FreePortGlobals();
-        SetWinPortServices(nullptr);
+        FreeScreenGraphics();
+        SetScreenMode(32);
+    }
+    // Starts the screen graphics again for a screen of the depth.
+    static void UseScreenMode(int bits) {
+        FreeScreenGraphics();
+        SetScreenMode(bits);
+        InitScreenGraphics();
     }
 };
 

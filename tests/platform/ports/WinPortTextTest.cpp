@@ -4,8 +4,10 @@
 
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/UITextStyle.h"
+#include "platform/toolbox/DialogUnits.h"
 #include "tests/platform/ports/PortTestSupport.h"
 #include "tests/platform/ports/WinPortTestSupport.h"
+#include "winsys/WinsysControl.h"
 
 namespace {
 
@@ -66,6 +68,47 @@ TEST_F(WinPortTextTest, UIFontsFollowTheGUIFontOnTheNewerShell) {
     EXPECT_EQ(FontRecord(GetUIItalicFont()).lfItalic, 1);
     EXPECT_EQ(FontRecord(GetUISmallFont()).lfItalic, 0);
     EXPECT_EQ(FontRecord(GetUIEmphasisFont()).lfWeight, FW_NORMAL);
+}
+
+// Before 4.00 the UI fonts take their weight and the small font its size from the
+// system's dialog base units.
+TEST_F(WinPortTextTest, OlderVersionsShapeTheUIFontsByTheDialogUnits) {
+    gWindowsVersion.version = 351;
+    SetDialogBaseUnits(10, 20);
+    struct Case {
+        bool normal, emphasis, italic;
+        LONG height, width, weight;
+        BYTE italicFlag;
+    } cases[] = {
+        {true, false, false, -15, 0, FW_NORMAL, 0}, {true, true, false, -15, 0, FW_BOLD, 0},
+        {true, false, true, -15, 0, FW_NORMAL, 1},  {false, false, false, 17, 7, FW_BOLD, 0},
+        {false, false, true, 17, 7, FW_BOLD, 0},
+    };
+    for (const Case& c : cases) {
+        HFONT font = CreateUIFont(c.normal, c.emphasis, c.italic);
+        const LOGFONTA record = FontRecord(font);
+        EXPECT_EQ(record.lfHeight, c.height) << c.normal << c.emphasis << c.italic;
+        EXPECT_EQ(record.lfWidth, c.width) << c.normal << c.emphasis << c.italic;
+        EXPECT_EQ(record.lfWeight, c.weight) << c.normal << c.emphasis << c.italic;
+        EXPECT_EQ(record.lfItalic, c.italicFlag) << c.normal << c.emphasis << c.italic;
+        DeleteObject(font);
+    }
+    SetDialogBaseUnits(8, 16);
+}
+
+TEST_F(WinPortTextTest, StyleSizesAreDialogUnitsOnlyWhenTheViewsSaySo) {
+    SetDialogBaseUnits(10, 20);
+    HFONT font = nullptr;
+    ASSERT_TRUE(GetFontForTextStyle(Style("Geneva", 16, 0), &font));
+    EXPECT_EQ(FontRecord(font).lfHeight, -16);
+    DeleteObject(font);
+    InstallDialogUnitsSwitch([] { return true; });
+    ASSERT_TRUE(GetFontForTextStyle(Style("Geneva", 16, 0), &font));
+    EXPECT_EQ(FontRecord(font).lfHeight, -20);
+    EXPECT_EQ(FontRecord(font).lfWidth, 0);
+    DeleteObject(font);
+    InstallDialogUnitsSwitch(nullptr);
+    SetDialogBaseUnits(8, 16);
 }
 
 TEST_F(WinPortTextTest, TextWidthsAddUpAndGrowWithTheStyle) {

@@ -59,12 +59,12 @@ TEST(PlatformModalTest, ScopesNestAndRestoreOnce) {
 
 TEST_F(ToolboxTest, The3DLibraryIsOnlyForOlderVersions) {
     GetUISettings().threeDLook = 1;
-    SetWindowsVersion(400);
+    gWindowsVersion.version = 400;
     EXPECT_FALSE(UsesCtl3D(false));
     InitCtl3D();
     EXPECT_EQ(GetCtl3DLibrary(), nullptr);
 
-    SetWindowsVersion(351);
+    gWindowsVersion.version = 351;
     EXPECT_TRUE(UsesCtl3D(false));
     // The library is absent here: nothing is bound and the program goes on without it.
     InitCtl3D();
@@ -78,9 +78,10 @@ TEST_F(ToolboxTest, The3DLibraryIsOnlyForOlderVersions) {
     EXPECT_FALSE(UsesCtl3D(false));
 }
 
-TEST_F(ToolboxTest, TheSystemVersionIsRead) {
-    EXPECT_EQ(GetWindowsVersion(), 400);
+TEST_F(ToolboxTest, TheShellLookFollowsTheVersionReadAtStartUp) {
     EXPECT_TRUE(IsWindowsVersion4OrLater());
+    gWindowsVersion.version = 399;
+    EXPECT_FALSE(IsWindowsVersion4OrLater());
 }
 
 class FocusView : public RViewInterface {

@@ -1,8 +1,12 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/FailureTestHelpers.h"
+#include "platform/ports/RWinGDPort.h"
+#include "platform/ports/UIFonts.h"
 #include "platform/toolbox/ToolboxTestSupport.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "winsys/WindowHost.h"
@@ -11,23 +15,19 @@ namespace {
 
 using test_support::ToolboxTest;
 
-// Text styles get a large font of their own; whether it is made for the tip is set by
-// the test.
-class StyleFonts : public RToolTipFonts {
-public:
-    StyleFonts()
-        : styleFont(CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
-                                "DejaVu Sans")) {}
-    ~StyleFonts() override { DeleteObject(styleFont); }
-
-    HFONT GetFontForTextStyle(const UITextStyle&, bool* madeForCaller) override {
-        *madeForCaller = madeFonts;
-        return styleFont;
+// The fonts alive among the handles made after the probe. Handles are never reused, so
+// every font made later lies between the probe and a second one made now.
+std::vector<HGDIOBJ> FontsMadeSince(HGDIOBJ probe) {
+    HGDIOBJ end = ToGdiObject(CreateSolidBrush(0));
+    std::vector<HGDIOBJ> fonts;
+    for (auto h = reinterpret_cast<uintptr_t>(probe) + 1; h < reinterpret_cast<uintptr_t>(end);
+         ++h) {
+        auto object = reinterpret_cast<HGDIOBJ>(h);
+        if (GetObjectType(object) == OBJ_FONT) fonts.push_back(object);
     }
-
-    HFONT styleFont;
-    bool madeFonts = false;
-};
+    DeleteObject(end);
+    return fonts;
+}
 
 // winsys reports Windows NT 4.00, whose base GUI font is the variable ANSI font.
 HFONT BaseFont() {
@@ -88,7 +88,12 @@ protected:
         ToolboxTest::SetUp();
         frame = MakeFrame();
         RegisterToolTipClass();
-        SetToolTipFonts(&fonts);
+        CreateUIFonts();
+    }
+    void TearDown() override {
+        HideToolTip();
+        FreePortGlobals();
+        ToolboxTest::TearDown();
     }
 
     static RECT TipRect() {
@@ -110,7 +115,6 @@ protected:
     }
 
     HWND frame = nullptr;
-    StyleFonts fonts;
 };
 
 TEST_F(ToolTipTest, TheClassIsRegisteredOnce) {
@@ -192,31 +196,42 @@ TEST_F(ToolTipTest, AnEmptyTextShowsNothingUntilTheNextHide) {
 }
 
 TEST_F(ToolTipTest, StyledTipsDrawInTheStylesFontAndFreeOnlyTheirOwn) {
-    UITextStyle style;
-    ShowToolTip({-1, -1}, "Move", &style);
+    // The placeholder style in bold draws in the shared emphasis font, kept after the tip.
+    UITextStyle shared;
+    shared.size = 9;
+    shared.face = 1;
+    ShowToolTip({-1, -1}, "Move", &shared);
     HWND tip = GetToolTipWindow();
     RECT rect = TipRect();
-    SIZE expected = TipSizeFor(fonts.styleFont, "Move");
+    SIZE expected = TipSizeFor(GetUIEmphasisFont(), "Move");
     EXPECT_EQ(rect.right - rect.left, expected.cx);
     EXPECT_EQ(rect.bottom - rect.top, expected.cy);
-    ExpectFace(tip, fonts.styleFont, "Move", GetSysColor(COLOR_INFOBK),
+    ExpectFace(tip, GetUIEmphasisFont(), "Move", GetSysColor(COLOR_INFOBK),
                GetSysColor(COLOR_INFOTEXT));
     HideToolTip();
-    EXPECT_EQ(GetObjectType(ToGdiObject(fonts.styleFont)), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(ToGdiObject(GetUIEmphasisFont())), static_cast<DWORD>(OBJ_FONT));
 
-    // A font made for the tip goes with it.
-    HFONT own =
-        CreateFontA(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "");
-    std::swap(own, fonts.styleFont);
-    fonts.madeFonts = true;
-    ShowToolTip({-1, -1}, "Move", &style);
+    // A named style gets a font made for the tip, which goes with it.
+    UITextStyle own;
+    std::snprintf(own.fontName, sizeof own.fontName, "DejaVu Sans");
+    own.size = 24;
+    own.face = 1;
+    HFONT same = nullptr;
+    ASSERT_TRUE(GetFontForTextStyle(own, &same));
+    ShowToolTip({-1, -1}, "Move", &own);
+    rect = TipRect();
+    expected = TipSizeFor(same, "Move");
+    EXPECT_EQ(rect.right - rect.left, expected.cx);
+    EXPECT_EQ(rect.bottom - rect.top, expected.cy);
+    std::vector<HGDIOBJ> made = FontsMadeSince(ToGdiObject(same));
+    ASSERT_EQ(made.size(), 1u);
     HideToolTip();
-    EXPECT_EQ(GetObjectType(ToGdiObject(fonts.styleFont)), 0u);
-    fonts.styleFont = own;
+    EXPECT_EQ(GetObjectType(made[0]), 0u);
+    DeleteObject(same);
 }
 
 TEST_F(ToolTipTest, OlderVersionsShowNoStyledTipsAndPaintPaleYellow) {
-    SetWindowsVersion(351);
+    gWindowsVersion.version = 351;
     UITextStyle style;
     ShowToolTip({-1, -1}, "Move", &style);
     EXPECT_EQ(GetToolTipWindow(), nullptr);

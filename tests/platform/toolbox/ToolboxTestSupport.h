@@ -13,7 +13,6 @@
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxCursors.h"
 #include "platform/toolbox/ToolboxInput.h"
-#include "platform/tooltips/ToolTipFonts.h"
 #include "platform/tooltips/ToolTipWindow.h"
 #include "winsys/WinsysFixture.h"
 
@@ -62,8 +61,6 @@ protected:
         SetRightButtonDown(false);
         SetShellWindows(nullptr, nullptr);
         SetToolboxClient(nullptr);
-        SetToolTipFonts(nullptr);
-        SetWindowsVersion(0);
         InitUISettings();
         CloseResourceFile(resources);
         WinsysTest::TearDown();
