@@ -32,6 +32,8 @@ const ErrorCase kErrorCases[] = {
     {"resource 'TEST' (1) {1, 2}\nresource 'TEST' (1) {3, 4}", "main.r:5:10",
      "resource 'TEST' (1) is already defined at main.r:4"},
     {"resource 'TEST' (1, \"a\", \"b\") {1, 2}", "main.r:4:26", "already has a name"},
+    {"resource 'TEST' (1, \"" + std::string(256, 'n') + "\") {1, 2}", "main.r:4:21",
+     "a resource name holds at most 255 bytes"},
     {"resource 'TEST' (1, shiny) {1, 2}", "main.r:4:21",
      "expected a name in quotes or an attribute"},
     {"resource 'TEST' (40000) {1, 2}", "main.r:4:18", "resource ID must lie between"},

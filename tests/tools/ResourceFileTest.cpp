@@ -52,6 +52,25 @@ TEST(ResourceFile, TypesNamesAndAttributesAreLaidOutByteForByte) {
     EXPECT_EQ(ToHex(file), ToHex(expected));
 }
 
+TEST(ResourceFile, EachAttributeSetsItsBitOfTheReference) {
+    const std::pair<const char*, uint8_t> cases[] = {
+        {"", 0x00},
+        {", sysheap", 0x40},
+        {", purgeable", 0x20},
+        {", locked", 0x10},
+        {", protected", 0x08},
+        {", preload", 0x04},
+        {", sysheap, purgeable, locked, protected, preload, locked", 0x7C},
+    };
+    for (const auto& [attributes, bits] : cases) {
+        const std::string file =
+            CompiledFile(std::string("resource 'TEST' (1") + attributes + ") $\"00\"");
+        const std::vector<ReadResource> resources = ReadResourceFile(file);
+        ASSERT_EQ(resources.size(), 1u) << attributes;
+        EXPECT_EQ(resources[0].attributes, bits) << attributes;
+    }
+}
+
 TEST(ResourceFile, NoResourcesGiveAnEmptyTypeList) {
     const std::string header = Hex("00000100 00000100 00000000 0000001E");
     const std::string expected =
