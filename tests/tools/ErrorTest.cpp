@@ -43,6 +43,7 @@ const ErrorCase kErrorCases[] = {
     {"resource 'STR ' (1) \"" + std::string(256, 'x') + "\"", "main.r:4:21",
      "text of 256 bytes is longer than the 255 that field 'text' holds"},
     {"resource 'FIX ' (1) 32767.5", "main.r:4:21", "must lie between -32767.0 and 32767.0"},
+    {"resource 'FIX ' (1) \"1.5\"", "main.r:4:21", "expected a fixed-point number such as 1.5"},
     {"resource 'TEST' (1) {kMissing, 2}", "main.r:4:22", "constant 'kMissing' is not defined"},
     {"resource 'TEST' (1) {1 / 0, 2}", "main.r:4:24", "division by zero"},
     {"type 'TEST' { int8 a; }", "main.r:4:6", "type 'TEST' is already declared"},

@@ -192,7 +192,9 @@ private:
 
     static int64_t Fixed(const Value& value) {
         if (value.kind == ValueKind::Decimal) return FixedFromDecimal(value);
-        const int64_t number = Number(value);
+        if (value.kind != ValueKind::Number)
+            Fail(value.where, "expected a fixed-point number such as 1.5");
+        const int64_t number = value.number;
         if (number < -32767 || number > 32767)
             Fail(value.where, "fixed-point number must lie between -32767.0 and 32767.0");
         return number * 65536;
