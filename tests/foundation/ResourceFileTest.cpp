@@ -54,6 +54,10 @@ TEST_F(ResourceChain, OverrideWinsAndMissesGoOnToTheDataFile) {
     EXPECT_EQ(test->id, 20);
     EXPECT_EQ(test->type, kTestType);
     EXPECT_EQ(Owned(GetResource(kTestType, 30)), "\x03\x33");
+    std::unique_ptr<RResourceHandle> negative(GetResource(FourCharCode("SIGN"), -2));
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(Bytes(negative.get()), "\xAB");
+    EXPECT_EQ(negative->id, -2);
     EXPECT_EQ(GetResource(kTestType, 31), nullptr);
     EXPECT_EQ(GetResource(FourCharCode("NONE"), 1), nullptr);
 

@@ -32,7 +32,10 @@ resource 'STR#' (211) { "list 211" }
 // An unordered set of IDs: indexed access follows the map, not the IDs.
 resource 'TEST' (30) { $"03 33" }
 resource 'TEST' (10) { $"01" }
-resource 'TEST' (20) { $"02 22 22" }
+// Every attribute bit set: the reader must take only the 24-bit data offset.
+resource 'TEST' (20, "all attributes", sysheap, purgeable, locked, protected, preload) {
+    $"02 22 22"
+}
 resource 'TEST' (40) { $"" }
 
 resource 'TxSt' (128) $"01 00 000C 0000 0000 0000 05 53616E7321"
@@ -45,3 +48,6 @@ resource 'RERR' (300) {
     {-32768, -32768, 3},
 }
 resource 'STR#' (300) { "forties", "minus forty-five", "lowest" }
+
+// A negative ID, found through the chain.
+resource 'SIGN' (-2, "signed") $"AB"
