@@ -9,7 +9,8 @@ using namespace rescomp_test;
 
 namespace {
 
-// Every failure code the program raises: each needs an explanation and a recovery text.
+// Every failure code the program and its extensions raise: each needs an explanation and a
+// recovery text.
 constexpr int kFailureCodes[] = {
     -1,    -2,    -3,    -4,    -5,    -6,     -7,    -8,    -34,   -36,   -39,
     -43,   -45,   -108,  -128,  -192,  -32768, 1000,  1003,  1004,  1637,  1638,
