@@ -282,6 +282,21 @@ TEST_F(WinPortTest, WithoutAContextSomeOperationsFail) {
               0);
     EXPECT_EQ(port.TextWidth(text), 0);
     EXPECT_EQ(port.GetPenWidth(), 1);
+    // The rest go to GDI as they stand, which draws nothing and reads nothing.
+    RGB16 color = kWhiteRGB16;
+    EXPECT_EQ(RaisedCode([&] {
+                  port.DrawLine(0, 0, 4, 4);
+                  port.MoveTo(1, 1);
+                  port.LineTo(2, 2);
+                  port.InvertRect(rect);
+                  port.SetPixel(1, 1, kBlackRGB16);
+                  EXPECT_FALSE(port.GetPixel(&color, 1, 1));
+                  EXPECT_TRUE(port.FloodFill(1, 1, kWhiteRGB16, kBlackRGB16));
+                  port.CopyBitsFrom(&port, rect);
+              }),
+              0);
+    EXPECT_EQ(color, kWhiteRGB16);
+    EXPECT_NE(port.GetLastCopyError(), 0u);
 }
 
 TEST_F(WinPortTest, OffscreenTargetTakesThePortOriginToItsTopLeft) {
