@@ -299,6 +299,23 @@ TEST_F(WinPortTest, WithoutAContextSomeOperationsFail) {
     EXPECT_NE(port.GetLastCopyError(), 0u);
 }
 
+// The owner takes the context away when its window goes and may hand over another: the
+// old one gets its brush back, the new one the port's fill.
+TEST_F(WinPortTest, OwnersReplaceTheContext) {
+    MemoryCanvas first(10, 10), second(10, 10);
+    const HGDIOBJ original = GetCurrentObject(first.dc(), OBJ_BRUSH);
+    RWinGDPort port(first.dc());
+    port.SetFill(0, 0, 0, 0);
+    port.SetDeviceContext(nullptr);
+    EXPECT_EQ(port.GetDeviceContext(), nullptr);
+    EXPECT_EQ(GetCurrentObject(first.dc(), OBJ_BRUSH), original);
+    EXPECT_EQ(RaisedCode([&] { port.FrameRect({0, 0, 5, 5}); }), -5);
+    port.SetDeviceContext(second.dc());
+    port.PaintRect({0, 0, 4, 4});
+    EXPECT_EQ(second.CountNotWhite(0, 0, 10, 10), 16);
+    EXPECT_EQ(first.CountNotWhite(0, 0, 10, 10), 0);
+}
+
 TEST_F(WinPortTest, OffscreenTargetTakesThePortOriginToItsTopLeft) {
     MemoryCanvas window(50, 50);
     ROffscreenBitmap* bitmap = NewOffscreenBitmap();
