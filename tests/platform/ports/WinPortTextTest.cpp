@@ -8,6 +8,7 @@
 #include "platform/toolbox/DialogUnits.h"
 #include "tests/platform/ports/PortTestSupport.h"
 #include "tests/platform/ports/WinPortTestSupport.h"
+#include "winsys/WinBase.h"
 #include "winsys/WinsysControl.h"
 
 namespace {
@@ -69,6 +70,23 @@ TEST_F(WinPortTextTest, UIFontsFollowTheGUIFontOnTheNewerShell) {
     EXPECT_EQ(FontRecord(GetUIItalicFont()).lfItalic, 1);
     EXPECT_EQ(FontRecord(GetUISmallFont()).lfItalic, 0);
     EXPECT_EQ(FontRecord(GetUIEmphasisFont()).lfWeight, FW_NORMAL);
+}
+
+TEST_F(WinPortTextTest, TheBaseGUIFontIsTheStockGUIFontOnlyOnTheNewerNonNTShell) {
+    const WindowsVersionRecord saved = gWindowsVersion;
+    struct Case {
+        int16_t version;
+        int32_t platformId;
+        int stock;
+    } cases[] = {{400, VER_PLATFORM_WIN32_WINDOWS, DEFAULT_GUI_FONT},
+                 {400, VER_PLATFORM_WIN32_NT, ANSI_VAR_FONT},
+                 {351, VER_PLATFORM_WIN32_WINDOWS, ANSI_VAR_FONT}};
+    for (const Case& c : cases) {
+        gWindowsVersion = {c.version, c.platformId};
+        EXPECT_EQ(GetBaseGUIFont(), reinterpret_cast<HFONT>(GetStockObject(c.stock)))
+            << c.version << " " << c.platformId;
+    }
+    gWindowsVersion = saved;
 }
 
 // Before 4.00 the UI fonts take their weight and the small font its size from the
