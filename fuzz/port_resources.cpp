@@ -98,7 +98,7 @@ void VisitFile(const char* path) {
     for (uint32_t type : kIconTypes) {
         ForEachResource(type, [type](int16_t id) {
             MemoryBitmap bitmap;
-            Guarded([&] { LoadImageResource(&bitmap, nullptr, type, id); });
+            Guarded([&] { ROffscreenBitmap::LoadImageResource(&bitmap, nullptr, type, id); });
         });
     }
     CloseResourceFile(file);

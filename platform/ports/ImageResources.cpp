@@ -94,7 +94,8 @@ void ReadColorIcon(RReadStream& stream, ROffscreenBitmap* bitmap) {
 
 }  // namespace
 
-void LoadImageResource(ROffscreenBitmap* bitmap, RResourceFile* file, uint32_t type, int16_t id) {
+void ROffscreenBitmap::LoadImageResource(ROffscreenBitmap* bitmap, RResourceFile* file,
+                                         uint32_t type, int16_t id) {
     RResourceHandle* handle =
         file != nullptr ? file->GetResourceInChain(type, id) : GetResource(type, id);
     if (handle == nullptr) return RaiseFailure(kFailImageResourceMissing, 0);

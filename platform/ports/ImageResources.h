@@ -1,14 +1,13 @@
 #pragma once
 #include <cstdint>
 
-class RResourceFile;
-class ROffscreenBitmap;
+#include "platform/ports/ROffscreenBitmap.h"
 
 inline constexpr int16_t kFailImageResourceMissing = static_cast<int16_t>(45513 - 65536);
 
-// Reads an icon resource ('ICN#', 'ICON', 'SICN', 'icl8', 'ics8', 'cicn') into the bitmap,
-// which allocates pixels of the icon's size and depth. The resource comes from the file
-// and those behind it when a file is given, else from the current resource chain; a
-// missing one raises kFailImageResourceMissing. Pictures ('PICT') and other types read
-// nothing. Data that ends early raises -39, as the resource stream does.
-void LoadImageResource(ROffscreenBitmap* bitmap, RResourceFile* file, uint32_t type, int16_t id);
+// ROffscreenBitmap::LoadImageResource reads an icon resource ('ICN#', 'ICON', 'SICN',
+// 'icl8', 'ics8', 'cicn') into the bitmap, which allocates pixels of the icon's size and
+// depth. The resource comes from the file and those behind it when a file is given, else
+// from the current resource chain; a missing one raises kFailImageResourceMissing.
+// Pictures ('PICT') and other types read nothing. Data that ends early raises -39, as the
+// resource stream does.

@@ -1,8 +1,8 @@
 #include "platform/ports/RGDDeviceInfo.h"
 
-#include "foundation/failure/Failure.h"
+#include "platform/toolbox/ToolboxMessages.h"
 
 bool RGDDeviceInfo::NextDevice(int16_t*) {
-    RaiseFailure(kFailNotImplemented, 0);
+    FailAbstractCall();
     return false;
 }

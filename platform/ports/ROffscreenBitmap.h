@@ -6,6 +6,7 @@
 #include "platform/ports/PixelMap.h"
 
 class RGDPort;
+class RResourceFile;
 
 // An offscreen pixel map that ports draw into or copy from. The interface has no data;
 // its operations keep this slot order. Operations the base cannot do raise
@@ -39,4 +40,8 @@ public:
     virtual void ReservedSlot(int32_t);
     virtual void CopyToPort(RGDPort* port, const ShortRect& source, const ShortRect& destination,
                             int32_t mode);
+
+    // Reads an image resource into the bitmap (see ImageResources.h).
+    static void LoadImageResource(ROffscreenBitmap* bitmap, RResourceFile* file, uint32_t type,
+                                  int16_t id);
 };

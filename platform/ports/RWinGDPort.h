@@ -74,7 +74,8 @@ public:
     // had it is gone. The port's brush goes back out of the old context and the font,
     // brush and transparent background into the new one.
     void SetDeviceContext(HDC dc);
-    // The Win32 error of the last CopyBitsFrom, 0 when it succeeded.
+    // The Win32 error of the last CopyBitsFrom, 0 when it succeeded; a failure that GDI
+    // gave no error for reads as ERROR_INVALID_PARAMETER.
     DWORD GetLastCopyError() const { return lastCopyError_; }
 
     // A solid brush of the colour, or on palette screens (with dithering on) a dither

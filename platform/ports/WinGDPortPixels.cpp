@@ -50,9 +50,14 @@ void RWinGDPort::DrawBitmap(ROffscreenBitmap* bitmap, const ShortRect& source,
 void RWinGDPort::CopyBitsFrom(RGDPort* source, const ShortRect& rect) {
     auto* winSource = dynamic_cast<RWinGDPort*>(source);
     HDC from = winSource != nullptr ? winSource->GetDeviceContext() : nullptr;
+    SetLastError(ERROR_SUCCESS);
     const BOOL copied = BitBlt(currentDC_, rect.left, rect.top, rect.right - rect.left,
                                rect.bottom - rect.top, from, rect.left, rect.top, SRCCOPY);
-    lastCopyError_ = copied ? 0 : GetLastError();
+    // GDI often fails without setting an error; a failed copy must not read as success.
+    const DWORD error = GetLastError();
+    lastCopyError_ = copied                   ? ERROR_SUCCESS
+                     : error != ERROR_SUCCESS ? error
+                                              : ERROR_INVALID_PARAMETER;
 }
 
 ROffscreenBitmap* RWinGDPort::SetOffscreenTarget(ROffscreenBitmap* bitmap, int16_t originH,

@@ -124,7 +124,7 @@ public:
 
 TEST_F(PortResourcesTest, MonochromeIconsFillTheirRows) {
     MemoryBitmap icon;
-    LoadImageResource(&icon, nullptr, FourCharCode("ICN#"), 128);
+    ROffscreenBitmap::LoadImageResource(&icon, nullptr, FourCharCode("ICN#"), 128);
     EXPECT_EQ(icon.depth, 1);
     EXPECT_EQ(icon.width, 32);
     ASSERT_EQ(icon.height, 32);
@@ -133,7 +133,7 @@ TEST_F(PortResourcesTest, MonochromeIconsFillTheirRows) {
     EXPECT_EQ(icon.At(30, 3), 0x01);
     EXPECT_EQ(icon.colors, (std::vector<RGB16>{kWhiteRGB16, kBlackRGB16}));
     MemoryBitmap small;
-    LoadImageResource(&small, file, FourCharCode("SICN"), 128);
+    ROffscreenBitmap::LoadImageResource(&small, file, FourCharCode("SICN"), 128);
     ASSERT_EQ(small.height, 16);
     EXPECT_EQ(small.At(15, 0), 15);
     EXPECT_EQ(small.At(15, 1), 0xA5);
@@ -142,7 +142,7 @@ TEST_F(PortResourcesTest, MonochromeIconsFillTheirRows) {
 
 TEST_F(PortResourcesTest, ColourIconsTakeTheirDepthTableAndRows) {
     MemoryBitmap icon;
-    LoadImageResource(&icon, nullptr, FourCharCode("cicn"), 128);
+    ROffscreenBitmap::LoadImageResource(&icon, nullptr, FourCharCode("cicn"), 128);
     EXPECT_EQ(icon.depth, 8);
     EXPECT_EQ(icon.width, 4);
     ASSERT_EQ(icon.height, 2);
@@ -152,9 +152,13 @@ TEST_F(PortResourcesTest, ColourIconsTakeTheirDepthTableAndRows) {
 
 TEST_F(PortResourcesTest, MissingOrDamagedIconsFail) {
     MemoryBitmap icon;
-    EXPECT_EQ(RaisedCode([&] { LoadImageResource(&icon, nullptr, FourCharCode("ICON"), 5); }),
+    EXPECT_EQ(RaisedCode([&] {
+                  ROffscreenBitmap::LoadImageResource(&icon, nullptr, FourCharCode("ICON"), 5);
+              }),
               kFailImageResourceMissing);
-    EXPECT_EQ(RaisedCode([&] { LoadImageResource(&icon, nullptr, FourCharCode("cicn"), 129); }),
+    EXPECT_EQ(RaisedCode([&] {
+                  ROffscreenBitmap::LoadImageResource(&icon, nullptr, FourCharCode("cicn"), 129);
+              }),
               -39);
     EXPECT_EQ(icon.depth, 0);
 }

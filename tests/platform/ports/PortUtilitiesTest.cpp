@@ -7,6 +7,8 @@
 #include "platform/ports/DitherTable.h"
 #include "platform/ports/PolygonBuffer.h"
 #include "platform/ports/PortColors.h"
+#include "platform/ports/RGDDeviceInfo.h"
+#include "tests/foundation/FailureTestHelpers.h"
 #include "tests/platform/ports/PortTestSupport.h"
 #include "tests/platform/ports/WinPortTestSupport.h"
 
@@ -216,6 +218,13 @@ TEST(PortColorsTest, AllSixteenBitsCount) {
     EXPECT_TRUE(ColorsDiffer({1, 2, 3}, {1, 2, 4}));
     EXPECT_EQ(ColorToCOLORREF({0x12FF, 0x3400, 0x56AA}), RGB(0x12, 0x34, 0x56));
     EXPECT_EQ(ColorFromCOLORREF(RGB(0x12, 0x34, 0x56)), (RGB16{0x1200, 0x3400, 0x5600}));
+}
+
+TEST(DeviceInfoTest, TheBaseHasNoDevicesToWalk) {
+    RGDDeviceInfo info;
+    int16_t depth = 7;
+    EXPECT_EQ(RaisedCode([&] { info.NextDevice(&depth); }), kFailNotImplemented);
+    EXPECT_EQ(depth, 7);
 }
 
 }  // namespace

@@ -282,6 +282,38 @@ TEST_F(WinPortTest, WithoutAContextSomeOperationsFail) {
               0);
     EXPECT_EQ(port.TextWidth(text), 0);
     EXPECT_EQ(port.GetPenWidth(), 1);
+    // The rest go to GDI as they stand, which draws nothing and reads nothing.
+    RGB16 color = kWhiteRGB16;
+    EXPECT_EQ(RaisedCode([&] {
+                  port.DrawLine(0, 0, 4, 4);
+                  port.MoveTo(1, 1);
+                  port.LineTo(2, 2);
+                  port.InvertRect(rect);
+                  port.SetPixel(1, 1, kBlackRGB16);
+                  EXPECT_FALSE(port.GetPixel(&color, 1, 1));
+                  EXPECT_TRUE(port.FloodFill(1, 1, kWhiteRGB16, kBlackRGB16));
+                  port.CopyBitsFrom(&port, rect);
+              }),
+              0);
+    EXPECT_EQ(color, kWhiteRGB16);
+    EXPECT_NE(port.GetLastCopyError(), 0u);
+}
+
+// The owner takes the context away when its window goes and may hand over another: the
+// old one gets its brush back, the new one the port's fill.
+TEST_F(WinPortTest, OwnersReplaceTheContext) {
+    MemoryCanvas first(10, 10), second(10, 10);
+    const HGDIOBJ original = GetCurrentObject(first.dc(), OBJ_BRUSH);
+    RWinGDPort port(first.dc());
+    port.SetFill(0, 0, 0, 0);
+    port.SetDeviceContext(nullptr);
+    EXPECT_EQ(port.GetDeviceContext(), nullptr);
+    EXPECT_EQ(GetCurrentObject(first.dc(), OBJ_BRUSH), original);
+    EXPECT_EQ(RaisedCode([&] { port.FrameRect({0, 0, 5, 5}); }), -5);
+    port.SetDeviceContext(second.dc());
+    port.PaintRect({0, 0, 4, 4});
+    EXPECT_EQ(second.CountNotWhite(0, 0, 10, 10), 16);
+    EXPECT_EQ(first.CountNotWhite(0, 0, 10, 10), 0);
 }
 
 TEST_F(WinPortTest, OffscreenTargetTakesThePortOriginToItsTopLeft) {

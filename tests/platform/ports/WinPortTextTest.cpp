@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/UITextStyle.h"
 #include "platform/toolbox/DialogUnits.h"
 #include "tests/platform/ports/PortTestSupport.h"
 #include "tests/platform/ports/WinPortTestSupport.h"
+#include "winsys/WinBase.h"
 #include "winsys/WinsysControl.h"
 
 namespace {
@@ -68,6 +70,23 @@ TEST_F(WinPortTextTest, UIFontsFollowTheGUIFontOnTheNewerShell) {
     EXPECT_EQ(FontRecord(GetUIItalicFont()).lfItalic, 1);
     EXPECT_EQ(FontRecord(GetUISmallFont()).lfItalic, 0);
     EXPECT_EQ(FontRecord(GetUIEmphasisFont()).lfWeight, FW_NORMAL);
+}
+
+TEST_F(WinPortTextTest, TheBaseGUIFontIsTheStockGUIFontOnlyOnTheNewerNonNTShell) {
+    const WindowsVersionRecord saved = gWindowsVersion;
+    struct Case {
+        int16_t version;
+        int32_t platformId;
+        int stock;
+    } cases[] = {{400, VER_PLATFORM_WIN32_WINDOWS, DEFAULT_GUI_FONT},
+                 {400, VER_PLATFORM_WIN32_NT, ANSI_VAR_FONT},
+                 {351, VER_PLATFORM_WIN32_WINDOWS, ANSI_VAR_FONT}};
+    for (const Case& c : cases) {
+        gWindowsVersion = {c.version, c.platformId};
+        EXPECT_EQ(GetBaseGUIFont(), reinterpret_cast<HFONT>(GetStockObject(c.stock)))
+            << c.version << " " << c.platformId;
+    }
+    gWindowsVersion = saved;
 }
 
 // Before 4.00 the UI fonts take their weight and the small font its size from the
@@ -155,6 +174,39 @@ TEST_F(WinPortTextTest, TextDrawsInsideItsRectangle) {
     const int left = firstInk(0), centre = firstInk(1), right = firstInk(2);
     EXPECT_LT(left, centre);
     EXPECT_LT(centre, right);
+}
+
+// Flags bit 1 keeps one line (bit 2 centres it), else words wrap; "&" shows as typed
+// unless bit 3 asks for mnemonics.
+TEST_F(WinPortTextTest, FlagsChooseLinesCentringAndMnemonics) {
+    MemoryCanvas canvas(60, 60);
+    RWinGDPort port(canvas.dc());
+    const ShortRect rect{0, 0, 60, 60};
+    auto inkRows = [&](const char* text, int32_t flags) {
+        canvas.Clear(kWhite);
+        port.DrawTextInRect(rect, RString63(text), 0, flags);
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y) {
+            if (canvas.CountNotWhite(0, y, 60, y + 1) == 0) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        return std::pair{first, last};
+    };
+    const auto single = inkRows("ab cd ef gh ij kl", 2);
+    const auto wrapped = inkRows("ab cd ef gh ij kl", 0);
+    const auto centred = inkRows("ab cd ef gh ij kl", 2 | 4);
+    ASSERT_GE(single.first, 0);
+    EXPECT_GT(wrapped.second, single.second);
+    EXPECT_GT(centred.first, single.first + 10);
+    auto inkColumns = [&](int32_t flags) {
+        canvas.Clear(kWhite);
+        port.DrawTextInRect(rect, RString15("&&&&"), 0, flags);
+        int count = 0;
+        for (int x = 0; x < 60; ++x) count += canvas.CountNotWhite(x, 0, x + 1, 60) > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inkColumns(2), inkColumns(2 | 8));
 }
 
 TEST_F(WinPortTextTest, JustificationThreeRaisesAndLongTextIsRefused) {
