@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "foundation/geometry/FixedAngle.h"
+#include "tests/foundation/FixedTestSupport.h"
 
 namespace {
-
-constexpr int32_t k1 = 0x10000;
 
 FixedAngle Degrees(int32_t degrees) {
     FixedAngle angle;

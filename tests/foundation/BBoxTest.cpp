@@ -1,30 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/geometry/FixedBBox.h"
-
-namespace {
-
-constexpr int32_t k1 = 0x10000;
-
-FixedVector3 V3(int32_t x, int32_t y, int32_t z) {
-    FixedVector3 v;
-    v.Set(x, y, z);
-    return v;
-}
-
-FixedVector2 V2(int32_t x, int32_t y) {
-    FixedVector2 v;
-    v.Set(x, y);
-    return v;
-}
-
-void ExpectVector(const FixedVector3& v, int32_t x, int32_t y, int32_t z) {
-    EXPECT_EQ(v.x.raw, x);
-    EXPECT_EQ(v.y.raw, y);
-    EXPECT_EQ(v.z.raw, z);
-}
-
-}  // namespace
+#include "tests/foundation/FixedTestSupport.h"
 
 TEST(BBox, GrowsFromTheEmptyBox) {
     FixedBBox3 box;

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "foundation/geometry/FixedBezier.h"
+#include "tests/foundation/FixedTestSupport.h"
 
 namespace {
-
-constexpr int32_t k1 = 0x10000;
 
 FixedBezier Curve(int32_t degree, std::initializer_list<int32_t> coordinates) {
     FixedBezier curve{};

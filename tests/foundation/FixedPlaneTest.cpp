@@ -6,14 +6,6 @@
 
 namespace {
 
-constexpr int32_t k1 = 0x10000;
-
-FixedVector3 V3(int32_t x, int32_t y, int32_t z) {
-    FixedVector3 v;
-    v.Set(x, y, z);
-    return v;
-}
-
 FixedPlane Floor(int32_t offset) {
     FixedPlane plane;
     FixedVector3 up = V3(0, 0, 5 * k1);  // normalised by Set

@@ -5,12 +5,6 @@
 
 namespace {
 
-FixedVector3 V3(int32_t x, int32_t y, int32_t z) {
-    FixedVector3 v;
-    v.Set(x, y, z);
-    return v;
-}
-
 FixedMatrix3 Rows(std::initializer_list<int32_t> entries) {
     FixedMatrix3 m;
     int32_t i = 0;
@@ -20,8 +14,6 @@ FixedMatrix3 Rows(std::initializer_list<int32_t> entries) {
     }
     return m;
 }
-
-constexpr int32_t k1 = 0x10000;
 
 }  // namespace
 

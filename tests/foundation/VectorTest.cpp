@@ -3,28 +3,6 @@
 #include "foundation/geometry/FixedVector.h"
 #include "tests/foundation/FixedTestSupport.h"
 
-namespace {
-
-FixedVector3 V3(int32_t x, int32_t y, int32_t z) {
-    FixedVector3 v;
-    v.Set(x, y, z);
-    return v;
-}
-
-FixedVector2 V2(int32_t x, int32_t y) {
-    FixedVector2 v;
-    v.Set(x, y);
-    return v;
-}
-
-void ExpectVector(const FixedVector3& v, int32_t x, int32_t y, int32_t z) {
-    EXPECT_EQ(v.x.raw, x);
-    EXPECT_EQ(v.y.raw, y);
-    EXPECT_EQ(v.z.raw, z);
-}
-
-}  // namespace
-
 TEST(Vector, AdditionsAndShiftsWrapWithoutFailing) {
     FixedVector3 a = V3(0x7FFFFFFF, -4, 3), b = V3(1, 1, -5), out;
     EXPECT_EQ(RaisedCode([&] { FixedVector3Add(&out, &a, &b); }), 0);
