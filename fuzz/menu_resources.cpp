@@ -12,20 +12,11 @@
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceHandle.h"
 #include "foundation/resources/ResourceStream.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
-template <typename Action>
-void Guarded(Action action) {
-    CatchFrame frame;
-    try {
-        action();
-    } catch (const FailureException& failure) {
-        if (failure.code == kFailEndOfFile || failure.code == kFailStringTooLong) return;
-        std::fprintf(stderr, "unexpected failure %d\n", failure.code);
-        std::abort();
-    }
-}
+constexpr std::initializer_list<int16_t> kExpected = {kFailEndOfFile, kFailStringTooLong};
 
 RResourceStream* NewStream(const uint8_t* data, size_t size) {
     auto* handle = new RResourceHandle(1);
@@ -57,7 +48,7 @@ void ReadIntoBar(const uint8_t* data, size_t size, bool guarded) {
     RCommandMenuBar bar(false);
     RResourceStream* stream = NewStream(data, size);
     if (guarded)
-        Guarded([&] { bar.AddMenuFromStream(*stream, 0, false); });
+        Guarded(kExpected, [&] { bar.AddMenuFromStream(*stream, 0, false); });
     else
         bar.AddMenuFromStream(*stream, 0, false);
     delete stream;
@@ -67,7 +58,7 @@ void ReadIntoBar(const uint8_t* data, size_t size, bool guarded) {
 void ReadIntoList(const uint8_t* data, size_t size) {
     MenuItemList list(-1);
     RResourceStream* stream = NewStream(data, size);
-    Guarded([&] { list.ReadItems(*stream); });
+    Guarded(kExpected, [&] { list.ReadItems(*stream); });
     delete stream;
     RString255 text;
     for (int32_t i = 0; i <= list.Count() + 1; ++i) {
@@ -78,7 +69,7 @@ void ReadIntoList(const uint8_t* data, size_t size) {
 
 void ReadMenuBarList(const uint8_t* data, size_t size) {
     RResourceStream* stream = NewStream(data, size);
-    Guarded([&] {
+    Guarded(kExpected, [&] {
         const int32_t count = ReadMenuBarCount(*stream);
         for (int32_t i = 0; i < count; ++i) stream->ReadBigEndianShort();
     });

@@ -1,8 +1,6 @@
 // Resource files from outside, read by the port utilities: text styles, colour tables and
 // icons. A malformed resource may raise -39 (data ends), -1 (impossible sizes or counts)
 // or -108 (an icon too large to hold), nothing else.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,31 +14,21 @@
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceHandle.h"
 #include "foundation/utilities/UITextStyle.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/ports/ColorTableResource.h"
 #include "platform/ports/ImageResources.h"
 #include "platform/ports/ROffscreenBitmap.h"
 
 namespace {
 
+constexpr std::initializer_list<int16_t> kExpected = {kFailEndOfFile, kFailGeneral,
+                                                      kFailOutOfMemory};
+
 constexpr int32_t kMostVisited = 16;
 constexpr int64_t kMostPixelBytes = 1 << 22;
 constexpr uint32_t kIconTypes[] = {FourCharCode("ICN#"), FourCharCode("ICON"),
                                    FourCharCode("SICN"), FourCharCode("icl8"),
                                    FourCharCode("ics8"), FourCharCode("cicn")};
-
-template <typename Action>
-void Guarded(Action action) {
-    CatchFrame frame;
-    try {
-        action();
-    } catch (const FailureException& failure) {
-        if (failure.code == kFailEndOfFile || failure.code == kFailGeneral ||
-            failure.code == kFailOutOfMemory)
-            return;
-        std::fprintf(stderr, "unexpected failure %d\n", failure.code);
-        std::abort();
-    }
-}
 
 // Pixels in memory, refused when an icon asks for more than a fuzzer should hold.
 class MemoryBitmap : public ROffscreenBitmap {
@@ -67,11 +55,11 @@ private:
 template <typename Visit>
 void ForEachResource(uint32_t type, Visit visit) {
     int32_t count = 0;
-    Guarded([&] { count = CountResources(type); });
+    Guarded(kExpected, [&] { count = CountResources(type); });
     for (int32_t index = 1; index <= count && index <= kMostVisited; ++index) {
         int16_t id = 0;
         bool found = false;
-        Guarded([&] {
+        Guarded(kExpected, [&] {
             std::unique_ptr<RResourceHandle> handle(GetIndexedResource(type, index));
             found = handle != nullptr;
             if (found) id = handle->id;
@@ -82,23 +70,24 @@ void ForEachResource(uint32_t type, Visit visit) {
 
 void VisitFile(const char* path) {
     RResourceFile* file = nullptr;
-    Guarded([&] { file = OpenResourceFile(path); });
+    Guarded(kExpected, [&] { file = OpenResourceFile(path); });
     if (file == nullptr) return;
     SetCurrentResourceFile(file);
     ForEachResource(kTextStyleType, [](int16_t id) {
         UITextStyle style;
-        Guarded([&] { style.ReadFromResource(id); });
+        Guarded(kExpected, [&] { style.ReadFromResource(id); });
     });
     ForEachResource(kColorTableType, [](int16_t id) {
         RGB16* colors = nullptr;
         int32_t count = 0;
-        Guarded([&] { ReadColorTableResource(id, &colors, &count); });
+        Guarded(kExpected, [&] { ReadColorTableResource(id, &colors, &count); });
         if (colors != nullptr) FreeMemory(colors);
     });
     for (uint32_t type : kIconTypes) {
         ForEachResource(type, [type](int16_t id) {
             MemoryBitmap bitmap;
-            Guarded([&] { ROffscreenBitmap::LoadImageResource(&bitmap, nullptr, type, id); });
+            Guarded(kExpected,
+                    [&] { ROffscreenBitmap::LoadImageResource(&bitmap, nullptr, type, id); });
         });
     }
     CloseResourceFile(file);
@@ -107,13 +96,7 @@ void VisitFile(const char* path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const int descriptor = memfd_create("port_resources", 0);
-    static char path[64];
-    if (descriptor < 0) std::abort();
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
-    if (ftruncate(descriptor, 0) != 0 ||
-        pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const char* path = InputAsFile(data, size);
     VisitFile(path);
     return 0;
 }

@@ -1,7 +1,5 @@
 // Resource files from outside: the map walk, indexed and keyed lookups, string lists and
 // error tables. A malformed file may raise -39 and nothing else.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,57 +14,48 @@
 #include "foundation/resources/ResourceHandle.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
+
+constexpr std::initializer_list<int16_t> kExpected = {kFailEndOfFile};
 
 constexpr int32_t kMostVisited = 64;
 constexpr uint32_t kTypes[] = {kStringListType, kSingleStringType, kTextStyleType, kErrorTableType,
                                FourCharCode("TEST")};
-
-template <typename Action>
-void Guarded(Action action) {
-    CatchFrame frame;
-    try {
-        action();
-    } catch (const FailureException& failure) {
-        if (failure.code == kFailEndOfFile) return;
-        std::fprintf(stderr, "unexpected failure %d\n", failure.code);
-        std::abort();
-    }
-}
 
 void Release(RResourceHandle* handle) {
     if (handle != nullptr && !handle->IsKeptByFile()) delete handle;
 }
 
 void VisitResource(uint32_t type, int16_t id) {
-    Guarded([&] { Release(GetResource(type, id)); });
+    Guarded(kExpected, [&] { Release(GetResource(type, id)); });
     RString255 text;
     std::string errorText;
     if (type == kStringListType) {
         for (int32_t item = 0; item <= kMostVisited; ++item)
-            Guarded([&] { ReadResourceString(text, id, item); });
+            Guarded(kExpected, [&] { ReadResourceString(text, id, item); });
     } else if (type == kSingleStringType) {
-        Guarded([&] { ReadSingleStringResource(text, id); });
+        Guarded(kExpected, [&] { ReadSingleStringResource(text, id); });
     } else if (type == kErrorTableType) {
         for (int16_t code : {-108, -43, -1, 0, 1000, -32768})
-            Guarded([&] { FindErrorTextInList(code, id, &errorText); });
+            Guarded(kExpected, [&] { FindErrorTextInList(code, id, &errorText); });
     }
 }
 
 void VisitFile(const char* path, bool preload) {
     RResourceFile* file = nullptr;
-    Guarded([&] { file = OpenResourceFile(path); });
+    Guarded(kExpected, [&] { file = OpenResourceFile(path); });
     if (file == nullptr) return;
     file->SetPreload(preload);
     SetCurrentResourceFile(file);
     for (uint32_t type : kTypes) {
         int32_t count = 0;
-        Guarded([&] { count = CountResources(type); });
+        Guarded(kExpected, [&] { count = CountResources(type); });
         for (int32_t index = 1; index <= count && index <= kMostVisited; ++index) {
             int16_t id = 0;
             bool found = false;
-            Guarded([&] {
+            Guarded(kExpected, [&] {
                 std::unique_ptr<RResourceHandle> handle(GetIndexedResource(type, index));
                 found = handle != nullptr;
                 if (found) id = handle->id;
@@ -81,13 +70,7 @@ void VisitFile(const char* path, bool preload) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const int descriptor = memfd_create("resource_file", 0);
-    static char path[64];
-    if (descriptor < 0) std::abort();
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
-    if (ftruncate(descriptor, 0) != 0 ||
-        pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const char* path = InputAsFile(data, size);
     VisitFile(path, false);
     VisitFile(path, true);
     return 0;

@@ -1,0 +1,39 @@
+#pragma once
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "foundation/failure/Failure.h"
+
+// Runs the action under a catch frame of its own. A failure with one of the expected codes
+// is the reader's answer to malformed input; any other code stops the fuzzer.
+template <typename Action>
+void Guarded(std::initializer_list<int16_t> expected, Action action) {
+    CatchFrame frame;
+    try {
+        action();
+    } catch (const FailureException& failure) {
+        for (int16_t code : expected)
+            if (failure.code == code) return;
+        std::fprintf(stderr, "unexpected failure %d\n", failure.code);
+        std::abort();
+    }
+}
+
+// The path of a file in memory that holds exactly the fuzzer's input, for readers that
+// open files by name. The same file is rewritten for every input.
+inline const char* InputAsFile(const uint8_t* data, size_t size) {
+    static const int descriptor = memfd_create("fuzz_input", 0);
+    static char path[64];
+    if (descriptor < 0) std::abort();
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
+    if (ftruncate(descriptor, 0) != 0 ||
+        pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size))
+        std::abort();
+    return path;
+}
