@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "winsys/Windows.h"
-#include "winsys/WinsysControl.h"
+#include "winsys/api/Windows.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 namespace {
 

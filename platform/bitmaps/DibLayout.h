@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // Bytes of one stored row of a device-independent bitmap: rows are padded to 4 bytes.
 inline uint32_t DibRowSize(int32_t width, int32_t depth) {

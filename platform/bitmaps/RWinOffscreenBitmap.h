@@ -3,7 +3,7 @@
 
 #include "platform/bitmaps/PixelMapConversion.h"
 #include "platform/ports/ROffscreenBitmap.h"
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // The window system's offscreen bitmap. Its pixels live either in a device-independent
 // bitmap (one block: header, colour table, bottom-up rows) for direct access, or in a

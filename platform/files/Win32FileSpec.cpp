@@ -6,7 +6,7 @@
 #include "foundation/files/FourCharCode.h"
 #include "foundation/streams/RFileStream.h"
 #include "platform/files/Win32Volumes.h"
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/kernel/PathMapping.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "foundation/files/RFolderIterator.h"
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 
 // Walks a folder through a system search of its "*.*" entries, which come sorted ignoring
 // case. A missing folder has no entries; entries whose paths a file specification cannot

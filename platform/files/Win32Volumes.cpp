@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/strings/FixedStrings.h"
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/kernel/PathMapping.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
-#include "winsys/WinBase.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinBase.h"
+#include "winsys/api/WinUser.h"
 
 ScreenPalette* gScreenPalette = nullptr;
 uint8_t gPaletteIndexMap[256];

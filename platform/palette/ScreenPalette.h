@@ -5,7 +5,7 @@
 #include "foundation/objects/RObject.h"
 #include "foundation/utilities/RGB16.h"
 #include "platform/palette/DitherPatterns.h"
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // The program's one screen palette. On a palette screen with room for the cube it is the
 // standard palette of 246 entries (the 20 system colours, the 6 x 6 x 6 cube, ten greys);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // The process-wide pens of the Win32 ports, kept by kind, width as asked and the device
 // bytes of the colour, so that a pen is made once however often it is asked for. Pens

@@ -3,7 +3,7 @@
 
 #include "platform/ports/RGDDeviceInfo.h"
 #include "platform/ports/RGDPort.h"
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // The graphics port over a Win32 device context: a window's, a control's, a printer's,
 // the whole screen's, or, while an offscreen bitmap is its target, the memory context of

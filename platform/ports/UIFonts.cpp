@@ -6,7 +6,7 @@
 #include "platform/ports/PenCache.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/DialogUnits.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "foundation/utilities/UITextStyle.h"
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // The four fonts of the user interface, made at start-up from the system's GUI font, and
 // the fonts made for text styles. Until CreateUIFonts runs the UI fonts are null.

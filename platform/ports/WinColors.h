@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/utilities/RGB16.h"
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // Only the high byte of each component reaches the device; a colour read back from the
 // device has the form 0xNN00 in each component.

@@ -4,7 +4,7 @@
 #include "platform/ports/ROffscreenBitmap.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/WinColors.h"
-#include "winsys/WinBase.h"
+#include "winsys/api/WinBase.h"
 
 namespace {
 

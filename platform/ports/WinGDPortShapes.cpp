@@ -2,7 +2,7 @@
 #include "platform/ports/PolygonBuffer.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/WinColors.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 // The shapes of the Win32 port. Rectangles go to GDI as (left, top, right, bottom); a
 // shape is framed with the stock null brush and filled with the stock null pen, and the

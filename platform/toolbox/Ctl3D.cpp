@@ -5,7 +5,7 @@
 #include "foundation/utilities/UISettings.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "winsys/WinBase.h"
+#include "winsys/api/WinBase.h"
 
 // Whether the version that the screen graphics read at start-up (gWindowsVersion) is 4.00
 // or later, the newer shell look. Before start-up the version is 0.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

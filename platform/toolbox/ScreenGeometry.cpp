@@ -6,7 +6,7 @@
 
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

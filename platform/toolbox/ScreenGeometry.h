@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/geometry/ShortRect.h"
-#include "winsys/WinDef.h"
+#include "winsys/api/WinDef.h"
 
 class RWindow;
 

@@ -1,6 +1,6 @@
 #include "platform/toolbox/ShellWindows.h"
 
-#include "winsys/WinBase.h"
+#include "winsys/api/WinBase.h"
 
 namespace {
 

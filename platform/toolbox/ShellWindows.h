@@ -1,5 +1,5 @@
 #pragma once
-#include "winsys/WinDef.h"
+#include "winsys/api/WinDef.h"
 
 // The windows of the platform shell that the toolbox works with: the multiple-document
 // frame window and its client window. The shell names them once it has made them; both

@@ -1,5 +1,5 @@
 #pragma once
-#include "winsys/WinDef.h"
+#include "winsys/api/WinDef.h"
 
 class RString;
 class RWindow;

@@ -10,7 +10,7 @@
 #include "platform/toolbox/ScreenCursors.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

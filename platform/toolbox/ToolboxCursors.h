@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "winsys/WinDef.h"
+#include "winsys/api/WinDef.h"
 
 // The mouse cursor: three system cursors, and cursors made from the resource file's
 // 'CURS' resources on first use and kept in a cache until quit. While the busy cursor

@@ -7,8 +7,8 @@
 #include "foundation/files/RFileSpec.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "winsys/WinUser.h"
-#include "winsys/WinsysControl.h"
+#include "winsys/api/WinUser.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 

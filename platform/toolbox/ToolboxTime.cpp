@@ -2,7 +2,7 @@
 
 #include "foundation/timers/Ticks.h"
 #include "platform/toolbox/WideClock.h"
-#include "winsys/WinBase.h"
+#include "winsys/api/WinBase.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "platform/ports/UIFonts.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "winsys/WinBase.h"
-#include "winsys/WinGDI.h"
-#include "winsys/WinUser.h"
+#include "winsys/api/WinBase.h"
+#include "winsys/api/WinGDI.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/geometry/ShortRect.h"
 #include "foundation/utilities/UITextStyle.h"
-#include "winsys/WinDef.h"
+#include "winsys/api/WinDef.h"
 
 // The program's tool tip: one small borderless pop-up window that sizes itself to its
 // text and paints it on the tool-tip colours. At most one tip exists; showing a tip

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "drawing2d/ColorValue.h"
-#include "foundation/FixedTestSupport.h"
-#include "foundation/TaggedTextTestSupport.h"
+#include "tests/support/foundation/FixedTestSupport.h"
+#include "tests/support/foundation/TaggedTextTestSupport.h"
 
 using test_support::Tag;
 using test_support::TextSource;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/tools/CompileHelpers.h"
+#include "tests/support/tools/CompileHelpers.h"
 #include "tools/rescomp/CommandLine.h"
 
 using namespace rescomp_test;

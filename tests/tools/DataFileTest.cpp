@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/tools/CompileHelpers.h"
+#include "tests/support/tools/CompileHelpers.h"
 
 using namespace rescomp_test;
 

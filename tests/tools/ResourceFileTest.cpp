@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/tools/CompileHelpers.h"
+#include "tests/support/tools/CompileHelpers.h"
 #include "tools/rescomp/ResourceFileWriter.h"
 
 using namespace rescomp_test;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "winsys/WindowHost.h"
+#include "winsys/control/WindowHost.h"
 #include "winsys/gdi/GdiObjects.h"
 
 // A device context: where drawing goes and the state it draws with. Window DCs draw into

@@ -1,5 +1,5 @@
 #pragma once
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 #include "winsys/gdi/PixelMap.h"
 
 // Reading the header and colour table of a device-independent bitmap supplied by a

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // Fonts found through fontconfig and rasterized by FreeType. A logical font is realized
 // at a pixel size: a negative height asks for that character (em) height, a positive

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/geometry/RectRegion.h"
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 #include "winsys/gdi/PixelMap.h"
 
 // The drawing objects behind GDI handles. Every handle is a number from one table and is

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // A pixel map that drawing reads and writes, seen through "device values": the number a
 // raster operation combines. 32-bit maps hold 0x00RRGGBB; 16-bit maps 5-5-5; 24-bit maps

@@ -1,6 +1,6 @@
 #pragma once
-#include "winsys/WinGDI.h"
-#include "winsys/WindowHost.h"
+#include "winsys/api/WinGDI.h"
+#include "winsys/control/WindowHost.h"
 
 // Writes pixels to a PNG file (8-bit RGB), to look at what was drawn. False when the
 // pixels or the file cannot be had.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 #include "winsys/gdi/Lines.h"
 #include "winsys/gdi/ShapeSpans.h"
 

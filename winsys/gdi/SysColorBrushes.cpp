@@ -1,6 +1,6 @@
 #include <array>
 
-#include "winsys/WinUser.h"
+#include "winsys/api/WinUser.h"
 #include "winsys/gdi/GdiObjects.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "winsys/WinGDI.h"
-#include "winsys/WindowHost.h"
+#include "winsys/api/WinGDI.h"
+#include "winsys/control/WindowHost.h"
 
 // The screen's colour mode, a winsys setting. At 32 bits per pixel the screen shows any
 // colour. At 8 bits it is a palette display: 256 system palette entries, of which the

@@ -1,5 +1,5 @@
 #pragma once
-#include "winsys/WinGDI.h"
+#include "winsys/api/WinGDI.h"
 
 // Device contexts of windows. The window core answers where a window lies in its
 // surface; GDI draws there and clips to it.

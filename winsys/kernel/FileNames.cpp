@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/kernel/KernelSupport.h"
 #include "winsys/kernel/PathMapping.h"
 

@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/kernel/KernelSupport.h"
 
 namespace {

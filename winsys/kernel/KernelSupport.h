@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 
 // Internal to the kernel's file services: errors, times, attributes and handle numbers.
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 
 // How Win32 paths name POSIX files. Drive C: is the POSIX root: C:\home\user\a.scn is
 // /home/user/a.scn. Other drive letters exist only when mapped to a POSIX folder, and a

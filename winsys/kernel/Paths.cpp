@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/kernel/KernelSupport.h"
 #include "winsys/kernel/PathMapping.h"
 

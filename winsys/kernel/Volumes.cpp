@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "winsys/WinFiles.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/kernel/KernelSupport.h"
 #include "winsys/kernel/PathMapping.h"
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "BitmapTestSupport.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/bitmaps/ConversionBuffer.h"
+#include "tests/support/platform/BitmapTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "BitmapTestSupport.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/bitmaps/ConversionBuffer.h"
 #include "platform/bitmaps/PixelMapConversion.h"
+#include "tests/support/platform/BitmapTestSupport.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "FilesTestSupport.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFolderIterator.h"
 #include "foundation/streams/RFileStream.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
-#include "winsys/WinFiles.h"
+#include "tests/support/platform/FilesTestSupport.h"
+#include "winsys/api/WinFiles.h"
 
 using test_support::FolderOf;
 using test_support::NameOf;

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "FilesTestSupport.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/files/Win32FolderIterator.h"
+#include "tests/support/platform/FilesTestSupport.h"
 
 using test_support::RaisedCode;
 

@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "FilesTestSupport.h"
 #include "platform/files/Win32Volumes.h"
-#include "winsys/WinFiles.h"
+#include "tests/support/platform/FilesTestSupport.h"
+#include "winsys/api/WinFiles.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "../bitmaps/BitmapTestSupport.h"
 #include "platform/palette/ScreenPalette.h"
+#include "tests/support/platform/BitmapTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ports/PenStateSaver.h"
-#include "tests/platform/ports/PortTestSupport.h"
+#include "tests/support/platform/PortTestSupport.h"
 
 namespace {
 

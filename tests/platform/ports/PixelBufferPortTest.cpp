@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ports/RPixelBufferGDPort.h"
-#include "tests/platform/ports/PortTestSupport.h"
-#include "tests/platform/raster/LineReference.h"
+#include "tests/support/platform/LineReference.h"
+#include "tests/support/platform/PortTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/ports/ColorTableResource.h"
 #include "platform/ports/ImageResources.h"
 #include "platform/ports/ROffscreenBitmap.h"
-#include "tests/platform/ports/PortTestSupport.h"
+#include "tests/support/platform/PortTestSupport.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/ports/PolygonBuffer.h"
 #include "platform/ports/PortColors.h"
 #include "platform/ports/RGDDeviceInfo.h"
-#include "tests/foundation/FailureTestHelpers.h"
-#include "tests/platform/ports/PortTestSupport.h"
-#include "tests/platform/ports/WinPortTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/platform/PortTestSupport.h"
+#include "tests/support/platform/WinPortTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/strings/FixedStrings.h"
 #include "platform/ports/ROffscreenBitmap.h"
-#include "tests/platform/ports/PortTestSupport.h"
+#include "tests/support/platform/PortTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "platform/ports/RPixelBufferGDPort.h"
 #include "platform/ports/RRecordingGDPort.h"
-#include "tests/platform/ports/PortTestSupport.h"
+#include "tests/support/platform/PortTestSupport.h"
 
 namespace {
 

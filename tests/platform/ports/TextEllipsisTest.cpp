@@ -4,7 +4,7 @@
 
 #include "foundation/strings/FixedStrings.h"
 #include "platform/ports/TextEllipsis.h"
-#include "tests/platform/ports/PortTestSupport.h"
+#include "tests/support/platform/PortTestSupport.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/ports/PenCache.h"
 #include "platform/ports/PolygonBuffer.h"
 #include "platform/ports/ROffscreenBitmap.h"
-#include "tests/platform/ports/PortTestSupport.h"
-#include "tests/platform/ports/WinPortTestSupport.h"
+#include "tests/support/platform/PortTestSupport.h"
+#include "tests/support/platform/WinPortTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/UITextStyle.h"
 #include "platform/toolbox/DialogUnits.h"
-#include "tests/platform/ports/PortTestSupport.h"
-#include "tests/platform/ports/WinPortTestSupport.h"
-#include "winsys/WinBase.h"
-#include "winsys/WinsysControl.h"
+#include "tests/support/platform/PortTestSupport.h"
+#include "tests/support/platform/WinPortTestSupport.h"
+#include "winsys/api/WinBase.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/raster/LineRaster.h"
-#include "tests/platform/raster/LineReference.h"
+#include "tests/support/platform/LineReference.h"
 
 namespace {
 

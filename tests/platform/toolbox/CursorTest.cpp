@@ -1,7 +1,7 @@
 #include <array>
 
 #include "platform/toolbox/CursorResource.h"
-#include "platform/toolbox/ToolboxTestSupport.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
 
 namespace {
 

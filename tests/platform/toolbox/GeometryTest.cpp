@@ -1,6 +1,6 @@
 #include "platform/toolbox/DialogUnits.h"
 #include "platform/toolbox/ScreenGeometry.h"
-#include "platform/toolbox/ToolboxTestSupport.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
 
 namespace {
 

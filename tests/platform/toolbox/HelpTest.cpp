@@ -1,6 +1,6 @@
-#include "foundation/FailureTestHelpers.h"
 #include "platform/toolbox/Help.h"
-#include "platform/toolbox/ToolboxTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
 
 namespace {
 

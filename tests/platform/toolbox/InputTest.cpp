@@ -1,4 +1,4 @@
-#include "platform/toolbox/ToolboxTestSupport.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
 
 namespace {
 

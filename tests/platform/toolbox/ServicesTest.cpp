@@ -1,13 +1,13 @@
 #include <cstdlib>
 
-#include "foundation/FailureTestHelpers.h"
 #include "foundation/events/ViewInterface.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/PlatformModal.h"
 #include "platform/toolbox/ToolboxMessages.h"
-#include "platform/toolbox/ToolboxTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
 
 namespace {
 

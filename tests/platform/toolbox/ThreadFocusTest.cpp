@@ -1,7 +1,7 @@
 #include "foundation/events/ViewInterface.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
-#include "tests/foundation/ThreadTestSupport.h"
+#include "tests/support/foundation/ThreadTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "foundation/timers/Ticks.h"
-#include "platform/toolbox/ToolboxTestSupport.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "platform/toolbox/WideClock.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/FailureTestHelpers.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
-#include "platform/toolbox/ToolboxTestSupport.h"
 #include "platform/toolbox/ToolboxTime.h"
-#include "winsys/WindowHost.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/platform/ToolboxTestSupport.h"
+#include "winsys/control/WindowHost.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/winsys/gdi/GdiTestSupport.h"
+#include "tests/support/winsys/GdiTestSupport.h"
 
 namespace {
 

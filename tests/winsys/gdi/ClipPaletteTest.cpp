@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/winsys/WinsysFixture.h"
-#include "tests/winsys/gdi/GdiTestSupport.h"
+#include "tests/support/winsys/GdiTestSupport.h"
+#include "tests/support/winsys/WinsysFixture.h"
 #include "winsys/gdi/SystemPalette.h"
 #include "winsys/gdi/WindowDC.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/winsys/gdi/GdiTestSupport.h"
+#include "tests/support/winsys/GdiTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/winsys/gdi/GdiTestSupport.h"
+#include "tests/support/winsys/GdiTestSupport.h"
 #include "winsys/gdi/PngWriter.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/winsys/gdi/GdiTestSupport.h"
+#include "tests/support/winsys/GdiTestSupport.h"
 
 namespace {
 

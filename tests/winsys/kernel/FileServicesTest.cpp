@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KernelTestSupport.h"
+#include "tests/support/winsys/KernelTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "KernelTestSupport.h"
+#include "tests/support/winsys/KernelTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <ctime>
 #include <string>
 
-#include "KernelTestSupport.h"
+#include "tests/support/winsys/KernelTestSupport.h"
 
 namespace {
 

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/failure/ExtensionBoundary.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/failure/JumpFrames.h"
+#include "hostapi/CatchFrameRecord.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+
+static_assert(offsetof(ExtensionCatchFrame, code) == offsetof(CatchFrame, code));
+static_assert(offsetof(ExtensionCatchFrame, message) == offsetof(CatchFrame, message));
+static_assert(offsetof(ExtensionCatchFrame, previous) == offsetof(CatchFrame, previous));
+static_assert(sizeof(ExtensionCatchFrame) == sizeof(CatchFrame));
+
+namespace {
+
+// What an extension written in C sees of the host: the record and the four entries.
+CatchFrame* AsHostFrame(ExtensionCatchFrame* frame) {
+    return reinterpret_cast<CatchFrame*>(frame);
+}
+
+void Install(ExtensionCatchFrame* frame) {
+    auto** top = reinterpret_cast<ExtensionCatchFrame**>(GetGTopHandler());
+    frame->previous = *top;
+    *top = frame;
+}
+
+void Remove(ExtensionCatchFrame* frame) {
+    *reinterpret_cast<ExtensionCatchFrame**>(GetGTopHandler()) = frame->previous;
+}
+
+struct ExtensionTrace {
+    std::string steps;
+    int16_t caughtCode = 0;
+    int32_t caughtMessage = 0;
+};
+
+// An extension routine in the usual C form: a guarded block whose body raises two levels
+// down; each level cleans up and raises again.
+void RaisingExtension(ExtensionTrace* trace) {
+    ExtensionCatchFrame outer;
+    Install(&outer);
+    if (KVDLLsetjmp(AsHostFrame(&outer)) == 0) {
+        ExtensionCatchFrame inner;
+        Install(&inner);
+        if (KVDLLsetjmp(AsHostFrame(&inner)) == 0) {
+            trace->steps += "body ";
+            KVDLLFailure(-43, 12);
+            trace->steps += "unreachable ";
+        }
+        trace->steps += "inner ";
+        KVDLLFailure(inner.code, inner.message);
+    }
+    trace->steps += "outer ";
+    KVDLLFailure(outer.code, outer.message);
+}
+
+void ExtensionLeavingFrame(ExtensionCatchFrame* frame) {
+    Install(frame);
+}
+
+struct Counted {
+    explicit Counted(int* count) : count(count) {}
+    ~Counted() { ++*count; }
+    int* count;
+};
+
+// A host entry whose body raises with something to release.
+void HostEntryThatFails(int* released) {
+    RunHostEntry([released] {
+        Counted held(released);
+        RaiseFailure(kFailOutOfMemory, 4);
+    });
+}
+
+// An extension that calls a failing host entry and handles the failure itself.
+void ExtensionCallingHost(ExtensionTrace* trace, int* released) {
+    ExtensionCatchFrame frame;
+    Install(&frame);
+    if (KVDLLsetjmp(AsHostFrame(&frame)) == 0) {
+        HostEntryThatFails(released);
+        Remove(&frame);
+        trace->steps = "no failure";
+        return;
+    }
+    trace->caughtCode = frame.code;
+    trace->caughtMessage = frame.message;
+}
+
+// The second answer of KVDLLsetjmp once resumed with the value; -999 when the first
+// answer was not 0.
+[[gnu::noinline]] int32_t AnswerAfterResume(int32_t value) {
+    CatchFrame context;
+    volatile int entries = 0;
+    const int32_t answer = KVDLLsetjmp(&context);
+    entries = entries + 1;
+    if (entries == 1) {
+        if (answer != 0) return -999;
+        KVDLLlongjmp(&context, value);
+    }
+    return answer;
+}
+
+}  // namespace
+
+TEST(FailureJump, SetjmpAnswersZeroThenTheResumeValue) {
+    for (int32_t value : {1, 5, -2, 0}) {
+        EXPECT_EQ(AnswerAfterResume(value), value == 0 ? 1 : value) << value;
+    }
+}
+
+TEST(FailureJump, ExtensionFramesUnwindByJumpAndBoundaryThrowsOn) {
+    ExtensionTrace trace;
+    CatchFrame host;
+    try {
+        CallIntoExtension([&trace] { RaisingExtension(&trace); });
+        FAIL() << "the failure did not leave the extension";
+    } catch (const FailureException& failure) {
+        EXPECT_EQ(failure.code, -43);
+        EXPECT_EQ(failure.message, 12);
+    }
+    EXPECT_EQ(trace.steps, "body inner outer ");
+    EXPECT_EQ(gTopHandler, nullptr);
+}
+
+TEST(FailureJump, ExtensionReturningWithItsFrameInstalledRaisesMinus7) {
+    ExtensionCatchFrame left;
+    CatchFrame host;
+    EXPECT_EQ(RaisedCode([&] { CallIntoExtension([&] { ExtensionLeavingFrame(&left); }); }),
+              kFailStringTooLong);
+    EXPECT_EQ(gTopHandler, &host);
+}
+
+TEST(FailureJump, HostEntryFailureReleasesHostObjectsAndResumesExtensionFrame) {
+    ExtensionTrace trace;
+    int released = 0;
+    CatchFrame host;
+    EXPECT_EQ(
+        RaisedCode([&] { CallIntoExtension([&] { ExtensionCallingHost(&trace, &released); }); }),
+        0);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(trace.caughtCode, kFailOutOfMemory);
+    EXPECT_EQ(trace.caughtMessage, 4);
+    EXPECT_EQ(gTopHandler, &host);
+}
+
+TEST(FailureJump, ExtensionCallWithoutFailureLeavesChainAsFound) {
+    CatchFrame host;
+    bool ran = false;
+    EXPECT_EQ(RaisedCode([&] { CallIntoExtension([&] { ran = true; }); }), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(gTopHandler, &host);
+}

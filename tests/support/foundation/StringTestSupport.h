@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/strings/TextSettings.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+
+namespace test_support {
+
+using ::RaisedCode;
+
+// A Japanese system whose code page has the Shift-JIS lead bytes, for the life of the
+// object.
+class JapaneseSystem {
+public:
+    JapaneseSystem() { SetDoubleByteInfoSource(Info); }
+    ~JapaneseSystem() { SetDoubleByteInfoSource(nullptr); }
+
+private:
+    static DoubleByteInfo Info() { return DoubleByteInfo{0x0411, {0x81, 0x9F, 0xE0, 0xFC, 0}}; }
+};
+
+// A user whose decimal separator is ',', for the life of the object.
+class CommaSeparator {
+public:
+    CommaSeparator() { SetProfileReader(Read); }
+    ~CommaSeparator() { SetProfileReader(nullptr); }
+
+private:
+    static void Read(const char*, const char*, const char*, char* buffer, int32_t size) {
+        if (size >= 2) buffer[0] = ',', buffer[1] = '\0';
+    }
+};
+
+}  // namespace test_support

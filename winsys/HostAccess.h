@@ -1,7 +1,0 @@
-#pragma once
-#include "winsys/WindowHost.h"
-
-// Internal to winsys: the installed host, or the headless one.
-WindowHost& CurrentHost();
-// Runs the next scripted input step; false when none is left.
-bool RunNextScriptStep();

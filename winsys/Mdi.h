@@ -1,5 +1,0 @@
-#pragma once
-#include "winsys/WinUser.h"
-
-// Internal to winsys: the procedure of the "MDICLIENT" class.
-LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam);

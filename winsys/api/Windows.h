@@ -1,0 +1,7 @@
+#pragma once
+// The whole system-services interface of winsys.
+#include "winsys/api/ShellApi.h"
+#include "winsys/api/WinBase.h"
+#include "winsys/api/WinDef.h"
+#include "winsys/api/WinFiles.h"
+#include "winsys/api/WinUser.h"

@@ -1,0 +1,17 @@
+#pragma once
+#include "winsys/api/WinUser.h"
+
+// Internal to winsys: the input side of the message queue.
+
+// Called as an input message leaves the queue: the key state follows it, and a click
+// activates the window it lands in. Answers false when the click is to be swallowed.
+bool InputMessageRetrieved(const MSG& message);
+void ForgetInputWindow(HWND window);
+// The window under a screen point as the mouse finds it: visible, enabled children
+// within their parents, skipping windows that answer HTTRANSPARENT; with its hit code.
+HWND HitWindow(POINT screenPoint, LRESULT& hit);
+// Key state kept by the keyboard side.
+void NoteKeyRetrieved(const MSG& message);
+void NoteButtonRetrieved(int virtualKey, bool down);
+void NotePhysicalButton(int virtualKey, bool down);
+bool IsPhysicallyDown(int virtualKey);

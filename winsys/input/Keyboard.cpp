@@ -1,0 +1,133 @@
+#include <array>
+
+#include "winsys/api/WinBase.h"
+#include "winsys/control/WinsysControl.h"
+#include "winsys/input/Input.h"
+#include "winsys/input/KeyCharacters.h"
+#include "winsys/kernel/Clock.h"
+#include "winsys/messages/MessageQueue.h"
+#include "winsys/system/StateReset.h"
+
+namespace {
+
+constexpr BYTE kDown = 0x80;
+constexpr BYTE kToggled = 0x01;
+constexpr LPARAM kExtended = 1 << 24;
+constexpr LPARAM kContextAlt = 1 << 29;
+constexpr LPARAM kWasDown = 1 << 30;
+constexpr LPARAM kReleased = LPARAM{1} << 31;
+
+// The physical state follows injection; the synchronous state follows the messages as
+// the program takes them from the queue, which is what GetKeyState reports.
+struct KeyState {
+    std::array<BYTE, 256> physical{};
+    std::array<BYTE, 256> synchronous{};
+    std::array<bool, 256> pressedSinceQuery{};
+};
+
+KeyState keys;
+
+bool IsExtendedKey(int virtualKey) {
+    return (virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN) || virtualKey == VK_INSERT ||
+           virtualKey == VK_DELETE || virtualKey == VK_DIVIDE;
+}
+
+void Press(std::array<BYTE, 256>& state, int virtualKey, bool down, bool repeat) {
+    BYTE& key = state[static_cast<size_t>(virtualKey)];
+    if (down && !repeat) key ^= kToggled;
+    key = down ? (key | kDown) : (key & ~kDown);
+}
+
+}  // namespace
+
+// Without a focus window the keys go to the active window as system keys.
+void InjectKey(int virtualKey, bool down) {
+    if (virtualKey <= 0 || virtualKey > 255) return;
+    bool wasDown = (keys.physical[static_cast<size_t>(virtualKey)] & kDown) != 0;
+    Press(keys.physical, virtualKey, down, wasDown);
+    if (down) keys.pressedSinceQuery[static_cast<size_t>(virtualKey)] = true;
+    bool alt = (keys.physical[VK_MENU] & kDown) != 0 || virtualKey == VK_MENU;
+    bool control = (keys.physical[VK_CONTROL] & kDown) != 0;
+    HWND target = GetFocus();
+    bool system = (alt && !control) || virtualKey == VK_F10 || target == nullptr;
+    if (target == nullptr) target = GetActiveWindow();
+    if (target == nullptr) return;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM lParam = 1 | (IsExtendedKey(virtualKey) ? kExtended : 0) |
+                    (alt && !control ? kContextAlt : 0) | (wasDown || !down ? kWasDown : 0) |
+                    (down ? 0 : kReleased);
+    MSG posted{target, message, static_cast<WPARAM>(virtualKey), lParam, GetTickCount(), {0, 0}};
+    GetCursorPos(&posted.pt);
+    PostInputMessage(posted);
+}
+
+void NoteKeyRetrieved(const MSG& message) {
+    if (message.wParam == 0 || message.wParam > 255) return;
+    bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    Press(keys.synchronous, static_cast<int>(message.wParam), down,
+          (message.lParam & kWasDown) != 0);
+}
+
+void NoteButtonRetrieved(int virtualKey, bool down) {
+    Press(keys.synchronous, virtualKey, down, false);
+}
+
+void NotePhysicalButton(int virtualKey, bool down) {
+    Press(keys.physical, virtualKey, down, false);
+    if (down) keys.pressedSinceQuery[static_cast<size_t>(virtualKey)] = true;
+}
+
+bool IsPhysicallyDown(int virtualKey) {
+    return virtualKey > 0 && virtualKey < 256 &&
+           (keys.physical[static_cast<size_t>(virtualKey)] & kDown) != 0;
+}
+
+SHORT GetKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
+    BYTE key = keys.synchronous[static_cast<size_t>(virtualKey)];
+    return static_cast<SHORT>(((key & kDown) != 0 ? 0xFF80 : 0) | (key & kToggled));
+}
+
+// The low bit tells whether the key went down since the previous query.
+SHORT GetAsyncKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
+    size_t index = static_cast<size_t>(virtualKey);
+    bool pressed = keys.pressedSinceQuery[index];
+    keys.pressedSinceQuery[index] = false;
+    return static_cast<SHORT>(((keys.physical[index] & kDown) != 0 ? 0x8000 : 0) |
+                              (pressed ? 1 : 0));
+}
+
+BOOL GetKeyboardState(BYTE* state) {
+    if (state == nullptr) return FALSE;
+    std::copy(keys.synchronous.begin(), keys.synchronous.end(), state);
+    return TRUE;
+}
+
+UINT MapVirtualKeyA(UINT code, UINT mapType) {
+    if (mapType != MAPVK_VK_TO_CHAR || code > 255) return 0;
+    return UnshiftedCharacter(static_cast<int>(code));
+}
+
+// Key downs that type a character post WM_CHAR (WM_SYSCHAR for system keys) with the
+// key's parameters; answers whether the message was a key message at all.
+BOOL TranslateMessage(const MSG* message) {
+    if (message == nullptr) return FALSE;
+    UINT kind = message->message;
+    if (kind != WM_KEYDOWN && kind != WM_KEYUP && kind != WM_SYSKEYDOWN && kind != WM_SYSKEYUP)
+        return FALSE;
+    if (kind == WM_KEYUP || kind == WM_SYSKEYUP) return TRUE;
+    bool control = GetKeyState(VK_CONTROL) < 0;
+    bool alt = GetKeyState(VK_MENU) < 0;
+    if (control && alt) return TRUE;
+    KeyModifiers modifiers{GetKeyState(VK_SHIFT) < 0, (GetKeyState(VK_CAPITAL) & 1) != 0, control};
+    BYTE character = CharacterForKey(static_cast<int>(message->wParam), modifiers);
+    if (character != 0)
+        PostMessageA(message->hwnd, kind == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, character,
+                     message->lParam);
+    return TRUE;
+}
+
+void ResetInputState() {
+    keys = KeyState{};
+}

@@ -1,0 +1,138 @@
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "winsys/api/WinBase.h"
+#include "winsys/api/WinUser.h"
+#include "winsys/control/WinsysControl.h"
+#include "winsys/system/StateReset.h"
+
+namespace {
+
+// Module handles are numbers of our own, never reused, so that a freed library's handle
+// is refused rather than followed. The program's own instance is a fixed number.
+constexpr uintptr_t kProgramInstance = 0x400000;
+constexpr uintptr_t kFirstLibrary = 0x10000000;
+
+struct Library {
+    void* object = nullptr;
+    int references = 0;
+};
+
+struct ModuleState {
+    std::map<uintptr_t, Library> libraries;
+    uintptr_t nextLibrary = kFirstLibrary;
+    std::map<std::pair<uintptr_t, UINT>, std::string> strings;
+};
+
+ModuleState modules;
+
+// "C:\dir\lib.so" names "/dir/lib.so"; backslashes become slashes.
+std::string PosixLibraryPath(const char* name) {
+    std::string path = name;
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+uintptr_t HandleNumber(HMODULE module) {
+    return reinterpret_cast<uintptr_t>(module);
+}
+
+Library* FindLibrary(HMODULE module) {
+    auto found = modules.libraries.find(HandleNumber(module));
+    return found != modules.libraries.end() ? &found->second : nullptr;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+    if (fileName == nullptr || fileName[0] == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    void* object = dlopen(PosixLibraryPath(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (object == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    for (auto& [number, library] : modules.libraries) {
+        if (library.object != object) continue;
+        // The loader counted this open too; FreeLibrary closes once per load.
+        ++library.references;
+        return reinterpret_cast<HMODULE>(number);
+    }
+    uintptr_t number = modules.nextLibrary++;
+    modules.libraries[number] = {object, 1};
+    return reinterpret_cast<HMODULE>(number);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    Library* library = FindLibrary(module);
+    if (library == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (procName == nullptr || IS_INTRESOURCE(procName)) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    void* entry = dlsym(library->object, procName);
+    if (entry == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(entry);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    Library* library = FindLibrary(module);
+    if (library == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    dlclose(library->object);
+    if (--library->references == 0) modules.libraries.erase(HandleNumber(module));
+    return TRUE;
+}
+
+// Only the program's own module is known by name: the null name.
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (moduleName == nullptr) return reinterpret_cast<HMODULE>(kProgramInstance);
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    buffer[0] = 0;
+    uintptr_t module = instance != nullptr ? HandleNumber(instance) : kProgramInstance;
+    auto found = modules.strings.find({module, id});
+    if (found == modules.strings.end()) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
+    }
+    size_t length = std::min(found->second.size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, found->second.data(), length);
+    buffer[length] = 0;
+    return static_cast<int>(length);
+}
+
+void SetModuleString(HINSTANCE module, UINT id, const std::string& text) {
+    uintptr_t number = module != nullptr ? HandleNumber(module) : kProgramInstance;
+    modules.strings[{number, id}] = text;
+}
+
+void ResetModules() {
+    for (auto& [number, library] : modules.libraries)
+        for (int i = 0; i < library.references; ++i) dlclose(library.object);
+    modules = ModuleState{};
+}

@@ -1,0 +1,173 @@
+#include "winsys/messages/MessageQueue.h"
+
+#include <deque>
+
+#include "winsys/api/WinBase.h"
+#include "winsys/input/Input.h"
+#include "winsys/kernel/Clock.h"
+#include "winsys/messages/Hooks.h"
+#include "winsys/messages/Timers.h"
+#include "winsys/painting/HostAccess.h"
+#include "winsys/painting/Painting.h"
+#include "winsys/system/StateReset.h"
+#include "winsys/windows/WindowRecords.h"
+
+namespace {
+
+// Only the program's own thread exists: a filter of -1 selects messages without window.
+const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
+constexpr DWORD kWaitForever = 0xFFFFFFFF;
+
+struct QueueState {
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitPosted = false;
+    int quitCode = 0;
+    DWORD lastTime = 0;
+    POINT lastPoint{0, 0};
+};
+
+QueueState state;
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+    if (filterMin == 0 && filterMax == 0) return true;
+    return message >= filterMin && message <= filterMax;
+}
+
+bool ForWindow(HWND target, HWND filter) {
+    if (filter == nullptr) return true;
+    if (filter == kThreadMessagesOnly) return target == nullptr;
+    return target != nullptr && IsDescendant(filter, target);
+}
+
+MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG stamped{window, message, wParam, lParam, GetTickCount(), {0, 0}};
+    GetCursorPos(&stamped.pt);
+    return stamped;
+}
+
+bool TakeFrom(std::deque<MSG>& queue, HWND filter, UINT filterMin, UINT filterMax, bool remove,
+              MSG& found) {
+    for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
+        if (!InRange(entry->message, filterMin, filterMax) || !ForWindow(entry->hwnd, filter))
+            continue;
+        found = *entry;
+        if (remove) queue.erase(entry);
+        return true;
+    }
+    return false;
+}
+
+bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& found) {
+    while (TakeFrom(state.input, filter, filterMin, filterMax, remove, found)) {
+        if (!remove || InputMessageRetrieved(found)) return true;
+    }
+    return false;
+}
+
+// One look at the queue in the order Windows keeps: posted messages, the quit request,
+// input, painting, timers. The quit request passes every message range, so that a loop
+// that takes only some messages still ends.
+bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    if (TakeFrom(state.posted, filter, filterMin, filterMax, remove, found)) return true;
+    if (state.quitPosted && (filter == nullptr || filter == kThreadMessagesOnly)) {
+        found = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
+        if (remove) state.quitPosted = false;
+        return true;
+    }
+    if (TakeInput(filter, filterMin, filterMax, remove, found)) return true;
+    if (InRange(WM_PAINT, filterMin, filterMax) && filter != kThreadMessagesOnly) {
+        if (HWND window = FindWindowToPaint(filter)) {
+            found = Stamped(window, WM_PAINT, 0, 0);
+            return true;
+        }
+    }
+    if (TakeTimerMessage(filter, filterMin, filterMax, remove, found)) {
+        found.time = GetTickCount();
+        GetCursorPos(&found.pt);
+        return true;
+    }
+    return false;
+}
+
+bool Retrieve(MSG* message, HWND filter, UINT filterMin, UINT filterMax, UINT flags) {
+    MSG found{};
+    if (!PeekOnce(found, filter, filterMin, filterMax, (flags & PM_REMOVE) != 0)) return false;
+    CallGetMessageHooks(flags, found);
+    state.lastTime = found.time;
+    state.lastPoint = found.pt;
+    *message = found;
+    return true;
+}
+
+}  // namespace
+
+void PostInputMessage(const MSG& message) {
+    state.input.push_back(message);
+}
+
+bool WaitForMessages() {
+    if (RunNextScriptStep()) return true;
+    std::optional<DWORD> due = NextTimerDue();
+    if (IsClockVirtual()) {
+        if (!due) return false;
+        JumpVirtualClockTo(*due);
+        return true;
+    }
+    DWORD now = GetTickCount();
+    DWORD timeout = !due ? kWaitForever : IsAtOrAfter(now, *due) ? 0 : *due - now;
+    return CurrentHost().WaitForInput(timeout) || due.has_value();
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != nullptr && FindWindowRecord(window) == nullptr) return FALSE;
+    state.posted.push_back(Stamped(window, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    state.quitPosted = true;
+    state.quitCode = exitCode;
+}
+
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (message == nullptr) return FALSE;
+    if (Retrieve(message, window, filterMin, filterMax, removeFlags)) return TRUE;
+    if (!RunNextScriptStep()) return FALSE;
+    return Retrieve(message, window, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    if (message == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    while (!Retrieve(message, window, filterMin, filterMax, PM_REMOVE)) {
+        if (!WaitForMessages()) {
+            SetLastError(ERROR_TIMEOUT);
+            return -1;
+        }
+    }
+    return message->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WaitMessage() {
+    MSG ignored{};
+    while (!PeekOnce(ignored, nullptr, 0, 0, false)) {
+        if (!WaitForMessages()) return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetMessageTime() {
+    return state.lastTime;
+}
+
+DWORD GetMessagePos() {
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(state.lastPoint.x), static_cast<WORD>(state.lastPoint.y)));
+}
+
+void ResetMessageQueue() {
+    state = QueueState{};
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "winsys/api/WinUser.h"
+
+// Internal to winsys: input messages wait in their own queue, behind posted messages.
+void PostInputMessage(const MSG& message);
+// Waits until something may have arrived: a scripted step ran, a timer fell due or the
+// host delivered input. False when nothing ever can.
+bool WaitForMessages();

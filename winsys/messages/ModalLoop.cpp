@@ -1,0 +1,18 @@
+#include "winsys/messages/ModalLoop.h"
+
+ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool()>& done) {
+    for (;;) {
+        if (done && done()) return ModalLoopEnd::Done;
+        if (window != nullptr && !IsWindow(window)) return ModalLoopEnd::WindowGone;
+        MSG message;
+        BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == -1) return ModalLoopEnd::NoInput;
+        if (got == FALSE) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return ModalLoopEnd::Quit;
+        }
+        if (CallMsgFilterA(&message, filterCode)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}

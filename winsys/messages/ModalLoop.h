@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+#include "winsys/api/WinUser.h"
+
+// A nested message loop for modal states (menus, dialogs, tracking). It takes messages
+// with GetMessageA, offers each to the message-filter hooks with the given code, and
+// translates and dispatches the ones no hook took. It ends before each message when
+// `done` answers true or the window (when given) no longer exists. A WM_QUIT ends it
+// too and is posted again, so that the outer loop ends as well.
+enum class ModalLoopEnd { Done, WindowGone, Quit, NoInput };
+
+ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool()>& done);

@@ -1,0 +1,7 @@
+#pragma once
+#include "winsys/control/WindowHost.h"
+
+// Internal to winsys: the installed host, or the headless one.
+WindowHost& CurrentHost();
+// Runs the next scripted input step; false when none is left.
+bool RunNextScriptStep();

@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "winsys/api/WinUser.h"
+#include "winsys/control/WindowHost.h"
+
+// Internal to winsys: the records behind window and class handles.
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    HINSTANCE instance = nullptr;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    LPCSTR menuName = nullptr;
+    std::vector<uint8_t> extraBytes;
+    int windowCount = 0;
+    bool system = false;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    WindowClass* windowClass = nullptr;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // the desktop for top-level windows
+    HWND owner = nullptr;
+    std::vector<HWND> children;  // front first
+    RECT rect{};                 // window rectangle in the parent's client coordinates
+    RECT client{};               // client rectangle in the same coordinates
+    RECT normal{};               // rectangle to restore to from minimised or maximised
+    std::string text;
+    HINSTANCE instance = nullptr;
+    HMENU menu = nullptr;  // the child ID for child windows
+    LONG_PTR userData = 0;
+    std::vector<uint8_t> extraBytes;
+    RECT update{};  // bounding box of the update region, client coordinates
+    bool erasePending = false;
+    bool redrawOff = false;
+    bool destroying = false;
+    bool captionActive = false;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    std::unique_ptr<WindowSurface> surface;  // top-level windows only
+};
+
+// The record of a live window, or null (with ERROR_INVALID_WINDOW_HANDLE set) when the
+// handle names none. Records may vanish during any message sent, so callers look them up
+// again after sending.
+Window* FindWindowRecord(HWND window);
+Window* LookupWindowRecord(HWND window);  // the same without touching the last error
+Window& DesktopRecord();
+Window& CreateWindowRecord();
+void EraseWindowRecord(HWND window);
+void ResetWindowRecords();
+
+bool IsTopLevel(const Window& window);
+HWND TopLevelOf(HWND window);
+bool IsDescendant(HWND ancestor, HWND window);  // true for the window itself
+bool IsShownOnScreen(HWND window);              // visible with every ancestor visible
+POINT ClientOriginOnScreen(const Window& window);
+RECT ScreenRect(const Window& window);
+std::vector<HWND> DescendantsOf(HWND window);  // depth first, front first
+
+// Z order among siblings.
+void InsertChild(Window& parent, HWND child, HWND insertAfter);
+void RemoveChild(Window& parent, HWND child);
