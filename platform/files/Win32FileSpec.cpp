@@ -7,7 +7,7 @@
 #include "foundation/streams/RFileStream.h"
 #include "platform/files/Win32Volumes.h"
 #include "winsys/api/WinFiles.h"
-#include "winsys/kernel/PathMapping.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 

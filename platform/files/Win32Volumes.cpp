@@ -5,7 +5,7 @@
 
 #include "foundation/strings/FixedStrings.h"
 #include "winsys/api/WinFiles.h"
-#include "winsys/kernel/PathMapping.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "winsys/api/WinDef.h"
 
 // The kernel's file, folder and volume services over POSIX. Paths keep the Win32 form
-// (drive, backslashes, names found ignoring case); winsys/kernel/PathMapping.h says how
+// (drive, backslashes, names found ignoring case); winsys/control/FileMappings.h says how
 // they map onto POSIX paths. Every call sets the last error when it fails.
 
 struct KernelObjectTag;

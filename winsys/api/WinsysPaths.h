@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "winsys/api/WinDef.h"
+
+// winsys's own additions to the file services, for code that must reach the POSIX file
+// behind a Win32 path (a stream over it) or apply the file system's name rules itself.
+// Windows has no such calls: there the Win32 path is the file's own name.
+
+// The POSIX path that the Win32 path names, finding components ignoring case; answers
+// ERROR_SUCCESS or the Win32 error (ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE,
+// ERROR_PATH_NOT_FOUND for an unmapped drive, ERROR_BAD_NETPATH for an unmapped share).
+DWORD ResolveWin32Path(const char* text, std::string& posix);
+
+// Whether a name can be one component of a Win32 path (no control bytes, no separators,
+// none of < > : " | ? *, not "." or "..").
+bool IsValidWin32Name(const std::string& name);
+// ASCII case folding, as the file system compares names.
+bool NamesEqualIgnoringCase(const std::string& a, const std::string& b);
