@@ -1,0 +1,2 @@
+#include "winsys/api/WinDef.h"
+#include "winsys/windows/WindowRecords.h"

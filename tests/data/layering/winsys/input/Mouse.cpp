@@ -1,0 +1,2 @@
+#include "foundation/memory/Memory.h"
+#include "winsys/windows/WindowRecords.h"
