@@ -71,8 +71,9 @@ constexpr int32_t WrapShiftLeft(int32_t a, int32_t n) {
 // The multiplies, divides and dot products sit in inner loops of the geometry code, so
 // they are defined here; only the raise of an overflow stays out of line.
 
-// Raises failure 32000 with message 0.
-void RaiseFixedOverflow();
+// Raises failure 32000 with message 0. Kept out of the callers' loops, even when the
+// whole program is optimised at once.
+[[gnu::cold, gnu::noinline]] void RaiseFixedOverflow();
 
 // Bits 16..47 of an exact 64-bit product or sum of products: its floor divided by 65536,
 // wrapped to 32 bits.
@@ -81,10 +82,11 @@ constexpr int32_t FixedMiddleBits(int64_t p) {
 }
 
 // Raises 32000 unless the exact 64-bit value p holds a 16.16 result in its bits 16..47,
-// that is unless bits 47..63 are all equal.
+// that is unless bits 47..63 are all equal: p >> 16 must fit 32 bits. Put this way the
+// test shares its shift with the result.
 inline void FailIfFixedOverflow(int64_t p) {
-    int64_t top = p >> 47;
-    if (top != 0 && top != -1) [[unlikely]]
+    int64_t shifted = p >> 16;
+    if (shifted != static_cast<int32_t>(shifted)) [[unlikely]]
         RaiseFixedOverflow();
 }
 

@@ -73,16 +73,15 @@ FixedVector2* FixedVector2Subtract(FixedVector2* out, const FixedVector2* a, con
 FixedVector3* FixedVector3Add(FixedVector3* out, const FixedVector3* a, const FixedVector3* b);
 FixedVector3* FixedVector3Subtract(FixedVector3* out, const FixedVector3* a, const FixedVector3* b);
 
-// The 16.16 value of an exact sum of products; raises 32000 when the sum, or the 64-bit
-// addition itself, does not fit.
+// The 16.16 value of the exact sum of up to three products of 32-bit values; raises 32000
+// when it does not fit. Each product lies within +-2^62, so the true sum lies within
+// +-3 * 2^62: wrapped to 64 bits it can only land in the 48-bit range of a valid result
+// when the true sum lies there too, and the wrapped sum decides exactly.
 inline FixedNumber FixedCheckedSum(int64_t first, int64_t second, int64_t third = 0) {
-    int64_t sum;
-    bool overflow = __builtin_add_overflow(first, second, &sum);
-    overflow |= __builtin_add_overflow(sum, third, &sum);
-    if (overflow) [[unlikely]]
-        RaiseFixedOverflow();
-    else
-        FailIfFixedOverflow(sum);
+    const auto sum =
+        static_cast<int64_t>(static_cast<uint64_t>(first) + static_cast<uint64_t>(second) +
+                             static_cast<uint64_t>(third));
+    FailIfFixedOverflow(sum);
     return FixedMiddleBits(sum);
 }
 
