@@ -68,14 +68,15 @@ constexpr int32_t WrapShiftLeft(int32_t a, int32_t n) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) << (n & 31));
 }
 
-// The multiplies, divides and dot products sit in inner loops of the geometry code, so
-// they are defined here; only the raise of an overflow stays out of line.
+// The multiplies and divides (and the dot products of FixedVector.h) sit in inner loops of
+// the geometry code, so they are defined in the headers; only the raise of an overflow
+// stays out of line.
 
 // Raises failure 32000 with message 0. Kept out of the callers' loops, even when the
 // whole program is optimised at once.
 [[gnu::cold, gnu::noinline]] void RaiseFixedOverflow();
 
-// Bits 16..47 of an exact 64-bit product or sum of products: its floor divided by 65536,
+// Bits 16..47 of an exact 64-bit product or sum of products: the floor of p / 65536,
 // wrapped to 32 bits.
 constexpr int32_t FixedMiddleBits(int64_t p) {
     return static_cast<int32_t>(static_cast<uint64_t>(p >> 16));
