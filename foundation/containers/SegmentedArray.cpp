@@ -77,7 +77,8 @@ void SegmentedArray::RemoveAt(int32_t i) {
     ElementArray* segment = Segment(place.segment);
     segment->RemoveAt(place.index);
     --count_;
-    if (segment->Count() == 0 && segments_.Count() > 1) {
+    // Once the whole array is empty its segments stay, so the last one always remains.
+    if (segment->Count() == 0 && count_ > 0) {
         segments_.RemoveAt(place.segment);
         DeleteSegment(segment);
     }

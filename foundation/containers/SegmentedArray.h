@@ -35,7 +35,7 @@ public:
     Position Locate(int32_t i) const;
     // Address of element i, null outside 1..count.
     void* At(int32_t i) const;
-    // Removes element i; a segment left empty is freed unless it is the last one left.
+    // Removes element i; a segment left empty is freed unless the whole array became empty.
     void RemoveAt(int32_t i);
     // Rebuilds the segments with room for n elements; with setCount they count as in use
     // (not cleared) and the total becomes n.

@@ -1,61 +1,17 @@
 #include "foundation/geometry/FixedMath.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "foundation/failure/Failure.h"
 
-namespace {
-
-int64_t ExactProduct(int32_t a, int32_t b) {
-    return static_cast<int64_t>(a) * b;
-}
-
-// Bits 16..47 of the product: its floor divided by 65536, wrapped to 32 bits.
-int32_t MiddleBits(int64_t p) {
-    return static_cast<int32_t>(static_cast<uint64_t>(p >> 16));
-}
-
-}  // namespace
-
-void FailIfFixedOverflow(int64_t p) {
-    int64_t top = p >> 47;
-    if (top != 0 && top != -1) RaiseFailure(kFailFixedOverflow, 0);
-}
-
-FixedNumber FixedProduct(int32_t a, int32_t b) {
-    int64_t p = ExactProduct(a, b);
-    FailIfFixedOverflow(p);
-    return MiddleBits(p);
-}
-
-FixedNumber FixedProductUnchecked(int32_t a, int32_t b) {
-    return MiddleBits(ExactProduct(a, b));
-}
-
-FixedNumber FixedQuotient(int32_t a, int32_t b) {
-    int64_t magnitudeA = std::llabs(static_cast<int64_t>(a));
-    int64_t magnitudeB = std::llabs(static_cast<int64_t>(b));
-    if ((magnitudeA >> 15) < magnitudeB)
-        return static_cast<int32_t>(static_cast<int64_t>(a) * 65536 / b);
-    if (a == 0) return kFixedZero;
-    // A divisor of 0 counts as negative.
-    bool positiveDivisor = b > 0;
-    return (a > 0) == positiveDivisor ? kFixedMax : kFixedMin;
+void RaiseFixedOverflow() {
+    RaiseFailure(kFailFixedOverflow, 0);
 }
 
 FixedNumber FixedClamp(int32_t value, int32_t low, int32_t high) {
     if (value < low) return low;
     if (value > high) return high;
     return value;
-}
-
-FixedNumber FixedNumber::MultiplyBy(const FixedNumber* b) {
-    return *this = FixedProduct(raw, *b);
-}
-
-FixedNumber FixedNumber::DivideBy(const FixedNumber* b) {
-    return *this = FixedQuotient(raw, *b);
 }
 
 FixedNumber* FixedNumber::SquareRoot(FixedNumber* out) const {
@@ -78,30 +34,11 @@ FixedNumber FixedNumber::SetAtan2Degrees(const FixedNumber* y, const FixedNumber
     return *this = FixedProductUnchecked(FixedAtan2(*y, *x), kFixedDegreesPerRadian);
 }
 
-FixedNumber* FixedMultiply(FixedNumber* out, const FixedNumber* a, const FixedNumber* b) {
-    *out = FixedProduct(*a, *b);
-    return out;
-}
-
-FixedNumber* FixedMultiplyUnchecked(FixedNumber* out, const FixedNumber* a, const FixedNumber* b) {
-    *out = FixedProductUnchecked(*a, *b);
-    return out;
-}
-
 FixedNumber* FixedMultiplyByInteger(FixedNumber* out, const int16_t* n, const FixedNumber* b) {
     int64_t p = static_cast<int64_t>(*n) * b->raw;
-    if (p != static_cast<int32_t>(p)) RaiseFailure(kFailFixedOverflow, 0);
+    if (p != static_cast<int32_t>(p)) RaiseFixedOverflow();
     *out = static_cast<int32_t>(static_cast<uint64_t>(p));
     return out;
-}
-
-FixedNumber* FixedDivide(FixedNumber* out, const FixedNumber* a, const FixedNumber* b) {
-    *out = FixedQuotient(*a, *b);
-    return out;
-}
-
-FixedNumber* FixedDivideComponent(FixedNumber* out, const FixedNumber* a, const FixedNumber* b) {
-    return FixedDivide(out, a, b);
 }
 
 FixedNumber* FixedDivideByInteger(FixedNumber* out, const FixedNumber* a, const int16_t* n) {

@@ -53,10 +53,6 @@ inline constexpr FixedNumber kFixedDegreesPerRadian{0x394BB8};
 inline constexpr FixedNumber kFixedRadiansPerDegree{0x478};
 inline constexpr FixedNumber kFixedLarge{0x40000000};
 
-// Value forms used by the geometry code; the pointer forms below call them.
-FixedNumber FixedProduct(int32_t a, int32_t b);           // checked
-FixedNumber FixedProductUnchecked(int32_t a, int32_t b);  // wraps
-FixedNumber FixedQuotient(int32_t a, int32_t b);          // saturates
 FixedNumber FixedClamp(int32_t value, int32_t low, int32_t high);
 // Plain 32-bit arithmetic that wraps instead of overflowing.
 constexpr int32_t WrapAdd(int32_t a, int32_t b) {
@@ -71,14 +67,82 @@ constexpr int32_t WrapNegate(int32_t a) {
 constexpr int32_t WrapShiftLeft(int32_t a, int32_t n) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) << (n & 31));
 }
-// Raises 32000 unless the exact 64-bit value p holds a 16.16 result in its bits 16..47.
-void FailIfFixedOverflow(int64_t p);
 
-FixedNumber* FixedMultiply(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
-FixedNumber* FixedMultiplyUnchecked(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
+// The multiplies and divides (and the dot products of FixedVector.h) sit in inner loops of
+// the geometry code, so they are defined in the headers; only the raise of an overflow
+// stays out of line.
+
+// Raises failure 32000 with message 0. Kept out of the callers' loops, even when the
+// whole program is optimised at once.
+[[gnu::cold, gnu::noinline]] void RaiseFixedOverflow();
+
+// Bits 16..47 of an exact 64-bit product or sum of products: the floor of p / 65536,
+// wrapped to 32 bits.
+constexpr int32_t FixedMiddleBits(int64_t p) {
+    return static_cast<int32_t>(static_cast<uint64_t>(p >> 16));
+}
+
+// Raises 32000 unless the exact 64-bit value p holds a 16.16 result in its bits 16..47,
+// that is unless bits 47..63 are all equal: p >> 16 must fit 32 bits. Put this way the
+// test shares its shift with the result.
+inline void FailIfFixedOverflow(int64_t p) {
+    int64_t shifted = p >> 16;
+    if (shifted != static_cast<int32_t>(shifted)) [[unlikely]]
+        RaiseFixedOverflow();
+}
+
+// Value forms used by the geometry code; the pointer forms below call them.
+inline FixedNumber FixedProduct(int32_t a, int32_t b) {  // checked
+    int64_t p = int64_t{a} * b;
+    FailIfFixedOverflow(p);
+    return FixedMiddleBits(p);
+}
+
+inline FixedNumber FixedProductUnchecked(int32_t a, int32_t b) {  // wraps
+    return FixedMiddleBits(int64_t{a} * b);
+}
+
+// The quotient truncated toward zero whenever it fits 32 bits; otherwise 0 for 0 / 0 and
+// +-32767.0 by the signs, a divisor of 0 counting as negative.
+inline FixedNumber FixedQuotient(int32_t a, int32_t b) {
+    if (b != 0) {
+        int64_t q = int64_t{a} * 65536 / b;
+        if (q == static_cast<int32_t>(q)) return static_cast<int32_t>(q);
+    }
+    if (a == 0) return kFixedZero;
+    return (a > 0) == (b > 0) ? kFixedMax : kFixedMin;
+}
+
+inline FixedNumber FixedNumber::MultiplyBy(const FixedNumber* b) {
+    return *this = FixedProduct(raw, *b);
+}
+
+inline FixedNumber FixedNumber::DivideBy(const FixedNumber* b) {
+    return *this = FixedQuotient(raw, *b);
+}
+
+inline FixedNumber* FixedMultiply(FixedNumber* out, const FixedNumber* a, const FixedNumber* b) {
+    *out = FixedProduct(*a, *b);
+    return out;
+}
+
+inline FixedNumber* FixedMultiplyUnchecked(FixedNumber* out, const FixedNumber* a,
+                                           const FixedNumber* b) {
+    *out = FixedProductUnchecked(*a, *b);
+    return out;
+}
+
+inline FixedNumber* FixedDivide(FixedNumber* out, const FixedNumber* a, const FixedNumber* b) {
+    *out = FixedQuotient(*a, *b);
+    return out;
+}
+
+inline FixedNumber* FixedDivideComponent(FixedNumber* out, const FixedNumber* a,
+                                         const FixedNumber* b) {
+    return FixedDivide(out, a, b);
+}
+
 FixedNumber* FixedMultiplyByInteger(FixedNumber* out, const int16_t* n, const FixedNumber* b);
-FixedNumber* FixedDivide(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
-FixedNumber* FixedDivideComponent(FixedNumber* out, const FixedNumber* a, const FixedNumber* b);
 FixedNumber* FixedDivideByInteger(FixedNumber* out, const FixedNumber* a, const int16_t* n);
 
 // A negative argument has no square root; it gives 0.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 
 namespace {
@@ -50,22 +49,6 @@ bool AllEqual(const V* a, const V* b) {
     for (int32_t i = 0; i < Size(a); ++i)
         if (Component(*a, i).raw != Component(*b, i).raw) return false;
     return true;
-}
-
-template <typename V>
-FixedNumber* Dot(FixedNumber* out, const V* a, const V* b) {
-    int64_t sum = 0;
-    bool overflow = false;
-    for (int32_t i = 0; i < Size(a); ++i) {
-        int64_t product = static_cast<int64_t>(Component(*a, i).raw) * Component(*b, i).raw;
-        overflow |= __builtin_add_overflow(sum, product, &sum);
-    }
-    if (overflow)
-        RaiseFailure(kFailFixedOverflow, 0);
-    else
-        FailIfFixedOverflow(sum);
-    *out = static_cast<int32_t>(static_cast<uint64_t>(sum >> 16));
-    return out;
 }
 
 template <typename V>
@@ -277,13 +260,6 @@ FixedVector3* FixedVector3Subtract(FixedVector3* out, const FixedVector3* a,
                                    const FixedVector3* b) {
     return Combine(out, a, b, Subtract());
 }
-FixedNumber* FixedVector2Dot(FixedNumber* out, const FixedVector2* a, const FixedVector2* b) {
-    return Dot(out, a, b);
-}
-FixedNumber* FixedVector3Dot(FixedNumber* out, const FixedVector3* a, const FixedVector3* b) {
-    return Dot(out, a, b);
-}
-
 FixedVector3* FixedVector3Cross(FixedVector3* out, const FixedVector3* a, const FixedVector3* b) {
     auto cross = [](FixedNumber p, FixedNumber q, FixedNumber r, FixedNumber s) {
         return FixedNumber(WrapSubtract(FixedProductUnchecked(p, q), FixedProductUnchecked(r, s)));
@@ -304,27 +280,27 @@ Integer64* FixedVector2Cross(Integer64* out, const FixedVector2* a, const FixedV
 }
 
 FixedVectorN::FixedVectorN(int16_t newCount)
-    : data(inlineStorage), inlineStorage{}, count(std::max<int16_t>(newCount, 0)) {
-    if (count <= 3) return;
-    void* block = AllocateMemory(sizeof(FixedNumber) * count);
+    : data_(inlineStorage_), inlineStorage_{}, count_(std::max<int16_t>(newCount, 0)) {
+    if (count_ <= 3) return;
+    void* block = AllocateMemory(sizeof(FixedNumber) * count_);
     // With no catch frame installed a failed allocation returns null: keep an empty vector.
     if (block == nullptr) {
-        count = 0;
+        count_ = 0;
         return;
     }
-    data = static_cast<FixedNumber*>(block);
+    data_ = static_cast<FixedNumber*>(block);
 }
 
-FixedVectorN::FixedVectorN(const FixedVectorN& other) : FixedVectorN(other.count) {
-    std::copy(other.data, other.data + count, data);
+FixedVectorN::FixedVectorN(const FixedVectorN& other) : FixedVectorN(other.count_) {
+    std::copy(other.data_, other.data_ + count_, data_);
 }
 
 FixedVectorN::~FixedVectorN() {
-    if (data != inlineStorage) FreeMemory(data);
+    if (data_ != inlineStorage_) FreeMemory(data_);
 }
 
 void FixedVectorN::CopyFrom(const FixedVectorN* other) {
-    std::copy(other->data, other->data + std::min(count, other->count), data);
+    std::copy(other->data_, other->data_ + std::min(count_, other->count_), data_);
 }
 
 FixedVectorN* FixedVectorNSubtract(FixedVectorN* out, const FixedVectorN* a,

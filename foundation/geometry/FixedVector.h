@@ -72,8 +72,30 @@ FixedVector2* FixedVector2Add(FixedVector2* out, const FixedVector2* a, const Fi
 FixedVector2* FixedVector2Subtract(FixedVector2* out, const FixedVector2* a, const FixedVector2* b);
 FixedVector3* FixedVector3Add(FixedVector3* out, const FixedVector3* a, const FixedVector3* b);
 FixedVector3* FixedVector3Subtract(FixedVector3* out, const FixedVector3* a, const FixedVector3* b);
-FixedNumber* FixedVector2Dot(FixedNumber* out, const FixedVector2* a, const FixedVector2* b);
-FixedNumber* FixedVector3Dot(FixedNumber* out, const FixedVector3* a, const FixedVector3* b);
+
+// The 16.16 value of the exact sum of up to three products of 32-bit values; raises 32000
+// when it does not fit. Each product lies within +-2^62, so the true sum lies within
+// +-3 * 2^62: wrapped to 64 bits it can only land in the 48-bit range of a valid result
+// when the true sum lies there too, and the wrapped sum decides exactly.
+inline FixedNumber FixedCheckedSum(int64_t first, int64_t second, int64_t third = 0) {
+    const auto sum =
+        static_cast<int64_t>(static_cast<uint64_t>(first) + static_cast<uint64_t>(second) +
+                             static_cast<uint64_t>(third));
+    FailIfFixedOverflow(sum);
+    return FixedMiddleBits(sum);
+}
+
+inline FixedNumber* FixedVector2Dot(FixedNumber* out, const FixedVector2* a,
+                                    const FixedVector2* b) {
+    *out = FixedCheckedSum(int64_t{a->x} * b->x, int64_t{a->y} * b->y);
+    return out;
+}
+
+inline FixedNumber* FixedVector3Dot(FixedNumber* out, const FixedVector3* a,
+                                    const FixedVector3* b) {
+    *out = FixedCheckedSum(int64_t{a->x} * b->x, int64_t{a->y} * b->y, int64_t{a->z} * b->z);
+    return out;
+}
 // Each product of the 3D cross product is an unchecked multiply; the 2D one is exact (32.32).
 FixedVector3* FixedVector3Cross(FixedVector3* out, const FixedVector3* a, const FixedVector3* b);
 Integer64* FixedVector2Cross(Integer64* out, const FixedVector2* a, const FixedVector2* b);
@@ -88,16 +110,16 @@ public:
     FixedVectorN& operator=(const FixedVectorN&) = delete;
     ~FixedVectorN();
 
-    int16_t Count() const { return count; }
+    int16_t Count() const { return count_; }
     // 0-based, not checked.
-    FixedNumber& At(int32_t index) { return data[index]; }
-    const FixedNumber& At(int32_t index) const { return data[index]; }
+    FixedNumber& At(int32_t index) { return data_[index]; }
+    const FixedNumber& At(int32_t index) const { return data_[index]; }
     void CopyFrom(const FixedVectorN* other);
 
 private:
-    FixedNumber* data;
-    FixedNumber inlineStorage[3];
-    int16_t count;
+    FixedNumber* data_;
+    FixedNumber inlineStorage_[3];
+    int16_t count_;
 };
 
 FixedVectorN* FixedVectorNSubtract(FixedVectorN* out, const FixedVectorN* a, const FixedVectorN* b);

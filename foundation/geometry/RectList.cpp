@@ -56,55 +56,55 @@ class CellSet::Builder {
 public:
     Builder() = default;
     ~Builder() {
-        if (fRects != nullptr) FreeMemory(fRects);
+        if (rects_ != nullptr) FreeMemory(rects_);
     }
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
 
     void Append(const ShortRect& rect) {
-        if (fCount == fCapacity && !Grow()) return;
-        fRects[fCount++] = rect;
+        if (count_ == capacity_ && !Grow()) return;
+        rects_[count_++] = rect;
     }
 
 private:
     friend class CellSet;
 
     bool Grow() {
-        if (fFailed || fCapacity > INT32_MAX / 2) {
-            fFailed = true;
+        if (failed_ || capacity_ > INT32_MAX / 2) {
+            failed_ = true;
             return false;
         }
-        const int32_t capacity = std::max(8, fCapacity * 2);
+        const int32_t capacity = std::max(8, capacity_ * 2);
         const size_t size = static_cast<size_t>(capacity) * sizeof(ShortRect);
-        void* block = fRects != nullptr ? ResizeMemory(fRects, size) : AllocateMemory(size);
+        void* block = rects_ != nullptr ? ResizeMemory(rects_, size) : AllocateMemory(size);
         if (block == nullptr) {
-            fFailed = true;
+            failed_ = true;
             return false;
         }
-        fRects = static_cast<ShortRect*>(block);
-        fCapacity = capacity;
+        rects_ = static_cast<ShortRect*>(block);
+        capacity_ = capacity;
         return true;
     }
 
-    ShortRect* fRects = nullptr;
-    int32_t fCount = 0;
-    int32_t fCapacity = 0;
-    bool fFailed = false;
+    ShortRect* rects_ = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+    bool failed_ = false;
 };
 
 void CellSet::Adopt(Builder& builder) {
-    if (builder.fFailed) return;
-    if (fRects != nullptr) FreeMemory(fRects);
-    fRects = builder.fRects;
-    fCount = builder.fCount;
-    fCapacity = builder.fCapacity;
-    builder.fRects = nullptr;
+    if (builder.failed_) return;
+    if (rects_ != nullptr) FreeMemory(rects_);
+    rects_ = builder.rects_;
+    count_ = builder.count_;
+    capacity_ = builder.capacity_;
+    builder.rects_ = nullptr;
 }
 
 void CellSet::CutOut(Builder& builder, const ShortRect& rect) const {
-    for (int32_t i = 0; i < fCount; ++i) {
+    for (int32_t i = 0; i < count_; ++i) {
         ShortRect pieces[4];
-        const int32_t count = RectMinus(fRects[i], rect, pieces);
+        const int32_t count = RectMinus(rects_[i], rect, pieces);
         for (int32_t piece = 0; piece < count; ++piece) builder.Append(pieces[piece]);
     }
 }
@@ -118,21 +118,20 @@ CellSet::~CellSet() {
 }
 
 void CellSet::Clear() {
-    if (fRects != nullptr) FreeMemory(fRects);
-    fRects = nullptr;
-    fCount = 0;
-    fCapacity = 0;
+    if (rects_ != nullptr) FreeMemory(rects_);
+    rects_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
 }
 
 void CellSet::CopyFrom(const CellSet& other) {
     if (&other == this) return;
     Builder builder;
-    for (int32_t i = 0; i < other.fCount; ++i) builder.Append(other.fRects[i]);
+    for (int32_t i = 0; i < other.count_; ++i) builder.Append(other.rects_[i]);
     Adopt(builder);
 }
 
 void CellSet::AddRect(const ShortRect& rect) {
-    if (IsEmptyRect(rect)) return;
     Builder builder;
     CutOut(builder, rect);
     builder.Append(rect);
@@ -140,7 +139,6 @@ void CellSet::AddRect(const ShortRect& rect) {
 }
 
 void CellSet::SubtractRect(const ShortRect& rect) {
-    if (IsEmptyRect(rect)) return;
     Builder builder;
     CutOut(builder, rect);
     Adopt(builder);
@@ -151,7 +149,7 @@ void CellSet::AddSet(const CellSet& other) {
         const CellSet snapshot(other);
         return AddSet(snapshot);
     }
-    for (int32_t i = 0; i < other.fCount; ++i) AddRect(other.fRects[i]);
+    for (int32_t i = 0; i < other.count_; ++i) AddRect(other.rects_[i]);
 }
 
 void CellSet::SubtractSet(const CellSet& other) {
@@ -159,27 +157,27 @@ void CellSet::SubtractSet(const CellSet& other) {
         const CellSet snapshot(other);
         return SubtractSet(snapshot);
     }
-    for (int32_t i = 0; i < other.fCount; ++i) SubtractRect(other.fRects[i]);
+    for (int32_t i = 0; i < other.count_; ++i) SubtractRect(other.rects_[i]);
 }
 
 void CellSet::Intersect(const ShortRect& rect) {
-    for (int32_t i = 0; i < fCount; ++i) fRects[i] = Intersection(fRects[i], rect);
+    for (int32_t i = 0; i < count_; ++i) rects_[i] = Intersection(rects_[i], rect);
     RemoveEmpty();
 }
 
 void CellSet::RemoveEmpty() {
-    fCount = static_cast<int32_t>(std::remove_if(fRects, fRects + fCount, IsEmptyRect) - fRects);
+    count_ = static_cast<int32_t>(std::remove_if(rects_, rects_ + count_, IsEmptyRect) - rects_);
 }
 
 bool CellSet::Contains(ShortPoint cell) const {
-    return std::any_of(fRects, fRects + fCount, [cell](const ShortRect& r) {
+    return std::any_of(rects_, rects_ + count_, [cell](const ShortRect& r) {
         return r.left <= cell.h && cell.h < r.right && r.top <= cell.v && cell.v < r.bottom;
     });
 }
 
 void CellSet::GetBounds(ShortRect* out) const {
     ShortRect bounds = kZeroShortRect;
-    for (int32_t i = 0; i < fCount; ++i) bounds = Union(bounds, fRects[i]);
+    for (int32_t i = 0; i < count_; ++i) bounds = Union(bounds, rects_[i]);
     *out = bounds;
 }
 
@@ -200,8 +198,8 @@ void CellSet::InsetAll(int16_t dh, int16_t dv) {
 }
 
 void CellSet::Inset(int16_t dLeft, int16_t dTop, int16_t dRight, int16_t dBottom) {
-    for (int32_t i = 0; i < fCount; ++i) {
-        ShortRect& r = fRects[i];
+    for (int32_t i = 0; i < count_; ++i) {
+        ShortRect& r = rects_[i];
         r.left = ClampToInt16(int32_t{r.left} + dLeft);
         r.top = ClampToInt16(int32_t{r.top} + dTop);
         r.right = ClampToInt16(int32_t{r.right} - dRight);
@@ -210,5 +208,5 @@ void CellSet::Inset(int16_t dLeft, int16_t dTop, int16_t dRight, int16_t dBottom
 }
 
 const ShortRect* CellSet::RectAt(int32_t index) const {
-    return index >= 1 && index <= fCount ? &fRects[index - 1] : nullptr;
+    return index >= 1 && index <= count_ ? &rects_[index - 1] : nullptr;
 }

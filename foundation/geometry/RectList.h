@@ -24,10 +24,11 @@ public:
 
     void Clear();
     void CopyFrom(const CellSet& other);
-    bool IsEmpty() const { return fCount == 0; }
-    bool IsSingleRect() const { return fCount == 1; }
+    bool IsEmpty() const { return count_ == 0; }
+    bool IsSingleRect() const { return count_ == 1; }
 
-    // Empty rectangles are not added: they hold no cell.
+    // An empty rectangle cuts nothing out but is appended all the same; it holds no cell
+    // and stays until RemoveEmpty or Intersect drops it.
     void AddRect(const ShortRect& rect);
     void AddSet(const CellSet& other);
     void SubtractRect(const ShortRect& rect);
@@ -50,14 +51,14 @@ public:
     // pen or fill. The port type is left open because ports belong to a later layer.
     template <typename Port>
     void DrawEach(Port* port) const {
-        for (int32_t i = 0; i < fCount; ++i) port->FrameRect(fRects[i]);
+        for (int32_t i = 0; i < count_; ++i) port->FrameRect(rects_[i]);
     }
     template <typename Port>
     void PaintEach(Port* port) const {
-        for (int32_t i = 0; i < fCount; ++i) port->PaintRect(fRects[i]);
+        for (int32_t i = 0; i < count_; ++i) port->PaintRect(rects_[i]);
     }
 
-    int32_t Count() const { return fCount; }
+    int32_t Count() const { return count_; }
     // 1-based; null outside 1..Count.
     const ShortRect* RectAt(int32_t index) const;
 
@@ -66,7 +67,7 @@ private:
     void Adopt(Builder& builder);
     void CutOut(Builder& builder, const ShortRect& rect) const;
 
-    ShortRect* fRects = nullptr;
-    int32_t fCount = 0;
-    int32_t fCapacity = 0;
+    ShortRect* rects_ = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
 };

@@ -1,82 +1,82 @@
 #include "foundation/geometry/RectRegion.h"
 
 RectRegion::~RectRegion() {
-    RegionDataSetEmpty(&fData);
+    RegionDataSetEmpty(&data_);
 }
 
 void RectRegion::AddRect(const ShortRect& rect) {
-    if (rect.left < rect.right && rect.top < rect.bottom) RegionDataUnionRect(rect, &fData, &fData);
+    if (rect.left < rect.right && rect.top < rect.bottom) RegionDataUnionRect(rect, &data_, &data_);
 }
 
 void RectRegion::SetRect(const ShortRect& rect) {
-    RegionDataSetRect(&fData, rect);
+    RegionDataSetRect(&data_, rect);
 }
 
 void RectRegion::SetEmpty() {
-    RegionDataSetEmpty(&fData);
+    RegionDataSetEmpty(&data_);
 }
 
 bool RectRegion::IsEmpty() const {
-    return RegionDataIsEmpty(&fData);
+    return RegionDataIsEmpty(&data_);
 }
 
 bool RectRegion::IsBroken() const {
-    return RegionDataIsBroken(&fData);
+    return RegionDataIsBroken(&data_);
 }
 
 int32_t RectRegion::TestRect(const ShortRect& rect) const {
-    return RegionDataTestRect(&fData, rect.left, rect.top, int32_t{rect.right} - rect.left,
+    return RegionDataTestRect(&data_, rect.left, rect.top, int32_t{rect.right} - rect.left,
                               int32_t{rect.bottom} - rect.top);
 }
 
 void RectRegion::Union(const RectRegion& other) {
-    RegionDataUnion(&fData, &other.fData, &fData);
+    RegionDataUnion(&data_, &other.data_, &data_);
 }
 
 void RectRegion::Subtract(const RectRegion& other) {
-    RegionDataSubtract(&fData, &other.fData, &fData);
+    RegionDataSubtract(&data_, &other.data_, &data_);
 }
 
 void RectRegion::Intersect(const RectRegion& other) {
-    RegionDataIntersect(&fData, &other.fData, &fData);
+    RegionDataIntersect(&data_, &other.data_, &data_);
 }
 
 void RectRegion::IntersectRect(const ShortRect& rect) {
     RegionData one;
     RegionDataSetRect(&one, rect);
-    RegionDataIntersect(&fData, &one, &fData);
+    RegionDataIntersect(&data_, &one, &data_);
 }
 
 bool RectRegion::PopRect(ShortRect* out) {
-    return RegionDataPopRect(&fData, out);
+    return RegionDataPopRect(&data_, out);
 }
 
 void RectRegion::GetBounds(ShortRect* out) const {
-    *out = fData.bounds;
+    *out = data_.bounds;
 }
 
-RectRegionIterator::RectRegionIterator(const RectRegion* region) : fRegion(region) {
+RectRegionIterator::RectRegionIterator(const RectRegion* region) : region_(region) {
     Reset();
 }
 
 void RectRegionIterator::Reset() {
-    fIndex = 1;
-    fCurrent = fRegion != nullptr ? fRegion->Data()->rects : nullptr;
+    index_ = 1;
+    current_ = region_ != nullptr ? region_->Data()->rects : nullptr;
 }
 
 const ShortRect* RectRegionIterator::Current() const {
-    return More() ? fCurrent : nullptr;
+    return More() ? current_ : nullptr;
 }
 
 const ShortRect* RectRegionIterator::Next() {
     const ShortRect* current = Current();
     if (current != nullptr) {
-        ++fIndex;
-        ++fCurrent;
+        ++index_;
+        ++current_;
     }
     return current;
 }
 
 bool RectRegionIterator::More() const {
-    return fRegion != nullptr && fIndex <= fRegion->Data()->count;
+    return region_ != nullptr && index_ <= region_->Data()->count;
 }

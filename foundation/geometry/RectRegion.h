@@ -37,10 +37,10 @@ public:
     // All zero when empty.
     void GetBounds(ShortRect* out) const;
 
-    const RegionData* Data() const { return &fData; }
+    const RegionData* Data() const { return &data_; }
 
 private:
-    RegionData fData;
+    RegionData data_;
 };
 
 // Walks the rectangles of a region in order: top to bottom, left to right within a
@@ -57,7 +57,7 @@ public:
     bool More() const;
 
 private:
-    const RectRegion* fRegion;
-    int32_t fIndex;  // 1-based
-    const ShortRect* fCurrent;
+    const RectRegion* region_;
+    int32_t index_;  // 1-based
+    const ShortRect* current_;
 };

@@ -16,25 +16,25 @@ namespace {
 class BandBuilder {
 public:
     explicit BandBuilder(int32_t capacity)
-        : fRects(AllocateRegionArray(capacity)), fCapacity(capacity) {}
+        : rects_(AllocateRegionArray(capacity)), capacity_(capacity) {}
     ~BandBuilder() {
-        if (fRects != nullptr) FreeMemory(fRects);
+        if (rects_ != nullptr) FreeMemory(rects_);
     }
     BandBuilder(const BandBuilder&) = delete;
     BandBuilder& operator=(const BandBuilder&) = delete;
 
-    bool Failed() const { return fRects == nullptr || fFailed; }
-    int32_t Count() const { return fCount; }
-    ShortRect& Last() { return fRects[fCount - 1]; }
+    bool Failed() const { return rects_ == nullptr || failed_; }
+    int32_t Count() const { return count_; }
+    ShortRect& Last() { return rects_[count_ - 1]; }
 
     // Adds nothing once the block could not grow; HandTo then reports the failure.
     void Add(int16_t top, int16_t left, int16_t bottom, int16_t right) {
-        if (fCount >= fCapacity - 1 && !Grow()) return;
-        fRects[fCount++] = {top, left, bottom, right};
+        if (count_ >= capacity_ - 1 && !Grow()) return;
+        rects_[count_++] = {top, left, bottom, right};
     }
 
     int32_t Coalesce(int32_t prevStart, int32_t curStart) {
-        return RegionDataCoalesce(fRects, &fCount, prevStart, curStart);
+        return RegionDataCoalesce(rects_, &count_, prevStart, curStart);
     }
 
     void HandTo(RegionData* out);
@@ -42,24 +42,24 @@ public:
 private:
     bool Grow();
 
-    ShortRect* fRects;
-    int32_t fCount = 0;
-    int32_t fCapacity;
-    bool fFailed = false;
+    ShortRect* rects_;
+    int32_t count_ = 0;
+    int32_t capacity_;
+    bool failed_ = false;
 };
 
 bool BandBuilder::Grow() {
-    if (fFailed) return false;
+    if (failed_) return false;
     void* larger = nullptr;
-    if (fCapacity <= INT32_MAX / 2) {
-        larger = ResizeMemory(fRects, static_cast<size_t>(fCapacity) * 2 * sizeof(ShortRect));
+    if (capacity_ <= INT32_MAX / 2) {
+        larger = ResizeMemory(rects_, static_cast<size_t>(capacity_) * 2 * sizeof(ShortRect));
     }
     if (larger == nullptr) {
-        fFailed = true;
+        failed_ = true;
         return false;
     }
-    fRects = static_cast<ShortRect*>(larger);
-    fCapacity *= 2;
+    rects_ = static_cast<ShortRect*>(larger);
+    capacity_ *= 2;
     return true;
 }
 
@@ -70,20 +70,20 @@ void BandBuilder::HandTo(RegionData* out) {
         RegionDataMakeBroken(out);
         return;
     }
-    if (fCount <= 1) {
-        RegionDataInstallArray(out, nullptr, 1, fCount);
-        if (fCount == 1) out->slot = fRects[0];
+    if (count_ <= 1) {
+        RegionDataInstallArray(out, nullptr, 1, count_);
+        if (count_ == 1) out->slot = rects_[0];
         return;
     }
-    if (fCount < fCapacity / 2) {
-        void* smaller = ResizeMemory(fRects, static_cast<size_t>(fCount) * sizeof(ShortRect));
+    if (count_ < capacity_ / 2) {
+        void* smaller = ResizeMemory(rects_, static_cast<size_t>(count_) * sizeof(ShortRect));
         if (smaller != nullptr) {
-            fRects = static_cast<ShortRect*>(smaller);
-            fCapacity = fCount;
+            rects_ = static_cast<ShortRect*>(smaller);
+            capacity_ = count_;
         }
     }
-    RegionDataInstallArray(out, fRects, fCapacity, fCount);
-    fRects = nullptr;
+    RegionDataInstallArray(out, rects_, capacity_, count_);
+    rects_ = nullptr;
 }
 
 using OverlapHandler = void (*)(BandBuilder& result, const ShortRect* r1, const ShortRect* end1,

@@ -131,7 +131,7 @@ bool RegionDataPopRect(RegionData* region, ShortRect* out) {
 // reach must cover its whole width for the rectangle to be inside.
 int32_t RegionDataTestRect(const RegionData* region, int32_t x, int32_t y, int32_t width,
                            int32_t height) {
-    if (region->count == 0 || width <= 0 || height <= 0) return 0;
+    if (region->count == 0) return 0;
     const int64_t right = int64_t{x} + width;
     const int64_t bottom = int64_t{y} + height;
     const ShortRect& bounds = region->bounds;

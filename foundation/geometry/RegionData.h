@@ -55,7 +55,8 @@ void RegionDataSubtract(const RegionData* a, const RegionData* b, RegionData* ou
 
 // The rectangle [x, x + width) x [y, y + height) against the region: 0 when it misses
 // the region, 1 when it lies wholly inside, 2 when it lies partly inside. The extents
-// are 32-bit so that a rectangle taller or wider than 32767 is measured correctly; an
-// empty rectangle misses every region.
+// are 32-bit so that a rectangle taller or wider than 32767 is measured correctly. An
+// empty rectangle gets no test of its own: one that lies within the region's bands can
+// answer 1 or 2.
 int32_t RegionDataTestRect(const RegionData* region, int32_t x, int32_t y, int32_t width,
                            int32_t height);

@@ -82,7 +82,8 @@ RRecordingGDPort::~RRecordingGDPort() {
 }
 
 void RRecordingGDPort::Record(int16_t code, const int16_t* values, int32_t count) {
-    if (stream_ == nullptr) return;
+    // No record carries more than four values; a count beyond that would overrun bytes.
+    if (stream_ == nullptr || count < 0 || count >= kLongestRecord) return;
     uint8_t bytes[2 * kLongestRecord];
     StoreValue(bytes, code);
     for (int32_t index = 0; index < count; ++index)

@@ -329,7 +329,7 @@ private:
         if (token.kind == TokenKind::Decimal ||
             (IsPunct("-") && Ahead().kind == TokenKind::Decimal)) {
             value.kind = ValueKind::Decimal;
-            if (Accept("-")) value.bytes = "-";
+            if (Accept("-")) value.bytes.push_back('-');
             value.bytes += Take().text;
             return value;
         }

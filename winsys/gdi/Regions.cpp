@@ -199,7 +199,8 @@ BOOL RectInRegion(HRGN handle, const RECT* rect) {
     RECT r = *rect;
     NormalizeRect(r);
     int64_t width = int64_t{r.right} - r.left, height = int64_t{r.bottom} - r.top;
-    if (width > INT32_MAX || height > INT32_MAX) return FALSE;
+    // An empty rectangle has no part inside any region.
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return FALSE;
     return RegionDataTestRect(region->region->Data(), r.left, r.top, int32_t(width),
                               int32_t(height)) != 0;
 }

@@ -126,6 +126,12 @@ TEST(SegmentedArray, SetCountBuildsSegmentsOfBoundedLength) {
     EXPECT_EQ(array.Count(), 0);
     EXPECT_EQ(SegmentCounts(array), (V{0, 0, 0}));
     EXPECT_EQ(array.Segment(3)->Capacity(), 5);
+    // Emptying the whole array keeps every segment, the emptied one included.
+    int32_t one = 1;
+    array.Append(&one);
+    EXPECT_EQ(SegmentCounts(array), (V{0, 0, 1}));
+    array.RemoveAt(1);
+    EXPECT_EQ(SegmentCounts(array), (V{0, 0, 0}));
 
     array.SetCount(0, true);
     EXPECT_EQ(SegmentCounts(array), (V{0}));

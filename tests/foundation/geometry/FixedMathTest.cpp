@@ -74,10 +74,19 @@ TEST(FixedMath, DivisionSaturatesInsteadOfFailing) {
         {0x7FFF0000, 0x10000, 0x7FFF0000, 0},
         {-0x10000, 3, -0x55555555, 0},
         {-0x10000, -2, kFixedMax, 0},
-        {0x10000, -2, kFixedMin, 0},
+        {0x10000, -2, INT32_MIN, 0},  // -32768.0 fits
         {0x30000, 0x20000, 0x18000, 0},
         {-0x10000, 0x30000, -0x5555, 0},  // truncated toward zero
-        {static_cast<int32_t>(0x80000000u), 0x10000, kFixedMin, 0},
+        // At the 32-bit edge every quotient that fits is exact; the others saturate.
+        {INT32_MIN, 0x10000, INT32_MIN, 0},
+        {0x10000, INT32_MIN, -2, 0},
+        {INT32_MIN, INT32_MIN, 0x10000, 0},
+        {-0x40000000, 0x8000, INT32_MIN, 0},
+        {0x40000000, -0x8000, INT32_MIN, 0},
+        {0x40000000, 0x8000, kFixedMax, 0},
+        {INT32_MIN, -0x10000, kFixedMax, 0},
+        {INT32_MIN, 1, kFixedMin, 0},
+        {INT32_MIN, 0, kFixedMax, 0},
     };
     for (const Case& c : cases) {
         FixedNumber result;

@@ -63,13 +63,35 @@ TEST(RectList, AddingCutsTheNewRectOutOfTheOldOnes) {
     EXPECT_EQ(ListOf(set), (Quads{{0, 0, 10, 5}, {0, 5, 5, 10}, {5, 5, 15, 15}}));
     EXPECT_FALSE(set.IsSingleRect());
 
-    set.AddRect(LTRB(3, 3, 3, 20));  // holds no cell
-    EXPECT_EQ(set.Count(), 3);
-
     set.SubtractRect(LTRB(15, 0, 20, 20));  // touches along an edge only
     EXPECT_EQ(ListOf(set), (Quads{{0, 0, 10, 5}, {0, 5, 5, 10}, {5, 5, 15, 15}}));
     set.SubtractRect(LTRB(-1, -1, 16, 16));
     EXPECT_TRUE(set.IsEmpty());
+}
+
+TEST(RectList, EmptyRectsAreKeptUntilRemoved) {
+    CellSet set;
+    set.AddRect(LTRB(4, 4, 4, 9));
+    EXPECT_TRUE(set.IsSingleRect());
+    EXPECT_FALSE(set.Contains({4, 4}));
+
+    set.AddRect(LTRB(0, 0, 10, 5));
+    set.AddRect(LTRB(3, 3, 3, 20));  // cuts nothing, holds no cell
+    EXPECT_EQ(ListOf(set), (Quads{{4, 4, 4, 9}, {0, 0, 10, 5}, {3, 3, 3, 20}}));
+    ShortRect bounds;
+    set.GetBounds(&bounds);
+    EXPECT_EQ(Q(bounds), (Quad{0, 0, 10, 20}));
+
+    // Subtracting drops an empty rectangle that lies inside and keeps one that sticks out.
+    set.SubtractRect(LTRB(-1, -1, 16, 16));
+    EXPECT_EQ(ListOf(set), (Quads{{3, 3, 3, 20}}));
+    set.RemoveEmpty();
+    EXPECT_TRUE(set.IsEmpty());
+
+    // An all-zero rectangle counts as lying inside whatever is subtracted.
+    set.AddRect(LTRB(0, 0, 0, 0));
+    set.AddRect(LTRB(0, 0, 0, 0));
+    EXPECT_EQ(ListOf(set), (Quads{{0, 0, 0, 0}}));
 }
 
 TEST(RectList, ContainsExcludesRightAndBottom) {
@@ -210,10 +232,9 @@ TEST(RectList, RandomChangesMatchThePixelModel) {
                 set.Intersect(r);
 
             std::vector<uint8_t> covered(kSize * kSize, 0);
+            // Added empty rectangles stay in the list and cover no cell.
             for (int32_t i = 1; i <= set.Count(); ++i) {
                 const ShortRect& piece = *set.RectAt(i);
-                ASSERT_LT(piece.left, piece.right);
-                ASSERT_LT(piece.top, piece.bottom);
                 for (int v = piece.top; v < piece.bottom; ++v) {
                     for (int h = piece.left; h < piece.right; ++h) {
                         ASSERT_EQ(covered[v * kSize + h], 0) << "cell counted twice";
@@ -222,7 +243,7 @@ TEST(RectList, RandomChangesMatchThePixelModel) {
                 }
             }
             ASSERT_EQ(covered, model) << "step " << step;
-            if (choice < 5 && r.left < r.right && r.top < r.bottom) {
+            if (choice < 5) {
                 EXPECT_EQ(Q(*set.RectAt(set.Count())), Q(r)) << "an added rectangle goes last";
             }
         }

@@ -48,13 +48,13 @@ using Pixels = std::vector<uint8_t>;
 
 class Model {
 public:
-    explicit Model(const Plane& plane) : fPlane(plane), fCells(plane.Cells()) {}
+    explicit Model(const Plane& plane) : plane_(plane), cells_(plane.Cells()) {}
 
-    Pixels Blank() const { return Pixels(static_cast<size_t>(fCells * fCells), 0); }
+    Pixels Blank() const { return Pixels(static_cast<size_t>(cells_ * cells_), 0); }
 
     ShortRect RandomRect(std::mt19937& random) const {
-        std::uniform_int_distribution<int> index(0, fCells);
-        const int16_t* v = fPlane.values.data();
+        std::uniform_int_distribution<int> index(0, cells_);
+        const int16_t* v = plane_.values.data();
         int top = index(random), bottom = index(random), left = index(random),
             right = index(random);
         // Mostly proper rectangles, now and then an inverted or empty one.
@@ -69,11 +69,11 @@ public:
     // the table; an empty or inverted rectangle has none.
     template <typename Visit>
     bool ForCells(const ShortRect& r, Visit visit) const {
-        const int top = fPlane.IndexOf(r.top), bottom = fPlane.IndexOf(r.bottom);
-        const int left = fPlane.IndexOf(r.left), right = fPlane.IndexOf(r.right);
+        const int top = plane_.IndexOf(r.top), bottom = plane_.IndexOf(r.bottom);
+        const int left = plane_.IndexOf(r.left), right = plane_.IndexOf(r.right);
         if (top < 0 || bottom < 0 || left < 0 || right < 0) return false;
         for (int row = top; row < bottom; ++row) {
-            for (int column = left; column < right; ++column) visit(row * fCells + column);
+            for (int column = left; column < right; ++column) visit(row * cells_ + column);
         }
         return true;
     }
@@ -108,8 +108,8 @@ public:
     }
 
 private:
-    const Plane& fPlane;
-    int fCells;
+    const Plane& plane_;
+    int cells_;
 };
 
 void ExpectCanonical(const RegionData* region) {
@@ -250,6 +250,8 @@ TEST_P(RegionProperty, TestRectMatchesThePixelModel) {
         for (int32_t i = 0; i < a.data.count; ++i) region.AddRect(a.data.rects[i]);
         for (int query = 0; query < 30; ++query) {
             const ShortRect r = model.RandomRect(random);
+            // The model has no cells for an empty rectangle; the table test covers those.
+            if (r.left >= r.right || r.top >= r.bottom) continue;
             EXPECT_EQ(region.TestRect(r), model.TestAnswer(a.pixels, r))
                 << r.top << ", " << r.left << ", " << r.bottom << ", " << r.right;
         }

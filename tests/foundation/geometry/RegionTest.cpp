@@ -82,16 +82,29 @@ TEST(Region, TestRectAnswersOutsideInsideOrPartly) {
         int32_t x, y, width, height, answer;
     };
     const Case cases[] = {
-        {0, 5, 10, 10, 2}, {0, 0, 5, 5, 1},   {30, 30, 10, 10, 0}, {0, 0, 5, 20, 1},
-        {0, 0, 6, 20, 2},  {10, 0, 5, 5, 0},  {9, 9, 1, 1, 1},     {5, 10, 1, 1, 0},
-        {-5, -5, 6, 6, 2}, {0, 20, 10, 5, 0}, {0, 0, 0, 5, 0},     {0, 0, 5, -1, 0},
+        {0, 5, 10, 10, 2},
+        {0, 0, 5, 5, 1},
+        {30, 30, 10, 10, 0},
+        {0, 0, 5, 20, 1},
+        {0, 0, 6, 20, 2},
+        {10, 0, 5, 5, 0},
+        {9, 9, 1, 1, 1},
+        {5, 10, 1, 1, 0},
+        {-5, -5, 6, 6, 2},
+        {0, 20, 10, 5, 0},
+        {0, 0, 0, 5, 0},
+        {0, 0, 5, -1, 0},
+        // Empty rectangles within the bounds are walked like any other.
+        {5, 5, 0, 0, 1},
+        {7, 5, 0, 10, 2},
+        {3, 2, 4, 0, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RegionDataTestRect(region.Data(), c.x, c.y, c.width, c.height), c.answer)
             << c.x << ", " << c.y << ", " << c.width << " x " << c.height;
     }
     EXPECT_EQ(region.TestRect({2, 2, 4, 4}), 1);
-    EXPECT_EQ(region.TestRect({2, 2, 2, 4}), 0);  // empty rectangle
+    EXPECT_EQ(region.TestRect({2, 2, 2, 4}), 1);  // empty rectangle
 }
 
 TEST(Region, IntersectingWithARectThatOnlyTouchesGivesEmptyZeroBounds) {
