@@ -20,6 +20,8 @@ struct DcState {
     HFONT font = nullptr;
     HBITMAP bitmap = nullptr;
     HPALETTE palette = nullptr;
+    // Selected as a background palette: realizing it takes only free system entries.
+    bool paletteBackground = false;
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;

@@ -200,6 +200,53 @@ TEST_F(PaletteScreen, CapabilitiesAndRealization) {
     DeleteObject(palette);
 }
 
+// A logical palette of count colours (red = index, the given green and blue), none of
+// them a static colour.
+HPALETTE MakePalette(int count, BYTE green, BYTE blue) {
+    std::vector<uint8_t> record(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(record.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; i++) logical->palPalEntry[i] = {BYTE(i), green, blue, 0};
+    return CreatePalette(logical);
+}
+
+std::vector<COLORREF> SystemColors(HDC dc) {
+    PALETTEENTRY entries[256];
+    GetSystemPaletteEntries(dc, 0, 256, entries);
+    std::vector<COLORREF> colors;
+    for (const PALETTEENTRY& e : entries) colors.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+    return colors;
+}
+
+TEST_F(PaletteScreen, BackgroundRealizationTakesOnlyFreeEntries) {
+    HDC front = GetDC(nullptr), back = GetDC(nullptr);
+    HPALETTE foreground = MakePalette(200, 7, 9), background = MakePalette(50, 200, 11);
+    HPALETTE oldFront = SelectPalette(front, foreground, FALSE);
+    RealizePalette(front);
+    std::vector<COLORREF> before = SystemColors(front);
+    HPALETTE oldBack = SelectPalette(back, background, TRUE);
+    RealizePalette(back);
+    std::vector<COLORREF> after = SystemColors(front);
+    // The foreground colours stay; the 36 free entries take the first background colours.
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 210, after.begin()));
+    for (int i = 0; i < 36; i++) EXPECT_EQ(after[210 + i], RGB(i, 200, 11)) << i;
+    for (int i : {0, 199}) EXPECT_EQ(GetNearestColor(front, PALETTEINDEX(i)), RGB(i, 7, 9)) << i;
+    EXPECT_EQ(GetNearestColor(back, PALETTEINDEX(35)), RGB(35, 200, 11));
+    EXPECT_NE(GetNearestColor(back, PALETTEINDEX(49)), RGB(49, 200, 11));
+    // Realized in the foreground, the second palette takes the entries over.
+    SelectPalette(back, background, FALSE);
+    RealizePalette(back);
+    EXPECT_EQ(GetNearestColor(back, PALETTEINDEX(49)), RGB(49, 200, 11));
+    EXPECT_NE(GetNearestColor(front, PALETTEINDEX(0)), RGB(0, 7, 9));
+    SelectPalette(front, oldFront, FALSE);
+    SelectPalette(back, oldBack, FALSE);
+    ReleaseDC(nullptr, front);
+    ReleaseDC(nullptr, back);
+    DeleteObject(foreground);
+    DeleteObject(background);
+}
+
 TEST_F(PaletteScreen, SixteenColourMode) {
     SetScreenMode(4);
     HDC screen = GetDC(nullptr);
