@@ -32,7 +32,6 @@ struct DcState {
     POINT position{0, 0};
     POINT viewportOrg{0, 0};
     POINT windowOrg{0, 0};
-    POINT brushOrg{0, 0};
     // Application clip region in device coordinates, shared between saved states and
     // replaced (never changed in place) when the clip changes; null when none.
     std::shared_ptr<const RectRegion> clip;

@@ -107,15 +107,6 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     return DrawPolyline(dc, points, count, false);
 }
 
-BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD lines) {
-    if (!points || !counts) return FALSE;
-    for (DWORD i = 0; i < lines; i++) {
-        if (!DrawPolyline(dc, points, static_cast<int>(counts[i]), false)) return FALSE;
-        points += counts[i];
-    }
-    return TRUE;
-}
-
 BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
     if (!proc) return FALSE;
     WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y) { proc(x, y, data); });

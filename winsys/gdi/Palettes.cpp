@@ -45,16 +45,6 @@ UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* en
     return n;
 }
 
-UINT SetPaletteEntries(HPALETTE handle, UINT start, UINT count, const PALETTEENTRY* entries) {
-    PaletteObject* palette = FindPalette(handle);
-    if (!palette || palette->stock || !entries) return 0;
-    UINT size = static_cast<UINT>(palette->entries.size());
-    if (start >= size) return 0;
-    UINT n = std::min(count, size - start);
-    std::copy_n(entries, n, palette->entries.begin() + start);
-    return n;
-}
-
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries) {
     if (!FindDC(dc)) return 0;
     const auto& system = SystemPaletteEntries();

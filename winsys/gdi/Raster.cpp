@@ -87,7 +87,6 @@ bool Paint::FromBrush(const DrawTarget& target, HBRUSH handle, Paint* paint) {
     if (!brush || brush->style == BS_NULL) return false;
     const DcState& state = target.State();
     *paint = Paint();
-    paint->fOrigin = state.brushOrg;
     if (brush->style == BS_SOLID) {
         paint->fValues = {target.ValueOf(brush->color)};
         return true;
@@ -121,8 +120,7 @@ bool Paint::At(int32_t x, int32_t y, uint32_t* value) const {
         *value = fValues[0];
         return true;
     }
-    size_t i =
-        static_cast<size_t>(Wrap(y - fOrigin.y, fHeight)) * fWidth + Wrap(x - fOrigin.x, fWidth);
+    size_t i = static_cast<size_t>(Wrap(y, fHeight)) * fWidth + Wrap(x, fWidth);
     *value = fValues[i];
     return fOpaque.empty() || fOpaque[i];
 }

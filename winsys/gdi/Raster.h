@@ -26,7 +26,7 @@ inline bool RopUsesPattern(uint8_t index) {
 }
 
 // The pattern of a drawing operation in device values: a solid value, or a brush's tile
-// aligned on the DC's brush origin. A hatch drawn in transparent mode leaves its
+// aligned on device (0, 0). A hatch drawn in transparent mode leaves its
 // background pixels alone.
 class Paint {
 public:
@@ -40,7 +40,6 @@ private:
     int32_t fHeight = 1;
     std::vector<uint32_t> fValues;
     std::vector<uint8_t> fOpaque;
-    POINT fOrigin{0, 0};
 };
 
 // Spans [x0, x1) on row y, clipped. The source of rop is taken as 0.

@@ -62,6 +62,21 @@ TEST(Clipping, RegionsRectsAndClipBox) {
     IntersectClipRect(canvas.dc(), 0, 0, 3, 4);
     canvas.Clear();
     EXPECT_EQ(canvas.Row(0), "...#..##..");  // clearing is clipped too
+    // The clip is device column 2 now. Visible means any part inside it; rectangles are
+    // logical.
+    SetViewportOrgEx(canvas.dc(), 1, 0, nullptr);
+    const struct {
+        RECT rect;
+        BOOL visible;
+    } cases[] = {{{1, 0, 2, 1}, TRUE},    // device column 2
+                 {{-5, 0, 2, 1}, TRUE},   // partly inside
+                 {{2, 0, 5, 4}, FALSE},   // device 3..6: where the clear stopped
+                 {{5, 0, 7, 4}, FALSE},   // device 6..8: drawn on, but outside
+                 {{1, 4, 2, 5}, FALSE}};  // below
+    for (const auto& c : cases) {
+        EXPECT_EQ(RectVisible(canvas.dc(), &c.rect), c.visible) << c.rect.left << "," << c.rect.top;
+    }
+    SetViewportOrgEx(canvas.dc(), 0, 0, nullptr);
     SelectClipRgn(canvas.dc(), nullptr);
     canvas.Clear();
     EXPECT_EQ(canvas.CountInk(), 0);
@@ -93,6 +108,11 @@ TEST(Origins, ViewportAndWindowOriginsShiftDrawing) {
     EXPECT_EQ(p.x, 1);
     OffsetViewportOrgEx(canvas.dc(), 1, 0, nullptr);
     EXPECT_EQ(GetPixel(canvas.dc(), 0, 1), RGB(0, 0, 0));
+    POINT origin{};
+    ASSERT_TRUE(GetViewportOrgEx(canvas.dc(), &origin));
+    EXPECT_EQ(origin.x, 4);
+    EXPECT_EQ(origin.y, 0);
+    EXPECT_FALSE(GetViewportOrgEx(canvas.dc(), nullptr));
     // Clip regions stay in device coordinates; clip rectangles are logical.
     IntersectClipRect(canvas.dc(), 0, 0, 2, 4);
     RECT box;
