@@ -157,10 +157,27 @@ uint32_t DrawTarget::Read(int32_t x, int32_t y) const {
 
 void DrawTarget::Write(int32_t x, int32_t y, uint32_t value) {
     fMap.Write(x + fOrigin.x, y + fOrigin.y, value);
-    fTouched.left = std::min<LONG>(fTouched.left, x);
-    fTouched.top = std::min<LONG>(fTouched.top, y);
-    fTouched.right = std::max<LONG>(fTouched.right, x);
-    fTouched.bottom = std::max<LONG>(fTouched.bottom, y);
+    Touch(x, y, x, y);
+}
+
+void DrawTarget::FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value) {
+    if (x0 >= x1) return;
+    fMap.FillRow(y + fOrigin.y, x0 + fOrigin.x, x1 + fOrigin.x, value);
+    Touch(x0, y, x1 - 1, y);
+}
+
+void DrawTarget::CopyRow(const PixelMap& from, int32_t fromX, int32_t fromY, int32_t x, int32_t y,
+                         int32_t count) {
+    if (count <= 0) return;
+    CopyRowPixels(from, fromX, fromY, fMap, x + fOrigin.x, y + fOrigin.y, count);
+    Touch(x, y, x + count - 1, y);
+}
+
+void DrawTarget::Touch(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    fTouched.left = std::min<LONG>(fTouched.left, x0);
+    fTouched.top = std::min<LONG>(fTouched.top, y0);
+    fTouched.right = std::max<LONG>(fTouched.right, x1);
+    fTouched.bottom = std::max<LONG>(fTouched.bottom, y1);
 }
 
 uint32_t DrawTarget::ValueOf(COLORREF color) const {

@@ -82,6 +82,11 @@ public:
     bool Visible(int32_t x, int32_t y) const;
     uint32_t Read(int32_t x, int32_t y) const;
     void Write(int32_t x, int32_t y, uint32_t value);
+    // Pixels [x0, x1) of row y, inside the map.
+    void FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value);
+    // count pixels from (fromX, fromY) of a map of the same format to (x, y).
+    void CopyRow(const PixelMap& from, int32_t fromX, int32_t fromY, int32_t x, int32_t y,
+                 int32_t count);
     // The value this DC draws for a colour (palette-relative forms included).
     uint32_t ValueOf(COLORREF color) const;
     COLORREF ColorOf(uint32_t value) const { return fMap.ValueToColor(value); }
@@ -89,6 +94,9 @@ public:
     void IntersectClip(const RECT& rect);
 
 private:
+    // Adds [x0, x1] x [y0, y1] to what was drawn.
+    void Touch(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
     DeviceContext* fDC = nullptr;
     PixelMap fMap;
     POINT fOrigin{0, 0};

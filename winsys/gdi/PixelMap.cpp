@@ -1,5 +1,7 @@
 #include "winsys/gdi/PixelMap.h"
 
+#include <cstring>
+
 #include "winsys/gdi/SystemPalette.h"
 
 namespace {
@@ -34,6 +36,23 @@ COLORREF FromRgb32(uint32_t value) {
 uint32_t ToRgb32(COLORREF color) {
     return (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) |
            GetBValue(color);
+}
+
+// The 32-bit word a 32-bit map stores for a value; the fourth byte is always 0.
+uint32_t StoredWord(const PixelMap& map, uint32_t value) {
+    return (map.systemPalette ? ToRgb32(SystemPaletteColor(value)) : value) & 0xFFFFFF;
+}
+
+template <size_t N>
+void FillUnits(uint8_t* at, int32_t count, const uint8_t (&unit)[N]) {
+    for (int32_t i = 0; i < count; i++) std::memcpy(at + size_t(i) * N, unit, N);
+}
+
+template <size_t N>
+void FillValue(uint8_t* at, int32_t count, uint32_t value) {
+    uint8_t unit[N];
+    for (size_t k = 0; k < N; k++) unit[k] = static_cast<uint8_t>(value >> (8 * k));
+    FillUnits(at, count, unit);
 }
 
 }  // namespace
@@ -108,16 +127,51 @@ void PixelMap::Write(int32_t x, int32_t y, uint32_t value) const {
             p[2] = static_cast<uint8_t>(value >> 16);
             return;
         }
-        default: {
-            uint32_t rgb = systemPalette ? ToRgb32(SystemPaletteColor(value)) : value;
-            uint8_t* p = row + 4 * x;
-            p[0] = static_cast<uint8_t>(rgb);
-            p[1] = static_cast<uint8_t>(rgb >> 8);
-            p[2] = static_cast<uint8_t>(rgb >> 16);
-            p[3] = 0;
+        default:
+            FillValue<4>(row + 4 * x, 1, StoredWord(*this, value));
             return;
-        }
     }
+}
+
+void PixelMap::FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value) const {
+    uint8_t* row = Row(y);
+    switch (bitsPerPixel) {
+        case 8:
+            std::memset(row + x0, static_cast<uint8_t>(value), size_t(x1 - x0));
+            return;
+        case 16:
+            return FillValue<2>(row + 2 * x0, x1 - x0, value);
+        case 24:
+            return FillValue<3>(row + 3 * x0, x1 - x0, value);
+        case 32:
+            return FillValue<4>(row + 4 * x0, x1 - x0, StoredWord(*this, value));
+        default:
+            break;
+    }
+    // 1 and 4 bits: the partial bytes at the ends pixel by pixel, whole bytes between.
+    int32_t perByte = 8 / bitsPerPixel;
+    for (; x0 < x1 && x0 % perByte != 0; x0++) Write(x0, y, value);
+    for (; x1 > x0 && x1 % perByte != 0; x1--) Write(x1 - 1, y, value);
+    uint8_t byte = bitsPerPixel == 1 ? ((value & 1) ? 0xFF : 0x00) : uint8_t((value & 0xF) * 0x11);
+    std::memset(row + x0 / perByte, byte, size_t(x1 - x0) / size_t(perByte));
+}
+
+void CopyRowPixels(const PixelMap& from, int32_t fromX, int32_t fromY, const PixelMap& to,
+                   int32_t toX, int32_t toY, int32_t count) {
+    int bits = to.bitsPerPixel;
+    if (bits < 8) {
+        // Sub-byte pixels rarely share their place in a byte: read the span, then write it.
+        std::vector<uint32_t> values(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; i++) values[i] = from.Read(fromX + i, fromY);
+        for (int32_t i = 0; i < count; i++) to.Write(toX + i, toY, values[i]);
+        return;
+    }
+    size_t size = static_cast<size_t>(bits / 8);
+    uint8_t* target = to.Row(toY) + size * size_t(toX);
+    std::memmove(target, from.Row(fromY) + size * size_t(fromX), size * size_t(count));
+    if (bits != 32) return;
+    // The fourth byte of stored 32-bit pixels is always 0.
+    for (int32_t i = 0; i < count; i++) target[4 * size_t(i) + 3] = 0;
 }
 
 COLORREF PixelMap::ValueToColor(uint32_t value) const {

@@ -115,6 +115,12 @@ bool Paint::FromBrush(const DrawTarget& target, HBRUSH handle, Paint* paint) {
     return true;
 }
 
+bool Paint::SolidValue(uint32_t* value) const {
+    if (fValues.size() != 1) return false;
+    *value = fValues[0];
+    return true;
+}
+
 bool Paint::At(int32_t x, int32_t y, uint32_t* value) const {
     if (fValues.size() == 1) {
         *value = fValues[0];
@@ -125,10 +131,34 @@ bool Paint::At(int32_t x, int32_t y, uint32_t* value) const {
     return fOpaque.empty() || fOpaque[i];
 }
 
+namespace {
+
+bool OutsideClip(const DrawTarget& target, int32_t y, int32_t x0, int32_t x1) {
+    const RECT& bounds = target.ClipBounds();
+    return y < bounds.top || y >= bounds.bottom || x1 <= bounds.left || x0 >= bounds.right;
+}
+
+}  // namespace
+
 void FillSpan(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
               uint8_t rop) {
-    const RECT& bounds = target.ClipBounds();
-    if (y < bounds.top || y >= bounds.bottom || x1 <= bounds.left || x0 >= bounds.right) return;
+    uint32_t value;
+    if (RopUsesDestination(rop) || !paint.SolidValue(&value)) {
+        FillSpanPixels(target, y, x0, x1, paint, rop);
+        return;
+    }
+    if (OutsideClip(target, y, x0, x1)) return;
+    value = ApplyRop(rop, value, 0, 0) & target.Map().ValueMask();
+    for (const ShortRect& r : target.Clip()) {
+        if (r.top > y) break;
+        if (y >= r.bottom) continue;
+        target.FillRow(y, std::max<int32_t>(x0, r.left), std::min<int32_t>(x1, r.right), value);
+    }
+}
+
+void FillSpanPixels(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
+                    uint8_t rop) {
+    if (OutsideClip(target, y, x0, x1)) return;
     uint32_t mask = target.Map().ValueMask();
     bool readsDestination = RopUsesDestination(rop);
     for (const ShortRect& r : target.Clip()) {

@@ -34,6 +34,8 @@ public:
     // False for the null brush or a handle that is not a brush.
     static bool FromBrush(const DrawTarget& target, HBRUSH brush, Paint* paint);
     bool At(int32_t x, int32_t y, uint32_t* value) const;
+    // The one value of a solid paint; false for tiles.
+    bool SolidValue(uint32_t* value) const;
 
 private:
     int32_t fWidth = 1;
@@ -42,9 +44,13 @@ private:
     std::vector<uint8_t> fOpaque;
 };
 
-// Spans [x0, x1) on row y, clipped. The source of rop is taken as 0.
+// Spans [x0, x1) on row y, clipped. The source of rop is taken as 0. A solid paint under
+// an operation that ignores the destination fills each clipped part whole; everything
+// else goes pixel by pixel (FillSpanPixels).
 void FillSpan(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
               uint8_t rop);
+void FillSpanPixels(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
+                    uint8_t rop);
 void FillDeviceRect(DrawTarget& target, const RECT& rect, const Paint& paint, uint8_t rop);
 
 // A set of pixels kept as sorted, merged spans per row, so that a shape made of several
