@@ -166,12 +166,11 @@ void CopyRowPixels(const PixelMap& from, int32_t fromX, int32_t fromY, const Pix
         for (int32_t i = 0; i < count; i++) to.Write(toX + i, toY, values[i]);
         return;
     }
+    // Whole pixels, the unused fourth byte of 32-bit ones too, as copies between 32-bit
+    // device-independent bitmaps keep it.
     size_t size = static_cast<size_t>(bits / 8);
-    uint8_t* target = to.Row(toY) + size * size_t(toX);
-    std::memmove(target, from.Row(fromY) + size * size_t(fromX), size * size_t(count));
-    if (bits != 32) return;
-    // The fourth byte of stored 32-bit pixels is always 0.
-    for (int32_t i = 0; i < count; i++) target[4 * size_t(i) + 3] = 0;
+    std::memmove(to.Row(toY) + size * size_t(toX), from.Row(fromY) + size * size_t(fromX),
+                 size * size_t(count));
 }
 
 COLORREF PixelMap::ValueToColor(uint32_t value) const {

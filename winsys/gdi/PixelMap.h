@@ -36,8 +36,8 @@ struct PixelMap {
 };
 
 // Copies count pixels of a row of one map into a row of a map of the same format (the
-// same depth, table and kind of values), as Read and Write would; the two spans may
-// overlap.
+// same depth, table and kind of values): the values are those Read and Write would copy.
+// The two spans may overlap.
 void CopyRowPixels(const PixelMap& from, int32_t fromX, int32_t fromY, const PixelMap& to,
                    int32_t toX, int32_t toY, int32_t count);
 
