@@ -68,14 +68,14 @@ public:
     DrawTarget(const DrawTarget&) = delete;
     DrawTarget& operator=(const DrawTarget&) = delete;
 
-    bool Valid() const { return fDC != nullptr; }
-    DeviceContext* DC() const { return fDC; }
-    const DcState& State() const { return fDC->state; }
-    const PixelMap& Map() const { return fMap; }
-    const std::vector<ShortRect>& Clip() const { return fClip; }
-    const RECT& ClipBounds() const { return fClipBounds; }
+    bool Valid() const { return dc_ != nullptr; }
+    DeviceContext* DC() const { return dc_; }
+    const DcState& State() const { return dc_->state; }
+    const PixelMap& Map() const { return map_; }
+    const std::vector<ShortRect>& Clip() const { return clip_; }
+    const RECT& ClipBounds() const { return clipBounds_; }
     // Where device (0, 0) lies in the map.
-    POINT Origin() const { return fOrigin; }
+    POINT Origin() const { return origin_; }
 
     POINT ToDevice(int32_t x, int32_t y) const;
     POINT ToLogical(int32_t x, int32_t y) const;
@@ -89,7 +89,7 @@ public:
                  int32_t count);
     // The value this DC draws for a colour (palette-relative forms included).
     uint32_t ValueOf(COLORREF color) const;
-    COLORREF ColorOf(uint32_t value) const { return fMap.ValueToColor(value); }
+    COLORREF ColorOf(uint32_t value) const { return map_.ValueToColor(value); }
     // Limits the clip further, for one operation (device coordinates).
     void IntersectClip(const RECT& rect);
 
@@ -97,13 +97,13 @@ private:
     // Adds [x0, x1] x [y0, y1] to what was drawn.
     void Touch(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-    DeviceContext* fDC = nullptr;
-    PixelMap fMap;
-    POINT fOrigin{0, 0};
-    std::vector<ShortRect> fClip;
-    RECT fClipBounds{0, 0, 0, 0};
-    WindowSurface* fSurface = nullptr;
-    RECT fTouched{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    DeviceContext* dc_ = nullptr;
+    PixelMap map_;
+    POINT origin_{0, 0};
+    std::vector<ShortRect> clip_;
+    RECT clipBounds_{0, 0, 0, 0};
+    WindowSurface* surface_ = nullptr;
+    RECT touched_{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 };
 
 // A 16-bit rectangle from a 32-bit one, clamped; empty when inverted.

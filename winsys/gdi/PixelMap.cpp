@@ -204,45 +204,45 @@ uint32_t PixelMap::ColorToValue(COLORREF color) const {
     return ToRgb32(color);
 }
 
-ValueConverter::ValueConverter(const PixelMap& from, const PixelMap& to) : fFrom(from), fTo(to) {
+ValueConverter::ValueConverter(const PixelMap& from, const PixelMap& to) : from_(from), to_(to) {
     bool sameTable = from.colors.size() == to.colors.size() &&
                      std::equal(from.colors.begin(), from.colors.end(), to.colors.begin(),
                                 [](const RGBQUAD& a, const RGBQUAD& b) {
                                     return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen &&
                                            a.rgbBlue == b.rgbBlue;
                                 });
-    fIdentity = from.bitsPerPixel == to.bitsPerPixel && from.monochrome == to.monochrome &&
+    identity_ = from.bitsPerPixel == to.bitsPerPixel && from.monochrome == to.monochrome &&
                 from.systemPalette == to.systemPalette && sameTable;
-    if (!fIdentity && (from.bitsPerPixel <= 8 || from.systemPalette)) {
+    if (!identity_ && (from.bitsPerPixel <= 8 || from.systemPalette)) {
         size_t size = size_t{1} << (from.systemPalette ? 8 : from.bitsPerPixel);
-        fTable.resize(size);
-        fKnown.assign(size, false);
+        table_.resize(size);
+        known_.assign(size, false);
     }
 }
 
 void ValueConverter::SetMonochromeColors(uint32_t zero, uint32_t one) {
-    if (!fFrom.monochrome || fTo.monochrome) return;
-    fIdentity = false;
-    fTable = {zero, one};
-    fKnown = {true, true};
+    if (!from_.monochrome || to_.monochrome) return;
+    identity_ = false;
+    table_ = {zero, one};
+    known_ = {true, true};
 }
 
 void ValueConverter::SetMonochromeKey(COLORREF background) {
-    if (fFrom.monochrome || !fTo.monochrome) return;
-    fIdentity = false;
-    fKeyed = true;
-    fKey = background & 0xFFFFFF;
+    if (from_.monochrome || !to_.monochrome) return;
+    identity_ = false;
+    keyed_ = true;
+    key_ = background & 0xFFFFFF;
 }
 
 uint32_t ValueConverter::Convert(uint32_t value) {
-    if (fIdentity) return value;
-    bool tabled = !fTable.empty() && value < fTable.size();
-    if (tabled && fKnown[value]) return fTable[value];
-    COLORREF color = fFrom.ValueToColor(value);
-    uint32_t result = fKeyed ? (color == fKey ? 1u : 0u) : fTo.ColorToValue(color);
+    if (identity_) return value;
+    bool tabled = !table_.empty() && value < table_.size();
+    if (tabled && known_[value]) return table_[value];
+    COLORREF color = from_.ValueToColor(value);
+    uint32_t result = keyed_ ? (color == key_ ? 1u : 0u) : to_.ColorToValue(color);
     if (tabled) {
-        fTable[value] = result;
-        fKnown[value] = true;
+        table_[value] = result;
+        known_[value] = true;
     }
     return result;
 }

@@ -62,14 +62,14 @@ public:
     void SetMonochromeKey(COLORREF background);
     uint32_t Convert(uint32_t value);
     // Every value stays as it is: the two maps hold the same format.
-    bool Identity() const { return fIdentity; }
+    bool Identity() const { return identity_; }
 
 private:
-    const PixelMap& fFrom;
-    const PixelMap& fTo;
-    bool fIdentity;
-    bool fKeyed = false;
-    COLORREF fKey = 0;
-    std::vector<uint32_t> fTable;
-    std::vector<bool> fKnown;
+    const PixelMap& from_;
+    const PixelMap& to_;
+    bool identity_;
+    bool keyed_ = false;
+    COLORREF key_ = 0;
+    std::vector<uint32_t> table_;
+    std::vector<bool> known_;
 };

@@ -38,10 +38,10 @@ public:
     bool SolidValue(uint32_t* value) const;
 
 private:
-    int32_t fWidth = 1;
-    int32_t fHeight = 1;
-    std::vector<uint32_t> fValues;
-    std::vector<uint8_t> fOpaque;
+    int32_t width_ = 1;
+    int32_t height_ = 1;
+    std::vector<uint32_t> values_;
+    std::vector<uint8_t> opaque_;
 };
 
 // Spans [x0, x1) on row y, clipped. The source of rop is taken as 0. A solid paint under
@@ -65,7 +65,7 @@ public:
     template <typename F>
     void ForEach(F paint) const {
         Normalize();
-        for (const auto& [y, spans] : fRows) {
+        for (const auto& [y, spans] : rows_) {
             for (const auto& [x0, x1] : spans) paint(y, x0, x1);
         }
     }
@@ -73,6 +73,6 @@ public:
 
 private:
     void Normalize() const;
-    mutable std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> fRows;
-    mutable bool fNormal = true;
+    mutable std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> rows_;
+    mutable bool normal_ = true;
 };
