@@ -121,8 +121,8 @@ bool CopiesRows(const DrawTarget& target, const BlitSource& source, const Axis& 
 }
 
 // The clipped part of destination row dy, cut further to the columns the source map has.
-void CopyRow(DrawTarget& target, const BlitSource& source, const Axis& ax, int32_t sourceRow,
-             int32_t dy) {
+void CopyClippedRow(DrawTarget& target, const BlitSource& source, const Axis& ax, int32_t sourceRow,
+                    int32_t dy) {
     const PixelMap& map = *source.map;
     // Destination x minus map x.
     int32_t shift = ax.destStart - (ax.sourceStart + source.origin.x);
@@ -149,7 +149,7 @@ void CopyRows(DrawTarget& target, const BlitSource& source, const Axis& ax, cons
         int32_t dy = upwards ? bottom - 1 - k : top + k;
         int32_t sourceRow = dy - shift;
         if (sourceRow >= 0 && sourceRow < source.map->height)
-            CopyRow(target, source, ax, sourceRow, dy);
+            CopyClippedRow(target, source, ax, sourceRow, dy);
     }
 }
 

@@ -23,6 +23,11 @@ uint32_t Hatch(int style, int32_t x, int32_t y) {
     }
 }
 
+bool OutsideClip(const DrawTarget& target, int32_t y, int32_t x0, int32_t x1) {
+    const RECT& bounds = target.ClipBounds();
+    return y < bounds.top || y >= bounds.bottom || x1 <= bounds.left || x0 >= bounds.right;
+}
+
 int32_t Wrap(int32_t value, int32_t size) {
     int32_t r = value % size;
     return r < 0 ? r + size : r;
@@ -130,15 +135,6 @@ bool Paint::At(int32_t x, int32_t y, uint32_t* value) const {
     *value = values_[i];
     return opaque_.empty() || opaque_[i];
 }
-
-namespace {
-
-bool OutsideClip(const DrawTarget& target, int32_t y, int32_t x0, int32_t x1) {
-    const RECT& bounds = target.ClipBounds();
-    return y < bounds.top || y >= bounds.bottom || x1 <= bounds.left || x0 >= bounds.right;
-}
-
-}  // namespace
 
 void FillSpan(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
               uint8_t rop) {
