@@ -127,6 +127,28 @@ TEST_P(PaletteScreenBitmapTest, PortsDrawIntoPixelMapBitmaps) {
     EXPECT_EQ(screen.Pixel(width - 2, height - 1), kBlue);
 }
 
+// Same size, magnified and reduced, the converted pixel map keeps its colours.
+TEST_P(PaletteScreenBitmapTest, PixelMapConversionsKeepTheirColours) {
+    PixelMap32 map(8, 8, std::vector<uint32_t>(64, 0xFF0000));
+    const struct {
+        const char* what;
+        ShortRect source, destination;
+    } cases[] = {{"same size", {0, 0, 8, 8}, {2, 2, 10, 10}},
+                 {"magnified", {0, 0, 8, 8}, {0, 0, 32, 32}},
+                 {"reduced", {0, 0, 8, 8}, {0, 0, 4, 4}}};
+    for (const auto& c : cases) {
+        TargetPort screen(40, 40);
+        RWinOffscreenBitmap* bitmap = Make();
+        bitmap->SetupForDevice(map.desc, &screen);
+        bitmap->SetPixMap(map.desc);
+        bitmap->CopyToPort(&screen, c.source, c.destination, 0);
+        EXPECT_EQ(screen.Pixel(c.destination.left, c.destination.top), kRed) << c.what;
+        EXPECT_EQ(screen.Pixel(c.destination.right - 1, c.destination.bottom - 1), kRed) << c.what;
+        EXPECT_EQ(screen.Pixel(c.destination.right, c.destination.bottom), kWhite) << c.what;
+        delete bitmap;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenModes, PaletteScreenBitmapTest, ::testing::Values(8, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Bits"; });
 
