@@ -7,6 +7,7 @@
 #include "foundation/memory/Memory.h"
 #include "platform/bitmaps/ConversionBuffer.h"
 #include "platform/bitmaps/DibLayout.h"
+#include "platform/bitmaps/PaletteIndexDIB.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr uint32_t kHeaderBytes = sizeof(BITMAPINFOHEADER);
-constexpr uint32_t kIndexTableBytes = 2 * 256;
+constexpr uint32_t kColorTableBytes = 4 * 256;
 constexpr int64_t kLargestBandPixels = 61440;
 
 int32_t Width(const ShortRect& r) {
@@ -23,10 +24,6 @@ int32_t Width(const ShortRect& r) {
 
 int32_t Height(const ShortRect& r) {
     return int32_t{r.bottom} - r.top;
-}
-
-UINT UsageOf(ConvertedForm form) {
-    return form == ConvertedForm::kIndexed ? DIB_PAL_COLORS : DIB_RGB_COLORS;
 }
 
 bool RasterOperationOf(int32_t mode, DWORD* rop) {
@@ -100,7 +97,8 @@ void RWinOffscreenBitmap::UpdateTransparentColor(HDC dc) {
 uint8_t* RWinOffscreenBitmap::PrepareConversionDIB(int32_t width, int32_t height,
                                                    ConvertedForm form) {
     uint16_t bitCount = ConvertedBitCount(form);
-    uint32_t tableBytes = form == ConvertedForm::kIndexed ? kIndexTableBytes : 0;
+    bool indices = form == ConvertedForm::kIndexed;
+    uint32_t tableBytes = indices ? kColorTableBytes : 0;
     uint32_t imageSize = DibRowSize(width, bitCount) * static_cast<uint32_t>(height);
     size_t needed = size_t{kHeaderBytes} + tableBytes + imageSize;
     if (needed > dibCapacity_) {
@@ -122,10 +120,8 @@ uint8_t* RWinOffscreenBitmap::PrepareConversionDIB(int32_t width, int32_t height
     header.biBitCount = bitCount;
     header.biSizeImage = imageSize;
     CopyBytesForward(dib_, &header, kHeaderBytes);
-    for (uint32_t i = 0; i < tableBytes / 2; i++) {
-        dib_[kHeaderBytes + 2 * i] = static_cast<uint8_t>(i);
-        dib_[kHeaderBytes + 2 * i + 1] = 0;
-    }
+    if (indices) WriteScreenPaletteColors(dib_ + kHeaderBytes);
+    paletteIndices_ = indices;
     headerSize_ = kHeaderBytes + tableBytes;
     bitsSize_ = imageSize;
     bits_ = dib_ + headerSize_;
@@ -153,8 +149,21 @@ void RWinOffscreenBitmap::DrawSameSize(HDC dc, const ShortRect& source,
     uint8_t* bits = PrepareConversionDIB(pixelMap_.width, pixelMap_.height, form);
     if (!bits) return;
     ConvertSameSize(pixelMap_, form, dither, bits);
+    StretchDIB(dc, destination, source.left, Width(source), Height(source), rop);
+}
+
+void RWinOffscreenBitmap::StretchDIB(HDC dc, const ShortRect& destination, int32_t sourceLeft,
+                                     int32_t sourceWidth, int32_t sourceHeight, DWORD rop) {
+    if (!paletteIndices_) {
+        StretchDIBits(dc, destination.left, destination.top, Width(destination),
+                      Height(destination), sourceLeft, 0, sourceWidth, sourceHeight, bits_, Info(),
+                      DIB_RGB_COLORS, rop);
+        return;
+    }
+    PaletteIndexInfo indices = IndexInfoOf(*Header());
     StretchDIBits(dc, destination.left, destination.top, Width(destination), Height(destination),
-                  source.left, 0, Width(source), Height(source), bits, Info(), UsageOf(form), rop);
+                  sourceLeft, 0, sourceWidth, sourceHeight, bits_,
+                  reinterpret_cast<const BITMAPINFO*>(&indices), DIB_PAL_COLORS, rop);
 }
 
 void RWinOffscreenBitmap::DrawMagnified(HDC dc, const ShortRect& source,
@@ -194,8 +203,10 @@ void RWinOffscreenBitmap::DrawMagnified(HDC dc, const ShortRect& source,
         uint8_t* bits = PrepareConversionDIB(band.width, band.height, form);
         if (!bits) return;
         ConvertMagnifiedBand(pixelMap_, form, dither, band, bits);
-        StretchDIBits(dc, band.left, band.top, band.width, band.height, 0, 0, band.width,
-                      band.height, bits, Info(), UsageOf(form), rop);
+        const ShortRect to{static_cast<int16_t>(band.top), static_cast<int16_t>(band.left),
+                           static_cast<int16_t>(band.top + band.height),
+                           static_cast<int16_t>(band.left + band.width)};
+        StretchDIB(dc, to, 0, band.width, band.height, rop);
     }
 }
 
@@ -206,8 +217,7 @@ void RWinOffscreenBitmap::DrawReduced(HDC dc, const ShortRect& source, const Sho
     uint8_t* bits = PrepareConversionDIB(width, height, form);
     if (!bits) return;
     ConvertReduced(pixelMap_, source.left, Width(source), width, height, form, dither, bits);
-    StretchDIBits(dc, destination.left, destination.top, width, height, 0, 0, width, height, bits,
-                  Info(), UsageOf(form), rop);
+    StretchDIB(dc, destination, 0, width, height, rop);
 }
 
 void RWinOffscreenBitmap::DrawPixelMapMode(HDC dc, const ShortRect& source,
@@ -215,25 +225,21 @@ void RWinOffscreenBitmap::DrawPixelMapMode(HDC dc, const ShortRect& source,
     if (!dib_) return;
     if (GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY) {
         // A DIB of palette indices is already in the device's form.
-        bool indexTable = Depth() == 8 && headerSize_ == kHeaderBytes + kIndexTableBytes;
-        uint8_t* indices =
-            indexTable ? nullptr
-                       : ConvertToPaletteIndices(Info(), dc, dither, (flags_ & kTransparent) != 0);
-        if (indexTable || indices) {
-            const uint8_t* block = indices ? indices : dib_;
+        uint8_t* indices = paletteIndices_ ? nullptr
+                                           : ConvertToPaletteIndices(Info(), dc, dither,
+                                                                     (flags_ & kTransparent) != 0);
+        if (indices) {
             StretchDIBits(dc, destination.left, destination.top, Width(destination),
                           Height(destination), source.left, 0, Width(source), Height(source),
-                          block + kHeaderBytes + kIndexTableBytes,
-                          reinterpret_cast<const BITMAPINFO*>(block), DIB_PAL_COLORS, rop);
+                          indices + kHeaderBytes + kIndexTableBytes,
+                          reinterpret_cast<const BITMAPINFO*>(indices), DIB_PAL_COLORS, rop);
             ReleaseConversionBuffer(indices);
             return;
         }
     } else {
         CopyPixelMapIntoDIB();
     }
-    StretchDIBits(dc, destination.left, destination.top, Width(destination), Height(destination),
-                  source.left, 0, Width(source), Height(source), bits_, Info(), DIB_RGB_COLORS,
-                  rop);
+    StretchDIB(dc, destination, source.left, Width(source), Height(source), rop);
 }
 
 void RWinOffscreenBitmap::CopyPixelMapIntoDIB() {

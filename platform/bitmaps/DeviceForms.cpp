@@ -6,6 +6,7 @@
 #include "foundation/utilities/UISettings.h"
 #include "platform/bitmaps/ConversionBuffer.h"
 #include "platform/bitmaps/DibLayout.h"
+#include "platform/bitmaps/PaletteIndexDIB.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/palette/ColorReduction.h"
 #include "platform/palette/ScreenPalette.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kHeaderBytes = sizeof(BITMAPINFOHEADER);
-constexpr uint32_t kIndexTableBytes = 2 * 256;
 // The source index that transparent icons draw in the button face.
 constexpr uint8_t kTransparentSourceIndex = 148;
 
@@ -56,10 +56,7 @@ uint8_t* ConvertToPaletteIndices(const BITMAPINFO* dib, HDC context, bool dither
     outHeader.biBitCount = 8;
     outHeader.biSizeImage = imageSize;
     CopyBytesForward(out, &outHeader, kHeaderBytes);
-    for (int i = 0; i < 256; i++) {
-        out[kHeaderBytes + 2 * i] = static_cast<uint8_t>(i);
-        out[kHeaderBytes + 2 * i + 1] = 0;
-    }
+    WriteIdentityIndices(out + kHeaderBytes);
     uint8_t* outBits = out + kHeaderBytes + kIndexTableBytes;
     const uint8_t* table = reinterpret_cast<const uint8_t*>(dib) + header.biSize;
     const uint8_t* bits = table + (depth == 8 ? 4 * 256 : 0);
@@ -98,10 +95,12 @@ void RWinOffscreenBitmap::MakeDeviceForm(HDC context, bool indexed) {
         uint8_t* indices =
             ConvertToPaletteIndices(Info(), memoryDC_, true, (flags_ & kTransparent) != 0);
         if (indices) {
-            deviceBitmap_ =
-                CreateDIBitmap(memoryDC_, reinterpret_cast<const BITMAPINFOHEADER*>(indices),
-                               CBM_INIT, indices + kHeaderBytes + kIndexTableBytes,
-                               reinterpret_cast<const BITMAPINFO*>(indices), DIB_PAL_COLORS);
+            // The memory context still holds its one-bit bitmap: a bitmap compatible
+            // with it would be monochrome.
+            deviceBitmap_ = CreateDIBitmap(
+                ScreenPaletteDC(), reinterpret_cast<const BITMAPINFOHEADER*>(indices), CBM_INIT,
+                indices + kHeaderBytes + kIndexTableBytes,
+                reinterpret_cast<const BITMAPINFO*>(indices), DIB_PAL_COLORS);
             ReleaseConversionBuffer(indices);
         }
     }

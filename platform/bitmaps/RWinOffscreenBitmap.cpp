@@ -8,6 +8,7 @@
 #include "platform/bitmaps/ConversionBuffer.h"
 #include "platform/bitmaps/DefaultColorTable.h"
 #include "platform/bitmaps/DibLayout.h"
+#include "platform/bitmaps/PaletteIndexDIB.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 
@@ -89,6 +90,7 @@ void RWinOffscreenBitmap::ReleasePixels() {
     headerSize_ = 0;
     bitsSize_ = 0;
     dibCapacity_ = 0;
+    paletteIndices_ = false;
 }
 
 void RWinOffscreenBitmap::NewDIB(int16_t depth, int32_t width, int32_t height) {
@@ -100,13 +102,14 @@ void RWinOffscreenBitmap::NewDIB(int16_t depth, int32_t width, int32_t height) {
     dib_ = static_cast<uint8_t*>(AllocateZeroed(total));
     if (!dib_) return;
     dibCapacity_ = total;
+    paletteIndices_ = false;
     WriteHeaderAndTable(width, height, static_cast<uint16_t>(depth), table);
 }
 
 void RWinOffscreenBitmap::NewConversionDIB(int32_t width, int32_t height, uint16_t bitCount,
-                                           bool indexTable) {
-    const uint8_t* table = bitCount == 8 && !indexTable ? DefaultColorTable() : nullptr;
-    headerSize_ = kHeaderBytes + (bitCount <= 8 ? (indexTable ? 2u : 4u) << bitCount : 0u);
+                                           bool paletteIndices) {
+    const uint8_t* table = bitCount == 8 && !paletteIndices ? DefaultColorTable() : nullptr;
+    headerSize_ = kHeaderBytes + (bitCount <= 8 ? 4u << bitCount : 0u);
     bitsSize_ = DibRowSize(width, bitCount) * static_cast<uint32_t>(height);
     size_t total = size_t{headerSize_} + bitsSize_;
     dib_ = static_cast<uint8_t*>(GetConversionBuffer(total));
@@ -115,10 +118,8 @@ void RWinOffscreenBitmap::NewConversionDIB(int32_t width, int32_t height, uint16
     FillBytes(0, dib_, static_cast<int64_t>(total));
     WriteHeaderAndTable(width, height, bitCount, table);
     Header()->biSizeImage = bitsSize_;
-    if (indexTable) {
-        uint8_t* indices = dib_ + kHeaderBytes;
-        for (int i = 0; i < 256; i++) indices[2 * i] = static_cast<uint8_t>(i);
-    }
+    paletteIndices_ = paletteIndices;
+    if (paletteIndices) WriteScreenPaletteColors(dib_ + kHeaderBytes);
 }
 
 void RWinOffscreenBitmap::WriteHeaderAndTable(int32_t width, int32_t height, uint16_t bitCount,

@@ -54,16 +54,19 @@ private:
     int32_t Depth() const { return dib_ ? Header()->biBitCount : 0; }
     // Takes a zero-filled block of header, table and bits for the depth (24 for 32).
     void NewDIB(int16_t depth, int32_t width, int32_t height);
-    // A conversion DIB from the shared buffer: 24-bit, or 8-bit with a table of palette
-    // indices.
-    void NewConversionDIB(int32_t width, int32_t height, uint16_t bitCount, bool indexTable);
-    // Makes the DIB hold width x height pixels in the converted form (header and table
-    // written anew, the block grown when needed); answers the bits or null.
+    // A conversion DIB from the shared buffer: 24-bit, 8-bit of screen palette indices,
+    // or of the descriptor's depth with the default table.
+    void NewConversionDIB(int32_t width, int32_t height, uint16_t bitCount, bool paletteIndices);
     // In a zero-filled block: the header, and the table of a 1-bit DIB (white, black) or
     // of an 8-bit one (the given 256 entries, when given).
     void WriteHeaderAndTable(int32_t width, int32_t height, uint16_t bitCount,
                              const uint8_t* table);
+    // Makes the DIB hold width x height pixels in the converted form (header and table
+    // written anew, the block grown when needed); answers the bits or null.
     uint8_t* PrepareConversionDIB(int32_t width, int32_t height, ConvertedForm form);
+    // StretchDIBits of the DIB's bits, as palette indices when they are.
+    void StretchDIB(HDC dc, const ShortRect& destination, int32_t sourceLeft, int32_t sourceWidth,
+                    int32_t sourceHeight, DWORD rop);
     void ReleaseDeviceForm();
     void DrawConverted(HDC dc, const ShortRect& source, const ShortRect& destination, DWORD rop,
                        bool dither);
@@ -92,6 +95,9 @@ private:
     int32_t displayConversion_ = 0;
     PixelMapDesc pixelMap_;
     size_t dibCapacity_ = 0;
+    // The DIB is 8-bit and its pixels are screen palette indices; its table holds the
+    // colours they name.
+    bool paletteIndices_ = false;
 };
 
 // A new, empty bitmap entered in the registry of live bitmaps; null when memory runs out.

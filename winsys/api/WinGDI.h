@@ -489,9 +489,6 @@ constexpr DWORD RASTER_FONTTYPE = 0x0001;
 constexpr DWORD DEVICE_FONTTYPE = 0x0002;
 constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
 
-constexpr UINT ETO_OPAQUE = 0x0002;
-constexpr UINT ETO_CLIPPED = 0x0004;
-
 constexpr UINT DT_TOP = 0x00000000;
 constexpr UINT DT_LEFT = 0x00000000;
 constexpr UINT DT_CENTER = 0x00000001;
@@ -562,15 +559,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObjectA(HGDIOBJ object, int size, LPVOID out);
-BOOL UnrealizeObject(HGDIOBJ object);
 HPEN CreatePen(int style, int width, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int style, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
 
 // Typed forms, so that a handle of one kind converts without casts where Windows code
 // relies on every handle being a plain pointer.
@@ -618,7 +611,6 @@ int GetPolyFillMode(HDC dc);
 int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
-UINT GetTextAlign(HDC dc);
 
 // Coordinates.
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
@@ -626,7 +618,6 @@ BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 
@@ -635,7 +626,6 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT position);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
-BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD lines);
 BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -649,7 +639,6 @@ BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
            int yEnd);
 BOOL Polygon(HDC dc, const POINT* points, int count);
-BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
@@ -680,20 +669,13 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc,
                       UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
-BOOL GdiFlush();
 
 // Regions and clipping (region coordinates are device coordinates).
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateRectRgnIndirect(const RECT* rect);
-HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
-HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
-HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN region, int dx, int dy);
 BOOL PtInRegion(HRGN region, int x, int y);
 BOOL RectInRegion(HRGN region, const RECT* rect);
-BOOL EqualRgn(HRGN a, HRGN b);
 int GetRgnBox(HRGN region, LPRECT box);
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int GetClipRgn(HDC dc, HRGN region);
@@ -701,10 +683,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int OffsetClipRgn(HDC dc, int dx, int dy);
 int GetClipBox(HDC dc, LPRECT box);
-BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
-BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
-BOOL PaintRgn(HDC dc, HRGN region);
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
 BOOL InvertRgn(HDC dc, HRGN region);
 
@@ -713,7 +692,6 @@ HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
@@ -732,8 +710,6 @@ BOOL GetCharWidthA(HDC dc, UINT first, UINT last, INT* widths);
 BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, INT* widths);
 BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, ABC* widths);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
-                 const INT* dx);
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data);
 DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,

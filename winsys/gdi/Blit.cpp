@@ -44,6 +44,15 @@ struct Snapshot {
     std::vector<bool> present;
 };
 
+// Source values to destination values as a blit between the two takes them.
+ValueConverter BlitConverter(const DrawTarget& target, const BlitSource& source) {
+    const DcState& state = target.State();
+    ValueConverter convert(*source.map, target.Map());
+    convert.SetMonochromeColors(target.ValueOf(state.textColor), target.ValueOf(state.bkColor));
+    convert.SetMonochromeKey(source.background);
+    return convert;
+}
+
 Snapshot TakeSnapshot(DrawTarget& target, const BlitSource& source, const Axis& ax,
                       const Axis& ay) {
     Snapshot snap;
@@ -51,10 +60,7 @@ Snapshot TakeSnapshot(DrawTarget& target, const BlitSource& source, const Axis& 
     size_t size = static_cast<size_t>(ax.sourceLength) * ay.sourceLength;
     snap.values.assign(size, 0);
     snap.present.assign(size, false);
-    const DcState& state = target.State();
-    ValueConverter convert(*source.map, target.Map());
-    convert.SetMonochromeColors(target.ValueOf(state.textColor), target.ValueOf(state.bkColor));
-    convert.SetMonochromeKey(source.background);
+    ValueConverter convert = BlitConverter(target, source);
     for (int32_t j = 0; j < ay.sourceLength; j++) {
         int32_t my = ay.sourceStart + j + source.origin.y;
         for (int32_t i = 0; i < ax.sourceLength; i++) {
@@ -103,15 +109,70 @@ bool SourceValue(const DrawTarget& target, const Snapshot& snap, const Axis& ax,
     return true;
 }
 
+bool IsEmpty(const Axis& ax, const Axis& ay) {
+    return ax.destLength == 0 || ay.destLength == 0 || ax.sourceLength == 0 || ay.sourceLength == 0;
+}
+
+bool CopiesRows(const DrawTarget& target, const BlitSource& source, const Axis& ax, const Axis& ay,
+                DWORD rop) {
+    if (Rop3Index(rop) != Rop3Index(SRCCOPY) || ax.mirrored || ay.mirrored) return false;
+    if (ax.destLength != ax.sourceLength || ay.destLength != ay.sourceLength) return false;
+    return BlitConverter(target, source).Identity();
+}
+
+// The clipped part of destination row dy, cut further to the columns the source map has.
+void CopyClippedRow(DrawTarget& target, const BlitSource& source, const Axis& ax, int32_t sourceRow,
+                    int32_t dy) {
+    const PixelMap& map = *source.map;
+    // Destination x minus map x.
+    int32_t shift = ax.destStart - (ax.sourceStart + source.origin.x);
+    int32_t left = std::max(ax.destStart, shift);
+    int32_t right = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{ax.destStart} + ax.destLength, int64_t{shift} + map.width));
+    for (const ShortRect& r : target.Clip()) {
+        if (r.top > dy) break;
+        if (dy >= r.bottom) continue;
+        int32_t from = std::max<int32_t>(left, r.left), to = std::min<int32_t>(right, r.right);
+        if (from < to) target.CopyRow(map, from - shift, sourceRow, from, dy, to - from);
+    }
+}
+
+void CopyRows(DrawTarget& target, const BlitSource& source, const Axis& ax, const Axis& ay) {
+    const RECT& bounds = target.ClipBounds();
+    int32_t top = std::max(ay.destStart, bounds.top);
+    int32_t bottom = std::min<int64_t>(int64_t{ay.destStart} + ay.destLength, bounds.bottom);
+    int32_t shift = ay.destStart - (ay.sourceStart + source.origin.y);
+    // Within one map, rows moving down are copied from the bottom so that none is
+    // overwritten before it is read.
+    bool upwards = source.map->top == target.Map().top && target.Origin().y + shift > 0;
+    for (int32_t k = 0; k < bottom - top; k++) {
+        int32_t dy = upwards ? bottom - 1 - k : top + k;
+        int32_t sourceRow = dy - shift;
+        if (sourceRow >= 0 && sourceRow < source.map->height)
+            CopyClippedRow(target, source, ax, sourceRow, dy);
+    }
+}
+
 }  // namespace
 
 bool StretchPixels(DrawTarget& target, int32_t x, int32_t y, int32_t width, int32_t height,
                    const BlitSource& source, int32_t xSrc, int32_t ySrc, int32_t srcWidth,
                    int32_t srcHeight, DWORD rop) {
     Axis ax = MakeAxis(x, width, xSrc, srcWidth), ay = MakeAxis(y, height, ySrc, srcHeight);
-    if (ax.destLength == 0 || ay.destLength == 0 || ax.sourceLength == 0 || ay.sourceLength == 0) {
-        return false;
+    if (IsEmpty(ax, ay)) return false;
+    if (!CopiesRows(target, source, ax, ay, rop)) {
+        return StretchEachPixel(target, x, y, width, height, source, xSrc, ySrc, srcWidth,
+                                srcHeight, rop);
     }
+    CopyRows(target, source, ax, ay);
+    return true;
+}
+
+bool StretchEachPixel(DrawTarget& target, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const BlitSource& source, int32_t xSrc, int32_t ySrc, int32_t srcWidth,
+                      int32_t srcHeight, DWORD rop) {
+    Axis ax = MakeAxis(x, width, xSrc, srcWidth), ay = MakeAxis(y, height, ySrc, srcHeight);
+    if (IsEmpty(ax, ay)) return false;
     if (int64_t{ax.sourceLength} * ay.sourceLength > kMaxSnapshot) return false;
     uint8_t index = Rop3Index(rop);
     Snapshot snap = TakeSnapshot(target, source, ax, ay);

@@ -230,11 +230,6 @@ UINT SetTextAlign(HDC dc, UINT align) {
     return context ? Swap(context->state.textAlign, align) : GDI_ERROR;
 }
 
-UINT GetTextAlign(HDC dc) {
-    DeviceContext* context = FindDC(dc);
-    return context ? context->state.textAlign : GDI_ERROR;
-}
-
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
     return MoveOrigin(dc, &DcState::viewportOrg, x, y, false, previous);
 }
@@ -254,19 +249,11 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
     return MoveOrigin(dc, &DcState::windowOrg, x, y, false, previous);
 }
 
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
-    return MoveOrigin(dc, &DcState::windowOrg, dx, dy, true, previous);
-}
-
 BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) {
     DeviceContext* context = FindDC(dc);
     if (!context || !origin) return FALSE;
     *origin = context->state.windowOrg;
     return TRUE;
-}
-
-BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
-    return MoveOrigin(dc, &DcState::brushOrg, x, y, false, previous);
 }
 
 BOOL LPtoDP(HDC dc, LPPOINT points, int count) {
@@ -285,9 +272,5 @@ BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
     DeviceContext* context = FindDC(dc);
     if (!context || !position) return FALSE;
     *position = context->state.position;
-    return TRUE;
-}
-
-BOOL GdiFlush() {
     return TRUE;
 }

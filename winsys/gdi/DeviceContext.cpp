@@ -67,56 +67,56 @@ DrawTarget::DrawTarget(HDC handle) {
         case DcKind::Screen: {
             RECT area;
             if (dc->dcKind == DcKind::Window) {
-                fSurface = GetWindowSurface(dc->window);
-                if (!fSurface || !GetWindowSurfaceArea(dc->window, dc->wholeWindow, &area)) return;
+                surface_ = GetWindowSurface(dc->window);
+                if (!surface_ || !GetWindowSurfaceArea(dc->window, dc->wholeWindow, &area)) return;
             } else {
-                fSurface = ScreenSurface();
-                area = RECT{0, 0, fSurface->width, fSurface->height};
+                surface_ = ScreenSurface();
+                area = RECT{0, 0, surface_->width, surface_->height};
             }
-            if (fSurface->pixels.size() < size_t(fSurface->width) * size_t(fSurface->height)) {
+            if (surface_->pixels.size() < size_t(surface_->width) * size_t(surface_->height)) {
                 return;
             }
-            fMap.width = fSurface->width;
-            fMap.height = fSurface->height;
-            fMap.top = reinterpret_cast<uint8_t*>(fSurface->pixels.data());
-            fMap.stride = ptrdiff_t{fSurface->width} * 4;
-            fMap.systemPalette = ScreenHasSystemColors();
-            fOrigin = POINT{area.left, area.top};
+            map_.width = surface_->width;
+            map_.height = surface_->height;
+            map_.top = reinterpret_cast<uint8_t*>(surface_->pixels.data());
+            map_.stride = ptrdiff_t{surface_->width} * 4;
+            map_.systemPalette = ScreenHasSystemColors();
+            origin_ = POINT{area.left, area.top};
             base = RECT{std::max(0, area.left), std::max(0, area.top),
-                        std::min(fSurface->width, area.right),
-                        std::min(fSurface->height, area.bottom)};
+                        std::min(surface_->width, area.right),
+                        std::min(surface_->height, area.bottom)};
             break;
         }
         case DcKind::Memory: {
             BitmapObject* bitmap = FindBitmap(dc->state.bitmap);
             if (!bitmap) return;
-            fMap = bitmap->pixels.map;
-            base = RECT{0, 0, fMap.width, fMap.height};
+            map_ = bitmap->pixels.map;
+            base = RECT{0, 0, map_.width, map_.height};
             break;
         }
         case DcKind::Dib:
-            fMap = dc->dibMap;
-            base = RECT{0, 0, fMap.width, fMap.height};
+            map_ = dc->dibMap;
+            base = RECT{0, 0, map_.width, map_.height};
             break;
     }
-    fDC = dc;
+    dc_ = dc;
     RectRegion visible;
-    visible.SetRect(ClampRect(RECT{base.left - fOrigin.x, base.top - fOrigin.y,
-                                   base.right - fOrigin.x, base.bottom - fOrigin.y}));
+    visible.SetRect(ClampRect(RECT{base.left - origin_.x, base.top - origin_.y,
+                                   base.right - origin_.x, base.bottom - origin_.y}));
     if (dc->paintArea) visible.Intersect(*dc->paintArea);
     if (dc->state.clip) visible.Intersect(*dc->state.clip);
     RectRegionIterator it(&visible);
-    while (const ShortRect* r = it.Next()) fClip.push_back(*r);
+    while (const ShortRect* r = it.Next()) clip_.push_back(*r);
     ShortRect bounds;
     visible.GetBounds(&bounds);
-    fClipBounds = ToRect(bounds);
+    clipBounds_ = ToRect(bounds);
 }
 
 DrawTarget::~DrawTarget() {
-    if (!fSurface || fTouched.left > fTouched.right) return;
-    RECT touched{fTouched.left + fOrigin.x, fTouched.top + fOrigin.y,
-                 fTouched.right + fOrigin.x + 1, fTouched.bottom + fOrigin.y + 1};
-    RECT& damage = fSurface->damage;
+    if (!surface_ || touched_.left > touched_.right) return;
+    RECT touched{touched_.left + origin_.x, touched_.top + origin_.y,
+                 touched_.right + origin_.x + 1, touched_.bottom + origin_.y + 1};
+    RECT& damage = surface_->damage;
     if (damage.left >= damage.right || damage.top >= damage.bottom) {
         damage = touched;
         return;
@@ -126,25 +126,25 @@ DrawTarget::~DrawTarget() {
 }
 
 POINT DrawTarget::ToDevice(int32_t x, int32_t y) const {
-    const DcState& s = fDC->state;
+    const DcState& s = dc_->state;
     return POINT{
         static_cast<LONG>(uint32_t(x) - uint32_t(s.windowOrg.x) + uint32_t(s.viewportOrg.x)),
         static_cast<LONG>(uint32_t(y) - uint32_t(s.windowOrg.y) + uint32_t(s.viewportOrg.y))};
 }
 
 POINT DrawTarget::ToLogical(int32_t x, int32_t y) const {
-    const DcState& s = fDC->state;
+    const DcState& s = dc_->state;
     return POINT{
         static_cast<LONG>(uint32_t(x) + uint32_t(s.windowOrg.x) - uint32_t(s.viewportOrg.x)),
         static_cast<LONG>(uint32_t(y) + uint32_t(s.windowOrg.y) - uint32_t(s.viewportOrg.y))};
 }
 
 bool DrawTarget::Visible(int32_t x, int32_t y) const {
-    if (x < fClipBounds.left || x >= fClipBounds.right || y < fClipBounds.top ||
-        y >= fClipBounds.bottom) {
+    if (x < clipBounds_.left || x >= clipBounds_.right || y < clipBounds_.top ||
+        y >= clipBounds_.bottom) {
         return false;
     }
-    for (const ShortRect& r : fClip) {
+    for (const ShortRect& r : clip_) {
         if (r.top > y) break;
         if (y < r.bottom && x >= r.left && x < r.right) return true;
     }
@@ -152,23 +152,40 @@ bool DrawTarget::Visible(int32_t x, int32_t y) const {
 }
 
 uint32_t DrawTarget::Read(int32_t x, int32_t y) const {
-    return fMap.Read(x + fOrigin.x, y + fOrigin.y);
+    return map_.Read(x + origin_.x, y + origin_.y);
 }
 
 void DrawTarget::Write(int32_t x, int32_t y, uint32_t value) {
-    fMap.Write(x + fOrigin.x, y + fOrigin.y, value);
-    fTouched.left = std::min<LONG>(fTouched.left, x);
-    fTouched.top = std::min<LONG>(fTouched.top, y);
-    fTouched.right = std::max<LONG>(fTouched.right, x);
-    fTouched.bottom = std::max<LONG>(fTouched.bottom, y);
+    map_.Write(x + origin_.x, y + origin_.y, value);
+    Touch(x, y, x, y);
+}
+
+void DrawTarget::FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value) {
+    if (x0 >= x1) return;
+    map_.FillRow(y + origin_.y, x0 + origin_.x, x1 + origin_.x, value);
+    Touch(x0, y, x1 - 1, y);
+}
+
+void DrawTarget::CopyRow(const PixelMap& from, int32_t fromX, int32_t fromY, int32_t x, int32_t y,
+                         int32_t count) {
+    if (count <= 0) return;
+    CopyRowPixels(from, fromX, fromY, map_, x + origin_.x, y + origin_.y, count);
+    Touch(x, y, x + count - 1, y);
+}
+
+void DrawTarget::Touch(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    touched_.left = std::min<LONG>(touched_.left, x0);
+    touched_.top = std::min<LONG>(touched_.top, y0);
+    touched_.right = std::max<LONG>(touched_.right, x1);
+    touched_.bottom = std::max<LONG>(touched_.bottom, y1);
 }
 
 uint32_t DrawTarget::ValueOf(COLORREF color) const {
     COLORREF rgb = color & 0xFFFFFF;
     BYTE kind = static_cast<BYTE>(color >> 24);
     bool fromPalette = false;
-    if (kind == 1 || (kind == 2 && fMap.systemPalette)) {
-        PaletteObject* palette = FindPalette(fDC->state.palette);
+    if (kind == 1 || (kind == 2 && map_.systemPalette)) {
+        PaletteObject* palette = FindPalette(dc_->state.palette);
         if (palette && !palette->entries.empty()) {
             const auto& entries = palette->entries;
             size_t index =
@@ -178,14 +195,14 @@ uint32_t DrawTarget::ValueOf(COLORREF color) const {
             fromPalette = true;
         }
     }
-    if (fMap.systemPalette) return NearestSystemIndex(rgb, !fromPalette && ScreenUsesPalette());
-    return fMap.ColorToValue(rgb);
+    if (map_.systemPalette) return NearestSystemIndex(rgb, !fromPalette && ScreenUsesPalette());
+    return map_.ColorToValue(rgb);
 }
 
 void DrawTarget::IntersectClip(const RECT& rect) {
     std::vector<ShortRect> kept;
     RECT bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (ShortRect r : fClip) {
+    for (ShortRect r : clip_) {
         RECT c{std::max<LONG>(r.left, rect.left), std::max<LONG>(r.top, rect.top),
                std::min<LONG>(r.right, rect.right), std::min<LONG>(r.bottom, rect.bottom)};
         if (c.left >= c.right || c.top >= c.bottom) continue;
@@ -193,6 +210,6 @@ void DrawTarget::IntersectClip(const RECT& rect) {
         bounds = RECT{std::min(bounds.left, c.left), std::min(bounds.top, c.top),
                       std::max(bounds.right, c.right), std::max(bounds.bottom, c.bottom)};
     }
-    fClip = std::move(kept);
-    fClipBounds = fClip.empty() ? RECT{0, 0, 0, 0} : bounds;
+    clip_ = std::move(kept);
+    clipBounds_ = clip_.empty() ? RECT{0, 0, 0, 0} : bounds;
 }

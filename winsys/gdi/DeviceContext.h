@@ -20,6 +20,8 @@ struct DcState {
     HFONT font = nullptr;
     HBITMAP bitmap = nullptr;
     HPALETTE palette = nullptr;
+    // Selected as a background palette: realizing it takes only free system entries.
+    bool paletteBackground = false;
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
@@ -30,7 +32,6 @@ struct DcState {
     POINT position{0, 0};
     POINT viewportOrg{0, 0};
     POINT windowOrg{0, 0};
-    POINT brushOrg{0, 0};
     // Application clip region in device coordinates, shared between saved states and
     // replaced (never changed in place) when the clip changes; null when none.
     std::shared_ptr<const RectRegion> clip;
@@ -67,34 +68,42 @@ public:
     DrawTarget(const DrawTarget&) = delete;
     DrawTarget& operator=(const DrawTarget&) = delete;
 
-    bool Valid() const { return fDC != nullptr; }
-    DeviceContext* DC() const { return fDC; }
-    const DcState& State() const { return fDC->state; }
-    const PixelMap& Map() const { return fMap; }
-    const std::vector<ShortRect>& Clip() const { return fClip; }
-    const RECT& ClipBounds() const { return fClipBounds; }
+    bool Valid() const { return dc_ != nullptr; }
+    DeviceContext* DC() const { return dc_; }
+    const DcState& State() const { return dc_->state; }
+    const PixelMap& Map() const { return map_; }
+    const std::vector<ShortRect>& Clip() const { return clip_; }
+    const RECT& ClipBounds() const { return clipBounds_; }
     // Where device (0, 0) lies in the map.
-    POINT Origin() const { return fOrigin; }
+    POINT Origin() const { return origin_; }
 
     POINT ToDevice(int32_t x, int32_t y) const;
     POINT ToLogical(int32_t x, int32_t y) const;
     bool Visible(int32_t x, int32_t y) const;
     uint32_t Read(int32_t x, int32_t y) const;
     void Write(int32_t x, int32_t y, uint32_t value);
+    // Pixels [x0, x1) of row y, inside the map.
+    void FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value);
+    // count pixels from (fromX, fromY) of a map of the same format to (x, y).
+    void CopyRow(const PixelMap& from, int32_t fromX, int32_t fromY, int32_t x, int32_t y,
+                 int32_t count);
     // The value this DC draws for a colour (palette-relative forms included).
     uint32_t ValueOf(COLORREF color) const;
-    COLORREF ColorOf(uint32_t value) const { return fMap.ValueToColor(value); }
+    COLORREF ColorOf(uint32_t value) const { return map_.ValueToColor(value); }
     // Limits the clip further, for one operation (device coordinates).
     void IntersectClip(const RECT& rect);
 
 private:
-    DeviceContext* fDC = nullptr;
-    PixelMap fMap;
-    POINT fOrigin{0, 0};
-    std::vector<ShortRect> fClip;
-    RECT fClipBounds{0, 0, 0, 0};
-    WindowSurface* fSurface = nullptr;
-    RECT fTouched{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    // Adds [x0, x1] x [y0, y1] to what was drawn.
+    void Touch(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+    DeviceContext* dc_ = nullptr;
+    PixelMap map_;
+    POINT origin_{0, 0};
+    std::vector<ShortRect> clip_;
+    RECT clipBounds_{0, 0, 0, 0};
+    WindowSurface* surface_ = nullptr;
+    RECT touched_{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 };
 
 // A 16-bit rectangle from a 32-bit one, clamped; empty when inverted.

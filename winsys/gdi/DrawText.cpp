@@ -144,7 +144,7 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
             FillDeviceRect(target, RECT{x, lineTop, x + width, lineTop + lineHeight}, background,
                            Rop3Index(PATCOPY));
         }
-        PaintTextRun(target, *font, x, baseline, line.text.data(), line.text.size(), nullptr);
+        PaintTextRun(target, *font, x, baseline, line.text.data(), line.text.size());
         if (format & DT_HIDEPREFIX) continue;
         int32_t cursor = x;
         for (size_t k = 0; k < line.text.size(); k++) {

@@ -232,20 +232,11 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
     }
 }
 
-BOOL UnrealizeObject(HGDIOBJ object) {
-    return FindGdiObject(reinterpret_cast<uintptr_t>(object)) ? TRUE : FALSE;
-}
-
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
     auto pen = Pen(style, color);
     pen->width = width < 1 ? 1 : width;
     return reinterpret_cast<HPEN>(Register(std::move(pen)));
-}
-
-HPEN CreatePenIndirect(const LOGPEN* pen) {
-    if (!pen) return nullptr;
-    return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
@@ -282,25 +273,6 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
     CopyPixels(&brush->pattern, map);
     if (brush->pattern.storage.empty()) return nullptr;
     return NewBrush(std::move(brush));
-}
-
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
-    if (!brush) return nullptr;
-    switch (brush->lbStyle) {
-        case BS_SOLID:
-            return CreateSolidBrush(brush->lbColor);
-        case BS_NULL:
-            return reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        case BS_HATCHED:
-            return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
-        case BS_PATTERN:
-            return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
-        case BS_DIBPATTERNPT:
-            return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(brush->lbHatch),
-                                           static_cast<UINT>(brush->lbColor));
-        default:
-            return nullptr;
-    }
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {

@@ -173,9 +173,9 @@ const GlyphImage& RealizedFont::Glyph(uint8_t character) {
 }
 
 const GlyphImage& RealizedFont::GlyphOfCode(uint32_t unicode) {
-    auto found = fGlyphs.find(unicode);
-    if (found != fGlyphs.end()) return found->second;
-    GlyphImage& image = fGlyphs[unicode];
+    auto found = glyphs_.find(unicode);
+    if (found != glyphs_.end()) return found->second;
+    GlyphImage& image = glyphs_[unicode];
     FT_UInt index = FT_Get_Char_Index(face, unicode);
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return image;
     FT_GlyphSlot slot = face->glyph;

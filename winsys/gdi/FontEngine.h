@@ -50,7 +50,7 @@ public:
     int32_t strikeOffset = -3;
 
 private:
-    std::unordered_map<uint32_t, GlyphImage> fGlyphs;
+    std::unordered_map<uint32_t, GlyphImage> glyphs_;
 };
 
 // The realized form of a logical font; null when no font file can be found or read.

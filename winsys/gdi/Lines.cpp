@@ -76,24 +76,24 @@ void LinePainter::AddStamp(PixelSet* set, int32_t x, int32_t y, int width) {
 }
 
 void LinePainter::Segment(POINT from, POINT to) {
-    if (!fPen.visible) return;
-    if (fPen.width > 1) {
+    if (!pen_.visible) return;
+    if (pen_.width > 1) {
         WalkLine(from.x, from.y, to.x, to.y,
-                 [&](int32_t x, int32_t y) { AddStamp(&fWide, x, y, fPen.width); });
-        AddStamp(&fWide, to.x, to.y, fPen.width);
+                 [&](int32_t x, int32_t y) { AddStamp(&wide_, x, y, pen_.width); });
+        AddStamp(&wide_, to.x, to.y, pen_.width);
         return;
     }
-    const std::vector<int>& runs = DashRuns(fPen.style);
-    Paint line = Paint::Solid(fPen.value), gap = Paint::Solid(fPen.gap);
+    const std::vector<int>& runs = DashRuns(pen_.style);
+    Paint line = Paint::Solid(pen_.value), gap = Paint::Solid(pen_.gap);
     WalkLine(from.x, from.y, to.x, to.y, [&](int32_t x, int32_t y) {
-        bool on = runs.empty() || DashOn(runs, fPhase++);
-        if (on || fPen.gapOpaque) FillSpan(fTarget, y, x, x + 1, on ? line : gap, fPen.rop);
+        bool on = runs.empty() || DashOn(runs, phase_++);
+        if (on || pen_.gapOpaque) FillSpan(target_, y, x, x + 1, on ? line : gap, pen_.rop);
     });
 }
 
 void LinePainter::Flush() {
-    fWide.Fill(fTarget, Paint::Solid(fPen.value), fPen.rop);
-    fWide = PixelSet();
+    wide_.Fill(target_, Paint::Solid(pen_.value), pen_.rop);
+    wide_ = PixelSet();
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
@@ -105,15 +105,6 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
     return DrawPolyline(dc, points, count, false);
-}
-
-BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD lines) {
-    if (!points || !counts) return FALSE;
-    for (DWORD i = 0; i < lines; i++) {
-        if (!DrawPolyline(dc, points, static_cast<int>(counts[i]), false)) return FALSE;
-        points += counts[i];
-    }
-    return TRUE;
 }
 
 BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {

@@ -36,7 +36,7 @@ void WalkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, F visit) {
 
 class LinePainter {
 public:
-    LinePainter(DrawTarget& target, const PenPaint& pen) : fTarget(target), fPen(pen) {}
+    LinePainter(DrawTarget& target, const PenPaint& pen) : target_(target), pen_(pen) {}
     ~LinePainter() { Flush(); }
     void Segment(POINT from, POINT to);
     // Wide pens: paints what the segments so far cover.
@@ -45,8 +45,8 @@ public:
     static void AddStamp(PixelSet* set, int32_t x, int32_t y, int width);
 
 private:
-    DrawTarget& fTarget;
-    PenPaint fPen;
-    PixelSet fWide;
-    int fPhase = 0;
+    DrawTarget& target_;
+    PenPaint pen_;
+    PixelSet wide_;
+    int phase_ = 0;
 };

@@ -12,7 +12,7 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
     return AsHandle<HPALETTE>(RegisterGdiObject(std::move(object)));
 }
 
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground) {
     DeviceContext* context = FindDC(dc);
     PaletteObject* object = FindPalette(palette);
     if (!context || !object) return nullptr;
@@ -20,6 +20,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
     object->selections++;
     if (PaletteObject* old = FindPalette(previous)) old->selections--;
     context->state.palette = palette;
+    context->state.paletteBackground = forceBackground != FALSE;
     return previous;
 }
 
@@ -28,7 +29,7 @@ UINT RealizePalette(HDC dc) {
     if (!context) return GDI_ERROR;
     PaletteObject* palette = FindPalette(context->state.palette);
     if (!palette || !ScreenUsesPalette() || context->dcKind == DcKind::Dib) return 0;
-    bool background = palette->stock;
+    bool background = palette->stock || context->state.paletteBackground;
     RealizeInSystemPalette(palette->entries, background);
     return static_cast<UINT>(palette->entries.size());
 }
@@ -41,16 +42,6 @@ UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* en
     if (start >= size) return 0;
     UINT n = std::min(count, size - start);
     std::copy_n(palette->entries.begin() + start, n, entries);
-    return n;
-}
-
-UINT SetPaletteEntries(HPALETTE handle, UINT start, UINT count, const PALETTEENTRY* entries) {
-    PaletteObject* palette = FindPalette(handle);
-    if (!palette || palette->stock || !entries) return 0;
-    UINT size = static_cast<UINT>(palette->entries.size());
-    if (start >= size) return 0;
-    UINT n = std::min(count, size - start);
-    std::copy_n(entries, n, palette->entries.begin() + start);
     return n;
 }
 

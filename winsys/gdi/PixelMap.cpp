@@ -1,5 +1,7 @@
 #include "winsys/gdi/PixelMap.h"
 
+#include <cstring>
+
 #include "winsys/gdi/SystemPalette.h"
 
 namespace {
@@ -34,6 +36,23 @@ COLORREF FromRgb32(uint32_t value) {
 uint32_t ToRgb32(COLORREF color) {
     return (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) |
            GetBValue(color);
+}
+
+// The 32-bit word a 32-bit map stores for a value; the fourth byte is always 0.
+uint32_t StoredWord(const PixelMap& map, uint32_t value) {
+    return (map.systemPalette ? ToRgb32(SystemPaletteColor(value)) : value) & 0xFFFFFF;
+}
+
+template <size_t N>
+void FillUnits(uint8_t* at, int32_t count, const uint8_t (&unit)[N]) {
+    for (int32_t i = 0; i < count; i++) std::memcpy(at + size_t(i) * N, unit, N);
+}
+
+template <size_t N>
+void FillValue(uint8_t* at, int32_t count, uint32_t value) {
+    uint8_t unit[N];
+    for (size_t k = 0; k < N; k++) unit[k] = static_cast<uint8_t>(value >> (8 * k));
+    FillUnits(at, count, unit);
 }
 
 }  // namespace
@@ -108,16 +127,50 @@ void PixelMap::Write(int32_t x, int32_t y, uint32_t value) const {
             p[2] = static_cast<uint8_t>(value >> 16);
             return;
         }
-        default: {
-            uint32_t rgb = systemPalette ? ToRgb32(SystemPaletteColor(value)) : value;
-            uint8_t* p = row + 4 * x;
-            p[0] = static_cast<uint8_t>(rgb);
-            p[1] = static_cast<uint8_t>(rgb >> 8);
-            p[2] = static_cast<uint8_t>(rgb >> 16);
-            p[3] = 0;
+        default:
+            FillValue<4>(row + 4 * x, 1, StoredWord(*this, value));
             return;
-        }
     }
+}
+
+void PixelMap::FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value) const {
+    uint8_t* row = Row(y);
+    switch (bitsPerPixel) {
+        case 8:
+            std::memset(row + x0, static_cast<uint8_t>(value), size_t(x1 - x0));
+            return;
+        case 16:
+            return FillValue<2>(row + 2 * x0, x1 - x0, value);
+        case 24:
+            return FillValue<3>(row + 3 * x0, x1 - x0, value);
+        case 32:
+            return FillValue<4>(row + 4 * x0, x1 - x0, StoredWord(*this, value));
+        default:
+            break;
+    }
+    // 1 and 4 bits: the partial bytes at the ends pixel by pixel, whole bytes between.
+    int32_t perByte = 8 / bitsPerPixel;
+    for (; x0 < x1 && x0 % perByte != 0; x0++) Write(x0, y, value);
+    for (; x1 > x0 && x1 % perByte != 0; x1--) Write(x1 - 1, y, value);
+    uint8_t byte = bitsPerPixel == 1 ? ((value & 1) ? 0xFF : 0x00) : uint8_t((value & 0xF) * 0x11);
+    std::memset(row + x0 / perByte, byte, size_t(x1 - x0) / size_t(perByte));
+}
+
+void CopyRowPixels(const PixelMap& from, int32_t fromX, int32_t fromY, const PixelMap& to,
+                   int32_t toX, int32_t toY, int32_t count) {
+    int bits = to.bitsPerPixel;
+    if (bits < 8) {
+        // Sub-byte pixels rarely share their place in a byte: read the span, then write it.
+        std::vector<uint32_t> values(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; i++) values[i] = from.Read(fromX + i, fromY);
+        for (int32_t i = 0; i < count; i++) to.Write(toX + i, toY, values[i]);
+        return;
+    }
+    // Whole pixels, the unused fourth byte of 32-bit ones too, as copies between 32-bit
+    // device-independent bitmaps keep it.
+    size_t size = static_cast<size_t>(bits / 8);
+    std::memmove(to.Row(toY) + size * size_t(toX), from.Row(fromY) + size * size_t(fromX),
+                 size * size_t(count));
 }
 
 COLORREF PixelMap::ValueToColor(uint32_t value) const {
@@ -151,45 +204,45 @@ uint32_t PixelMap::ColorToValue(COLORREF color) const {
     return ToRgb32(color);
 }
 
-ValueConverter::ValueConverter(const PixelMap& from, const PixelMap& to) : fFrom(from), fTo(to) {
+ValueConverter::ValueConverter(const PixelMap& from, const PixelMap& to) : from_(from), to_(to) {
     bool sameTable = from.colors.size() == to.colors.size() &&
                      std::equal(from.colors.begin(), from.colors.end(), to.colors.begin(),
                                 [](const RGBQUAD& a, const RGBQUAD& b) {
                                     return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen &&
                                            a.rgbBlue == b.rgbBlue;
                                 });
-    fIdentity = from.bitsPerPixel == to.bitsPerPixel && from.monochrome == to.monochrome &&
+    identity_ = from.bitsPerPixel == to.bitsPerPixel && from.monochrome == to.monochrome &&
                 from.systemPalette == to.systemPalette && sameTable;
-    if (!fIdentity && (from.bitsPerPixel <= 8 || from.systemPalette)) {
+    if (!identity_ && (from.bitsPerPixel <= 8 || from.systemPalette)) {
         size_t size = size_t{1} << (from.systemPalette ? 8 : from.bitsPerPixel);
-        fTable.resize(size);
-        fKnown.assign(size, false);
+        table_.resize(size);
+        known_.assign(size, false);
     }
 }
 
 void ValueConverter::SetMonochromeColors(uint32_t zero, uint32_t one) {
-    if (!fFrom.monochrome || fTo.monochrome) return;
-    fIdentity = false;
-    fTable = {zero, one};
-    fKnown = {true, true};
+    if (!from_.monochrome || to_.monochrome) return;
+    identity_ = false;
+    table_ = {zero, one};
+    known_ = {true, true};
 }
 
 void ValueConverter::SetMonochromeKey(COLORREF background) {
-    if (fFrom.monochrome || !fTo.monochrome) return;
-    fIdentity = false;
-    fKeyed = true;
-    fKey = background & 0xFFFFFF;
+    if (from_.monochrome || !to_.monochrome) return;
+    identity_ = false;
+    keyed_ = true;
+    key_ = background & 0xFFFFFF;
 }
 
 uint32_t ValueConverter::Convert(uint32_t value) {
-    if (fIdentity) return value;
-    bool tabled = !fTable.empty() && value < fTable.size();
-    if (tabled && fKnown[value]) return fTable[value];
-    COLORREF color = fFrom.ValueToColor(value);
-    uint32_t result = fKeyed ? (color == fKey ? 1u : 0u) : fTo.ColorToValue(color);
+    if (identity_) return value;
+    bool tabled = !table_.empty() && value < table_.size();
+    if (tabled && known_[value]) return table_[value];
+    COLORREF color = from_.ValueToColor(value);
+    uint32_t result = keyed_ ? (color == key_ ? 1u : 0u) : to_.ColorToValue(color);
     if (tabled) {
-        fTable[value] = result;
-        fKnown[value] = true;
+        table_[value] = result;
+        known_[value] = true;
     }
     return result;
 }

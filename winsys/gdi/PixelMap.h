@@ -28,10 +28,18 @@ struct PixelMap {
     uint32_t ValueMask() const;
     uint32_t Read(int32_t x, int32_t y) const;
     void Write(int32_t x, int32_t y, uint32_t value) const;
+    // Writes the value into pixels [x0, x1) of row y, whole bytes at a time.
+    void FillRow(int32_t y, int32_t x0, int32_t x1, uint32_t value) const;
     COLORREF ValueToColor(uint32_t value) const;
     // The nearest value that the map can hold.
     uint32_t ColorToValue(COLORREF color) const;
 };
+
+// Copies count pixels of a row of one map into a row of a map of the same format (the
+// same depth, table and kind of values): the values are those Read and Write would copy.
+// The two spans may overlap.
+void CopyRowPixels(const PixelMap& from, int32_t fromX, int32_t fromY, const PixelMap& to,
+                   int32_t toX, int32_t toY, int32_t count);
 
 // Bytes in one row of a device-independent bitmap: rows are padded to 32 bits.
 inline int64_t DibRowBytes(int64_t width, int bitsPerPixel) {
@@ -53,13 +61,15 @@ public:
     // Colour sources into a monochrome destination: this colour becomes 1, all others 0.
     void SetMonochromeKey(COLORREF background);
     uint32_t Convert(uint32_t value);
+    // Every value stays as it is: the two maps hold the same format.
+    bool Identity() const { return identity_; }
 
 private:
-    const PixelMap& fFrom;
-    const PixelMap& fTo;
-    bool fIdentity;
-    bool fKeyed = false;
-    COLORREF fKey = 0;
-    std::vector<uint32_t> fTable;
-    std::vector<bool> fKnown;
+    const PixelMap& from_;
+    const PixelMap& to_;
+    bool identity_;
+    bool keyed_ = false;
+    COLORREF key_ = 0;
+    std::vector<uint32_t> table_;
+    std::vector<bool> known_;
 };

@@ -23,6 +23,11 @@ uint32_t Hatch(int style, int32_t x, int32_t y) {
     }
 }
 
+bool OutsideClip(const DrawTarget& target, int32_t y, int32_t x0, int32_t x1) {
+    const RECT& bounds = target.ClipBounds();
+    return y < bounds.top || y >= bounds.bottom || x1 <= bounds.left || x0 >= bounds.right;
+}
+
 int32_t Wrap(int32_t value, int32_t size) {
     int32_t r = value % size;
     return r < 0 ? r + size : r;
@@ -78,7 +83,7 @@ uint32_t ApplyRop(uint8_t index, uint32_t p, uint32_t s, uint32_t d) {
 
 Paint Paint::Solid(uint32_t value) {
     Paint paint;
-    paint.fValues = {value};
+    paint.values_ = {value};
     return paint;
 }
 
@@ -87,19 +92,18 @@ bool Paint::FromBrush(const DrawTarget& target, HBRUSH handle, Paint* paint) {
     if (!brush || brush->style == BS_NULL) return false;
     const DcState& state = target.State();
     *paint = Paint();
-    paint->fOrigin = state.brushOrg;
     if (brush->style == BS_SOLID) {
-        paint->fValues = {target.ValueOf(brush->color)};
+        paint->values_ = {target.ValueOf(brush->color)};
         return true;
     }
     if (brush->style == BS_HATCHED) {
-        paint->fWidth = paint->fHeight = 8;
+        paint->width_ = paint->height_ = 8;
         uint32_t line = target.ValueOf(brush->color), back = target.ValueOf(state.bkColor);
         for (int32_t y = 0; y < 8; y++) {
             for (int32_t x = 0; x < 8; x++) {
                 bool on = Hatch(brush->hatch, x, y);
-                paint->fValues.push_back(on ? line : back);
-                paint->fOpaque.push_back(on || state.bkMode == OPAQUE);
+                paint->values_.push_back(on ? line : back);
+                paint->opaque_.push_back(on || state.bkMode == OPAQUE);
             }
         }
         return true;
@@ -107,30 +111,50 @@ bool Paint::FromBrush(const DrawTarget& target, HBRUSH handle, Paint* paint) {
     const PixelMap& tile = brush->pattern.map;
     ValueConverter convert(tile, target.Map());
     convert.SetMonochromeColors(target.ValueOf(state.textColor), target.ValueOf(state.bkColor));
-    paint->fWidth = tile.width;
-    paint->fHeight = tile.height;
+    paint->width_ = tile.width;
+    paint->height_ = tile.height;
     for (int32_t y = 0; y < tile.height; y++) {
         for (int32_t x = 0; x < tile.width; x++)
-            paint->fValues.push_back(convert.Convert(tile.Read(x, y)));
+            paint->values_.push_back(convert.Convert(tile.Read(x, y)));
     }
     return true;
 }
 
+bool Paint::SolidValue(uint32_t* value) const {
+    if (values_.size() != 1) return false;
+    *value = values_[0];
+    return true;
+}
+
 bool Paint::At(int32_t x, int32_t y, uint32_t* value) const {
-    if (fValues.size() == 1) {
-        *value = fValues[0];
+    if (values_.size() == 1) {
+        *value = values_[0];
         return true;
     }
-    size_t i =
-        static_cast<size_t>(Wrap(y - fOrigin.y, fHeight)) * fWidth + Wrap(x - fOrigin.x, fWidth);
-    *value = fValues[i];
-    return fOpaque.empty() || fOpaque[i];
+    size_t i = static_cast<size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_);
+    *value = values_[i];
+    return opaque_.empty() || opaque_[i];
 }
 
 void FillSpan(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
               uint8_t rop) {
-    const RECT& bounds = target.ClipBounds();
-    if (y < bounds.top || y >= bounds.bottom || x1 <= bounds.left || x0 >= bounds.right) return;
+    uint32_t value;
+    if (RopUsesDestination(rop) || !paint.SolidValue(&value)) {
+        FillSpanPixels(target, y, x0, x1, paint, rop);
+        return;
+    }
+    if (OutsideClip(target, y, x0, x1)) return;
+    value = ApplyRop(rop, value, 0, 0) & target.Map().ValueMask();
+    for (const ShortRect& r : target.Clip()) {
+        if (r.top > y) break;
+        if (y >= r.bottom) continue;
+        target.FillRow(y, std::max<int32_t>(x0, r.left), std::min<int32_t>(x1, r.right), value);
+    }
+}
+
+void FillSpanPixels(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
+                    uint8_t rop) {
+    if (OutsideClip(target, y, x0, x1)) return;
     uint32_t mask = target.Map().ValueMask();
     bool readsDestination = RopUsesDestination(rop);
     for (const ShortRect& r : target.Clip()) {
@@ -154,13 +178,13 @@ void FillDeviceRect(DrawTarget& target, const RECT& rect, const Paint& paint, ui
 
 void PixelSet::Add(int32_t y, int32_t x0, int32_t x1) {
     if (x0 >= x1) return;
-    fRows[y].emplace_back(x0, x1);
-    fNormal = false;
+    rows_[y].emplace_back(x0, x1);
+    normal_ = false;
 }
 
 void PixelSet::Normalize() const {
-    if (fNormal) return;
-    for (auto& [y, spans] : fRows) {
+    if (normal_) return;
+    for (auto& [y, spans] : rows_) {
         std::sort(spans.begin(), spans.end());
         std::vector<std::pair<int32_t, int32_t>> merged;
         for (const auto& span : spans) {
@@ -172,15 +196,15 @@ void PixelSet::Normalize() const {
         }
         spans = std::move(merged);
     }
-    fNormal = true;
+    normal_ = true;
 }
 
 void PixelSet::Subtract(const PixelSet& other) {
     Normalize();
     other.Normalize();
-    for (auto& [y, spans] : fRows) {
-        auto found = other.fRows.find(y);
-        if (found == other.fRows.end()) continue;
+    for (auto& [y, spans] : rows_) {
+        auto found = other.rows_.find(y);
+        if (found == other.rows_.end()) continue;
         std::vector<std::pair<int32_t, int32_t>> kept;
         for (auto [x0, x1] : spans) {
             for (const auto& [c0, c1] : found->second) {
@@ -197,8 +221,8 @@ void PixelSet::Subtract(const PixelSet& other) {
 
 bool PixelSet::Contains(int32_t x, int32_t y) const {
     Normalize();
-    auto found = fRows.find(y);
-    if (found == fRows.end()) return false;
+    auto found = rows_.find(y);
+    if (found == rows_.end()) return false;
     for (const auto& [x0, x1] : found->second) {
         if (x >= x0 && x < x1) return true;
     }

@@ -26,7 +26,7 @@ inline bool RopUsesPattern(uint8_t index) {
 }
 
 // The pattern of a drawing operation in device values: a solid value, or a brush's tile
-// aligned on the DC's brush origin. A hatch drawn in transparent mode leaves its
+// aligned on device (0, 0). A hatch drawn in transparent mode leaves its
 // background pixels alone.
 class Paint {
 public:
@@ -34,18 +34,23 @@ public:
     // False for the null brush or a handle that is not a brush.
     static bool FromBrush(const DrawTarget& target, HBRUSH brush, Paint* paint);
     bool At(int32_t x, int32_t y, uint32_t* value) const;
+    // The one value of a solid paint; false for tiles.
+    bool SolidValue(uint32_t* value) const;
 
 private:
-    int32_t fWidth = 1;
-    int32_t fHeight = 1;
-    std::vector<uint32_t> fValues;
-    std::vector<uint8_t> fOpaque;
-    POINT fOrigin{0, 0};
+    int32_t width_ = 1;
+    int32_t height_ = 1;
+    std::vector<uint32_t> values_;
+    std::vector<uint8_t> opaque_;
 };
 
-// Spans [x0, x1) on row y, clipped. The source of rop is taken as 0.
+// Spans [x0, x1) on row y, clipped. The source of rop is taken as 0. A solid paint under
+// an operation that ignores the destination fills each clipped part whole; everything
+// else goes pixel by pixel (FillSpanPixels).
 void FillSpan(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
               uint8_t rop);
+void FillSpanPixels(DrawTarget& target, int32_t y, int32_t x0, int32_t x1, const Paint& paint,
+                    uint8_t rop);
 void FillDeviceRect(DrawTarget& target, const RECT& rect, const Paint& paint, uint8_t rop);
 
 // A set of pixels kept as sorted, merged spans per row, so that a shape made of several
@@ -60,7 +65,7 @@ public:
     template <typename F>
     void ForEach(F paint) const {
         Normalize();
-        for (const auto& [y, spans] : fRows) {
+        for (const auto& [y, spans] : rows_) {
             for (const auto& [x0, x1] : spans) paint(y, x0, x1);
         }
     }
@@ -68,6 +73,6 @@ public:
 
 private:
     void Normalize() const;
-    mutable std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> fRows;
-    mutable bool fNormal = true;
+    mutable std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> rows_;
+    mutable bool normal_ = true;
 };

@@ -1,22 +1,13 @@
 // Region objects over the banded regions, clipping of DCs and painting of regions.
 
 #include "winsys/gdi/Raster.h"
-#include "winsys/gdi/ShapeSpans.h"
 
 namespace {
 
-HRGN NewRegion(const PixelSet* pixels, const RECT* rect) {
+HRGN NewRegion(RECT rect) {
     auto object = std::make_unique<RegionObject>();
-    if (rect) {
-        RECT r = *rect;
-        NormalizeRect(r);
-        object->region->SetRect(ClampRect(r));
-    }
-    if (pixels) {
-        pixels->ForEach([&](int32_t y, int32_t x0, int32_t x1) {
-            object->region->AddRect(ClampRect(RECT{x0, y, x1, y + 1}));
-        });
-    }
+    NormalizeRect(rect);
+    object->region->SetRect(ClampRect(rect));
     return AsHandle<HRGN>(RegisterGdiObject(std::move(object)));
 }
 
@@ -126,48 +117,18 @@ BOOL PaintRegion(HDC dc, HRGN handle, const Paint* paint, uint8_t rop) {
     return TRUE;
 }
 
+BOOL FillRegion(HDC dc, HRGN region, HBRUSH brush) {
+    DrawTarget target(dc);
+    if (!target.Valid()) return FALSE;
+    Paint paint;
+    if (!Paint::FromBrush(target, brush, &paint)) return FindBrush(brush) ? TRUE : FALSE;
+    return PaintRegion(dc, region, &paint, Rop3Index(PATCOPY));
+}
+
 }  // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    RECT rect{left, top, right, bottom};
-    return NewRegion(nullptr, &rect);
-}
-
-HRGN CreateRectRgnIndirect(const RECT* rect) {
-    return rect ? NewRegion(nullptr, rect) : nullptr;
-}
-
-HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    RECT box{left, top, right, bottom};
-    NormalizeRect(box);
-    PixelSet pixels;
-    AddEllipse(box, &pixels);
-    return NewRegion(&pixels, nullptr);
-}
-
-HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
-    RECT box{left, top, right, bottom};
-    NormalizeRect(box);
-    PixelSet pixels;
-    AddRoundRect(box, width, height, &pixels);
-    return NewRegion(&pixels, nullptr);
-}
-
-HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
-    if (!points || count < 3) return nullptr;
-    PixelSet pixels;
-    INT counts[1] = {count};
-    AddPolygons(points, counts, 1, fillMode, &pixels);
-    return NewRegion(&pixels, nullptr);
-}
-
-BOOL SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {
-    RegionObject* region = FindRegion(handle);
-    if (!region) return FALSE;
-    RECT r{left, top, right, bottom};
-    NormalizeRect(r);
-    region->region->SetRect(ClampRect(r));
-    return TRUE;
+    return NewRegion(RECT{left, top, right, bottom});
 }
 
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
@@ -203,19 +164,6 @@ BOOL RectInRegion(HRGN handle, const RECT* rect) {
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return FALSE;
     return RegionDataTestRect(region->region->Data(), r.left, r.top, int32_t(width),
                               int32_t(height)) != 0;
-}
-
-BOOL EqualRgn(HRGN a, HRGN b) {
-    RegionObject* ra = FindRegion(a);
-    RegionObject* rb = FindRegion(b);
-    if (!ra || !rb) return FALSE;
-    const RegionData* da = ra->region->Data();
-    const RegionData* db = rb->region->Data();
-    if (da->count != db->count) return FALSE;
-    for (int32_t i = 0; i < da->count; i++) {
-        if (!(da->rects[i] == db->rects[i])) return FALSE;
-    }
-    return TRUE;
 }
 
 int GetRgnBox(HRGN handle, LPRECT box) {
@@ -279,13 +227,6 @@ int GetClipBox(HDC dc, LPRECT box) {
     return ClipType(dc);
 }
 
-BOOL PtVisible(HDC dc, int x, int y) {
-    DrawTarget target(dc);
-    if (!target.Valid()) return FALSE;
-    POINT p = target.ToDevice(x, y);
-    return target.Visible(p.x, p.y);
-}
-
 BOOL RectVisible(HDC dc, const RECT* rect) {
     DrawTarget target(dc);
     if (!target.Valid() || !rect) return FALSE;
@@ -295,20 +236,6 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
         if (r.left < b.x && a.x < r.right && r.top < b.y && a.y < r.bottom) return TRUE;
     }
     return FALSE;
-}
-
-BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
-    DrawTarget target(dc);
-    if (!target.Valid()) return FALSE;
-    Paint paint;
-    if (!Paint::FromBrush(target, brush, &paint)) return FindBrush(brush) ? TRUE : FALSE;
-    return PaintRegion(dc, region, &paint, Rop3Index(PATCOPY));
-}
-
-BOOL PaintRgn(HDC dc, HRGN region) {
-    DeviceContext* context = FindDC(dc);
-    if (!context) return FALSE;
-    return FillRgn(dc, region, context->state.brush);
 }
 
 BOOL InvertRgn(HDC dc, HRGN region) {
@@ -333,7 +260,7 @@ BOOL FrameRgn(HDC dc, HRGN handle, HBRUSH brush, int width, int height) {
     RegionObject* object = FindRegion(frame);
     Copy(*region->region, object->region.get());
     object->region->Subtract(inner);
-    BOOL done = FillRgn(dc, frame, brush);
+    BOOL done = FillRegion(dc, frame, brush);
     DeleteObject(frame);
     return done;
 }

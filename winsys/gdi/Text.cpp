@@ -4,22 +4,13 @@
 
 #include "winsys/gdi/TextPainter.h"
 
-namespace {
-
-size_t LengthOf(LPCSTR text, int length) {
-    if (!text) return 0;
-    return length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-}
-
-}  // namespace
-
 RealizedFont* FontOfDC(HDC dc) {
     DeviceContext* context = FindDC(dc);
     return context ? RealizeFontOf(context->state.font) : nullptr;
 }
 
 int32_t PaintTextRun(DrawTarget& target, RealizedFont& font, int32_t x, int32_t baseline,
-                     const char* text, size_t length, const INT* dx) {
+                     const char* text, size_t length) {
     uint32_t value = target.ValueOf(target.State().textColor);
     Paint ink = Paint::Solid(value);
     uint8_t copy = Rop3Index(PATCOPY);
@@ -40,7 +31,7 @@ int32_t PaintTextRun(DrawTarget& target, RealizedFont& font, int32_t x, int32_t 
                 column = end;
             }
         }
-        x += dx ? dx[i] : glyph.advance;
+        x += glyph.advance;
     }
     int32_t width = x - start;
     if (font.request.lfUnderline) PaintUnderline(target, font, start, x, baseline);
@@ -114,18 +105,17 @@ BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, ABC* widths) {
     return TRUE;
 }
 
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
-                 const INT* dx) {
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     DrawTarget target(dc);
     RealizedFont* font = FontOfDC(dc);
-    if (!target.Valid() || !font || (length > 0 && !text)) return FALSE;
+    if (!target.Valid() || !font || count < 0 || (count > 0 && !text)) return FALSE;
+    size_t length = static_cast<size_t>(count);
     DcState& state = target.DC()->state;
     bool updatePosition = state.textAlign & TA_UPDATECP;
     POINT origin = target.ToDevice(updatePosition ? state.position.x : x,
                                    updatePosition ? state.position.y : y);
     int32_t width = 0;
-    for (UINT i = 0; i < length; i++)
-        width += dx ? dx[i] : font->Advance(static_cast<uint8_t>(text[i]));
+    for (size_t i = 0; i < length; i++) width += font->Advance(static_cast<uint8_t>(text[i]));
     int32_t left = origin.x;
     UINT horizontal = state.textAlign & TA_CENTER;
     if (horizontal == TA_CENTER)
@@ -140,29 +130,15 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
         baseline -= font->metrics.tmDescent;
     Paint background = Paint::Solid(target.ValueOf(state.bkColor));
     uint8_t copy = Rop3Index(PATCOPY);
-    RECT box{0, 0, 0, 0};
-    if (rect) {
-        POINT a = target.ToDevice(rect->left, rect->top),
-              b = target.ToDevice(rect->right, rect->bottom);
-        box = RECT{a.x, a.y, b.x, b.y};
-        if (options & ETO_OPAQUE) FillDeviceRect(target, box, background, copy);
-        if (options & ETO_CLIPPED) target.IntersectClip(box);
-    }
-    if (state.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE))) {
+    if (state.bkMode == OPAQUE) {
         int32_t top = baseline - font->metrics.tmAscent;
         FillDeviceRect(target, RECT{left, top, left + width, top + font->metrics.tmHeight},
                        background, copy);
     }
-    PaintTextRun(target, *font, left, baseline, text, length, dx);
+    PaintTextRun(target, *font, left, baseline, text, length);
     if (updatePosition) {
         int32_t move = horizontal == TA_CENTER ? 0 : horizontal == TA_RIGHT ? -width : width;
         state.position.x = static_cast<LONG>(uint32_t(state.position.x) + uint32_t(move));
     }
     return TRUE;
-}
-
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
-    if (length < 0) return FALSE;
-    return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(LengthOf(text, length)),
-                       nullptr);
 }

@@ -11,8 +11,8 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return fDC; }
-    HBITMAP bitmap() const { return fBitmap; }
+    HDC dc() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_; }
     // Straight from the bits, whatever the DC's origins and clip.
     COLORREF At(int x, int y) const;
     // One row as characters: '#' for black, '.' for white, '?' for anything else.
@@ -22,9 +22,9 @@ public:
     void Clear(COLORREF color = RGB(255, 255, 255));
 
 private:
-    int fWidth, fHeight;
-    HDC fDC;
-    HBITMAP fBitmap;
-    HGDIOBJ fPrevious;
-    const uint32_t* fBits;
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_;
+    const uint32_t* bits_;
 };

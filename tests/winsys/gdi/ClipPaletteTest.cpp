@@ -62,6 +62,21 @@ TEST(Clipping, RegionsRectsAndClipBox) {
     IntersectClipRect(canvas.dc(), 0, 0, 3, 4);
     canvas.Clear();
     EXPECT_EQ(canvas.Row(0), "...#..##..");  // clearing is clipped too
+    // The clip is device column 2 now. Visible means any part inside it; rectangles are
+    // logical.
+    SetViewportOrgEx(canvas.dc(), 1, 0, nullptr);
+    const struct {
+        RECT rect;
+        BOOL visible;
+    } cases[] = {{{1, 0, 2, 1}, TRUE},    // device column 2
+                 {{-5, 0, 2, 1}, TRUE},   // partly inside
+                 {{2, 0, 5, 4}, FALSE},   // device 3..6: where the clear stopped
+                 {{5, 0, 7, 4}, FALSE},   // device 6..8: drawn on, but outside
+                 {{1, 4, 2, 5}, FALSE}};  // below
+    for (const auto& c : cases) {
+        EXPECT_EQ(RectVisible(canvas.dc(), &c.rect), c.visible) << c.rect.left << "," << c.rect.top;
+    }
+    SetViewportOrgEx(canvas.dc(), 0, 0, nullptr);
     SelectClipRgn(canvas.dc(), nullptr);
     canvas.Clear();
     EXPECT_EQ(canvas.CountInk(), 0);
@@ -93,6 +108,11 @@ TEST(Origins, ViewportAndWindowOriginsShiftDrawing) {
     EXPECT_EQ(p.x, 1);
     OffsetViewportOrgEx(canvas.dc(), 1, 0, nullptr);
     EXPECT_EQ(GetPixel(canvas.dc(), 0, 1), RGB(0, 0, 0));
+    POINT origin{};
+    ASSERT_TRUE(GetViewportOrgEx(canvas.dc(), &origin));
+    EXPECT_EQ(origin.x, 4);
+    EXPECT_EQ(origin.y, 0);
+    EXPECT_FALSE(GetViewportOrgEx(canvas.dc(), nullptr));
     // Clip regions stay in device coordinates; clip rectangles are logical.
     IntersectClipRect(canvas.dc(), 0, 0, 2, 4);
     RECT box;
@@ -198,6 +218,53 @@ TEST_F(PaletteScreen, CapabilitiesAndRealization) {
     SelectPalette(screen, old, FALSE);
     ReleaseDC(nullptr, screen);
     DeleteObject(palette);
+}
+
+// A logical palette of count colours (red = index, the given green and blue), none of
+// them a static colour.
+HPALETTE MakePalette(int count, BYTE green, BYTE blue) {
+    std::vector<uint8_t> record(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(record.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; i++) logical->palPalEntry[i] = {BYTE(i), green, blue, 0};
+    return CreatePalette(logical);
+}
+
+std::vector<COLORREF> SystemColors(HDC dc) {
+    PALETTEENTRY entries[256];
+    GetSystemPaletteEntries(dc, 0, 256, entries);
+    std::vector<COLORREF> colors;
+    for (const PALETTEENTRY& e : entries) colors.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+    return colors;
+}
+
+TEST_F(PaletteScreen, BackgroundRealizationTakesOnlyFreeEntries) {
+    HDC front = GetDC(nullptr), back = GetDC(nullptr);
+    HPALETTE foreground = MakePalette(200, 7, 9), background = MakePalette(50, 200, 11);
+    HPALETTE oldFront = SelectPalette(front, foreground, FALSE);
+    RealizePalette(front);
+    std::vector<COLORREF> before = SystemColors(front);
+    HPALETTE oldBack = SelectPalette(back, background, TRUE);
+    RealizePalette(back);
+    std::vector<COLORREF> after = SystemColors(front);
+    // The foreground colours stay; the 36 free entries take the first background colours.
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 210, after.begin()));
+    for (int i = 0; i < 36; i++) EXPECT_EQ(after[210 + i], RGB(i, 200, 11)) << i;
+    for (int i : {0, 199}) EXPECT_EQ(GetNearestColor(front, PALETTEINDEX(i)), RGB(i, 7, 9)) << i;
+    EXPECT_EQ(GetNearestColor(back, PALETTEINDEX(35)), RGB(35, 200, 11));
+    EXPECT_NE(GetNearestColor(back, PALETTEINDEX(49)), RGB(49, 200, 11));
+    // Realized in the foreground, the second palette takes the entries over.
+    SelectPalette(back, background, FALSE);
+    RealizePalette(back);
+    EXPECT_EQ(GetNearestColor(back, PALETTEINDEX(49)), RGB(49, 200, 11));
+    EXPECT_NE(GetNearestColor(front, PALETTEINDEX(0)), RGB(0, 7, 9));
+    SelectPalette(front, oldFront, FALSE);
+    SelectPalette(back, oldBack, FALSE);
+    ReleaseDC(nullptr, front);
+    ReleaseDC(nullptr, back);
+    DeleteObject(foreground);
+    DeleteObject(background);
 }
 
 TEST_F(PaletteScreen, SixteenColourMode) {

@@ -66,6 +66,12 @@ TEST_F(Text, ExtentsAgreeWithWidthsAndDrawing) {
     GetCharABCWidthsA(canvas.dc(), 'W', 'W', abc);
     EXPECT_EQ(abc[0].abcA + int(abc[0].abcB) + abc[0].abcC, widths[static_cast<uint8_t>('W')]);
     EXPECT_GT(Width("WWW"), Width("iii"));
+    // One character at a time, as glyph outlines ask for advances.
+    INT one = 0;
+    ASSERT_TRUE(GetCharWidthA(canvas.dc(), 'W', 'W', &one));
+    EXPECT_EQ(one, widths[static_cast<uint8_t>('W')]);
+    EXPECT_FALSE(GetCharWidthA(canvas.dc(), 'b', 'a', &one));
+    EXPECT_FALSE(GetCharWidthA(canvas.dc(), 0xFF, 0x100, &one));
 
     SetBkMode(canvas.dc(), TRANSPARENT);
     TextOutA(canvas.dc(), 10, 10, text, static_cast<int>(std::strlen(text)));
