@@ -13,6 +13,7 @@
 #include <string>
 
 #include "winsys/gdi/Codepage1252.h"
+#include "winsys/gdi/FontFaces.h"
 #include "winsys/gdi/TextPainter.h"
 
 namespace {
@@ -102,6 +103,70 @@ void OutlineWriter::Contour(const FT_Outline& outline, int first, int last) {
     std::memcpy(bytes.data() + headerAt, &size, sizeof size);
 }
 
+bool IsIdentity(const MAT2& m) {
+    return m.eM11.value == 1 && m.eM11.fract == 0 && m.eM22.value == 1 && m.eM22.fract == 0 &&
+           m.eM12.value == 0 && m.eM12.fract == 0 && m.eM21.value == 0 && m.eM21.fract == 0;
+}
+
+// The unhinted outline in the font's pixels, with metrics taken from the outline itself:
+// no bitmap is rendered, however large the font.
+bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
+                       RealizedFont::NativeOutline* made) {
+    FT_Face face = font.face;
+    if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+    FT_Outline& outline = face->glyph->outline;
+    if (!IsIdentity(matrix)) {
+        FT_Matrix transform{FromFixed(matrix.eM11), FromFixed(matrix.eM21),
+                            FromFixed(matrix.eM12), FromFixed(matrix.eM22)};
+        FT_Outline_Transform(&outline, &transform);
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    auto pixels = [](FT_Pos value) { return static_cast<LONG>(value >> 6); };
+    LONG left = pixels(box.xMin), right = pixels(box.xMax + 63);
+    LONG bottom = pixels(box.yMin), top = pixels(box.yMax + 63);
+    made->metrics = GLYPHMETRICS{static_cast<UINT>(std::max<LONG>(1, right - left)),
+                                 static_cast<UINT>(std::max<LONG>(1, top - bottom)),
+                                 POINT{left, top},
+                                 static_cast<SHORT>((face->glyph->advance.x + 32) >> 6),
+                                 static_cast<SHORT>((face->glyph->advance.y + 32) >> 6)};
+    OutlineWriter writer;
+    writer.bytes.swap(made->bytes);
+    writer.bytes.clear();
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; c++) {
+        int last = outline.contours[c];
+        if (last - first >= 1) writer.Contour(outline, first, last);
+        first = last + 1;
+    }
+    made->bytes.swap(writer.bytes);
+    return true;
+}
+
+// The identity outline of the last character is kept with the font: outlines are asked
+// for twice, for their size and then for the bytes.
+const RealizedFont::NativeOutline* NativeOutlineOf(RealizedFont& font, uint32_t code,
+                                                   const MAT2& matrix) {
+    static RealizedFont::NativeOutline transformed;
+    if (!IsIdentity(matrix)) {
+        return MakeNativeOutline(font, code, matrix, &transformed) ? &transformed : nullptr;
+    }
+    RealizedFont::NativeOutline& kept = font.lastOutline;
+    if (kept.unicode == code) return &kept;
+    kept.unicode = UINT32_MAX;
+    if (!MakeNativeOutline(font, code, matrix, &kept)) return nullptr;
+    kept.unicode = code;
+    return &kept;
+}
+
+DWORD CopyOut(const std::vector<uint8_t>& bytes, DWORD size, LPVOID buffer) {
+    DWORD needed = static_cast<DWORD>(bytes.size());
+    if (!buffer || size == 0) return needed;
+    if (size < needed) return GDI_ERROR;
+    if (needed > 0) std::memcpy(buffer, bytes.data(), needed);
+    return needed;
+}
+
 void ScaledPoint(POINT* out, int32_t x, int32_t y, double scale) {
     *out =
         POINT{static_cast<LONG>(std::lround(x * scale)), static_cast<LONG>(std::lround(y * scale))};
@@ -114,42 +179,28 @@ DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
     RealizedFont* font = FontOfDC(dc);
     if (!font || !metrics || !matrix) return GDI_ERROR;
     uint32_t code = character < 0x100 ? UnicodeOf1252(static_cast<uint8_t>(character)) : character;
+    if (format == GGO_NATIVE) {
+        const RealizedFont::NativeOutline* outline = NativeOutlineOf(*font, code, *matrix);
+        if (!outline) return GDI_ERROR;
+        *metrics = outline->metrics;
+        return CopyOut(outline->bytes, size, buffer);
+    }
     const GlyphImage& glyph = font->GlyphOfCode(code);
     *metrics = GLYPHMETRICS{static_cast<UINT>(std::max(1, glyph.width)),
                             static_cast<UINT>(std::max(1, glyph.rows)),
                             POINT{glyph.left, glyph.top}, static_cast<SHORT>(glyph.advance), 0};
     if (format == GGO_METRICS) return 1;
-    if (format == GGO_BITMAP) {
-        DWORD stride = (static_cast<DWORD>(glyph.width) + 31) / 32 * 4;
-        DWORD needed = stride * static_cast<DWORD>(glyph.rows);
-        if (!buffer || size == 0) return needed;
-        if (size < needed) return GDI_ERROR;
-        auto out = static_cast<uint8_t*>(buffer);
-        std::memset(out, 0, needed);
-        for (int32_t y = 0; y < glyph.rows; y++) {
-            std::memcpy(out + stride * y, glyph.bits.data() + static_cast<size_t>(y) * glyph.pitch,
-                        static_cast<size_t>(glyph.pitch));
-        }
-        return needed;
-    }
-    if (format != GGO_NATIVE) return GDI_ERROR;
-    FT_Face face = font->face;
-    if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return GDI_ERROR;
-    FT_Outline& outline = face->glyph->outline;
-    FT_Matrix transform{FromFixed(matrix->eM11), FromFixed(matrix->eM21), FromFixed(matrix->eM12),
-                        FromFixed(matrix->eM22)};
-    FT_Outline_Transform(&outline, &transform);
-    OutlineWriter writer;
-    int first = 0;
-    for (int c = 0; c < outline.n_contours; c++) {
-        int last = outline.contours[c];
-        if (last - first >= 1) writer.Contour(outline, first, last);
-        first = last + 1;
-    }
-    DWORD needed = static_cast<DWORD>(writer.bytes.size());
+    if (format != GGO_BITMAP) return GDI_ERROR;
+    DWORD stride = (static_cast<DWORD>(glyph.width) + 31) / 32 * 4;
+    DWORD needed = stride * static_cast<DWORD>(glyph.rows);
     if (!buffer || size == 0) return needed;
     if (size < needed) return GDI_ERROR;
-    std::memcpy(buffer, writer.bytes.data(), needed);
+    auto out = static_cast<uint8_t*>(buffer);
+    std::memset(out, 0, needed);
+    for (int32_t y = 0; y < glyph.rows; y++) {
+        std::memcpy(out + stride * y, glyph.bits.data() + static_cast<size_t>(y) * glyph.pitch,
+                    static_cast<size_t>(glyph.pitch));
+    }
     return needed;
 }
 
@@ -221,7 +272,7 @@ UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
 
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
     if (!FindDC(dc) || !proc) return 0;
-    std::vector<FontFace> faces = ListFontFaces();
+    const std::vector<FontFace>& faces = ListFontFaces();
     std::string last;
     int result = 1;
     for (const FontFace& face : faces) {
@@ -230,7 +281,8 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
         last = face.family;
         ENUMLOGFONTA logical{};
         LOGFONTA& lf = logical.elfLogFont;
-        lf.lfHeight = 16;
+        lf.lfHeight = face.metrics.tmHeight;
+        lf.lfWidth = face.metrics.tmAveCharWidth;
         lf.lfWeight = face.weight;
         lf.lfItalic = face.italic ? 1 : 0;
         lf.lfOutPrecision = OUT_TT_PRECIS;
@@ -241,11 +293,10 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
                       face.style.c_str());
         std::strncpy(logical.elfStyle, face.style.c_str(), LF_FACESIZE - 1);
         NEWTEXTMETRICA metrics{};
-        if (RealizedFont* realized = RealizeFont(lf))
-            static_cast<TEXTMETRICA&>(metrics) = realized->metrics;
-        metrics.tmWeight = face.weight;
-        metrics.tmItalic = lf.lfItalic;
-        metrics.ntmSizeEM = 2048;
+        static_cast<TEXTMETRICA&>(metrics) = face.metrics;
+        metrics.ntmSizeEM = face.unitsPerEm;
+        metrics.ntmCellHeight = static_cast<UINT>(face.metrics.tmHeight);
+        metrics.ntmAvgWidth = static_cast<UINT>(face.metrics.tmAveCharWidth);
         result = proc(&logical.elfLogFont, &metrics, TRUETYPE_FONTTYPE, data);
         if (result == 0) break;
     }
