@@ -110,8 +110,7 @@ std::vector<FontFace> ReadFontFaces() {
     if (!set) return faces;
     for (int i = 0; i < set->nfont; i++) {
         FontFace face;
-        if (IsTrueTypeFace(set->fonts[i]) && ReadFace(set->fonts[i], &face))
-            faces.push_back(face);
+        if (IsTrueTypeFace(set->fonts[i]) && ReadFace(set->fonts[i], &face)) faces.push_back(face);
     }
     FcFontSetDestroy(set);
     std::sort(faces.begin(), faces.end(), [](const FontFace& a, const FontFace& b) {

@@ -116,8 +116,8 @@ bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
     if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
     FT_Outline& outline = face->glyph->outline;
     if (!IsIdentity(matrix)) {
-        FT_Matrix transform{FromFixed(matrix.eM11), FromFixed(matrix.eM21),
-                            FromFixed(matrix.eM12), FromFixed(matrix.eM22)};
+        FT_Matrix transform{FromFixed(matrix.eM11), FromFixed(matrix.eM21), FromFixed(matrix.eM12),
+                            FromFixed(matrix.eM22)};
         FT_Outline_Transform(&outline, &transform);
     }
     FT_BBox box;
@@ -125,11 +125,11 @@ bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
     auto pixels = [](FT_Pos value) { return static_cast<LONG>(value >> 6); };
     LONG left = pixels(box.xMin), right = pixels(box.xMax + 63);
     LONG bottom = pixels(box.yMin), top = pixels(box.yMax + 63);
-    made->metrics = GLYPHMETRICS{static_cast<UINT>(std::max<LONG>(1, right - left)),
-                                 static_cast<UINT>(std::max<LONG>(1, top - bottom)),
-                                 POINT{left, top},
-                                 static_cast<SHORT>((face->glyph->advance.x + 32) >> 6),
-                                 static_cast<SHORT>((face->glyph->advance.y + 32) >> 6)};
+    made->metrics =
+        GLYPHMETRICS{static_cast<UINT>(std::max<LONG>(1, right - left)),
+                     static_cast<UINT>(std::max<LONG>(1, top - bottom)), POINT{left, top},
+                     static_cast<SHORT>((face->glyph->advance.x + 32) >> 6),
+                     static_cast<SHORT>((face->glyph->advance.y + 32) >> 6)};
     OutlineWriter writer;
     writer.bytes.swap(made->bytes);
     writer.bytes.clear();

@@ -43,9 +43,8 @@ private:
 TEST_F(FontListBuild, KeepsTheFamiliesTheirNumbersAndCounts) {
     OpenResources();
     services.typeManager = true;
-    services.families = {{"Alpha", kTrueType, -1},
-                         {"Beta", kTypeManager, 0x2},
-                         {"Gamma", kTrueType, -1}};
+    services.families = {
+        {"Alpha", kTrueType, -1}, {"Beta", kTypeManager, 0x2}, {"Gamma", kTrueType, -1}};
     BuildFontList(list);
     ASSERT_EQ(list.Count(), 3);
     for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(list.GetFont(i)->GetFontNumber(), i);
@@ -57,8 +56,8 @@ TEST_F(FontListBuild, KeepsTheFamiliesTheirNumbersAndCounts) {
     // Enumeration records a Type Manager family's variants; TrueType waits for first use.
     EXPECT_EQ(list.GetFont(2)->GetAvailableVariants(), 0x2);
     EXPECT_EQ(services.variantEnumerations, 0);
-    EXPECT_EQ(progress.events, (std::vector<std::string>{"start 100 Reading the test fonts",
-                                                         "update", "finish"}));
+    EXPECT_EQ(progress.events,
+              (std::vector<std::string>{"start 100 Reading the test fonts", "update", "finish"}));
     // "_Beta" is the first candidate that resolves; it is set to its only variant.
     EXPECT_EQ(list.GetCurrentIndex(), 2);
     EXPECT_EQ(list.GetCurrentFont()->GetStyleFlags(), 1);
@@ -93,9 +92,8 @@ TEST_F(FontListBuild, TheImportsOwnProgressIsLeftAlone) {
 
 TEST_F(FontListBuild, AFailingEnumerationClosesTheProgressAndKeepsWhatItAdded) {
     OpenResources();
-    services.families = {{"Alpha", kTrueType, -1},
-                         {"Beta", kTrueType, -1},
-                         {"Gamma", kTrueType, -1}};
+    services.families = {
+        {"Alpha", kTrueType, -1}, {"Beta", kTrueType, -1}, {"Gamma", kTrueType, -1}};
     services.failBefore = 2;
     try {
         CatchFrame inner;
@@ -117,9 +115,8 @@ struct Lookup {
 // Lookups never add: an unknown name comes to the current font through the services, and
 // the four-letter rule applies only when there is none.
 TEST_F(FontListBuild, NamesResolveByCaseUnderscoreAndFirstLetters) {
-    services.families = {{"Times New Roman", kTrueType, -1},
-                         {"Arial", kTrueType, -1},
-                         {"Abc", kTrueType, -1}};
+    services.families = {
+        {"Times New Roman", kTrueType, -1}, {"Arial", kTrueType, -1}, {"Abc", kTrueType, -1}};
     BuildFontList(list);
     const Lookup withCurrent[] = {
         {"arial", "Arial"},

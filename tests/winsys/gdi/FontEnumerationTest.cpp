@@ -75,8 +75,8 @@ TEST(FontEnumeration, EnumerationStopsWhenTheCallbackSaysSo) {
 TEST(FontEnumeration, FontsOfAnyHeightAndCharacterSetKeepTheirFace) {
     Canvas canvas(8, 8);
     for (int height : {2048, -2048, -1, 30000}) {
-        HFONT font = CreateFontA(height, 0, 0, 0, FW_BOLD, 1, 0, 0, JOHAB_CHARSET, OUT_TT_PRECIS,
-                                 0, 0, 0, "DejaVu Serif");
+        HFONT font = CreateFontA(height, 0, 0, 0, FW_BOLD, 1, 0, 0, JOHAB_CHARSET, OUT_TT_PRECIS, 0,
+                                 0, 0, "DejaVu Serif");
         HFONT old = SelectObject(canvas.dc(), font);
         char face[LF_FACESIZE] = {};
         GetTextFaceA(canvas.dc(), LF_FACESIZE, face);
@@ -96,14 +96,14 @@ TEST(FontEnumeration, FontsOfAnyHeightAndCharacterSetKeepTheirFace) {
 // from the outline: the advance is the font's own.
 TEST(FontEnumeration, NativeOutlineSizeThenBytesAgree) {
     Canvas canvas(8, 8);
-    HFONT font = CreateFontA(-2048, 0, 0, 0, FW_NORMAL, 0, 0, 0, JOHAB_CHARSET, OUT_TT_PRECIS, 0,
-                             0, 0, "DejaVu Sans");
+    HFONT font = CreateFontA(-2048, 0, 0, 0, FW_NORMAL, 0, 0, 0, JOHAB_CHARSET, OUT_TT_PRECIS, 0, 0,
+                             0, "DejaVu Sans");
     HFONT old = SelectObject(canvas.dc(), font);
     const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     for (UINT code : {UINT{'o'}, UINT{0x80}, UINT{0x20AC}, UINT{' '}}) {
         GLYPHMETRICS metrics{};
-        DWORD size = GetGlyphOutlineA(canvas.dc(), code, GGO_NATIVE, &metrics, 0, nullptr,
-                                      &identity);
+        DWORD size =
+            GetGlyphOutlineA(canvas.dc(), code, GGO_NATIVE, &metrics, 0, nullptr, &identity);
         ASSERT_NE(size, GDI_ERROR) << code;
         std::vector<uint8_t> bytes(size + 8, 0xEE);
         GLYPHMETRICS again{};
@@ -127,8 +127,7 @@ TEST(FontEnumeration, NativeOutlineSizeThenBytesAgree) {
     // Byte 0x80 of the code page is the euro sign.
     GLYPHMETRICS byCodePage{}, byUnicode{};
     DWORD a = GetGlyphOutlineA(canvas.dc(), 0x80, GGO_NATIVE, &byCodePage, 0, nullptr, &identity);
-    DWORD b =
-        GetGlyphOutlineA(canvas.dc(), 0x20AC, GGO_NATIVE, &byUnicode, 0, nullptr, &identity);
+    DWORD b = GetGlyphOutlineA(canvas.dc(), 0x20AC, GGO_NATIVE, &byUnicode, 0, nullptr, &identity);
     EXPECT_EQ(a, b);
     EXPECT_EQ(byCodePage.gmCellIncX, 1303);
     SelectObject(canvas.dc(), old);
