@@ -3,8 +3,9 @@
 #include "drawing2d/text/FontList.h"
 #include "drawing2d/text/TextStyle.h"
 #include "foundation/strings/FixedStrings.h"
-#include "platform/fonts/ScreenFonts.h"
+#include "platform/fonts/SelectedFont.h"
 #include "platform/fonts/TypeManager.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/toolbox/Ctl3D.h"
 
 namespace {
@@ -50,8 +51,8 @@ void NoteFontTechnologies() {
 }
 
 void EnumerateFontFamilies(FontList& list) {
-    ScreenContext screen;
-    EnumFontFamiliesA(screen.dc(), nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&list));
+    HDC screen = ScreenPaletteDC();
+    EnumFontFamiliesA(screen, nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&list));
 }
 
 int AddFontFamily(const LOGFONTA* family, const TEXTMETRICA*, DWORD fontType, LPARAM data) {
@@ -97,8 +98,8 @@ void EnumerateFamilyVariants(TTextStyle& style) {
     if (style.GetTechnology() != TTextStyle::kTrueType) return;
     char faceName[64];
     style.GetFontName().CopyToNulTerminated(faceName);
-    ScreenContext screen;
-    EnumFontFamiliesA(screen.dc(), faceName, AddFamilyVariant, reinterpret_cast<LPARAM>(&style));
+    HDC screen = ScreenPaletteDC();
+    EnumFontFamiliesA(screen, faceName, AddFamilyVariant, reinterpret_cast<LPARAM>(&style));
 }
 
 int AddFamilyVariant(const LOGFONTA* face, const TEXTMETRICA*, DWORD, LPARAM data) {

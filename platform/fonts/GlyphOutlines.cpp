@@ -5,14 +5,17 @@
 #include "drawing2d/text/TextStyle.h"
 #include "foundation/memory/Memory.h"
 #include "platform/fonts/NativeOutline.h"
-#include "platform/fonts/ScreenFonts.h"
+#include "platform/fonts/SelectedFont.h"
 #include "platform/fonts/TypeManager.h"
+#include "platform/palette/ScreenPalette.h"
 
 namespace {
 
 constexpr int kProbeHeight = 2048;
 constexpr UINT kDefaultEmSquare = 2048;
 constexpr UINT kLargestEmSquare = 16384;
+// The record and its four names of at most 31 and 63 bytes.
+constexpr size_t kOutlineMetricsBytes = sizeof(OUTLINETEXTMETRICA) + 2 * 32 + 2 * 64;
 constexpr int16_t kBold = 1;
 constexpr int16_t kItalic = 2;
 
@@ -34,11 +37,12 @@ struct MemoryRelease {
     void operator()(void* block) const { FreeMemory(block); }
 };
 
+// The record fits a small buffer for any face name the system allows.
 UINT EmSquareOf(HDC dc) {
+    alignas(OUTLINETEXTMETRICA) uint8_t bytes[kOutlineMetricsBytes];
     UINT size = GetOutlineTextMetricsA(dc, 0, nullptr);
-    if (size < sizeof(OUTLINETEXTMETRICA)) return kDefaultEmSquare;
-    std::unique_ptr<void, MemoryRelease> bytes(AllocateMemory(size));
-    auto* metrics = static_cast<OUTLINETEXTMETRICA*>(bytes.get());
+    if (size < sizeof(OUTLINETEXTMETRICA) || size > sizeof bytes) return kDefaultEmSquare;
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICA*>(bytes);
     if (GetOutlineTextMetricsA(dc, size, metrics) == 0) return kDefaultEmSquare;
     UINT em = metrics->otmEMSquare;
     return em > 0 && em <= kLargestEmSquare ? em : kDefaultEmSquare;
@@ -80,22 +84,22 @@ FixedVector2 GetGlyphOutline(const TGlyphRecord& glyph, const TTextStyle& style,
 FixedVector2 GetTrueTypeGlyphOutline(const TGlyphRecord& glyph, const TTextStyle& style,
                                      TPathCallbacks& path) {
     FaceRequest request = RequestOf(style);
-    ScreenContext screen;
+    HDC screen = ScreenPaletteDC();
     UINT em = kDefaultEmSquare;
     {
-        SelectedFont probe(screen.dc(), kProbeHeight, request.weight, request.italic, OUT_TT_PRECIS,
+        SelectedFont probe(screen, kProbeHeight, request.weight, request.italic, OUT_TT_PRECIS,
                            request.faceName);
         if (!probe.Valid()) return FixedVector2{};
-        em = EmSquareOf(screen.dc());
+        em = EmSquareOf(screen);
     }
-    SelectedFont font(screen.dc(), -static_cast<int>(em), request.weight, request.italic,
-                      OUT_TT_PRECIS, request.faceName);
+    SelectedFont font(screen, -static_cast<int>(em), request.weight, request.italic, OUT_TT_PRECIS,
+                      request.faceName);
     if (!font.Valid()) return FixedVector2{};
     FixedNumber emSquare = WholeFixed(static_cast<int32_t>(em));
     FixedNumber scale;
     FixedDivide(&scale, &style.size, &emSquare);
     GLYPHMETRICS metrics{};
-    TraceTrueTypeOutline(screen.dc(), glyph.characterCode, scale, &metrics, path);
+    TraceTrueTypeOutline(screen, glyph.characterCode, scale, &metrics, path);
     FixedNumber incrementX = WholeFixed(metrics.gmCellIncX);
     FixedNumber incrementY = WholeFixed(metrics.gmCellIncY);
     FixedVector2 advance;
@@ -107,18 +111,18 @@ FixedVector2 GetTrueTypeGlyphOutline(const TGlyphRecord& glyph, const TTextStyle
 FixedVector2 GetTypeManagerGlyphOutline(const TGlyphRecord& glyph, const TTextStyle& style,
                                         TPathCallbacks& path) {
     FaceRequest request = RequestOf(style);
-    ScreenContext screen;
-    SelectedFont font(screen.dc(), -(style.size.raw >> 16), request.weight, request.italic,
+    HDC screen = ScreenPaletteDC();
+    SelectedFont font(screen, -(style.size.raw >> 16), request.weight, request.italic,
                       OUT_DEFAULT_PRECIS, request.faceName);
     if (!font.Valid()) return FixedVector2{};
     ATMFixedMatrix matrix{style.size, 0, 0, style.size, 0, 0};
     TypeManagerOutlineTrace trace(path);
-    GetATMOutline(screen.dc(), glyph.characterCode, matrix, TypeManagerOutlineTrace::MoveTo,
+    GetATMOutline(screen, glyph.characterCode, matrix, TypeManagerOutlineTrace::MoveTo,
                   TypeManagerOutlineTrace::LineTo, TypeManagerOutlineTrace::CurveTo,
                   TypeManagerOutlineTrace::ClosePath, &trace);
     FixedVector2 advance{};
     INT width = 0;
-    if (GetCharWidthA(screen.dc(), glyph.characterCode, glyph.characterCode, &width))
+    if (GetCharWidthA(screen, glyph.characterCode, glyph.characterCode, &width))
         advance.x = WholeFixed(width);
     return advance;
 }

@@ -1,5 +1,7 @@
 #include "platform/fonts/NativeOutline.h"
 
+#include <cstring>
+
 #include "drawing2d/text/GlyphRecord.h"
 #include "foundation/geometry/FixedVector.h"
 #include "winsys/WinGDI.h"
@@ -10,19 +12,21 @@ constexpr size_t kContourHeaderBytes = 16;
 constexpr size_t kCurveHeaderBytes = 4;
 constexpr size_t kPointBytes = 8;
 
-uint32_t ReadLittle32(const uint8_t* bytes) {
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-           uint32_t{bytes[3]} << 24;
-}
-
-uint16_t ReadLittle16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+// The records are the system's own structures, in the machine's byte order.
+template <typename Value>
+Value Read(const uint8_t* bytes) {
+    Value value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
 }
 
 // The walk's state for one outline: where it is and the points it joins to.
 class OutlineWalk {
 public:
-    OutlineWalk(const FixedNumber& scale, TPathCallbacks& path) : scale_(scale), path_(path) {}
+    OutlineWalk(const FixedNumber& scale, TPathCallbacks& path)
+        : scale_(scale),
+          path_(path),
+          canOverflow_(scale.raw < -kFixedOne.raw || scale.raw > kFixedOne.raw) {}
 
     // Answers false when the walk has to end after this contour.
     bool Contour(const uint8_t* bytes, size_t size);
@@ -36,16 +40,22 @@ private:
 
     FixedNumber scale_;
     TPathCallbacks& path_;
+    // A scale within -1.0 .. 1.0 keeps every product within 32 bits, so the check can go.
+    bool canOverflow_;
     FixedVector2 start_;
     FixedVector2 last_;
 };
 
 FixedVector2 OutlineWalk::Point(const uint8_t* bytes) const {
-    FixedNumber x = static_cast<int32_t>(ReadLittle32(bytes));
-    FixedNumber y = static_cast<int32_t>(ReadLittle32(bytes + 4));
+    int32_t x = Read<int32_t>(bytes);
+    int32_t y = Read<int32_t>(bytes + 4);
+    if (!canOverflow_)
+        return FixedVector2{FixedProductUnchecked(x, scale_.raw),
+                            FixedProductUnchecked(y, scale_.raw)};
+    FixedNumber fx = x, fy = y;
     FixedVector2 point;
-    FixedMultiply(&point.x, &x, &scale_);
-    FixedMultiply(&point.y, &y, &scale_);
+    FixedMultiply(&point.x, &fx, &scale_);
+    FixedMultiply(&point.y, &fy, &scale_);
     return point;
 }
 
@@ -60,8 +70,8 @@ bool OutlineWalk::Contour(const uint8_t* bytes, size_t size) {
             whole = false;
             break;
         }
-        uint16_t type = ReadLittle16(bytes + at);
-        size_t count = ReadLittle16(bytes + at + 2);
+        uint16_t type = Read<uint16_t>(bytes + at);
+        size_t count = Read<uint16_t>(bytes + at + 2);
         size_t recordBytes = kCurveHeaderBytes + count * kPointBytes;
         if (recordBytes > left) {
             whole = false;
@@ -122,7 +132,7 @@ void TraceNativeOutline(const uint8_t* bytes, size_t size, const FixedNumber& sc
     OutlineWalk walk(scale, path);
     size_t at = 0;
     while (size - at >= kContourHeaderBytes) {
-        size_t contour = ReadLittle32(bytes + at);
+        size_t contour = Read<uint32_t>(bytes + at);
         if (contour < kContourHeaderBytes || contour > size - at) return;
         if (!walk.Contour(bytes + at, contour)) return;
         at += contour;

@@ -207,19 +207,56 @@ int32_t RealizedFont::TextWidth(const char* text, size_t length) {
     return width;
 }
 
-RealizedFont* RealizeFont(const LOGFONTA& font) {
+namespace {
+
+// Counts the times the cache was emptied, so that a font object or a recent request knows
+// whether the realized font it kept is still alive.
+uint32_t gCacheGeneration = 1;
+
+RealizedFont* RealizeKeyed(const LOGFONTA& font) {
     static std::map<FontKey, std::unique_ptr<RealizedFont>> cache;
     FontKey key = KeyOf(font);
     auto found = cache.find(key);
     if (found != cache.end()) return found->second.get();
-    if (cache.size() >= kMaxRealized) cache.clear();
+    if (cache.size() >= kMaxRealized) {
+        cache.clear();
+        ++gCacheGeneration;
+    }
     std::unique_ptr<RealizedFont> made = MakeFont(font);
     RealizedFont* result = made.get();
     if (made) cache.emplace(key, std::move(made));
     return result;
 }
 
+// The last few requests, compared byte for byte in front of the keyed cache: the same few
+// fonts are made again and again.
+struct RecentRequest {
+    LOGFONTA request{};
+    RealizedFont* font = nullptr;
+    uint32_t generation = 0;
+};
+
+}  // namespace
+
+RealizedFont* RealizeFont(const LOGFONTA& font) {
+    static RecentRequest recent[4];
+    static size_t nextRecent = 0;
+    for (const RecentRequest& entry : recent) {
+        if (entry.font && entry.generation == gCacheGeneration &&
+            std::memcmp(&entry.request, &font, sizeof font) == 0)
+            return entry.font;
+    }
+    RealizedFont* result = RealizeKeyed(font);
+    if (result) recent[nextRecent++ % 4] = RecentRequest{font, result, gCacheGeneration};
+    return result;
+}
+
 RealizedFont* RealizeFontOf(HFONT handle) {
     FontObject* font = FindFont(handle);
-    return font ? RealizeFont(font->font) : nullptr;
+    if (!font) return nullptr;
+    if (!font->realized || font->realizedGeneration != gCacheGeneration) {
+        font->realized = RealizeFont(font->font);
+        font->realizedGeneration = gCacheGeneration;
+    }
+    return font->realized;
 }

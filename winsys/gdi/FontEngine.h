@@ -58,6 +58,8 @@ public:
         std::vector<uint8_t> bytes;
     };
     NativeOutline lastOutline;
+    // GetOutlineTextMetricsA's answer, made on first request.
+    std::vector<uint8_t> outlineMetrics;
 
 private:
     std::unordered_map<uint32_t, GlyphImage> fGlyphs;

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,24 +37,49 @@ FT_Vector Midpoint(const FT_Vector& a, const FT_Vector& b) {
     return FT_Vector{(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
+// Writes native outline records straight into the bytes: a polygon header per contour,
+// then a curve record per run of lines or splines, each header filled in when its run ends.
 class OutlineWriter {
 public:
     void Contour(const FT_Outline& outline, int first, int last);
     std::vector<uint8_t> bytes;
+    // Every point written, start points included.
+    FT_BBox box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
 
 private:
-    void Append(const void* data, size_t size) {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), p, p + size);
+    void Include(const FT_Vector& v) {
+        box.xMin = std::min(box.xMin, v.x);
+        box.yMin = std::min(box.yMin, v.y);
+        box.xMax = std::max(box.xMax, v.x);
+        box.yMax = std::max(box.yMax, v.y);
     }
-    void Curve(WORD type, const std::vector<FT_Vector>& points) {
-        WORD header[2] = {type, static_cast<WORD>(points.size())};
-        Append(header, sizeof header);
-        for (const FT_Vector& v : points) {
-            POINTFX p = PointOf(v);
-            Append(&p, sizeof p);
-        }
+    void StartRun(WORD type) {
+        runAt_ = bytes.size();
+        runType_ = type;
+        runCount_ = 0;
+        bytes.resize(runAt_ + 2 * sizeof(WORD));
     }
+    // POINTFX is a 16.16 value in the machine's order, its fraction first.
+    void Add(const FT_Vector& v) {
+        Include(v);
+        int32_t xy[2] = {static_cast<int32_t>(static_cast<uint32_t>(v.x) << 10),
+                         static_cast<int32_t>(static_cast<uint32_t>(v.y) << 10)};
+        static_assert(sizeof xy == sizeof(POINTFX));
+        size_t at = bytes.size();
+        bytes.resize(at + sizeof xy);
+        std::memcpy(bytes.data() + at, xy, sizeof xy);
+        ++runCount_;
+    }
+    void EndRun() {
+        if (runType_ == 0) return;
+        WORD header[2] = {runType_, runCount_};
+        std::memcpy(bytes.data() + runAt_, header, sizeof header);
+        runType_ = 0;
+    }
+
+    size_t runAt_ = 0;
+    WORD runType_ = 0;
+    WORD runCount_ = 0;
 };
 
 // One TT polygon: the start point is the contour's first on-curve point (or the midpoint
@@ -62,43 +88,42 @@ private:
 // left implied.
 void OutlineWriter::Contour(const FT_Outline& outline, int first, int last) {
     int count = last - first + 1;
-    auto tag = [&](int i) { return FT_CURVE_TAG(outline.tags[first + (i % count)]); };
-    auto point = [&](int i) { return outline.points[first + (i % count)]; };
+    // Indexes run past the end by less than one turn of the contour.
+    auto wrap = [count](int i) { return i < count ? i : i - count; };
+    auto tag = [&](int i) { return FT_CURVE_TAG(outline.tags[first + wrap(i)]); };
+    auto point = [&](int i) { return outline.points[first + wrap(i)]; };
     int begin = 0;
     while (begin < count && tag(begin) != FT_CURVE_TAG_ON) begin++;
     bool allControls = begin == count;
     FT_Vector start = allControls ? Midpoint(point(0), point(1)) : point(begin);
     if (allControls) begin = 0;
     size_t headerAt = bytes.size();
+    Include(start);
     TTPOLYGONHEADER header{0, TT_POLYGON_TYPE, PointOf(start)};
-    Append(&header, sizeof header);
-    WORD type = 0;
-    std::vector<FT_Vector> run;
-    auto flush = [&] {
-        if (!run.empty()) Curve(type, run);
-        run.clear();
-        type = 0;
-    };
+    bytes.resize(headerAt + sizeof header);
+    std::memcpy(bytes.data() + headerAt, &header, sizeof header);
     int steps = count + (allControls ? 1 : 0);
     for (int k = 1; k <= steps; k++) {
         bool closing = k == steps;
         bool on = closing || tag(begin + k) == FT_CURVE_TAG_ON;
         FT_Vector p = closing ? start : point(begin + k);
-        if (on && type != 0 && type != TT_PRIM_LINE) {
-            run.push_back(p);
-            flush();
+        if (on && runType_ != 0 && runType_ != TT_PRIM_LINE) {
+            Add(p);
+            EndRun();
         } else if (on) {
             if (closing) break;
-            type = TT_PRIM_LINE;
-            run.push_back(p);
+            if (runType_ == 0) StartRun(TT_PRIM_LINE);
+            Add(p);
         } else {
             WORD spline = tag(begin + k) == FT_CURVE_TAG_CONIC ? TT_PRIM_QSPLINE : TT_PRIM_CSPLINE;
-            if (type != spline) flush();
-            type = spline;
-            run.push_back(p);
+            if (runType_ != spline) {
+                EndRun();
+                StartRun(spline);
+            }
+            Add(p);
         }
     }
-    flush();
+    EndRun();
     DWORD size = static_cast<DWORD>(bytes.size() - headerAt);
     std::memcpy(bytes.data() + headerAt, &size, sizeof size);
 }
@@ -120,8 +145,19 @@ bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
                             FromFixed(matrix.eM22)};
         FT_Outline_Transform(&outline, &transform);
     }
-    FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
+    OutlineWriter writer;
+    writer.bytes.swap(made->bytes);
+    writer.bytes.clear();
+    writer.bytes.reserve(sizeof(TTPOLYGONHEADER) * outline.n_contours +
+                         (sizeof(POINTFX) + 4) * outline.n_points);
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; c++) {
+        int last = outline.contours[c];
+        if (last - first >= 1) writer.Contour(outline, first, last);
+        first = last + 1;
+    }
+    FT_BBox box = writer.box;
+    if (box.xMin > box.xMax) box = FT_BBox{0, 0, 0, 0};
     auto pixels = [](FT_Pos value) { return static_cast<LONG>(value >> 6); };
     LONG left = pixels(box.xMin), right = pixels(box.xMax + 63);
     LONG bottom = pixels(box.yMin), top = pixels(box.yMax + 63);
@@ -130,15 +166,6 @@ bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
                      static_cast<UINT>(std::max<LONG>(1, top - bottom)), POINT{left, top},
                      static_cast<SHORT>((face->glyph->advance.x + 32) >> 6),
                      static_cast<SHORT>((face->glyph->advance.y + 32) >> 6)};
-    OutlineWriter writer;
-    writer.bytes.swap(made->bytes);
-    writer.bytes.clear();
-    int first = 0;
-    for (int c = 0; c < outline.n_contours; c++) {
-        int last = outline.contours[c];
-        if (last - first >= 1) writer.Contour(outline, first, last);
-        first = last + 1;
-    }
     made->bytes.swap(writer.bytes);
     return true;
 }
@@ -204,16 +231,16 @@ DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
     return needed;
 }
 
-UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
-    RealizedFont* font = FontOfDC(dc);
-    if (!font) return 0;
+namespace {
+
+// The record and the four names behind it; the names' fields hold their offsets from the
+// record's start.
+std::vector<uint8_t> OutlineMetricsOf(RealizedFont* font) {
     FT_Face face = font->face;
     std::string family = font->family, style = font->style;
     std::string full = family + (style.empty() ? "" : " " + style);
     UINT needed = static_cast<UINT>(sizeof(OUTLINETEXTMETRICA) + family.size() + 1 + full.size() +
                                     1 + style.size() + 1 + full.size() + 1);
-    if (!metrics) return needed;
-    if (size < needed) return 0;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const TT_Postscript* post =
         static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
@@ -254,7 +281,9 @@ UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
     m.otmMacLineGap =
         static_cast<UINT>(std::max(0, px(face->height - face->ascender + face->descender)));
     m.otmusMinimumPPEM = head ? head->Lowest_Rec_PPEM : 0;
-    auto bytes = reinterpret_cast<char*>(metrics);
+    std::vector<uint8_t> record(needed);
+    auto bytes = reinterpret_cast<char*>(record.data());
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICA*>(record.data());
     size_t at = sizeof(OUTLINETEXTMETRICA);
     auto put = [&](const std::string& text) {
         std::memcpy(bytes + at, text.c_str(), text.size() + 1);
@@ -267,6 +296,19 @@ UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
     metrics->otmpFaceName = put(full);
     metrics->otmpStyleName = put(style);
     metrics->otmpFullName = put(full);
+    return record;
+}
+
+}  // namespace
+
+UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
+    RealizedFont* font = FontOfDC(dc);
+    if (!font) return 0;
+    if (font->outlineMetrics.empty()) font->outlineMetrics = OutlineMetricsOf(font);
+    UINT needed = static_cast<UINT>(font->outlineMetrics.size());
+    if (!metrics) return needed;
+    if (size < needed) return 0;
+    std::memcpy(metrics, font->outlineMetrics.data(), needed);
     return needed;
 }
 

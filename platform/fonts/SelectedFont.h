@@ -1,19 +1,6 @@
 #pragma once
 #include "winsys/WinGDI.h"
 
-// The screen's context for the time of one font operation.
-class ScreenContext {
-public:
-    ScreenContext();
-    ~ScreenContext();
-    ScreenContext(const ScreenContext&) = delete;
-    ScreenContext& operator=(const ScreenContext&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
 // A font made for one operation and selected into a context; the previous font is
 // selected back and this one deleted when it goes.
 class SelectedFont {

@@ -1,10 +1,4 @@
-#include "platform/fonts/ScreenFonts.h"
-
-ScreenContext::ScreenContext() : dc_(GetDC(nullptr)) {}
-
-ScreenContext::~ScreenContext() {
-    ReleaseDC(nullptr, dc_);
-}
+#include "platform/fonts/SelectedFont.h"
 
 // The Korean Johab character set is what the outline requests have always asked for; it
 // leaves the face name in charge of the choice.
