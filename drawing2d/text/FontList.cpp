@@ -65,7 +65,7 @@ TTextStyle* FontList::FindOrAddFont(const RString& name) {
 }
 
 TTextStyle* FontList::FindOrAddFontByText(const char* name) {
-    return FindOrAddFont(RHeapString(name));
+    return FindOrAddFont(RHeapString(name != nullptr ? name : ""));
 }
 
 TTextStyle* FontList::FindFontByNumber(int16_t number) {
