@@ -37,13 +37,12 @@ struct MemoryRelease {
     void operator()(void* block) const { FreeMemory(block); }
 };
 
-// The record fits a small buffer for any face name the system allows.
+// The record fits a small buffer for any face name the system allows, so it is read at
+// once, without asking for its size first.
 UINT EmSquareOf(HDC dc) {
     alignas(OUTLINETEXTMETRICA) uint8_t bytes[kOutlineMetricsBytes];
-    UINT size = GetOutlineTextMetricsA(dc, 0, nullptr);
-    if (size < sizeof(OUTLINETEXTMETRICA) || size > sizeof bytes) return kDefaultEmSquare;
     auto* metrics = reinterpret_cast<OUTLINETEXTMETRICA*>(bytes);
-    if (GetOutlineTextMetricsA(dc, size, metrics) == 0) return kDefaultEmSquare;
+    if (GetOutlineTextMetricsA(dc, sizeof bytes, metrics) == 0) return kDefaultEmSquare;
     UINT em = metrics->otmEMSquare;
     return em > 0 && em <= kLargestEmSquare ? em : kDefaultEmSquare;
 }

@@ -41,8 +41,17 @@ FT_Vector Midpoint(const FT_Vector& a, const FT_Vector& b) {
 // then a curve record per run of lines or splines, each header filled in when its run ends.
 class OutlineWriter {
 public:
+    // Room for the outline's records however its points fall into runs: a header per
+    // contour, and at most a run header and the start's midpoint per point.
+    OutlineWriter(std::vector<uint8_t>* bytes, const FT_Outline& outline) : bytes_(*bytes) {
+        size_t contours = static_cast<size_t>(outline.n_contours);
+        size_t points = static_cast<size_t>(outline.n_points);
+        bytes_.resize(sizeof(TTPOLYGONHEADER) * contours +
+                      (2 * sizeof(WORD) + sizeof(POINTFX)) * (points + contours));
+    }
+    // Cuts the bytes to what was written.
+    void Finish() { bytes_.resize(at_); }
     void Contour(const FT_Outline& outline, int first, int last);
-    std::vector<uint8_t> bytes;
     // Every point written, start points included.
     FT_BBox box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
 
@@ -54,10 +63,10 @@ private:
         box.yMax = std::max(box.yMax, v.y);
     }
     void StartRun(WORD type) {
-        runAt_ = bytes.size();
+        runAt_ = at_;
         runType_ = type;
         runCount_ = 0;
-        bytes.resize(runAt_ + 2 * sizeof(WORD));
+        at_ += 2 * sizeof(WORD);
     }
     // POINTFX is a 16.16 value in the machine's order, its fraction first.
     void Add(const FT_Vector& v) {
@@ -65,18 +74,19 @@ private:
         int32_t xy[2] = {static_cast<int32_t>(static_cast<uint32_t>(v.x) << 10),
                          static_cast<int32_t>(static_cast<uint32_t>(v.y) << 10)};
         static_assert(sizeof xy == sizeof(POINTFX));
-        size_t at = bytes.size();
-        bytes.resize(at + sizeof xy);
-        std::memcpy(bytes.data() + at, xy, sizeof xy);
+        std::memcpy(bytes_.data() + at_, xy, sizeof xy);
+        at_ += sizeof xy;
         ++runCount_;
     }
     void EndRun() {
         if (runType_ == 0) return;
         WORD header[2] = {runType_, runCount_};
-        std::memcpy(bytes.data() + runAt_, header, sizeof header);
+        std::memcpy(bytes_.data() + runAt_, header, sizeof header);
         runType_ = 0;
     }
 
+    std::vector<uint8_t>& bytes_;
+    size_t at_ = 0;
     size_t runAt_ = 0;
     WORD runType_ = 0;
     WORD runCount_ = 0;
@@ -97,11 +107,11 @@ void OutlineWriter::Contour(const FT_Outline& outline, int first, int last) {
     bool allControls = begin == count;
     FT_Vector start = allControls ? Midpoint(point(0), point(1)) : point(begin);
     if (allControls) begin = 0;
-    size_t headerAt = bytes.size();
+    size_t headerAt = at_;
     Include(start);
     TTPOLYGONHEADER header{0, TT_POLYGON_TYPE, PointOf(start)};
-    bytes.resize(headerAt + sizeof header);
-    std::memcpy(bytes.data() + headerAt, &header, sizeof header);
+    std::memcpy(bytes_.data() + headerAt, &header, sizeof header);
+    at_ += sizeof header;
     int steps = count + (allControls ? 1 : 0);
     for (int k = 1; k <= steps; k++) {
         bool closing = k == steps;
@@ -124,8 +134,8 @@ void OutlineWriter::Contour(const FT_Outline& outline, int first, int last) {
         }
     }
     EndRun();
-    DWORD size = static_cast<DWORD>(bytes.size() - headerAt);
-    std::memcpy(bytes.data() + headerAt, &size, sizeof size);
+    DWORD size = static_cast<DWORD>(at_ - headerAt);
+    std::memcpy(bytes_.data() + headerAt, &size, sizeof size);
 }
 
 bool IsIdentity(const MAT2& m) {
@@ -145,17 +155,14 @@ bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
                             FromFixed(matrix.eM22)};
         FT_Outline_Transform(&outline, &transform);
     }
-    OutlineWriter writer;
-    writer.bytes.swap(made->bytes);
-    writer.bytes.clear();
-    writer.bytes.reserve(sizeof(TTPOLYGONHEADER) * outline.n_contours +
-                         (sizeof(POINTFX) + 4) * outline.n_points);
+    OutlineWriter writer(&made->bytes, outline);
     int first = 0;
     for (int c = 0; c < outline.n_contours; c++) {
         int last = outline.contours[c];
         if (last - first >= 1) writer.Contour(outline, first, last);
         first = last + 1;
     }
+    writer.Finish();
     FT_BBox box = writer.box;
     if (box.xMin > box.xMax) box = FT_BBox{0, 0, 0, 0};
     auto pixels = [](FT_Pos value) { return static_cast<LONG>(value >> 6); };
@@ -166,7 +173,6 @@ bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
                      static_cast<UINT>(std::max<LONG>(1, top - bottom)), POINT{left, top},
                      static_cast<SHORT>((face->glyph->advance.x + 32) >> 6),
                      static_cast<SHORT>((face->glyph->advance.y + 32) >> 6)};
-    made->bytes.swap(writer.bytes);
     return true;
 }
 
