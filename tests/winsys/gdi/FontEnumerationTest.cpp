@@ -134,4 +134,29 @@ TEST(FontEnumeration, NativeOutlineSizeThenBytesAgree) {
     DeleteObject(font);
 }
 
+// Realized fonts are shared and their cache is emptied when it fills up; a font made
+// before that is realized again, never left pointing at a freed one.
+TEST(FontEnumeration, FontsOutliveTheRealizedFontCache) {
+    Canvas canvas(8, 8);
+    HFONT kept = CreateFontA(-17, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    HFONT old = SelectObject(canvas.dc(), kept);
+    TEXTMETRICA before{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &before));
+    for (int height = 1; height <= 80; ++height) {
+        HFONT other =
+            CreateFontA(-100 - height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+        SelectObject(canvas.dc(), other);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(canvas.dc(), &metrics);
+        SelectObject(canvas.dc(), kept);
+        DeleteObject(other);
+    }
+    TEXTMETRICA after{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &after));
+    EXPECT_EQ(after.tmHeight, before.tmHeight);
+    EXPECT_EQ(after.tmAveCharWidth, before.tmAveCharWidth);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(kept);
+}
+
 }  // namespace
