@@ -46,9 +46,15 @@ private:
     FixedVector2 last_;
 };
 
+// A 16.16 value as the system lays it out: the fraction's 16 bits, then the whole part's.
+int32_t ReadFixed(const uint8_t* bytes) {
+    uint32_t whole = static_cast<uint16_t>(Read<int16_t>(bytes + 2));
+    return static_cast<int32_t>(whole << 16 | Read<uint16_t>(bytes));
+}
+
 FixedVector2 OutlineWalk::Point(const uint8_t* bytes) const {
-    int32_t x = Read<int32_t>(bytes);
-    int32_t y = Read<int32_t>(bytes + 4);
+    int32_t x = ReadFixed(bytes);
+    int32_t y = ReadFixed(bytes + 4);
     if (!canOverflow_)
         return FixedVector2{FixedProductUnchecked(x, scale_.raw),
                             FixedProductUnchecked(y, scale_.raw)};

@@ -68,14 +68,11 @@ private:
         runCount_ = 0;
         at_ += 2 * sizeof(WORD);
     }
-    // POINTFX is a 16.16 value in the machine's order, its fraction first.
     void Add(const FT_Vector& v) {
         Include(v);
-        int32_t xy[2] = {static_cast<int32_t>(static_cast<uint32_t>(v.x) << 10),
-                         static_cast<int32_t>(static_cast<uint32_t>(v.y) << 10)};
-        static_assert(sizeof xy == sizeof(POINTFX));
-        std::memcpy(bytes_.data() + at_, xy, sizeof xy);
-        at_ += sizeof xy;
+        POINTFX point = PointOf(v);
+        std::memcpy(bytes_.data() + at_, &point, sizeof point);
+        at_ += sizeof point;
         ++runCount_;
     }
     void EndRun() {
