@@ -26,7 +26,7 @@ public:
     OutlineWalk(const FixedNumber& scale, TPathCallbacks& path)
         : scale_(scale),
           path_(path),
-          canOverflow_(scale.raw < -kFixedOne.raw || scale.raw > kFixedOne.raw) {}
+          canOverflow_(scale.raw <= -kFixedOne.raw || scale.raw > kFixedOne.raw) {}
 
     // Answers false when the walk has to end after this contour.
     bool Contour(const uint8_t* bytes, size_t size);
@@ -40,7 +40,8 @@ private:
 
     FixedNumber scale_;
     TPathCallbacks& path_;
-    // A scale within -1.0 .. 1.0 keeps every product within 32 bits, so the check can go.
+    // A scale above -1.0 and up to 1.0 keeps every product within 32 bits, so the check
+    // can go.
     bool canOverflow_;
     FixedVector2 start_;
     FixedVector2 last_;

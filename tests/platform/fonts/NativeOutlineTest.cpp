@@ -103,13 +103,26 @@ TEST(NativeOutline, ContoursFollowOneAnotherAndPointsAreScaled) {
 }
 
 TEST(NativeOutline, PointsThatOverflowWhenScaledRaise) {
-    std::vector<uint8_t> bytes = Contour(0, 0).Curve(TT_PRIM_LINE, {{0x7FFF0000, 0}}).Finish();
-    CatchFrame frame;
-    try {
-        Trace(bytes, 4 * kOne);
-        ADD_FAILURE() << "no failure";
-    } catch (const FailureException& failure) {
-        EXPECT_EQ(failure.code, kFailFixedOverflow);
+    struct Case {
+        int32_t x, scale;
+        bool overflows;
+    };
+    const Case cases[] = {
+        {0x7FFF0000, 4 * kOne, true},
+        {INT32_MIN, -kOne, true},
+        {INT32_MIN, kOne, false},
+        {INT32_MIN, -kOne + 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = Contour(0, 0).Curve(TT_PRIM_LINE, {{c.x, 0}}).Finish();
+        CatchFrame frame;
+        int16_t code = 0;
+        try {
+            Trace(bytes, c.scale);
+        } catch (const FailureException& failure) {
+            code = failure.code;
+        }
+        EXPECT_EQ(code, c.overflows ? kFailFixedOverflow : 0) << c.x << " x " << c.scale;
     }
 }
 
