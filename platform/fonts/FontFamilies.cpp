@@ -3,7 +3,6 @@
 #include "drawing2d/text/FontList.h"
 #include "drawing2d/text/TextStyle.h"
 #include "foundation/strings/FixedStrings.h"
-#include "platform/fonts/SelectedFont.h"
 #include "platform/fonts/TypeManager.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/toolbox/Ctl3D.h"
@@ -27,11 +26,9 @@ TTextStyle* TypeManagerFamily(const FontList& list, const char* faceName) {
         if (!ATMFontIsAvailable(faceName, weight, italic, false, false, &isATM) || !isATM) continue;
         if (style == nullptr) {
             style = NewFontFamilyStyle(list, faceName);
-            style->AddVariant(variant);
             style->SetStyleFlagsExact(variant);
-        } else {
-            style->AddVariant(variant);
         }
+        style->AddVariant(variant);
     }
     return style;
 }
@@ -51,8 +48,7 @@ void NoteFontTechnologies() {
 }
 
 void EnumerateFontFamilies(FontList& list) {
-    HDC screen = ScreenPaletteDC();
-    EnumFontFamiliesA(screen, nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&list));
+    EnumFontFamiliesA(ScreenPaletteDC(), nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&list));
 }
 
 int AddFontFamily(const LOGFONTA* family, const TEXTMETRICA*, DWORD fontType, LPARAM data) {
@@ -98,8 +94,8 @@ void EnumerateFamilyVariants(TTextStyle& style) {
     if (style.GetTechnology() != TTextStyle::kTrueType) return;
     char faceName[64];
     style.GetFontName().CopyToNulTerminated(faceName);
-    HDC screen = ScreenPaletteDC();
-    EnumFontFamiliesA(screen, faceName, AddFamilyVariant, reinterpret_cast<LPARAM>(&style));
+    EnumFontFamiliesA(ScreenPaletteDC(), faceName, AddFamilyVariant,
+                      reinterpret_cast<LPARAM>(&style));
 }
 
 int AddFamilyVariant(const LOGFONTA* face, const TEXTMETRICA*, DWORD, LPARAM data) {

@@ -116,6 +116,7 @@ FixedVector2 GetTypeManagerGlyphOutline(const TGlyphRecord& glyph, const TTextSt
     if (!font.Valid()) return FixedVector2{};
     ATMFixedMatrix matrix{style.size, 0, 0, style.size, 0, 0};
     TypeManagerOutlineTrace trace(path);
+    // Whatever the outline's answer, what it traced has reached the path already.
     GetATMOutline(screen, glyph.characterCode, matrix, TypeManagerOutlineTrace::MoveTo,
                   TypeManagerOutlineTrace::LineTo, TypeManagerOutlineTrace::CurveTo,
                   TypeManagerOutlineTrace::ClosePath, &trace);
