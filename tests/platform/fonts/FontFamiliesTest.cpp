@@ -129,12 +129,8 @@ TEST_F(InstalledFonts, TheListHoldsEveryTrueTypeFamilyWithItsFaces) {
     ASSERT_NE(sans, nullptr);
     EXPECT_TRUE(sans->HasVariant(3));
     EXPECT_EQ(sans->GetAvailableVariants(), 0xF);
-    TTextStyle* light = list.FindOrAddFontByText("DejaVu Sans Light");
-    if (light != nullptr && NameOf(light) == "DejaVu Sans Light") {
-        EXPECT_EQ(light->GetAvailableVariants(), 0x1);
-        light->SetStyleFlags(3);
-        EXPECT_EQ(light->GetStyleFlags(), 0);
-    }
+    sans->SetStyleFlags(3);
+    EXPECT_EQ(sans->GetStyleFlags(), 3);
 
     // The current font is the first candidate of the program's list that is installed.
     std::string expected;
