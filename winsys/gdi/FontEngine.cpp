@@ -14,23 +14,13 @@
 #include <tuple>
 
 #include "winsys/gdi/Codepage1252.h"
+#include "winsys/gdi/FontFaces.h"
 #include "winsys/gdi/GdiObjects.h"
 
 namespace {
 
 constexpr size_t kMaxRealized = 64;
 constexpr const char* kDefaultFamily = "DejaVu Sans";
-
-// Fontconfig keeps its configuration until it is finalized; do that at exit so that the
-// memory it holds is given back.
-bool StartFontconfig() {
-    static bool started = [] {
-        if (!FcInit()) return false;
-        std::atexit(FcFini);
-        return true;
-    }();
-    return started;
-}
 
 FT_Library Library() {
     static FT_Library library = [] {
@@ -128,28 +118,10 @@ void FillMetrics(RealizedFont* font, LONG height) {
 }
 
 std::unique_ptr<RealizedFont> MakeFont(const LOGFONTA& request) {
-    FT_Library library = Library();
     std::string path;
     int index = 0;
-    if (!library || !FindFontFile(request, &path, &index)) return nullptr;
-    auto font = std::make_unique<RealizedFont>();
-    font->request = request;
-    if (FT_New_Face(library, path.c_str(), index, &font->face) != 0) {
-        font->face = nullptr;
-        return nullptr;
-    }
-    FT_Face face = font->face;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return nullptr;
-    font->family = face->family_name ? face->family_name : "";
-    font->style = face->style_name ? face->style_name : "";
-    FillMetrics(font.get(), request.lfHeight == 0 ? 16 : request.lfHeight);
-    FT_F26Dot6 ySize = FT_F26Dot6{font->ppem} * 64, xSize = ySize;
-    if (request.lfWidth > 0 && font->metrics.tmAveCharWidth > 0) {
-        xSize = std::max<FT_F26Dot6>(64, ySize * request.lfWidth / font->metrics.tmAveCharWidth);
-        font->metrics.tmAveCharWidth = request.lfWidth;
-    }
-    if (FT_Set_Char_Size(face, xSize, ySize, 72, 72) != 0) return nullptr;
-    return font;
+    if (!FindFontFile(request, &path, &index)) return nullptr;
+    return OpenRealizedFont(path, index, request);
 }
 
 using FontKey = std::tuple<LONG, LONG, LONG, BYTE, BYTE, BYTE, BYTE, std::string>;
@@ -163,6 +135,40 @@ FontKey KeyOf(const LOGFONTA& font) {
 }
 
 }  // namespace
+
+// Fontconfig keeps its configuration until it is finalized; do that at exit so that the
+// memory it holds is given back.
+bool StartFontconfig() {
+    static bool started = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    return started;
+}
+
+std::unique_ptr<RealizedFont> OpenRealizedFont(const std::string& path, int index,
+                                               const LOGFONTA& request) {
+    FT_Library library = Library();
+    if (!library) return nullptr;
+    auto font = std::make_unique<RealizedFont>();
+    font->request = request;
+    if (FT_New_Face(library, path.c_str(), index, &font->face) != 0) {
+        font->face = nullptr;
+        return nullptr;
+    }
+    FT_Face face = font->face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return nullptr;
+    ReadFaceNames(face, &font->family, &font->style);
+    FillMetrics(font.get(), request.lfHeight == 0 ? 16 : request.lfHeight);
+    FT_F26Dot6 ySize = FT_F26Dot6{font->ppem} * 64, xSize = ySize;
+    if (request.lfWidth > 0 && font->metrics.tmAveCharWidth > 0) {
+        xSize = std::max<FT_F26Dot6>(64, ySize * request.lfWidth / font->metrics.tmAveCharWidth);
+        font->metrics.tmAveCharWidth = request.lfWidth;
+    }
+    if (FT_Set_Char_Size(face, xSize, ySize, 72, 72) != 0) return nullptr;
+    return font;
+}
 
 RealizedFont::~RealizedFont() {
     if (face) FT_Done_Face(face);
@@ -201,55 +207,56 @@ int32_t RealizedFont::TextWidth(const char* text, size_t length) {
     return width;
 }
 
-RealizedFont* RealizeFont(const LOGFONTA& font) {
+namespace {
+
+// Counts the times the cache was emptied, so that a font object or a recent request knows
+// whether the realized font it kept is still alive.
+uint32_t gCacheGeneration = 1;
+
+RealizedFont* RealizeKeyed(const LOGFONTA& font) {
     static std::map<FontKey, std::unique_ptr<RealizedFont>> cache;
     FontKey key = KeyOf(font);
     auto found = cache.find(key);
     if (found != cache.end()) return found->second.get();
-    if (cache.size() >= kMaxRealized) cache.clear();
+    if (cache.size() >= kMaxRealized) {
+        cache.clear();
+        ++gCacheGeneration;
+    }
     std::unique_ptr<RealizedFont> made = MakeFont(font);
     RealizedFont* result = made.get();
     if (made) cache.emplace(key, std::move(made));
     return result;
 }
 
-RealizedFont* RealizeFontOf(HFONT handle) {
-    FontObject* font = FindFont(handle);
-    return font ? RealizeFont(font->font) : nullptr;
+// The last few requests, compared byte for byte in front of the keyed cache: the same few
+// fonts are made again and again.
+struct RecentRequest {
+    LOGFONTA request{};
+    RealizedFont* font = nullptr;
+    uint32_t generation = 0;
+};
+
+}  // namespace
+
+RealizedFont* RealizeFont(const LOGFONTA& font) {
+    static RecentRequest recent[4];
+    static size_t nextRecent = 0;
+    for (const RecentRequest& entry : recent) {
+        if (entry.font && entry.generation == gCacheGeneration &&
+            std::memcmp(&entry.request, &font, sizeof font) == 0)
+            return entry.font;
+    }
+    RealizedFont* result = RealizeKeyed(font);
+    if (result) recent[nextRecent++ % 4] = RecentRequest{font, result, gCacheGeneration};
+    return result;
 }
 
-std::vector<FontFace> ListFontFaces() {
-    std::vector<FontFace> faces;
-    if (!StartFontconfig()) return faces;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* fields =
-        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, fields);
-    FcObjectSetDestroy(fields);
-    FcPatternDestroy(pattern);
-    if (!set) return faces;
-    for (int i = 0; i < set->nfont; i++) {
-        FcChar8* family = nullptr;
-        FcChar8* style = nullptr;
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
-        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
-        FcPatternGetString(set->fonts[i], FC_STYLE, 0, &style);
-        FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
-        FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
-        FontFace face;
-        face.family = reinterpret_cast<const char*>(family);
-        face.style = style ? reinterpret_cast<const char*>(style) : "";
-        face.weight = static_cast<int>(FcWeightToOpenType(weight));
-        face.italic = slant != FC_SLANT_ROMAN;
-        face.fixedPitch = spacing == FC_MONO;
-        if (face.family.size() < LF_FACESIZE) faces.push_back(face);
+RealizedFont* RealizeFontOf(HFONT handle) {
+    FontObject* font = FindFont(handle);
+    if (!font) return nullptr;
+    if (!font->realized || font->realizedGeneration != gCacheGeneration) {
+        font->realized = RealizeFont(font->font);
+        font->realizedGeneration = gCacheGeneration;
     }
-    FcFontSetDestroy(set);
-    std::sort(faces.begin(), faces.end(), [](const FontFace& a, const FontFace& b) {
-        return std::tie(a.family, a.weight, a.italic, a.style) <
-               std::tie(b.family, b.weight, b.italic, b.style);
-    });
-    return faces;
+    return font->realized;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,17 @@ public:
     int32_t underlineThickness = 1;
     int32_t strikeOffset = -3;
 
+    // The native outline last made with the identity matrix, kept for the fetch that
+    // follows a size query.
+    struct NativeOutline {
+        uint32_t unicode = UINT32_MAX;
+        GLYPHMETRICS metrics{};
+        std::vector<uint8_t> bytes;
+    };
+    NativeOutline lastOutline;
+    // GetOutlineTextMetricsA's answer, made on first request.
+    std::vector<uint8_t> outlineMetrics;
+
 private:
     std::unordered_map<uint32_t, GlyphImage> glyphs_;
 };
@@ -58,12 +70,9 @@ private:
 RealizedFont* RealizeFont(const LOGFONTA& font);
 RealizedFont* RealizeFontOf(HFONT font);
 
-// Every scalable family fontconfig knows, sorted by name, with its styles.
-struct FontFace {
-    std::string family;
-    std::string style;
-    int weight = FW_NORMAL;
-    bool italic = false;
-    bool fixedPitch = false;
-};
-std::vector<FontFace> ListFontFaces();
+// The font of a file's face realized for the request; null when it cannot be read or is
+// not scalable. Not kept.
+std::unique_ptr<RealizedFont> OpenRealizedFont(const std::string& path, int index,
+                                               const LOGFONTA& request);
+// Fontconfig's configuration, loaded on first use; false when it cannot be.
+bool StartFontconfig();

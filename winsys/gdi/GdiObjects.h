@@ -52,9 +52,14 @@ struct BrushObject : GdiObject {
     OwnedPixels pattern;  // BS_PATTERN and BS_DIBPATTERNPT
 };
 
+class RealizedFont;
+
 struct FontObject : GdiObject {
     FontObject() : GdiObject(GdiKind::Font) {}
     LOGFONTA font{};
+    // The realized form last found for this font, while the cache it came from holds it.
+    RealizedFont* realized = nullptr;
+    uint32_t realizedGeneration = 0;
 };
 
 struct PaletteObject : GdiObject {

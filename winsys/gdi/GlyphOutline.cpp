@@ -7,12 +7,14 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "winsys/gdi/Codepage1252.h"
+#include "winsys/gdi/FontFaces.h"
 #include "winsys/gdi/TextPainter.h"
 
 namespace {
@@ -35,24 +37,56 @@ FT_Vector Midpoint(const FT_Vector& a, const FT_Vector& b) {
     return FT_Vector{(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
+// Writes native outline records straight into the bytes: a polygon header per contour,
+// then a curve record per run of lines or splines, each header filled in when its run ends.
 class OutlineWriter {
 public:
+    // Room for the outline's records however its points fall into runs: a header per
+    // contour, and at most a run header and the start's midpoint per point.
+    OutlineWriter(std::vector<uint8_t>* bytes, const FT_Outline& outline) : bytes_(*bytes) {
+        size_t contours = static_cast<size_t>(outline.n_contours);
+        size_t points = static_cast<size_t>(outline.n_points);
+        bytes_.resize(sizeof(TTPOLYGONHEADER) * contours +
+                      (2 * sizeof(WORD) + sizeof(POINTFX)) * (points + contours));
+    }
+    // Cuts the bytes to what was written.
+    void Finish() { bytes_.resize(at_); }
     void Contour(const FT_Outline& outline, int first, int last);
-    std::vector<uint8_t> bytes;
+    // Every point written, start points included.
+    FT_BBox box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
 
 private:
-    void Append(const void* data, size_t size) {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), p, p + size);
+    void Include(const FT_Vector& v) {
+        box.xMin = std::min(box.xMin, v.x);
+        box.yMin = std::min(box.yMin, v.y);
+        box.xMax = std::max(box.xMax, v.x);
+        box.yMax = std::max(box.yMax, v.y);
     }
-    void Curve(WORD type, const std::vector<FT_Vector>& points) {
-        WORD header[2] = {type, static_cast<WORD>(points.size())};
-        Append(header, sizeof header);
-        for (const FT_Vector& v : points) {
-            POINTFX p = PointOf(v);
-            Append(&p, sizeof p);
-        }
+    void StartRun(WORD type) {
+        runAt_ = at_;
+        runType_ = type;
+        runCount_ = 0;
+        at_ += 2 * sizeof(WORD);
     }
+    void Add(const FT_Vector& v) {
+        Include(v);
+        POINTFX point = PointOf(v);
+        std::memcpy(bytes_.data() + at_, &point, sizeof point);
+        at_ += sizeof point;
+        ++runCount_;
+    }
+    void EndRun() {
+        if (runType_ == 0) return;
+        WORD header[2] = {runType_, runCount_};
+        std::memcpy(bytes_.data() + runAt_, header, sizeof header);
+        runType_ = 0;
+    }
+
+    std::vector<uint8_t>& bytes_;
+    size_t at_ = 0;
+    size_t runAt_ = 0;
+    WORD runType_ = 0;
+    WORD runCount_ = 0;
 };
 
 // One TT polygon: the start point is the contour's first on-curve point (or the midpoint
@@ -61,45 +95,106 @@ private:
 // left implied.
 void OutlineWriter::Contour(const FT_Outline& outline, int first, int last) {
     int count = last - first + 1;
-    auto tag = [&](int i) { return FT_CURVE_TAG(outline.tags[first + (i % count)]); };
-    auto point = [&](int i) { return outline.points[first + (i % count)]; };
+    // Indexes run past the end by less than one turn of the contour.
+    auto wrap = [count](int i) { return i < count ? i : i - count; };
+    auto tag = [&](int i) { return FT_CURVE_TAG(outline.tags[first + wrap(i)]); };
+    auto point = [&](int i) { return outline.points[first + wrap(i)]; };
     int begin = 0;
     while (begin < count && tag(begin) != FT_CURVE_TAG_ON) begin++;
     bool allControls = begin == count;
     FT_Vector start = allControls ? Midpoint(point(0), point(1)) : point(begin);
     if (allControls) begin = 0;
-    size_t headerAt = bytes.size();
+    size_t headerAt = at_;
+    Include(start);
     TTPOLYGONHEADER header{0, TT_POLYGON_TYPE, PointOf(start)};
-    Append(&header, sizeof header);
-    WORD type = 0;
-    std::vector<FT_Vector> run;
-    auto flush = [&] {
-        if (!run.empty()) Curve(type, run);
-        run.clear();
-        type = 0;
-    };
+    std::memcpy(bytes_.data() + headerAt, &header, sizeof header);
+    at_ += sizeof header;
     int steps = count + (allControls ? 1 : 0);
     for (int k = 1; k <= steps; k++) {
         bool closing = k == steps;
         bool on = closing || tag(begin + k) == FT_CURVE_TAG_ON;
         FT_Vector p = closing ? start : point(begin + k);
-        if (on && type != 0 && type != TT_PRIM_LINE) {
-            run.push_back(p);
-            flush();
+        if (on && runType_ != 0 && runType_ != TT_PRIM_LINE) {
+            Add(p);
+            EndRun();
         } else if (on) {
             if (closing) break;
-            type = TT_PRIM_LINE;
-            run.push_back(p);
+            if (runType_ == 0) StartRun(TT_PRIM_LINE);
+            Add(p);
         } else {
             WORD spline = tag(begin + k) == FT_CURVE_TAG_CONIC ? TT_PRIM_QSPLINE : TT_PRIM_CSPLINE;
-            if (type != spline) flush();
-            type = spline;
-            run.push_back(p);
+            if (runType_ != spline) {
+                EndRun();
+                StartRun(spline);
+            }
+            Add(p);
         }
     }
-    flush();
-    DWORD size = static_cast<DWORD>(bytes.size() - headerAt);
-    std::memcpy(bytes.data() + headerAt, &size, sizeof size);
+    EndRun();
+    DWORD size = static_cast<DWORD>(at_ - headerAt);
+    std::memcpy(bytes_.data() + headerAt, &size, sizeof size);
+}
+
+bool IsIdentity(const MAT2& m) {
+    return m.eM11.value == 1 && m.eM11.fract == 0 && m.eM22.value == 1 && m.eM22.fract == 0 &&
+           m.eM12.value == 0 && m.eM12.fract == 0 && m.eM21.value == 0 && m.eM21.fract == 0;
+}
+
+// The unhinted outline in the font's pixels, with metrics taken from the outline itself:
+// no bitmap is rendered, however large the font.
+bool MakeNativeOutline(RealizedFont& font, uint32_t code, const MAT2& matrix,
+                       RealizedFont::NativeOutline* made) {
+    FT_Face face = font.face;
+    if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+    FT_Outline& outline = face->glyph->outline;
+    if (!IsIdentity(matrix)) {
+        FT_Matrix transform{FromFixed(matrix.eM11), FromFixed(matrix.eM21), FromFixed(matrix.eM12),
+                            FromFixed(matrix.eM22)};
+        FT_Outline_Transform(&outline, &transform);
+    }
+    OutlineWriter writer(&made->bytes, outline);
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; c++) {
+        int last = outline.contours[c];
+        if (last - first >= 1) writer.Contour(outline, first, last);
+        first = last + 1;
+    }
+    writer.Finish();
+    FT_BBox box = writer.box;
+    if (box.xMin > box.xMax) box = FT_BBox{0, 0, 0, 0};
+    auto pixels = [](FT_Pos value) { return static_cast<LONG>(value >> 6); };
+    LONG left = pixels(box.xMin), right = pixels(box.xMax + 63);
+    LONG bottom = pixels(box.yMin), top = pixels(box.yMax + 63);
+    made->metrics =
+        GLYPHMETRICS{static_cast<UINT>(std::max<LONG>(1, right - left)),
+                     static_cast<UINT>(std::max<LONG>(1, top - bottom)), POINT{left, top},
+                     static_cast<SHORT>((face->glyph->advance.x + 32) >> 6),
+                     static_cast<SHORT>((face->glyph->advance.y + 32) >> 6)};
+    return true;
+}
+
+// The identity outline of the last character is kept with the font: outlines are asked
+// for twice, for their size and then for the bytes.
+const RealizedFont::NativeOutline* NativeOutlineOf(RealizedFont& font, uint32_t code,
+                                                   const MAT2& matrix) {
+    static RealizedFont::NativeOutline transformed;
+    if (!IsIdentity(matrix)) {
+        return MakeNativeOutline(font, code, matrix, &transformed) ? &transformed : nullptr;
+    }
+    RealizedFont::NativeOutline& kept = font.lastOutline;
+    if (kept.unicode == code) return &kept;
+    kept.unicode = UINT32_MAX;
+    if (!MakeNativeOutline(font, code, matrix, &kept)) return nullptr;
+    kept.unicode = code;
+    return &kept;
+}
+
+DWORD CopyOut(const std::vector<uint8_t>& bytes, DWORD size, LPVOID buffer) {
+    DWORD needed = static_cast<DWORD>(bytes.size());
+    if (!buffer || size == 0) return needed;
+    if (size < needed) return GDI_ERROR;
+    if (needed > 0) std::memcpy(buffer, bytes.data(), needed);
+    return needed;
 }
 
 void ScaledPoint(POINT* out, int32_t x, int32_t y, double scale) {
@@ -114,55 +209,41 @@ DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
     RealizedFont* font = FontOfDC(dc);
     if (!font || !metrics || !matrix) return GDI_ERROR;
     uint32_t code = character < 0x100 ? UnicodeOf1252(static_cast<uint8_t>(character)) : character;
+    if (format == GGO_NATIVE) {
+        const RealizedFont::NativeOutline* outline = NativeOutlineOf(*font, code, *matrix);
+        if (!outline) return GDI_ERROR;
+        *metrics = outline->metrics;
+        return CopyOut(outline->bytes, size, buffer);
+    }
     const GlyphImage& glyph = font->GlyphOfCode(code);
     *metrics = GLYPHMETRICS{static_cast<UINT>(std::max(1, glyph.width)),
                             static_cast<UINT>(std::max(1, glyph.rows)),
                             POINT{glyph.left, glyph.top}, static_cast<SHORT>(glyph.advance), 0};
     if (format == GGO_METRICS) return 1;
-    if (format == GGO_BITMAP) {
-        DWORD stride = (static_cast<DWORD>(glyph.width) + 31) / 32 * 4;
-        DWORD needed = stride * static_cast<DWORD>(glyph.rows);
-        if (!buffer || size == 0) return needed;
-        if (size < needed) return GDI_ERROR;
-        auto out = static_cast<uint8_t*>(buffer);
-        std::memset(out, 0, needed);
-        for (int32_t y = 0; y < glyph.rows; y++) {
-            std::memcpy(out + stride * y, glyph.bits.data() + static_cast<size_t>(y) * glyph.pitch,
-                        static_cast<size_t>(glyph.pitch));
-        }
-        return needed;
-    }
-    if (format != GGO_NATIVE) return GDI_ERROR;
-    FT_Face face = font->face;
-    if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return GDI_ERROR;
-    FT_Outline& outline = face->glyph->outline;
-    FT_Matrix transform{FromFixed(matrix->eM11), FromFixed(matrix->eM21), FromFixed(matrix->eM12),
-                        FromFixed(matrix->eM22)};
-    FT_Outline_Transform(&outline, &transform);
-    OutlineWriter writer;
-    int first = 0;
-    for (int c = 0; c < outline.n_contours; c++) {
-        int last = outline.contours[c];
-        if (last - first >= 1) writer.Contour(outline, first, last);
-        first = last + 1;
-    }
-    DWORD needed = static_cast<DWORD>(writer.bytes.size());
+    if (format != GGO_BITMAP) return GDI_ERROR;
+    DWORD stride = (static_cast<DWORD>(glyph.width) + 31) / 32 * 4;
+    DWORD needed = stride * static_cast<DWORD>(glyph.rows);
     if (!buffer || size == 0) return needed;
     if (size < needed) return GDI_ERROR;
-    std::memcpy(buffer, writer.bytes.data(), needed);
+    auto out = static_cast<uint8_t*>(buffer);
+    std::memset(out, 0, needed);
+    for (int32_t y = 0; y < glyph.rows; y++) {
+        std::memcpy(out + stride * y, glyph.bits.data() + static_cast<size_t>(y) * glyph.pitch,
+                    static_cast<size_t>(glyph.pitch));
+    }
     return needed;
 }
 
-UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
-    RealizedFont* font = FontOfDC(dc);
-    if (!font) return 0;
+namespace {
+
+// The record and the four names behind it; the names' fields hold their offsets from the
+// record's start.
+std::vector<uint8_t> OutlineMetricsOf(RealizedFont* font) {
     FT_Face face = font->face;
     std::string family = font->family, style = font->style;
     std::string full = family + (style.empty() ? "" : " " + style);
     UINT needed = static_cast<UINT>(sizeof(OUTLINETEXTMETRICA) + family.size() + 1 + full.size() +
                                     1 + style.size() + 1 + full.size() + 1);
-    if (!metrics) return needed;
-    if (size < needed) return 0;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const TT_Postscript* post =
         static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
@@ -203,7 +284,9 @@ UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
     m.otmMacLineGap =
         static_cast<UINT>(std::max(0, px(face->height - face->ascender + face->descender)));
     m.otmusMinimumPPEM = head ? head->Lowest_Rec_PPEM : 0;
-    auto bytes = reinterpret_cast<char*>(metrics);
+    std::vector<uint8_t> record(needed);
+    auto bytes = reinterpret_cast<char*>(record.data());
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICA*>(record.data());
     size_t at = sizeof(OUTLINETEXTMETRICA);
     auto put = [&](const std::string& text) {
         std::memcpy(bytes + at, text.c_str(), text.size() + 1);
@@ -216,12 +299,25 @@ UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
     metrics->otmpFaceName = put(full);
     metrics->otmpStyleName = put(style);
     metrics->otmpFullName = put(full);
+    return record;
+}
+
+}  // namespace
+
+UINT GetOutlineTextMetricsA(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics) {
+    RealizedFont* font = FontOfDC(dc);
+    if (!font) return 0;
+    if (font->outlineMetrics.empty()) font->outlineMetrics = OutlineMetricsOf(font);
+    UINT needed = static_cast<UINT>(font->outlineMetrics.size());
+    if (!metrics) return needed;
+    if (size < needed) return 0;
+    std::memcpy(metrics, font->outlineMetrics.data(), needed);
     return needed;
 }
 
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
     if (!FindDC(dc) || !proc) return 0;
-    std::vector<FontFace> faces = ListFontFaces();
+    const std::vector<FontFace>& faces = ListFontFaces();
     std::string last;
     int result = 1;
     for (const FontFace& face : faces) {
@@ -230,7 +326,8 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
         last = face.family;
         ENUMLOGFONTA logical{};
         LOGFONTA& lf = logical.elfLogFont;
-        lf.lfHeight = 16;
+        lf.lfHeight = face.metrics.tmHeight;
+        lf.lfWidth = face.metrics.tmAveCharWidth;
         lf.lfWeight = face.weight;
         lf.lfItalic = face.italic ? 1 : 0;
         lf.lfOutPrecision = OUT_TT_PRECIS;
@@ -241,11 +338,10 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
                       face.style.c_str());
         std::strncpy(logical.elfStyle, face.style.c_str(), LF_FACESIZE - 1);
         NEWTEXTMETRICA metrics{};
-        if (RealizedFont* realized = RealizeFont(lf))
-            static_cast<TEXTMETRICA&>(metrics) = realized->metrics;
-        metrics.tmWeight = face.weight;
-        metrics.tmItalic = lf.lfItalic;
-        metrics.ntmSizeEM = 2048;
+        static_cast<TEXTMETRICA&>(metrics) = face.metrics;
+        metrics.ntmSizeEM = face.unitsPerEm;
+        metrics.ntmCellHeight = static_cast<UINT>(face.metrics.tmHeight);
+        metrics.ntmAvgWidth = static_cast<UINT>(face.metrics.tmAveCharWidth);
         result = proc(&logical.elfLogFont, &metrics, TRUETYPE_FONTTYPE, data);
         if (result == 0) break;
     }
