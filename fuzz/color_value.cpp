@@ -1,4 +1,4 @@
-#include "drawing2d/ColorValue.h"
+#include "drawing2d/values/ColorValue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,18 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "drawing2d/values/FourValues.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/streams/RMemoryStream.h"
+#include "fuzz/FuzzSupport.h"
+
+// The four-value text reader on arbitrary data: it reads within the data or raises the
+// number reader's failures.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RMemoryStream stream(const_cast<uint8_t*>(data), static_cast<int32_t>(size),
+                         RStream::kReadable);
+    Fixed4 record{};
+    Guarded({kFailStreamNoNumber, kFailFixedOverflow}, [&] { ReadFixed4Text(stream, &record); });
+    if (static_cast<size_t>(stream.GetOffset()) > size) __builtin_trap();
+    return 0;
+}
