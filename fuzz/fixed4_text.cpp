@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "drawing2d/values/FourValues.h"
 #include "foundation/failure/Failure.h"
