@@ -62,10 +62,14 @@ struct Quadrant {
 Quadrant QuadrantOf(int32_t k, const FixedVector2& c1, const FixedVector2& c2,
                     const FixedVector2& centre) {
     switch (k) {
-        case 0: return {{c2.x, centre.y}, {centre.x, c2.y}, 1};
-        case 1: return {{centre.x, c2.y}, {c1.x, centre.y}, 0};
-        case 2: return {{c1.x, centre.y}, {centre.x, c1.y}, 1};
-        default: return {{centre.x, c1.y}, {c2.x, centre.y}, 0};
+        case 0:
+            return {{c2.x, centre.y}, {centre.x, c2.y}, 1};
+        case 1:
+            return {{centre.x, c2.y}, {c1.x, centre.y}, 0};
+        case 2:
+            return {{c1.x, centre.y}, {centre.x, c1.y}, 1};
+        default:
+            return {{centre.x, c1.y}, {c2.x, centre.y}, 0};
     }
 }
 
@@ -146,8 +150,7 @@ void BezierArc(TDrawingPort& port, const FixedVector2& corner1, const FixedVecto
     quadrant = ((quadrant % 4) + 4) % 4;
     FixedVector2 first{};
     for (bool opened = false; remaining > 0; offset = 0, quadrant = (quadrant + 1) % 4) {
-        const int32_t piece =
-            offset + remaining > kFixedHalfPi ? kFixedHalfPi - offset : remaining;
+        const int32_t piece = offset + remaining > kFixedHalfPi ? kFixedHalfPi - offset : remaining;
         const Quadrant q = QuadrantOf(quadrant, corner1, corner2, centre);
         FixedVector2 points[4];
         BezierArcPiece(q.from, q.to, offset, piece, q.verticalFirst, points);

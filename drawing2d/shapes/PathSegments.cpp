@@ -59,8 +59,8 @@ void T2DSegment::operator delete(void* address) {
     FreeObjectMemory(address);
 }
 
-T2DSegment::T2DSegment(int32_t controlCount, PathPoint* start, PathPoint* end,
-                       PathPoint* control1, PathPoint* control2)
+T2DSegment::T2DSegment(int32_t controlCount, PathPoint* start, PathPoint* end, PathPoint* control1,
+                       PathPoint* control2)
     : points_{start, end, control1, control2}, controlCount_(controlCount) {}
 
 PathPoint* T2DSegment::CurvePoint(int32_t i) const {
@@ -168,8 +168,10 @@ void T2DSegment::EmitTransformed(TDrawingPort& port, const TTransform2D& transfo
     };
     const FixedVector2 far = map(backwards ? GetStart() : GetEnd());
     switch (controlCount_) {
-        case kLine: return port.LineTo(far);
-        case kQuadratic: return port.QuadraticTo(map(GetControl(1)), far);
+        case kLine:
+            return port.LineTo(far);
+        case kQuadratic:
+            return port.QuadraticTo(map(GetControl(1)), far);
         default:
             if (backwards) return port.CubicTo(map(GetControl(2)), map(GetControl(1)), far);
             port.CubicTo(map(GetControl(1)), map(GetControl(2)), far);
@@ -268,10 +270,12 @@ bool T2DSegment::HasInflection() const {
 
 bool T2DSegment::IsStraight() const {
     switch (controlCount_) {
-        case kLine: return true;
+        case kLine:
+            return true;
         case kQuadratic:
             return GetControl(1)->SameXY(GetStart()) || GetControl(1)->SameXY(GetEnd());
-        default: return GetControl(1)->SameXY(GetStart()) && GetControl(2)->SameXY(GetEnd());
+        default:
+            return GetControl(1)->SameXY(GetStart()) && GetControl(2)->SameXY(GetEnd());
     }
 }
 
@@ -377,6 +381,7 @@ void T2DCubicSegment::MiddleTangent(FixedVector3* out) const {
 void T2DCubicSegment::EndTangent(FixedVector3* out) const {
     const PathPoint* from = GetControl(2);
     if (SameXYZ(from, GetEnd())) from = GetControl(1);
-    if (SameXYZ(GetControl(2), GetEnd()) && SameXYZ(GetControl(1), GetControl(2))) from = GetStart();
+    if (SameXYZ(GetControl(2), GetEnd()) && SameXYZ(GetControl(1), GetControl(2)))
+        from = GetStart();
     Difference(GetEnd(), from, out);
 }

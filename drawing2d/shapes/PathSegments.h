@@ -76,7 +76,9 @@ public:
     PathPoint* GetStart() const { return points_[0]; }
     PathPoint* GetEnd() const { return points_[1]; }
     // Control i, from 1.
-    PathPoint* GetControl(int32_t i) const { return i >= 1 && i <= controlCount_ ? points_[1 + i] : nullptr; }
+    PathPoint* GetControl(int32_t i) const {
+        return i >= 1 && i <= controlCount_ ? points_[1 + i] : nullptr;
+    }
     void SetStart(PathPoint* point) { points_[0] = point; }
     void SetEnd(PathPoint* point) { points_[1] = point; }
     void SetControl(int32_t i, PathPoint* point) { points_[1 + i] = point; }

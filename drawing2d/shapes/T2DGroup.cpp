@@ -127,10 +127,9 @@ void T2DGroup::DrawHandles(TDrawingPort& port, bool deep, TPointMapper* mapper) 
     if (!selected_) return;
     const ShapeRect b = GetBounds();
     TPointMapper* through = mapper != nullptr ? mapper : mapper_;
-    const FixedVector2 corners[4] = {MapThrough(through, b.minX, b.maxY, depth_),
-                                     MapThrough(through, b.maxX, b.maxY, depth_),
-                                     MapThrough(through, b.maxX, b.minY, depth_),
-                                     MapThrough(through, b.minX, b.minY, depth_)};
+    const FixedVector2 corners[4] = {
+        MapThrough(through, b.minX, b.maxY, depth_), MapThrough(through, b.maxX, b.maxY, depth_),
+        MapThrough(through, b.maxX, b.minY, depth_), MapThrough(through, b.minX, b.minY, depth_)};
     for (int32_t i = 0; i < 4; ++i) port.DrawLine(corners[i], corners[(i + 1) % 4]);
     HandleMark mark;
     mark.SetKind(kCornerMark);

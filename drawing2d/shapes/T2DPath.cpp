@@ -22,8 +22,10 @@ PathPoint* RaisedControl(const PathPoint* anchor, const PathPoint* control) {
 // A copy of model at near * 2/3 + far * 1/3, with truncating products.
 PathPoint* ThirdBetween(const PathPoint* model, const PathPoint* near, const PathPoint* far) {
     PathPoint* point = model->Clone();
-    point->x = WrapAdd(FixedProduct(near->x, kFixedTwoThirds), FixedProduct(far->x, kFixedOneThird));
-    point->y = WrapAdd(FixedProduct(near->y, kFixedTwoThirds), FixedProduct(far->y, kFixedOneThird));
+    point->x =
+        WrapAdd(FixedProduct(near->x, kFixedTwoThirds), FixedProduct(far->x, kFixedOneThird));
+    point->y =
+        WrapAdd(FixedProduct(near->y, kFixedTwoThirds), FixedProduct(far->y, kFixedOneThird));
     return point;
 }
 
@@ -34,7 +36,8 @@ T2DSegment* CloneConverted(const T2DSegment* segment, bool convertLines) {
     const PathPoint* e = segment->GetEnd();
     if (segment->Kind() == T2DSegment::kQuadratic) {
         const PathPoint* c = segment->GetControl(1);
-        return new T2DCubicSegment(s->Clone(), e->Clone(), RaisedControl(s, c), RaisedControl(e, c));
+        return new T2DCubicSegment(s->Clone(), e->Clone(), RaisedControl(s, c),
+                                   RaisedControl(e, c));
     }
     if (segment->Kind() == T2DSegment::kLine && convertLines)
         return new T2DCubicSegment(s->Clone(), e->Clone(), ThirdBetween(s, s, e),
@@ -82,7 +85,7 @@ T2DPath* T2DPath::CopyWith(Copy copySegment) const {
         }
     }
     if (!closed_)
-        copy->startPoint_ = CountSegments() > 0 ? copy->SegmentAtIndex(1)->GetStart()
+        copy->startPoint_ = CountSegments() > 0      ? copy->SegmentAtIndex(1)->GetStart()
                             : startPoint_ != nullptr ? startPoint_->Clone()
                                                      : nullptr;
     if (startHandle_ != nullptr) copy->startHandle_ = startHandle_->Clone();
@@ -95,8 +98,9 @@ T2DShape* T2DPath::Clone() const {
 }
 
 T2DShape* T2DPath::CloneWith(bool convertLines) const {
-    return CopyWith(
-        [convertLines](const T2DSegment* segment) { return CloneConverted(segment, convertLines); });
+    return CopyWith([convertLines](const T2DSegment* segment) {
+        return CloneConverted(segment, convertLines);
+    });
 }
 
 PathPoint* T2DPath::NewPoint(const FixedVector2& at) const {

@@ -94,8 +94,8 @@ public:
     // A cubic at the end (from the last point through p1, p2 to p3, or to the first point
     // when close) or at the front (from p1, or from the last point when close, through p2,
     // p3 to the first point). New points take the path's mapper and depth.
-    T2DSegment* InsertCubic(const FixedVector2& p1, const FixedVector2& p2,
-                            const FixedVector2& p3, bool atEnd, bool close);
+    T2DSegment* InsertCubic(const FixedVector2& p1, const FixedVector2& p2, const FixedVector2& p3,
+                            bool atEnd, bool close);
     bool IsSameShape(const T2DPath* other, bool exact) const;
     void TotalApproxLength(FixedNumber* out) const;
     // Mirrors the end handles of an open path in its end points.

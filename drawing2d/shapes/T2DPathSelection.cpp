@@ -92,7 +92,8 @@ void T2DPath::Select(int16_t part, const ShapeHit& hit, PointerList*, const uint
         return;
     }
     const bool anySelected = IsSelected();
-    if (!toggle && !whole && part == kHitOutline && anySelected) return SelectSegmentEnds(hit.first);
+    if (!toggle && !whole && part == kHitOutline && anySelected)
+        return SelectSegmentEnds(hit.first);
     const bool value = toggle ? !anySelected && !selected_ : true;
     selected_ = value;
     SelectAllPoints(value, value);

@@ -43,8 +43,8 @@ public:
     virtual void DrawMapped(TDrawingPort& port);
     virtual void DrawTransformed(TDrawingPort& port, const ShapeDrawContext& context);
     // Looks for the parts whose bits are set in flags; the answer goes into hit.
-    virtual bool HitTest(TDrawingPort& port, const ShapeHitRecord& record, bool deep,
-                         int32_t flags, ShapeHit& hit);
+    virtual bool HitTest(TDrawingPort& port, const ShapeHitRecord& record, bool deep, int32_t flags,
+                         ShapeHit& hit);
     // Applies a click on the part to the selection; clickFlags are the editor's bytes.
     virtual void Select(int16_t part, const ShapeHit& hit, PointerList* list,
                         const uint8_t* clickFlags);

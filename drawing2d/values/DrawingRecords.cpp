@@ -23,11 +23,20 @@ TLayer::TLayer() : visible(0), locked(0), colour(1) {}
 
 void TLayer::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kNameTag: TaggedText::GetStringInto(stream, name); break;
-        case kVisibleTag: visible = TaggedText::GetBoolean(stream); break;
-        case kLockedTag: locked = TaggedText::GetBoolean(stream); break;
-        case kColourTag: colour.ReadTagged(stream); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kNameTag:
+            TaggedText::GetStringInto(stream, name);
+            break;
+        case kVisibleTag:
+            visible = TaggedText::GetBoolean(stream);
+            break;
+        case kLockedTag:
+            locked = TaggedText::GetBoolean(stream);
+            break;
+        case kColourTag:
+            colour.ReadTagged(stream);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 
@@ -40,11 +49,20 @@ void TLayer::WriteFields(RStream& stream) {
 
 void TShapeAttributes::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kTransformTag: transform.ReadFrom(stream); break;
-        case kModeTag: mode = TaggedText::GetLong(stream); break;
-        case kTypeTag: type = TaggedText::GetLong(stream); break;
-        case kStyleTag: style.ReadFrom(stream); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kTransformTag:
+            transform.ReadFrom(stream);
+            break;
+        case kModeTag:
+            mode = TaggedText::GetLong(stream);
+            break;
+        case kTypeTag:
+            type = TaggedText::GetLong(stream);
+            break;
+        case kStyleTag:
+            style.ReadFrom(stream);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 
@@ -64,12 +82,23 @@ void TShapeAttributes::CopyFrom(const TShapeAttributes* other) {
 
 void TDrawingHeader::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kTransformTag: transform.ReadFrom(stream); break;
-        case kMinHTag: ReadFixedValue(&minH, stream); break;
-        case kMinVTag: ReadFixedValue(&minV, stream); break;
-        case kMaxHTag: ReadFixedValue(&maxH, stream); break;
-        case kMaxVTag: ReadFixedValue(&maxV, stream); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kTransformTag:
+            transform.ReadFrom(stream);
+            break;
+        case kMinHTag:
+            ReadFixedValue(&minH, stream);
+            break;
+        case kMinVTag:
+            ReadFixedValue(&minV, stream);
+            break;
+        case kMaxHTag:
+            ReadFixedValue(&maxH, stream);
+            break;
+        case kMaxVTag:
+            ReadFixedValue(&maxV, stream);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 

@@ -37,10 +37,17 @@ TGradientStop::TGradientStop() : colour(0), midpoint(0), rampPosition(0) {}
 
 void TGradientStop::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kColourTag: colour.ReadTagged(stream); break;
-        case kMidpointTag: ReadFixedValue(&midpoint, stream); break;
-        case kRampTag: ReadFixedValue(&rampPosition, stream); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kColourTag:
+            colour.ReadTagged(stream);
+            break;
+        case kMidpointTag:
+            ReadFixedValue(&midpoint, stream);
+            break;
+        case kRampTag:
+            ReadFixedValue(&rampPosition, stream);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 
@@ -54,13 +61,26 @@ TGradient::TGradient() : originH(0), originV(0), angle(0), length(kFixedOne), ty
 
 void TGradient::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kOriginHTag: ReadFixedValue(&originH, stream); break;
-        case kOriginVTag: ReadFixedValue(&originV, stream); break;
-        case kAngleTag: ReadFixedValue(&angle, stream); break;
-        case kLengthTag: ReadFixedValue(&length, stream); break;
-        case kTypeTag: type = TaggedText::GetLong(stream); break;
-        case kNameTag: TaggedText::GetStringInto(stream, name); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kOriginHTag:
+            ReadFixedValue(&originH, stream);
+            break;
+        case kOriginVTag:
+            ReadFixedValue(&originV, stream);
+            break;
+        case kAngleTag:
+            ReadFixedValue(&angle, stream);
+            break;
+        case kLengthTag:
+            ReadFixedValue(&length, stream);
+            break;
+        case kTypeTag:
+            type = TaggedText::GetLong(stream);
+            break;
+        case kNameTag:
+            TaggedText::GetStringInto(stream, name);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 
@@ -77,10 +97,17 @@ TPattern::TPattern() : tileMinimum{0, 0}, tileMaximum{kFixedOne, kFixedOne} {}
 
 void TPattern::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kNameTag: TaggedText::GetStringInto(stream, name); break;
-        case kMinimumTag: ReadFixedPair(stream, &tileMinimum.x, &tileMinimum.y); break;
-        case kMaximumTag: ReadFixedPair(stream, &tileMaximum.x, &tileMaximum.y); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kNameTag:
+            TaggedText::GetStringInto(stream, name);
+            break;
+        case kMinimumTag:
+            ReadFixedPair(stream, &tileMinimum.x, &tileMinimum.y);
+            break;
+        case kMaximumTag:
+            ReadFixedPair(stream, &tileMaximum.x, &tileMaximum.y);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 
@@ -104,16 +131,35 @@ TPaintStyle::TPaintStyle()
 
 void TPaintStyle::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kHasFillTag: hasFill = TaggedText::GetBoolean(stream); break;
-        case kFillColourTag: fillColour.ReadTagged(stream); break;
-        case kFillRuleTag: fillRule = GetShort(stream); break;
-        case kHasStrokeTag: hasStroke = TaggedText::GetBoolean(stream); break;
-        case kStrokeColourTag: strokeColour.ReadTagged(stream); break;
-        case kWidthTag: ReadFixedValue(&strokeWidth, stream); break;
-        case kCapTag: lineCap = GetShort(stream); break;
-        case kJoinTag: lineJoin = GetShort(stream); break;
-        case kMiterTag: ReadFixedValue(&miterLimit, stream); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kHasFillTag:
+            hasFill = TaggedText::GetBoolean(stream);
+            break;
+        case kFillColourTag:
+            fillColour.ReadTagged(stream);
+            break;
+        case kFillRuleTag:
+            fillRule = GetShort(stream);
+            break;
+        case kHasStrokeTag:
+            hasStroke = TaggedText::GetBoolean(stream);
+            break;
+        case kStrokeColourTag:
+            strokeColour.ReadTagged(stream);
+            break;
+        case kWidthTag:
+            ReadFixedValue(&strokeWidth, stream);
+            break;
+        case kCapTag:
+            lineCap = GetShort(stream);
+            break;
+        case kJoinTag:
+            lineJoin = GetShort(stream);
+            break;
+        case kMiterTag:
+            ReadFixedValue(&miterLimit, stream);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 

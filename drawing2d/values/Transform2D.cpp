@@ -58,9 +58,8 @@ void TTransform2D::SetTranslation(const FixedVector2* t) {
     isTr = t->x != 0 || t->y != 0;
 }
 
-void TTransform2D::SetMatrix(const FixedNumber* r11, const FixedNumber* r12,
-                             const FixedNumber* r21, const FixedNumber* r22,
-                             const FixedVector2* t) {
+void TTransform2D::SetMatrix(const FixedNumber* r11, const FixedNumber* r12, const FixedNumber* r21,
+                             const FixedNumber* r22, const FixedVector2* t) {
     SetTranslation(t);
     if (*r11 == kFixedOne && *r12 == 0 && *r21 == 0 && *r22 == kFixedOne) return;
     isTr = 1;
@@ -83,14 +82,29 @@ void TTransform2D::CopyFrom(const TTransform2D* other) {
 
 void TTransform2D::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kIsTrTag: isTr = TaggedText::GetBoolean(stream); break;
-        case kIsRoTag: isRo = TaggedText::GetBoolean(stream); break;
-        case kTranslationTag: ReadFixedPair(stream, &translation.x, &translation.y); break;
-        case kR11Tag: ReadFixedValue(&R11, stream); break;
-        case kR12Tag: ReadFixedValue(&R12, stream); break;
-        case kR21Tag: ReadFixedValue(&R21, stream); break;
-        case kR22Tag: ReadFixedValue(&R22, stream); break;
-        default: RStreamable::ReadTag(tag, stream);
+        case kIsTrTag:
+            isTr = TaggedText::GetBoolean(stream);
+            break;
+        case kIsRoTag:
+            isRo = TaggedText::GetBoolean(stream);
+            break;
+        case kTranslationTag:
+            ReadFixedPair(stream, &translation.x, &translation.y);
+            break;
+        case kR11Tag:
+            ReadFixedValue(&R11, stream);
+            break;
+        case kR12Tag:
+            ReadFixedValue(&R12, stream);
+            break;
+        case kR21Tag:
+            ReadFixedValue(&R21, stream);
+            break;
+        case kR22Tag:
+            ReadFixedValue(&R22, stream);
+            break;
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 

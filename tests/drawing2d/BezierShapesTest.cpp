@@ -78,9 +78,9 @@ TEST_F(BezierShapes, RectanglesAndOvals) {
     const FixedVector2 offset = P(10, -1);
     shifted.SetTranslation(&offset);
     BezierRectangle(port, P(0, 0), P(1, 1), style, shifted);
-    ExpectCalls({Begin(P(10, -1)), Line(P(10, 0)), Line(P(11, 0)), Line(P(11, -1)),
-                 Line(P(10, -1)), kEnd},
-                "rectangle through a transform");
+    ExpectCalls(
+        {Begin(P(10, -1)), Line(P(10, 0)), Line(P(11, 0)), Line(P(11, -1)), Line(P(10, -1)), kEnd},
+        "rectangle through a transform");
 
     BezierOval(port, P(0, 0), P(2, 2), style, identity);
     ExpectCalls({Begin(P(0, 1)), Quarter(P(0, 1), P(1, 2), true), Quarter(P(1, 2), P(2, 1), false),
@@ -100,11 +100,11 @@ TEST_F(BezierShapes, RoundedRectangles) {
                 "radius 0: the arcs are empty");
 
     BezierRoundRect(port, P(0, 0), P(4, 2), P(1, 0.5), style, identity);
-    ExpectCalls({Begin(P(0, 0.5)), Line(P(0, 1.5)), Quarter(P(0, 1.5), P(1, 2), true),
-                 Line(P(3, 2)), Quarter(P(3, 2), P(4, 1.5), false), Line(P(4, 0.5)),
-                 Quarter(P(4, 0.5), P(3, 0), true), Line(P(1, 0)), Quarter(P(1, 0), P(0, 0.5), false),
-                 kEnd},
-                "radius inside the box");
+    ExpectCalls(
+        {Begin(P(0, 0.5)), Line(P(0, 1.5)), Quarter(P(0, 1.5), P(1, 2), true), Line(P(3, 2)),
+         Quarter(P(3, 2), P(4, 1.5), false), Line(P(4, 0.5)), Quarter(P(4, 0.5), P(3, 0), true),
+         Line(P(1, 0)), Quarter(P(1, 0), P(0, 0.5), false), kEnd},
+        "radius inside the box");
 
     // Radii beyond half the box stop at its middle: round ends.
     BezierRoundRect(port, P(0, 0), P(4, 2), P(3, 3), style, identity);
@@ -121,9 +121,9 @@ TEST_F(BezierShapes, Arcs) {
                 "a quarter closed by its chord");
 
     BezierArc(port, P(-1, -1), P(1, 1), quarter, quarter, 1, style, identity);
-    ExpectCalls({Begin(P(0, 1)), Quarter(P(0, 1), P(-1, 0), false), Line(P(0, 0)), Line(P(0, 1)),
-                 kEnd},
-                "a pie in the second quadrant");
+    ExpectCalls(
+        {Begin(P(0, 1)), Quarter(P(0, 1), P(-1, 0), false), Line(P(0, 0)), Line(P(0, 1)), kEnd},
+        "a pie in the second quadrant");
 
     BezierArc(port, P(-1, -1), P(1, 1), 0, kFixedTwoPi, 0, style, identity);
     // 2 pi (0x6487F) falls a unit short of four quarters (4 x 0x19220): the last piece
@@ -137,7 +137,8 @@ TEST_F(BezierShapes, Arcs) {
     BezierArc(port, P(-1, -1), P(1, 1), eighth, quarter, 0, style, identity);
     ASSERT_EQ(port.Names(), "BeginPath CubicTo CubicTo LineTo EndPath");
     const PortCall q0 = Quarter(P(1, 0), P(0, 1), true), q1 = Quarter(P(0, 1), P(-1, 0), false);
-    ExpectNear(port.calls[0].points[0], CurveAt(P(1, 0), q0, 0.5), "starts halfway along quadrant 0");
+    ExpectNear(port.calls[0].points[0], CurveAt(P(1, 0), q0, 0.5),
+               "starts halfway along quadrant 0");
     EXPECT_EQ(port.calls[1].points[2], P(0, 1));
     ExpectNear(port.calls[2].points[2], CurveAt(P(0, 1), q1, 0.5), "ends halfway along quadrant 1");
     port.Clear();

@@ -32,12 +32,14 @@ TEST(DrawingPort, RecordingPortChecksTheGrammar) {
     const FixedVector2 p{0, 0};
     struct Case {
         const char* name;
-        void (*send)(TDrawingPort&, const TShapeAttributes&, const TPaintStyle&, const FixedVector2&);
+        void (*send)(TDrawingPort&, const TShapeAttributes&, const TPaintStyle&,
+                     const FixedVector2&);
         bool inOrder;
     };
     const Case cases[] = {
         {"empty path and group",
-         [](TDrawingPort& port, const TShapeAttributes& a, const TPaintStyle& s, const FixedVector2& p) {
+         [](TDrawingPort& port, const TShapeAttributes& a, const TPaintStyle& s,
+            const FixedVector2& p) {
              port.BeginUpdate(p, p);
              port.BeginDrawing(TDrawingHeader());
              port.BeginGroup(a);
@@ -49,18 +51,19 @@ TEST(DrawingPort, RecordingPortChecksTheGrammar) {
          },
          true},
         {"segment outside a path",
-         [](TDrawingPort& port, const TShapeAttributes&, const TPaintStyle&, const FixedVector2& p) {
-             port.LineTo(p);
-         },
+         [](TDrawingPort& port, const TShapeAttributes&, const TPaintStyle&,
+            const FixedVector2& p) { port.LineTo(p); },
          false},
         {"group closed as a path",
-         [](TDrawingPort& port, const TShapeAttributes& a, const TPaintStyle&, const FixedVector2&) {
+         [](TDrawingPort& port, const TShapeAttributes& a, const TPaintStyle&,
+            const FixedVector2&) {
              port.BeginGroup(a);
              port.EndPath();
          },
          false},
         {"path inside a path",
-         [](TDrawingPort& port, const TShapeAttributes&, const TPaintStyle& s, const FixedVector2& p) {
+         [](TDrawingPort& port, const TShapeAttributes&, const TPaintStyle& s,
+            const FixedVector2& p) {
              port.BeginPath(p, s);
              port.BeginPath(p, s);
              port.EndPath();

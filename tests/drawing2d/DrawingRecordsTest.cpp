@@ -91,8 +91,9 @@ const Case kCases[] = {
      "visi 1|lock 0|colo {|red 1|gree 0|blue 0|name \"\""},
     {"default attributes", Make<TShapeAttributes>(), ""},
     {"inverted attributes", Make<TShapeAttributes>([](auto& a) { a.mode = 3; }), "mode 3"},
-    {"painting attributes",
-     Make<TShapeAttributes>([](auto& a) { a.mode = 1, a.type = 2, a.transform = Translation(0, 1); }),
+    {"painting attributes", Make<TShapeAttributes>([](auto& a) {
+         a.mode = 1, a.type = 2, a.transform = Translation(0, 1);
+     }),
      "mode 1|type 2|styl {|hasF 0|hasS 0|tran {|isTr 1|T 0,0.00002|isRo 0"},
     {"empty header", Make<TDrawingHeader>(), ""},
     {"header with bounds", Make<TDrawingHeader>([](auto& h) { h.maxH = 0x50000; }),

@@ -108,10 +108,12 @@ TEST(Group, Drawing) {
     empty->DrawTransformed(port, ShapeDrawContext());
     EXPECT_EQ(port.Names(), "BeginGroup EndGroup");
 
-    auto nested = GroupOf(1, {Box(0, 0, 1, 1).release(), GroupOf(0, {Box(2, 2, 3, 3).release()}).release()});
-    for (auto draw : {+[](T2DShape& s, TDrawingPort& p) { s.Draw(p); },
-                      +[](T2DShape& s, TDrawingPort& p) { s.DrawMapped(p); },
-                      +[](T2DShape& s, TDrawingPort& p) { s.DrawTransformed(p, ShapeDrawContext()); }}) {
+    auto nested =
+        GroupOf(1, {Box(0, 0, 1, 1).release(), GroupOf(0, {Box(2, 2, 3, 3).release()}).release()});
+    for (auto draw :
+         {+[](T2DShape&s, TDrawingPort&p) { s.Draw(p); },
+          +[](T2DShape&s, TDrawingPort&p) { s.DrawMapped(p); },
+          +[](T2DShape&s, TDrawingPort&p) { s.DrawTransformed(p, ShapeDrawContext()); }}) {
         port.Clear();
         draw(*nested, port);
         EXPECT_EQ(port.Names(),
@@ -146,7 +148,8 @@ TEST(Group, HitsOnTheBoundsAndTheirCorners) {
     for (const Case& c : cases) {
         ShapeHitRecord record(c.h, c.v, port, nullptr);
         ShapeHit hit;
-        EXPECT_EQ(group->HitTest(port, record, false, c.flags, hit), c.part != 0) << c.h << "," << c.v;
+        EXPECT_EQ(group->HitTest(port, record, false, c.flags, hit), c.part != 0)
+            << c.h << "," << c.v;
         EXPECT_EQ(hit.part, c.part) << c.h << "," << c.v;
         EXPECT_EQ(hit.first, c.first) << c.h << "," << c.v;
         EXPECT_EQ(hit.second, c.second) << c.h << "," << c.v;
@@ -182,8 +185,8 @@ TEST(Group, MatchingAndSelection) {
         int32_t count;
     };
     const Case cases[] = {
-        {"paths selected", {}, 1},                           // the compound path as a group
-        {"descend", {.descend = 1}, 1},                      // inner, through its selected group
+        {"paths selected", {}, 1},       // the compound path as a group
+        {"descend", {.descend = 1}, 1},  // inner, through its selected group
         {"all", {.descend = 1, .all = 1}, 2},
         {"partly selected", {.descend = 1, .partlySelected = 1}, 2},
         {"groups only", {.descend = 1, .all = 1, .groupsOnly = 1}, 0},
@@ -208,7 +211,8 @@ TEST(Group, MatchingAndSelection) {
 
 TEST(Group, OutlineCopiesAndClones) {
     StretchMapper mapper;
-    auto root = GroupOf(0, {Box(0, 0, 1, 1).release(), GroupOf(1, {Box(2, 2, 3, 3).release()}).release()});
+    auto root =
+        GroupOf(0, {Box(0, 0, 1, 1).release(), GroupOf(1, {Box(2, 2, 3, 3).release()}).release()});
     root->SetPointMapper(&mapper, kOne);
     PointerList copies;
     root->CollectOutlineCopies(&copies);

@@ -24,7 +24,8 @@ std::string Anchors(const T2DPath& path) {
 // open path's start point field is its first point.
 bool Joined(const T2DPath& path) {
     for (int32_t i = 1; i < path.CountSegments(); ++i)
-        if (path.SegmentAtIndex(i)->GetEnd() != path.SegmentAtIndex(i + 1)->GetStart()) return false;
+        if (path.SegmentAtIndex(i)->GetEnd() != path.SegmentAtIndex(i + 1)->GetStart())
+            return false;
     if (path.IsClosed() && path.CountSegments() > 0)
         return path.SegmentAtIndex(path.CountSegments())->GetEnd() ==
                path.SegmentAtIndex(1)->GetStart();

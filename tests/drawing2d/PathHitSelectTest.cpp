@@ -37,7 +37,9 @@ std::unique_ptr<T2DPath> Wave() {
 std::string Selection(T2DPath& path) {
     std::string flags;
     path.ForEachPoint(
-        [](PathPoint* point, void* data) { *static_cast<std::string*>(data) += point->selected ? '1' : '0'; },
+        [](PathPoint* point, void* data) {
+            *static_cast<std::string*>(data) += point->selected ? '1' : '0';
+        },
         &flags);
     return flags + (path.GetSelectedFlag() ? " path" : "");
 }
@@ -100,11 +102,9 @@ TEST(PathHitTest, Outline) {
         int32_t segment, parameter;  // 0 for no hit
     };
     const Case cases[] = {
-        {55, 93, 2, 0x8000},  // 3 pixels below the line's middle
-        {55, 94, 0, 0},
-        {30, 75, 1, 0x8000},  // the cubic's middle is (30, 25)
-        {59, 90, 2, 0xC000},
-        {5, 90, 0, 0},
+        {55, 93, 2, 0x8000},                       // 3 pixels below the line's middle
+        {55, 94, 0, 0},      {30, 75, 1, 0x8000},  // the cubic's middle is (30, 25)
+        {59, 90, 2, 0xC000}, {5, 90, 0, 0},
     };
     for (const Case& c : cases) {
         ShapeHitRecord record(c.h, c.v, port, nullptr);
@@ -152,8 +152,10 @@ TEST(PathSelection, ShiftSelectionWrapsAround) {
         const char* after;  // the anchors' flags
     };
     const Case cases[] = {
-        {true, true, "1000", "0100"},  {true, false, "1000", "0001"},
-        {false, true, "0001", "1000"}, {false, false, "1100", "1001"},
+        {true, true, "1000", "0100"},
+        {true, false, "1000", "0001"},
+        {false, true, "0001", "1000"},
+        {false, false, "1100", "1001"},
     };
     for (const Case& c : cases) {
         auto path = c.closed ? Polyline({P(0, 0), P(1, 0), P(1, 1), P(0, 1), P(0, 0)})

@@ -82,8 +82,8 @@ TEST(Path, PointAccessAndAdjacentControls) {
         const PathPoint *before, *after;
     };
     const Case cases[] = {
-        {1, path->GetStartHandle(), nullptr},   // a line leaves the first point
-        {2, nullptr, quad->GetControl(1)},      // a line ends here
+        {1, path->GetStartHandle(), nullptr},  // a line leaves the first point
+        {2, nullptr, quad->GetControl(1)},     // a line ends here
         {3, quad->GetControl(1), cubic->GetControl(1)},
         {4, cubic->GetControl(2), path->GetEndHandle()},
     };

@@ -1,6 +1,5 @@
 #include "drawing2d/support/RecordingTestPort.h"
 
-
 namespace test_support {
 
 bool operator==(const PortCall& a, const PortCall& b) {

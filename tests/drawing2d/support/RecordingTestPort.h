@@ -80,7 +80,17 @@ protected:
     int16_t hitH_ = 0, hitV_ = 0;
 
 private:
-    enum class Open { kDrawing, kGroup, kText, kFontRun, kGlyph, kPath, kGradient, kPattern, kLayer };
+    enum class Open {
+        kDrawing,
+        kGroup,
+        kText,
+        kFontRun,
+        kGlyph,
+        kPath,
+        kGradient,
+        kPattern,
+        kLayer
+    };
 
     void Record(const char* name, std::vector<FixedVector2> points, int32_t value = 0);
     void Expect(bool inOrder, const char* name);
