@@ -63,3 +63,8 @@ void SplitSegmentAt(const T2DSegment* segment, FixedNumber t, bool select, T2DSe
         }
     }
 }
+
+bool SegmentsIntersect(const T2DSegment*, const T2DSegment*, bool) {
+    FailNotImplemented();
+    return false;
+}

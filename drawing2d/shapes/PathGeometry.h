@@ -7,3 +7,6 @@
 // they keep depth, flag and mapper; with select they are all selected.
 void SplitSegmentAt(const T2DSegment* segment, FixedNumber t, bool select, T2DSegment** first,
                     T2DSegment** second);
+
+// Whether the two segments cross; not in yet (-3).
+bool SegmentsIntersect(const T2DSegment* a, const T2DSegment* b, bool ignoreSharedEnds);

@@ -352,3 +352,7 @@ void T2DGroup::SetAttributes(const TShapeAttributes& attributes) {
     attributes_.CopyFrom(&attributes);
     InvalidateBounds();
 }
+
+void T2DGroup::BridgeCompoundPaths(PointerList*, bool) {
+    FailNotImplemented();
+}

@@ -76,6 +76,8 @@ public:
     T2DShape* ChildAt(int32_t index) const { return static_cast<T2DShape*>(children_.At(index)); }
     const TShapeAttributes& GetAttributes() const { return attributes_; }
     void SetAttributes(const TShapeAttributes& attributes);
+    // Appends the simple outlines of a compound path, its holes bridged in; not in yet (-3).
+    void BridgeCompoundPaths(PointerList* out, bool alreadyOriented);
     FixedNumber GetDepth() const { return depth_; }
 
 private:
