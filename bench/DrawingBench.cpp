@@ -125,10 +125,10 @@ public:
     int64_t sum = 0;
 };
 
-// 100 groups of 100 paths, each a line, a cubic, a line and a cubic.
-std::unique_ptr<T2DGroup> Tree() {
+// Groups of 100 paths, each a line, a cubic, a line and a cubic.
+std::unique_ptr<T2DGroup> Tree(int64_t groups) {
     auto root = std::make_unique<T2DGroup>();
-    for (int32_t g = 0; g < 100; ++g) {
+    for (int32_t g = 0; g < groups; ++g) {
         auto* group = new T2DGroup;
         for (int32_t p = 0; p < 100; ++p) {
             auto* path = new T2DPath;
@@ -147,13 +147,14 @@ std::unique_ptr<T2DGroup> Tree() {
 }
 
 void BM_DrawTree(benchmark::State& state) {
-    auto tree = Tree();
+    auto tree = Tree(state.range(0));
     CountingPort port;
     for (auto _ : state) tree->Draw(port);
     benchmark::DoNotOptimize(port.sum);
     state.SetItemsProcessed(port.count);
 }
-BENCHMARK(BM_DrawTree);
+// 10,000 paths, and 1,000 whose points stay in the caches.
+BENCHMARK(BM_DrawTree)->Arg(100)->Arg(10);
 
 // The same calls from flat arrays: an operation code and the points it sends.
 void BM_DrawFlatArrays(benchmark::State& state) {
@@ -172,11 +173,14 @@ void BM_DrawFlatArrays(benchmark::State& state) {
         std::vector<Op> ops;
         std::vector<FixedVector2> points;
     } recorded;
-    Tree()->Draw(recorded);
+    Tree(state.range(0))->Draw(recorded);
     const TShapeAttributes attributes;
     const TPaintStyle style;
     CountingPort port;
-    TDrawingPort& target = port;
+    // Through a port the compiler cannot see, as the shapes call theirs.
+    TDrawingPort* opaque = &port;
+    benchmark::DoNotOptimize(opaque);
+    TDrawingPort& target = *opaque;
     for (auto _ : state) {
         const FixedVector2* p = recorded.points.data();
         for (Op op : recorded.ops) {
@@ -205,6 +209,6 @@ void BM_DrawFlatArrays(benchmark::State& state) {
     benchmark::DoNotOptimize(port.sum);
     state.SetItemsProcessed(port.count);
 }
-BENCHMARK(BM_DrawFlatArrays);
+BENCHMARK(BM_DrawFlatArrays)->Arg(100)->Arg(10);
 
 }  // namespace

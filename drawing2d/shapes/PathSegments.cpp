@@ -292,19 +292,19 @@ T2DSegment* T2DLineSegment::MakeLike(PathPoint* const points[4]) const {
 }
 
 void T2DLineSegment::EmitForward(TDrawingPort& port) const {
-    port.LineTo(GetEnd()->Position());
+    port.LineTo(points_[1]->Position());
 }
 
 void T2DLineSegment::EmitBackward(TDrawingPort& port) const {
-    port.LineTo(GetStart()->Position());
+    port.LineTo(points_[0]->Position());
 }
 
 void T2DLineSegment::EmitMappedForward(TDrawingPort& port) const {
-    port.LineTo(GetEnd()->MappedPosition());
+    port.LineTo(points_[1]->MappedPosition());
 }
 
 void T2DLineSegment::EmitMappedBackward(TDrawingPort& port) const {
-    port.LineTo(GetStart()->MappedPosition());
+    port.LineTo(points_[0]->MappedPosition());
 }
 
 T2DQuadSegment::T2DQuadSegment(PathPoint* start, PathPoint* end, PathPoint* control)
@@ -315,19 +315,19 @@ T2DSegment* T2DQuadSegment::MakeLike(PathPoint* const points[4]) const {
 }
 
 void T2DQuadSegment::EmitForward(TDrawingPort& port) const {
-    port.QuadraticTo(GetControl(1)->Position(), GetEnd()->Position());
+    port.QuadraticTo(points_[2]->Position(), points_[1]->Position());
 }
 
 void T2DQuadSegment::EmitBackward(TDrawingPort& port) const {
-    port.QuadraticTo(GetControl(1)->Position(), GetStart()->Position());
+    port.QuadraticTo(points_[2]->Position(), points_[0]->Position());
 }
 
 void T2DQuadSegment::EmitMappedForward(TDrawingPort& port) const {
-    port.QuadraticTo(GetControl(1)->MappedPosition(), GetEnd()->MappedPosition());
+    port.QuadraticTo(points_[2]->MappedPosition(), points_[1]->MappedPosition());
 }
 
 void T2DQuadSegment::EmitMappedBackward(TDrawingPort& port) const {
-    port.QuadraticTo(GetControl(1)->MappedPosition(), GetStart()->MappedPosition());
+    port.QuadraticTo(points_[2]->MappedPosition(), points_[0]->MappedPosition());
 }
 
 void T2DQuadSegment::StartTangent(FixedVector3* out) const {
@@ -349,21 +349,21 @@ T2DSegment* T2DCubicSegment::MakeLike(PathPoint* const points[4]) const {
 }
 
 void T2DCubicSegment::EmitForward(TDrawingPort& port) const {
-    port.CubicTo(GetControl(1)->Position(), GetControl(2)->Position(), GetEnd()->Position());
+    port.CubicTo(points_[2]->Position(), points_[3]->Position(), points_[1]->Position());
 }
 
 void T2DCubicSegment::EmitBackward(TDrawingPort& port) const {
-    port.CubicTo(GetControl(2)->Position(), GetControl(1)->Position(), GetStart()->Position());
+    port.CubicTo(points_[3]->Position(), points_[2]->Position(), points_[0]->Position());
 }
 
 void T2DCubicSegment::EmitMappedForward(TDrawingPort& port) const {
-    port.CubicTo(GetControl(1)->MappedPosition(), GetControl(2)->MappedPosition(),
-                 GetEnd()->MappedPosition());
+    port.CubicTo(points_[2]->MappedPosition(), points_[3]->MappedPosition(),
+                 points_[1]->MappedPosition());
 }
 
 void T2DCubicSegment::EmitMappedBackward(TDrawingPort& port) const {
-    port.CubicTo(GetControl(2)->MappedPosition(), GetControl(1)->MappedPosition(),
-                 GetStart()->MappedPosition());
+    port.CubicTo(points_[3]->MappedPosition(), points_[2]->MappedPosition(),
+                 points_[0]->MappedPosition());
 }
 
 void T2DCubicSegment::StartTangent(FixedVector3* out) const {
