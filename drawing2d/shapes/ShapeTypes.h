@@ -17,7 +17,6 @@ struct ShapeRect {
 
     void Add(FixedNumber x, FixedNumber y);
     void Add(const ShapeRect& other);
-    bool IsEmpty() const { return minX > maxX || minY > maxY; }
     bool Contains(const FixedVector2& p) const;
     // The larger of width and height, exactly.
     int64_t LargerSide() const;
