@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "drawing2d/ColorValue.h"
+#include "drawing2d/values/ColorValue.h"
 #include "tests/support/foundation/FixedTestSupport.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
 
@@ -67,6 +67,10 @@ TEST_F(ColorValueStream, InlineTextReading) {
         {"RGB", grey, ""},                      // the data ends before "("
         {"RGB(1,0,0", Rgb(0x10000, 0, 0), ""},  // the data ends before ")"
         {"RGB(1,0,0 x y)z", Rgb(0x10000, 0, 0), "z"},
+        {"", grey, ""},
+        {" \t\r\n", grey, ""},
+        {"CM\nYK ( 0.5 , 0 , 0 , 0 ) ", Cmyk(0x8000, 0, 0, 0), " "},
+        {"(1,0,0)", grey, ""},  // an empty name is unknown too
     };
     for (const Case& c : cases) {
         TextSource source(c.text);
@@ -75,12 +79,14 @@ TEST_F(ColorValueStream, InlineTextReading) {
         EXPECT_TRUE(Same(colour, c.expected)) << c.text;
         EXPECT_EQ(source.Rest(), c.rest) << c.text;
     }
-    // A name is kept to its first 255 characters; a longer one matches nothing.
-    TextSource longName(std::string(300, 'R') + "GB(1,0,0)");
-    ColorValue colour = grey;
-    colour.ReadText(longName.stream());
-    EXPECT_TRUE(Same(colour, grey));
-    EXPECT_EQ(longName.Rest(), "");
+    // A name longer than its 255-byte buffer matches nothing; the text is still consumed.
+    for (size_t blanks : {252u, 253u}) {
+        TextSource longName("RGB" + std::string(blanks, 'x') + "(1,0,0)z");
+        ColorValue colour = grey;
+        colour.ReadText(longName.stream());
+        EXPECT_TRUE(Same(colour, grey)) << blanks;
+        EXPECT_EQ(longName.Rest(), "z");
+    }
 }
 
 TEST_F(ColorValueStream, InlineTextFailures) {
@@ -89,6 +95,8 @@ TEST_F(ColorValueStream, InlineTextFailures) {
     EXPECT_EQ(RaisedCode([&] { colour.ReadText(beyond.stream()); }), kFailFixedOverflow);
     TextSource cut("CMYK(0,0");
     EXPECT_EQ(RaisedCode([&] { colour.ReadText(cut.stream()); }), kFailStreamNoNumber);
+    TextSource open("RGB(");
+    EXPECT_EQ(RaisedCode([&] { colour.ReadText(open.stream()); }), kFailStreamNoNumber);
 }
 
 TEST_F(ColorValueStream, TaggedBlockBytesAndRoundTrip) {
@@ -118,8 +126,10 @@ TEST_F(ColorValueStream, TaggedBlockReading) {
         ColorValue expected;
     };
     const Case cases[] = {
-        // Missing components keep the colour's own.
-        {"{ red 1 blue 0.25 }", Rgb(0x10000, 0x8000, 0x4000)},
+        // The components of the model that the block leaves out are 0.
+        {"{ red 1 blue 0.25 }", Rgb(0x10000, 0, 0x4000)},
+        {"{ yell 2 }", Cmyk(0, 0, 0x10000, 0)},
+        {"{ }", grey},
         {"{ what 3 more { deep { x 1 } } }", grey},
         {"{ red 1 blac 0.5 }", Cmyk(0, 0, 0, 0x8000)},
         {"{ cyan 1e0 mage 0 yell 0 blac 0 }", Cmyk(0x10000, 0, 0, 0)},

@@ -1,16 +1,10 @@
-#include "drawing2d/ColorValue.h"
-
-#include <algorithm>
+#include "drawing2d/values/ColorValue.h"
 
 #include "foundation/geometry/FixedText.h"
 
 namespace {
 
 constexpr size_t kLongestName = 255;
-
-FixedNumber ClampToUnit(FixedNumber v) {
-    return FixedClamp(v, kFixedZero, kFixedOne);
-}
 
 uint16_t To16(FixedNumber v) {
     return v >= kFixedOne ? 0xFFFF : static_cast<uint16_t>(v.raw);
@@ -55,57 +49,6 @@ void ColorValue::SetPreset(int32_t preset) {
     c3 = kPresets[preset].b;
 }
 
-void ColorValue::SetRGB(const FixedNumber* r, const FixedNumber* g, const FixedNumber* b) {
-    model = kRGB;
-    c1 = ClampToUnit(*r);
-    c2 = ClampToUnit(*g);
-    c3 = ClampToUnit(*b);
-    c4 = kFixedZero;
-}
-
-void ColorValue::SetCMYK(const FixedNumber* c, const FixedNumber* m, const FixedNumber* y,
-                         const FixedNumber* k) {
-    model = kCMYK;
-    c1 = ClampToUnit(*c);
-    c2 = ClampToUnit(*m);
-    c3 = ClampToUnit(*y);
-    c4 = ClampToUnit(*k);
-}
-
-void ColorValue::GetRGB(FixedNumber* r, FixedNumber* g, FixedNumber* b) const {
-    if (IsRGB()) {
-        *r = c1;
-        *g = c2;
-        *b = c3;
-        return;
-    }
-    *r = ClampToUnit(kFixedOne - (c1 + c4));
-    *g = ClampToUnit(kFixedOne - (c2 + c4));
-    *b = ClampToUnit(kFixedOne - (c3 + c4));
-}
-
-void ColorValue::GetCMYK(FixedNumber* c, FixedNumber* m, FixedNumber* y, FixedNumber* k) const {
-    if (IsCMYK()) {
-        *c = c1;
-        *m = c2;
-        *y = c3;
-        *k = c4;
-        return;
-    }
-    FixedNumber cyan = kFixedOne - c1, magenta = kFixedOne - c2, yellow = kFixedOne - c3;
-    FixedNumber black = std::min({cyan.raw, magenta.raw, yellow.raw});
-    *c = cyan - black;
-    *m = magenta - black;
-    *y = yellow - black;
-    *k = black;
-}
-
-void ColorValue::ConvertToCMYK() {
-    FixedNumber c, m, y, k;
-    GetCMYK(&c, &m, &y, &k);
-    SetCMYK(&c, &m, &y, &k);
-}
-
 void ColorValue::GetRGB16(uint16_t* r, uint16_t* g, uint16_t* b) const {
     FixedNumber red, green, blue;
     GetRGB(&red, &green, &blue);
@@ -133,6 +76,20 @@ void ColorValue::SetCMYK16(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
     SetCMYK(&cyan, &magenta, &yellow, &black);
 }
 
+void ColorValue::InterpolateAcrossModels(ColorValue* result, const FixedNumber* t,
+                                         const ColorValue* a, const ColorValue* b) {
+    ColorValue inkA = *a, inkB = *b;
+    if (inkA.IsRGB()) inkA.ConvertToCMYK();
+    if (inkB.IsRGB()) inkB.ConvertToCMYK();
+    Interpolate(result, t, &inkA, &inkB);
+}
+
+bool ColorValue::Equals(const ColorValue* other) const {
+    if (model != other->model || c1 != other->c1 || c2 != other->c2 || c3 != other->c3)
+        return false;
+    return !IsCMYK() || c4 == other->c4;
+}
+
 std::string ColorValueText(const ColorValue* colour, int32_t decimals) {
     if (colour->IsCMYK()) {
         FixedNumber values[] = {colour->c1, colour->c2, colour->c3, colour->c4};
@@ -149,7 +106,8 @@ size_t ParseColorValueText(std::string_view text, ColorValue* colour) {
         char c = text[position++];
         if (!IsBlank(c) && name.size() < kLongestName) name.push_back(c);
     }
-    if (position < text.size()) ++position;  // the "("
+    if (position == text.size()) return position;  // no "(": nothing to read
+    ++position;
     FixedNumber values[4];
     if (name == "RGB") {
         position += ParseFixedRealList(text.substr(position), 3, values);

@@ -1,7 +1,7 @@
 // The stream forms of a colour: the inline text and the tagged block.
 #include <cstring>
 
-#include "drawing2d/ColorValue.h"
+#include "drawing2d/values/ColorValue.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/geometry/FixedStreams.h"
 #include "foundation/streams/RStream.h"
@@ -99,10 +99,8 @@ void ColorValue::WriteTagged(RStream& stream, uint32_t tag) const {
 }
 
 void ColorValue::ReadTagged(RStream& stream) {
-    FixedNumber rgb[kRGBCount];
-    FixedNumber cmyk[kCMYKCount];
-    GetRGB(&rgb[0], &rgb[1], &rgb[2]);
-    GetCMYK(&cmyk[0], &cmyk[1], &cmyk[2], &cmyk[3]);
+    FixedNumber rgb[kRGBCount] = {};
+    FixedNumber cmyk[kCMYKCount] = {};
     bool sawRGB = false, sawCMYK = false;
     TaggedText::GetBegin(stream);
     for (uint32_t tag = 0; NextField(stream, tag);) {
