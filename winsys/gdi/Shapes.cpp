@@ -203,31 +203,47 @@ BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int
     return DrawArc(dc, ArcKind::Chord, left, top, right, bottom, xs, ys, xe, ye);
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count) {
+BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
     DrawTarget target(dc);
-    if (!target.Valid() || !points || count < 2) return FALSE;
+    if (!target.Valid() || !points || !counts || polygons <= 0) return FALSE;
     std::vector<POINT> device;
-    for (int i = 0; i < count; i++) device.push_back(target.ToDevice(points[i].x, points[i].y));
+    for (int p = 0, k = 0; p < polygons; p++) {
+        if (counts[p] < 2) return FALSE;
+        for (int i = 0; i < counts[p]; i++, k++)
+            device.push_back(target.ToDevice(points[k].x, points[k].y));
+    }
     PenPaint pen = RealizePen(target);
     PixelSet inside, outline;
-    const INT counts[1] = {count};
-    AddPolygons(device.data(), counts, 1, target.State().polyFillMode, &inside);
+    AddPolygons(device.data(), counts, polygons, target.State().polyFillMode, &inside);
     bool dashed =
         pen.visible && pen.width == 1 && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME;
-    for (int i = 0; i < count && pen.visible && !dashed; i++) {
-        POINT a = device[i], b = device[(i + 1) % count];
-        auto visit = [&](int32_t x, int32_t y) {
-            LinePainter::AddStamp(&outline, x, y, pen.width);
-        };
-        WalkLine(a.x, a.y, b.x, b.y, visit);
-        if (pen.width > 1) visit(b.x, b.y);
+    const POINT* run = device.data();
+    for (int p = 0; p < polygons && pen.visible && !dashed; p++) {
+        for (int i = 0; i < counts[p]; i++) {
+            POINT a = run[i], b = run[(i + 1) % counts[p]];
+            auto visit = [&](int32_t x, int32_t y) {
+                LinePainter::AddStamp(&outline, x, y, pen.width);
+            };
+            WalkLine(a.x, a.y, b.x, b.y, visit);
+            if (pen.width > 1) visit(b.x, b.y);
+        }
+        run += counts[p];
     }
     inside.Subtract(outline);
     PaintParts(target, outline, inside, pen);
     if (!dashed) return TRUE;
     LinePainter painter(target, pen);
-    for (int i = 0; i < count; i++) painter.Segment(device[i], device[(i + 1) % count]);
+    run = device.data();
+    for (int p = 0; p < polygons; p++) {
+        for (int i = 0; i < counts[p]; i++) painter.Segment(run[i], run[(i + 1) % counts[p]]);
+        run += counts[p];
+    }
     return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+    INT counts[1] = {count};
+    return PolyPolygon(dc, points, counts, 1);
 }
 
 // A brush value of a system colour index + 1 fills with that colour.
