@@ -1,6 +1,5 @@
 #include "foundation/timers/Timer.h"
 
-#include "foundation/memory/Memory.h"
 #include "foundation/timers/Ticks.h"
 
 // Passes and firings in progress, innermost first. A timer being deleted moves every
@@ -84,14 +83,6 @@ Timer::~Timer() {
     // A running pass sets the earliest tick itself when it ends.
     if (TimerList::passes == nullptr && nextFireTick == TimerList::earliestFireTick)
         TimerList::RecomputeEarliest();
-}
-
-void* Timer::operator new(size_t size) {
-    return AllocateMemory(size);
-}
-
-void Timer::operator delete(void* address) {
-    FreeMemory(address);
 }
 
 void Timer::Fire(uint32_t now) {

@@ -160,16 +160,17 @@ TEST_F(PoolTable, DamagedFreeChainRaisesAndCutsThePageOff) {
 
 TEST_F(PoolTable, ExtraClassesTakeIndices50To99ThenFail) {
     EXPECT_EQ(table.AddClass(24), kFirstExtraClass);
-    EXPECT_EQ(table.AddClass(-5), kFirstExtraClass + 1);
-    EXPECT_EQ(table.BlockSize(kFirstExtraClass + 1), 0);
+    EXPECT_EQ(table.AddClass(0), kFirstExtraClass + 1);
     for (int16_t expected = kFirstExtraClass + 2; expected < kSizeClassCount; ++expected)
         EXPECT_EQ(table.AddClass(16), expected);
     EXPECT_EQ(RaisedCode([&] { table.AddClass(16); }), kFailGeneral);
     EXPECT_EQ(table.nextExtraClass, kSizeClassCount);
 }
 
-TEST_F(PoolTable, ExtraClassLargerThanAPageHoldsIsRefused) {
-    EXPECT_EQ(RaisedCode([&] { table.AddClass(kLargestPoolBlockSize + 1); }), kFailGeneral);
+TEST_F(PoolTable, ExtraClassOfNegativeSizeOrLargerThanAPageHoldsIsRefused) {
+    for (int32_t bad : {-1, -5, INT32_MIN, static_cast<int32_t>(kLargestPoolBlockSize) + 1})
+        EXPECT_EQ(RaisedCode([&] { table.AddClass(bad); }), kFailGeneral) << bad;
+    EXPECT_EQ(table.nextExtraClass, kFirstExtraClass) << "a refused size took an index";
     const int16_t index = table.AddClass(kLargestPoolBlockSize);
     EXPECT_EQ(PoolPage::BlocksPerPage(table.BlockSize(index)), 1u);
     const uintptr_t page = PageOf(Take(index));
