@@ -63,8 +63,8 @@ private:
     uint32_t nextSwitchTick;
     EntryFunction entry;
     void* argument;
-    CatchFrame* ownTopHandler = nullptr;
-    CatchFrame* outsideTopHandler = nullptr;
+    CatchFrameRecord* ownTopHandler = nullptr;
+    CatchFrameRecord* outsideTopHandler = nullptr;
     uint8_t killed = 0;
     uint8_t killAcknowledged = 0;
     int32_t killMessage = 0;

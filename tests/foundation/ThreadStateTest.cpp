@@ -1,3 +1,5 @@
+#include <cfenv>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -89,6 +91,42 @@ TEST_F(ThreadState, UncaughtCountsStayWithTheirThread) {
     EXPECT_EQ(std::uncaught_exceptions(), 0);
     LetWorkersRun();
     EXPECT_EQ(seenByOther, 0);
+}
+
+struct FloatingPointControl {
+    uint32_t mxcsr;
+    uint16_t x87;
+    bool operator==(const FloatingPointControl&) const = default;
+};
+
+FloatingPointControl CurrentControl() {
+    FloatingPointControl control{};
+    __asm__ volatile("stmxcsr %0" : "=m"(control.mxcsr));
+    __asm__ volatile("fnstcw %0" : "=m"(control.x87));
+    return control;
+}
+
+// fesetround sets the rounding of both the SSE unit and the x87 unit.
+TEST_F(ThreadState, RoundingModesStayWithTheirThread) {
+    SetTimeSlice(1);
+    const FloatingPointControl program = CurrentControl();
+    FloatingPointControl workerBefore{}, workerAfter{};
+    Spawn([&](int32_t) {
+        std::fesetround(FE_DOWNWARD);
+        workerBefore = CurrentControl();
+        TickAndYield();
+        workerAfter = CurrentControl();
+    });
+    LetWorkersRun();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST) << "the worker's rounding reached the program";
+    EXPECT_EQ(CurrentControl(), program);
+    std::fesetround(FE_UPWARD);
+    const FloatingPointControl programUpward = CurrentControl();
+    LetWorkersRun();
+    EXPECT_EQ(CurrentControl(), programUpward) << "the worker's end changed the program's";
+    std::fesetround(FE_TONEAREST);
+    EXPECT_NE(workerBefore, program);
+    EXPECT_EQ(workerAfter, workerBefore) << "the program's rounding reached the worker";
 }
 
 // Focus references stand for the framework's: the hooks only log what is done.
