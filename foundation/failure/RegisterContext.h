@@ -17,24 +17,36 @@
 #define VELMORA_CONTEXT_SIZE 64
 
 #ifdef __ASSEMBLER__
+// clang-format off
 
 // Saves the registers into the context at \context, as seen right after a call: the
 // return address is at (%rsp). Clobbers \scratch.
-.macro SAVE_REGISTER_CONTEXT context, scratch movq % rbp, VELMORA_CONTEXT_RBP(\context) movq % rbx,
-    VELMORA_CONTEXT_RBX(\context) movq % r12, VELMORA_CONTEXT_R12(\context) movq % r13,
-    VELMORA_CONTEXT_R13(\context) movq % r14, VELMORA_CONTEXT_R14(\context) movq % r15,
-    VELMORA_CONTEXT_R15(\context) leaq 8(% rsp), \scratch movq \scratch,
-    VELMORA_CONTEXT_RSP(\context) movq(% rsp), \scratch movq \scratch,
-    VELMORA_CONTEXT_RIP(\context)
-        .endm
+.macro SAVE_REGISTER_CONTEXT context, scratch
+    movq %rbp, VELMORA_CONTEXT_RBP(\context)
+    movq %rbx, VELMORA_CONTEXT_RBX(\context)
+    movq %r12, VELMORA_CONTEXT_R12(\context)
+    movq %r13, VELMORA_CONTEXT_R13(\context)
+    movq %r14, VELMORA_CONTEXT_R14(\context)
+    movq %r15, VELMORA_CONTEXT_R15(\context)
+    leaq 8(%rsp), \scratch
+    movq \scratch, VELMORA_CONTEXT_RSP(\context)
+    movq (%rsp), \scratch
+    movq \scratch, VELMORA_CONTEXT_RIP(\context)
+.endm
 
-        // Loads the registers of the context at \context and goes on at its return address.
-        .macro RESUME_REGISTER_CONTEXT context movq VELMORA_CONTEXT_RBP(\context),
-    % rbp movq VELMORA_CONTEXT_RBX(\context), % rbx movq VELMORA_CONTEXT_R12(\context),
-    % r12 movq VELMORA_CONTEXT_R13(\context), % r13 movq VELMORA_CONTEXT_R14(\context),
-    % r14 movq VELMORA_CONTEXT_R15(\context), % r15 movq VELMORA_CONTEXT_RSP(\context),
-    % rsp jmpq *VELMORA_CONTEXT_RIP(\context).endm
+// Loads the registers of the context at \context and goes on at its return address.
+.macro RESUME_REGISTER_CONTEXT context
+    movq VELMORA_CONTEXT_RBP(\context), %rbp
+    movq VELMORA_CONTEXT_RBX(\context), %rbx
+    movq VELMORA_CONTEXT_R12(\context), %r12
+    movq VELMORA_CONTEXT_R13(\context), %r13
+    movq VELMORA_CONTEXT_R14(\context), %r14
+    movq VELMORA_CONTEXT_R15(\context), %r15
+    movq VELMORA_CONTEXT_RSP(\context), %rsp
+    jmpq *VELMORA_CONTEXT_RIP(\context)
+.endm
 
+// clang-format on
 #else
 
 #include <cstddef>
