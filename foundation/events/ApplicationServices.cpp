@@ -46,16 +46,16 @@ RMouseAction* RApplicationServices::TrackMouseAction(const LongPoint& start, Sho
                                                      RMouseAction* action) {
     if (action == nullptr) return nullptr;
     TrackedActions actions(action);
-    CatchFrame frame;
-    try {
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
         actions.MoveTo(action->BeginTracking(start, hysteresis));
         while (actions.Current() != nullptr && !actions.Current()->IsMouseReleased()) {
             if (IsInForeground()) actions.MoveTo(actions.Current()->ContinueTracking());
         }
         if (actions.Current() != nullptr) actions.MoveTo(actions.Current()->EndTracking());
-    } catch (const FailureException& failure) {
+    });
+    if (failure) {
         actions.FinishAfterFailure();
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
         return nullptr;
     }
     return actions.Current();

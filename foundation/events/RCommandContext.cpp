@@ -62,18 +62,15 @@ void RCommandContext::SetUpUndoMenuItem() {
 void RCommandContext::PerformCommand(RCommand* command) {
     if (command == nullptr) return;
     if (command->CausesChange() || command->CanUndo()) CommitLastCommand();
-    {
-        CatchFrame frame;
-        try {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
             command->DoIt();
             command->SetDone(true);
-        } catch (const FailureException& failure) {
-            int32_t number = command->GetCommandNumber();
-            if (lastCommand_ == command) lastCommand_ = nullptr;
-            FinishCommand(command);
-            RaiseFailure(failure.code, failure.message != 0 ? failure.message : number);
-            return;
-        }
+        })) {
+        int32_t number = command->GetCommandNumber();
+        if (lastCommand_ == command) lastCommand_ = nullptr;
+        FinishCommand(command);
+        RaiseFailure(failure->code, failure->message != 0 ? failure->message : number);
+        return;
     }
     command->DoNotification();
     if (command->CanUndo()) {

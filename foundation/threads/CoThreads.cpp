@@ -43,12 +43,10 @@ int32_t CreateCoThread(const char* name, void* stack, uint32_t stackSize,
     if (scheduler == nullptr) return 0;
     if (stack == nullptr && stackSize == 0) stackSize = kOwnStackMinimum;
     auto* thread = new RViewThread(name, stack, stackSize, entry, argument, view);
-    CatchFrame frame;
-    try {
-        scheduler->AddThread(thread);
-    } catch (const FailureException& failure) {
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { scheduler->AddThread(thread); })) {
         delete thread;
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
         return 0;
     }
     return thread->GetID();
