@@ -65,10 +65,3 @@ protected:
     uint8_t finished_ = 0;
     uint8_t allowDuplicates_ = 0;
 };
-
-// Hooks the application installs: how a failure is shown to the user, and whether the
-// option (Alt) key is held. Without them failures go to the failure alert and the key is
-// up.
-using FailureReporter = void (*)(int16_t code, int32_t message);
-using OptionKeyTest = bool (*)();
-void SetFileSelectionHooks(FailureReporter reporter, OptionKeyTest optionKeyDown);

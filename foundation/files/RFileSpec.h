@@ -125,8 +125,6 @@ void FailIfNoFile(RFileSpec* file);
 // buffers. Copying a file onto itself is refused with -36 before anything is touched.
 void CopyFileContents(RFileSpec& source, RFileSpec& destination);
 
-// The platform layer installs the factories; both answer null until it has, and when
-// out of memory.
-using FileSpecFactory = RFileSpec* (*)();
-void SetFileSpecFactory(FileSpecFactory factory);
+// The platform's file specification through the files hook; null until the platform layer
+// installed it, and when out of memory.
 RFileSpec* NewFileSpec();

@@ -36,7 +36,6 @@ protected:
     uint8_t hasMore_ = 0;
 };
 
-using FolderIteratorFactory = RFolderIterator* (*)(const char* folderPath, uint32_t typeCode);
-void SetFolderIteratorFactory(FolderIteratorFactory factory);
-// Null until the platform layer installed its factory, and when out of memory.
+// The platform's iterator through the files hook; null until the platform layer installed
+// it, and when out of memory.
 RFolderIterator* NewFolderIterator(const char* folderPath, uint32_t typeCode);

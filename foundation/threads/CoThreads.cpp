@@ -1,6 +1,7 @@
 #include "foundation/threads/CoThreads.h"
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/threads/ThreadStack.h"
 
@@ -60,8 +61,7 @@ void KillCoThread(int32_t id, int32_t message) {
     RWorkerThread* thread = FindByID(id);
     if (thread == nullptr) return;
     GetThreadScheduler()->KillThread(thread, message);
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (hooks != nullptr) hooks->clearFocus();
+    GetFoundationHooks().threads.clearFocus();
 }
 
 void SuspendCoThread(int32_t id) {

@@ -1,5 +1,6 @@
 #include "foundation/threads/RWorkerThread.h"
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/timers/Ticks.h"
 
@@ -84,41 +85,39 @@ void RWorkerThread::MarkKilled(int32_t message) {
 RViewThread::RViewThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
                          void* argument, RViewInterface* view)
     : RWorkerThread(name, stack, stackSize, entry, argument) {
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (view == nullptr || hooks == nullptr) return;
-    viewFocus = hooks->focusRefOfView(view);
-    if (viewFocus != nullptr) hooks->addRef(viewFocus);
+    if (view == nullptr) return;
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    viewFocus = hooks.focusRefOfView(view);
+    if (viewFocus != nullptr) hooks.addFocusRef(viewFocus);
 }
 
 RViewThread::~RViewThread() {
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (hooks == nullptr) return;
-    if (viewFocus != nullptr) hooks->release(viewFocus);
-    if (rememberedFocus != nullptr) hooks->release(rememberedFocus);
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    if (viewFocus != nullptr) hooks.releaseFocusRef(viewFocus);
+    if (rememberedFocus != nullptr) hooks.releaseFocusRef(rememberedFocus);
 }
 
 void RViewThread::ReportFailure(int32_t code, int32_t message) {
-    if (WorkerFailurePoster poster = GetWorkerFailurePoster()) poster(code, message);
+    GetFoundationHooks().threads.postWorkerFailure(code, message);
 }
 
 void RViewThread::SwitchOut() {
     RWorkerThread::SwitchOut();
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (viewFocus != nullptr || hooks == nullptr) return;
-    if (rememberedFocus != nullptr) hooks->release(rememberedFocus);
-    rememberedFocus = hooks->focusedViewRef();
-    if (rememberedFocus != nullptr) hooks->addRef(rememberedFocus);
+    if (viewFocus != nullptr) return;
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    if (rememberedFocus != nullptr) hooks.releaseFocusRef(rememberedFocus);
+    rememberedFocus = hooks.focusedViewRef();
+    if (rememberedFocus != nullptr) hooks.addFocusRef(rememberedFocus);
 }
 
 void RViewThread::SwitchIn() {
     RWorkerThread::SwitchIn();
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (hooks == nullptr) return;
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
     if (viewFocus != nullptr) {
-        hooks->refocus(viewFocus);
+        hooks.refocus(viewFocus);
     } else if (rememberedFocus != nullptr) {
-        hooks->refocus(rememberedFocus);
-        hooks->release(rememberedFocus);
+        hooks.refocus(rememberedFocus);
+        hooks.releaseFocusRef(rememberedFocus);
         rememberedFocus = nullptr;
     }
 }

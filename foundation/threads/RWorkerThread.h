@@ -3,8 +3,10 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/threads/RThread.h"
-#include "foundation/threads/ThreadHooks.h"
 #include "foundation/threads/ThreadList.h"
+
+class FocusRef;
+class RViewInterface;
 
 // A thread the scheduler runs in turn. Each worker keeps its own chain of catch
 // frames: SwitchOut puts the outside world's chain back when the worker leaves,

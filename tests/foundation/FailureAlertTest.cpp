@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/foundation/FailureTestHelpers.h"
 
 namespace {
@@ -58,13 +58,13 @@ std::vector<uint8_t> BuildTable(const std::vector<ErrorEntry>& entries, int16_t 
 class FailureAlert : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = GetAlertServices();
+        saved = GetFoundationHooks().alerts;
         gFake = &fake;
         // Far from any earlier report, so that no repeat carries over.
         static uint32_t sStart = 1000000;
         sStart += 100000;
         fake.tick = sStart;
-        AlertServices& services = GetAlertServices();
+        AlertHooks& services = GetFoundationHooks().alerts;
         services.showAlertWithParams = [](int16_t id, std::string_view a, std::string_view b,
                                           std::string_view c, bool fromApplication) -> int16_t {
             EXPECT_TRUE(fromApplication);
@@ -87,7 +87,7 @@ protected:
         services.beep = [] { ++gFake->beeps; };
     }
     void TearDown() override {
-        GetAlertServices() = saved;
+        GetFoundationHooks().alerts = saved;
         gFake = nullptr;
     }
     void AddTable(int16_t id, const std::vector<ErrorEntry>& entries) {
@@ -111,7 +111,7 @@ protected:
     }
 
     FakeServices fake;
-    AlertServices saved{};
+    AlertHooks saved{};
 };
 
 int32_t Message(int16_t high, int16_t low) {
@@ -279,7 +279,7 @@ TEST_F(FailureAlert, TextsAreCutTo255Bytes) {
 
 TEST(FailureAlertStandIn, WritesTheThreeTextsToStandardError) {
     testing::internal::CaptureStderr();
-    GetAlertServices().showAlertWithParams(184, "what", "then", "while", true);
+    GetFoundationHooks().alerts.showAlertWithParams(184, "what", "then", "while", true);
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_NE(written.find("184"), std::string::npos);
     for (const char* text : {"what", "then", "while"})

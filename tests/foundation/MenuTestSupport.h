@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
-#include "foundation/menus/MenuServices.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
@@ -27,12 +27,12 @@ protected:
         ASSERT_NE(menus, nullptr);
         menus->SetNextFile(malformed);
         SetCurrentResourceFile(menus);
-        savedServices = GetMenuServices();
+        savedServices = GetFoundationHooks().menus;
         InitMenus();
     }
     void TearDown() override {
         FreeMenus();
-        GetMenuServices() = savedServices;
+        GetFoundationHooks().menus = savedServices;
         CloseResourceFile(menus);
         CloseResourceFile(malformed);
     }
@@ -61,7 +61,7 @@ protected:
 
     RResourceFile* menus = nullptr;
     RResourceFile* malformed = nullptr;
-    MenuServices savedServices{};
+    MenuHooks savedServices{};
 };
 
 }  // namespace test_support

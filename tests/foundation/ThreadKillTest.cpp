@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/events/RFailureAlertCommand.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -23,11 +23,7 @@ protected:
     void SetUp() override {
         CoThreadTest::SetUp();
         gReports.clear();
-        SetWorkerFailurePoster(RecordReport);
-    }
-    void TearDown() override {
-        CoThreadTest::TearDown();
-        SetWorkerFailurePoster(PostFailureAlertCommand);
+        GetFoundationHooks().threads.postWorkerFailure = RecordReport;
     }
 };
 

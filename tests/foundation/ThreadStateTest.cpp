@@ -141,14 +141,15 @@ std::string NameOf(FocusRef* ref) {
     return ref == kViewRef ? "view" : "focused";
 }
 
-const ThreadFocusHooks kFocusHooks = {
-    [](RViewInterface* view) { return view == kView ? kViewRef : nullptr; },
-    [] { return gFocused; },
-    [](FocusRef* ref) { gFocusLog.push_back("addRef " + NameOf(ref)); },
-    [](FocusRef* ref) { gFocusLog.push_back("release " + NameOf(ref)); },
-    [](FocusRef* ref) { gFocusLog.push_back("refocus " + NameOf(ref)); },
-    [] { gFocusLog.push_back("clearFocus"); },
-};
+void InstallFocusHooks() {
+    ThreadHooks& hooks = GetFoundationHooks().threads;
+    hooks.focusRefOfView = [](RViewInterface* view) { return view == kView ? kViewRef : nullptr; };
+    hooks.focusedViewRef = [] { return gFocused; };
+    hooks.addFocusRef = [](FocusRef* ref) { gFocusLog.push_back("addRef " + NameOf(ref)); };
+    hooks.releaseFocusRef = [](FocusRef* ref) { gFocusLog.push_back("release " + NameOf(ref)); };
+    hooks.refocus = [](FocusRef* ref) { gFocusLog.push_back("refocus " + NameOf(ref)); };
+    hooks.clearFocus = [] { gFocusLog.push_back("clearFocus"); };
+}
 
 class ThreadFocus : public CoThreadTest {
 protected:
@@ -156,11 +157,7 @@ protected:
         CoThreadTest::SetUp();
         gFocusLog.clear();
         gFocused = nullptr;
-        SetThreadFocusHooks(&kFocusHooks);
-    }
-    void TearDown() override {
-        CoThreadTest::TearDown();
-        SetThreadFocusHooks(nullptr);
+        InstallFocusHooks();
     }
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/timers/Ticks.h"
@@ -27,7 +28,7 @@ protected:
 
     void SetUp() override {
         gTestTick = 1000;
-        SetTickSource(TestTicks);
+        GetFoundationHooks().clock.currentTick = TestTicks;
         SetTimeSlice(20);
         InitCoThreads();
     }
@@ -35,7 +36,6 @@ protected:
     void TearDown() override {
         ShutdownCoThreads();
         EXPECT_EQ(GetThreadScheduler(), nullptr);
-        SetTickSource(nullptr);
         SetTimeSlice(20);
     }
 

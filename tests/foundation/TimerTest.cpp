@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/timers/Ticks.h"
 #include "foundation/timers/Timer.h"
 
@@ -14,12 +15,11 @@ uint32_t Now() {
 
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetTickSource(Now); }
+    void SetUp() override { GetFoundationHooks().clock.currentTick = Now; }
     void TearDown() override {
         for (Timer* timer : timers) delete timer;
         uint32_t earliest = 0;
         EXPECT_FALSE(GetEarliestFireTick(&earliest)) << "a timer outlived its test";
-        SetTickSource(nullptr);
     }
 
     void PassAt(uint32_t tick) {

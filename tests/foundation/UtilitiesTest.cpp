@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/RObject.h"
-#include "foundation/scenehooks/FileRefTableHook.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/PathAbbreviation.h"
 #include "foundation/utilities/RSharedItem.h"
@@ -45,11 +44,11 @@ bool IsClockTime(const std::string& text) {
 class TimeTextTest : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = GetAlertServices().getIndexedString;
-        GetAlertServices().getIndexedString = UnitWordsAndTimeFormat;
+        saved_ = GetFoundationHooks().alerts.getIndexedString;
+        GetFoundationHooks().alerts.getIndexedString = UnitWordsAndTimeFormat;
         gTimeFormat.clear();
     }
-    void TearDown() override { GetAlertServices().getIndexedString = saved_; }
+    void TearDown() override { GetFoundationHooks().alerts.getIndexedString = saved_; }
 
 private:
     std::string (*saved_)(int16_t, int16_t) = nullptr;
@@ -205,12 +204,11 @@ class SharedItemTest : public testing::Test {
 protected:
     void SetUp() override {
         gUnregistered.clear();
-        SetFileRefUnregisterFunction([](void* item) { gUnregistered.push_back(item); });
+        GetFoundationHooks().scene.unregisterFileRef = [](void* item) {
+            gUnregistered.push_back(item);
+        };
     }
-    void TearDown() override {
-        SetFileRefUnregisterFunction(nullptr);
-        EXPECT_EQ(live, 0);
-    }
+    void TearDown() override { EXPECT_EQ(live, 0); }
 
     int live = 0;
     int userA = 0;
@@ -259,7 +257,7 @@ TEST_F(SharedItemTest, ChangingASharedItemGivesAPrivateCopy) {
 }
 
 TEST_F(SharedItemTest, WithoutATableNothingIsUnregistered) {
-    SetFileRefUnregisterFunction(nullptr);
+    ResetFoundationHooks();
     auto* texture = new SharedTexture(&live);
     texture->AddUser(&userA);
     texture->ReleaseUser(&userA);

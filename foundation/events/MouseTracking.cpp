@@ -1,12 +1,10 @@
-#include "foundation/events/ApplicationServices.h"
+#include "foundation/events/MouseTracking.h"
 
 #include "foundation/events/RMouseAction.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
-
-RApplicationServices gNoApplication;
-RApplicationServices* gServices = &gNoApplication;
 
 void FinishAction(RMouseAction* action) {
     action->Completed();
@@ -42,14 +40,15 @@ private:
 
 }  // namespace
 
-RMouseAction* RApplicationServices::TrackMouseAction(const LongPoint& start, ShortPoint hysteresis,
-                                                     RMouseAction* action) {
+RMouseAction* TrackMouseActionLoop(const LongPoint& start, ShortPoint hysteresis,
+                                   RMouseAction* action) {
     if (action == nullptr) return nullptr;
     TrackedActions actions(action);
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         actions.MoveTo(action->BeginTracking(start, hysteresis));
         while (actions.Current() != nullptr && !actions.Current()->IsMouseReleased()) {
-            if (IsInForeground()) actions.MoveTo(actions.Current()->ContinueTracking());
+            if (GetFoundationHooks().application.isInForeground())
+                actions.MoveTo(actions.Current()->ContinueTracking());
         }
         if (actions.Current() != nullptr) actions.MoveTo(actions.Current()->EndTracking());
     });
@@ -59,12 +58,4 @@ RMouseAction* RApplicationServices::TrackMouseAction(const LongPoint& start, Sho
         return nullptr;
     }
     return actions.Current();
-}
-
-RApplicationServices& GetApplicationServices() {
-    return *gServices;
-}
-
-void SetApplicationServices(RApplicationServices* services) {
-    gServices = services != nullptr ? services : &gNoApplication;
 }
