@@ -38,8 +38,8 @@ private:
     friend void RunDueTimers();
     friend struct TimerList;
 
-    Timer* previous = nullptr;
-    Timer* next = nullptr;
+    Timer* previous_ = nullptr;
+    Timer* next_ = nullptr;
 };
 
 // Fires every due timer once, in list order.
