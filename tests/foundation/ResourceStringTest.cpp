@@ -80,7 +80,7 @@ TEST(SelectPlatformText, MarkInsideADoubleByteCharacterIsNoMark) {
 }
 
 TEST_F(ResourceStrings, ItemsSelectTheirVariantAndMissingItemsAreEmpty) {
-    SetCurrentResourceFile(data);
+    SetCurrentResourceFile(data_);
     EXPECT_EQ(ListItem(128, 3), "data platform text");
     EXPECT_EQ(ListItem(128, 4), "");
     EXPECT_EQ(ListItem(128, 0), "");

@@ -40,8 +40,8 @@ protected:
     }
 
     int32_t Spawn(Body body, RViewInterface* view = nullptr) {
-        bodies.push_back(std::move(body));
-        return CreateCoThread("worker", nullptr, 0, RunBody, &bodies.back(), view, 0);
+        bodies_.push_back(std::move(body));
+        return CreateCoThread("worker", nullptr, 0, RunBody, &bodies_.back(), view, 0);
     }
 
     // Gives the workers their turns, as the event loop does when it waits.
@@ -49,7 +49,7 @@ protected:
 
     static void RunBody(int32_t id, void* body) { (*static_cast<Body*>(body))(id); }
 
-    std::deque<Body> bodies;
+    std::deque<Body> bodies_;
 };
 
 // A worker step that takes one tick, so that time slices end.
