@@ -18,7 +18,7 @@ class RMenuBar;
 class RMouseAction;
 class RNativeWindow;
 class RViewInterface;
-class UITextStyle;
+struct UITextStyle;
 
 // Every call that the Foundation makes upward, into the layers built on it. Each hook is
 // a function pointer whose default answers as the program would without the layer that
