@@ -95,6 +95,7 @@ FoundationHooks DefaultHooks() {
         [] { return false; },
     };
     hooks.clock = {MonotonicTicks};
+    hooks.text = {ReadDefaultProfile, WesternSystem};
     hooks.textStyles = {[](const UITextStyle&) { return int16_t{0}; }};
     hooks.scene = {[](void*) {}};
     return hooks;

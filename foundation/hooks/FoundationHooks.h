@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/LongRect.h"
 #include "foundation/geometry/ShortRect.h"
+#include "foundation/strings/TextSettings.h"
 
 class FocusRef;
 class RCommandContext;
@@ -138,6 +139,13 @@ struct ClockHooks {
     uint32_t (*currentTick)();
 };
 
+// The user's profile values and the system's double-byte information; see TextSettings.h.
+// Defaults: the key's default value, a Western system.
+struct TextHooks {
+    ProfileReader readProfile;
+    DoubleByteInfoSource doubleByteInfo;
+};
+
 // The line height of a text style in pixels. Default: 0, nothing measured.
 struct TextStyleHooks {
     int16_t (*measureLineHeight)(const UITextStyle& style);
@@ -158,6 +166,7 @@ struct FoundationHooks {
     ThreadHooks threads;
     FileHooks files;
     ClockHooks clock;
+    TextHooks text;
     TextStyleHooks textStyles;
     SceneHooks scene;
 };
