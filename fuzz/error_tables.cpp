@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string ItemText(int16_t, int16_t index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    AlertServices& services = GetAlertServices();
+    AlertHooks& services = GetFoundationHooks().alerts;
     services.loadErrorTable = LoadFuzzedTable;
     services.getIndexedString = ItemText;
     gData = data;

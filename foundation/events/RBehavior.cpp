@@ -1,7 +1,7 @@
 #include "foundation/events/RBehavior.h"
 
-#include "foundation/events/PlatformInput.h"
 #include "foundation/events/REventHandler.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/RObjectStream.h"
 
 RBehavior::~RBehavior() {
@@ -25,11 +25,11 @@ void RBehavior::ReadFrom(RObjectStream& stream) {
 
 uint32_t RBehavior::GetNextIdleTime() {
     return IdleSchedule::NextTime(IsEnabled(), idleFrequency_, lastIdleTick_,
-                                  GetPlatformInput().GetTicks());
+                                  GetFoundationHooks().input.getTicks());
 }
 
 void RBehavior::HandleIdle(int32_t phase) {
-    uint32_t now = GetPlatformInput().GetTicks();
+    uint32_t now = GetFoundationHooks().input.getTicks();
     if (IdleSchedule::IsDue(IsEnabled(), idleFrequency_, lastIdleTick_, phase, now)) {
         if (!DoIdle(phase) && phase == kIdleContinue) lastIdleTick_ = now;
     }

@@ -1,14 +1,14 @@
 #include "foundation/events/RCommand.h"
 
-#include "foundation/events/ApplicationServices.h"
 #include "foundation/events/RCommandContext.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 RCommandBase::RCommandBase(int32_t number, RObject* source, REventHandler* context)
     : number_(number), source_(source), context_(context) {}
 
 REventHandler* RCommandBase::GetContext() {
     if (context_ != nullptr) return context_;
-    return GetApplicationServices().GetApplication();
+    return GetFoundationHooks().application.getApplication();
 }
 
 void RCommandBase::Process() {
@@ -21,7 +21,7 @@ RCommand::RCommand(int32_t number, RCommandContext* context, bool canUndo, bool 
       canUndo_(canUndo),
       causesChange_(causesChange),
       objectToNotify_(objectToNotify),
-      handler_(context != nullptr ? context : GetApplicationServices().GetApplication()) {
+      handler_(context != nullptr ? context : GetFoundationHooks().application.getApplication()) {
     menusChanged_ = true;
 }
 

@@ -1,9 +1,9 @@
 #include "foundation/events/RCommandContext.h"
 
-#include "foundation/events/ApplicationServices.h"
 #include "foundation/events/RCommand.h"
 #include "foundation/events/RUndoCommand.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void FinishCommand(RCommand* command) {
 }  // namespace
 
 RCommandContext::~RCommandContext() {
-    RApplicationServices& services = GetApplicationServices();
-    if (services.GetApplication() != this) services.RemoveQueuedItemsFor(this);
+    ApplicationHooks& services = GetFoundationHooks().application;
+    if (services.getApplication() != this) services.removeQueuedItemsFor(this);
     RCommand* last = lastCommand_;
     lastCommand_ = nullptr;
     if (last == nullptr) return;
@@ -54,26 +54,23 @@ void RCommandContext::HandlePrepareMenus() {
 
 void RCommandContext::SetUpUndoMenuItem() {
     if (lastCommand_ == nullptr || !lastCommand_->CanUndo()) return;
-    RApplicationServices& services = GetApplicationServices();
-    services.EnableCommand(kCommandUndo);
-    services.SetUndoMenuText(lastCommand_->IsDone(), lastCommand_->GetCommandNumber());
+    ApplicationHooks& services = GetFoundationHooks().application;
+    services.enableCommand(kCommandUndo);
+    services.setUndoMenuText(lastCommand_->IsDone(), lastCommand_->GetCommandNumber());
 }
 
 void RCommandContext::PerformCommand(RCommand* command) {
     if (command == nullptr) return;
     if (command->CausesChange() || command->CanUndo()) CommitLastCommand();
-    {
-        CatchFrame frame;
-        try {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
             command->DoIt();
             command->SetDone(true);
-        } catch (const FailureException& failure) {
-            int32_t number = command->GetCommandNumber();
-            if (lastCommand_ == command) lastCommand_ = nullptr;
-            FinishCommand(command);
-            RaiseFailure(failure.code, failure.message != 0 ? failure.message : number);
-            return;
-        }
+        })) {
+        int32_t number = command->GetCommandNumber();
+        if (lastCommand_ == command) lastCommand_ = nullptr;
+        FinishCommand(command);
+        RaiseFailure(failure->code, failure->message != 0 ? failure->message : number);
+        return;
     }
     command->DoNotification();
     if (command->CanUndo()) {

@@ -1,9 +1,9 @@
 #include "foundation/events/REvent.h"
 
-#include "foundation/events/ApplicationServices.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 REvent::REvent(REventHandler* context) : RCommandBase(kCommandEvent, nullptr, context) {}
 
 void REvent::Process() {
-    GetApplicationServices().HandleEventObject(this);
+    GetFoundationHooks().application.handleEventObject(this);
 }

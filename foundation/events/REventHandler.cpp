@@ -1,10 +1,9 @@
 #include "foundation/events/REventHandler.h"
 
-#include "foundation/events/ApplicationServices.h"
-#include "foundation/events/PlatformInput.h"
 #include "foundation/events/RBehavior.h"
 #include "foundation/events/RCommand.h"
 #include "foundation/events/RCommandContext.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/RObjectStream.h"
 
 namespace {
@@ -50,7 +49,7 @@ void* REventHandler::DoEvent(int32_t number, RObject* source, void* data) {
 }
 
 void* REventHandler::HandleEvent(int32_t number, RObject* source, void* data) {
-    if (source == nullptr) source = GetApplicationServices().GetApplication();
+    if (source == nullptr) source = GetFoundationHooks().application.getApplication();
     if (RBehavior* behavior = GetFirstEnabledBehavior())
         return behavior->HandleEvent(number, source, data);
     return DoEvent(number, source, data);
@@ -153,13 +152,13 @@ bool REventHandler::HandleMenuCommand(int32_t number) {
 
 void REventHandler::HandleIdle(int32_t phase) {
     if (firstBehavior_ != nullptr) firstBehavior_->HandleIdle(phase);
-    uint32_t now = GetPlatformInput().GetTicks();
+    uint32_t now = GetFoundationHooks().input.getTicks();
     if (!IdleSchedule::IsDue(IsEnabled(), idleFrequency_, lastIdleTick_, phase, now)) return;
     if (!DoIdle(phase) && phase == kIdleContinue) lastIdleTick_ = now;
 }
 
 uint32_t REventHandler::GetNextIdleTime() {
-    uint32_t now = GetPlatformInput().GetTicks();
+    uint32_t now = GetFoundationHooks().input.getTicks();
     uint32_t next = IdleSchedule::NextTime(IsEnabled(), idleFrequency_, lastIdleTick_, now);
     for (RBehavior* behavior = firstBehavior_; behavior != nullptr;
          behavior = behavior->GetNextBehavior())
@@ -194,26 +193,26 @@ RBehavior* REventHandler::FindBehavior(uint32_t identifier) const {
 }
 
 bool REventHandler::IsTarget() {
-    return GetApplicationServices().GetTarget() == this;
+    return GetFoundationHooks().application.getTarget() == this;
 }
 
 bool REventHandler::MakeTarget() {
     if (IsTarget()) return true;
     if (!ResignCurrentTarget()) return false;
-    GetApplicationServices().SetTarget(this);
+    GetFoundationHooks().application.setTarget(this);
     return IsTarget();
 }
 
 bool REventHandler::ResignCurrentTarget() {
-    RApplicationServices& services = GetApplicationServices();
-    if (REventHandler* target = services.GetTarget()) {
+    ApplicationHooks& services = GetFoundationHooks().application;
+    if (REventHandler* target = services.getTarget()) {
         if (int32_t problem = target->Validate(); problem != 0) {
             target->ReportValidationProblem(problem);
             return false;
         }
         target->NotifyResignedTarget();
     }
-    services.SetTarget(services.GetApplication());
+    services.setTarget(services.getApplication());
     return true;
 }
 

@@ -1,17 +1,17 @@
 #include "foundation/events/RFailureAlertCommand.h"
 
-#include "foundation/events/ApplicationServices.h"
 #include "foundation/events/RCommandContext.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 RFailureAlertCommand::RFailureAlertCommand(int32_t code, int32_t message)
     : RCommand(kNumber, nullptr, false, false, nullptr), code_(code), message_(message) {}
 
 void RFailureAlertCommand::DoIt() {
-    GetApplicationServices().ReportFailure(static_cast<int16_t>(code_), message_);
+    GetFoundationHooks().application.reportFailure(static_cast<int16_t>(code_), message_);
 }
 
 void PostFailureAlertCommand(int32_t code, int32_t message) {
-    RCommandContext* application = GetApplicationServices().GetApplication();
+    RCommandContext* application = GetFoundationHooks().application.getApplication();
     if (application == nullptr) return;
     application->PostCommand(new RFailureAlertCommand(code, message));
 }

@@ -3,11 +3,10 @@
 #include <cstdlib>
 
 #include "foundation/containers/ElementArray.h"
-#include "foundation/events/ApplicationServices.h"
-#include "foundation/events/PlatformInput.h"
 #include "foundation/events/RCommandContext.h"
 #include "foundation/events/ViewInterface.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/ClassRegistry.h"
 
 namespace {
@@ -35,7 +34,8 @@ RMouseAction::RMouseAction(int32_t number, RCommandContext* context, bool canUnd
       startPoint_(startPoint) {}
 
 void RMouseAction::Process() {
-    RMouseAction* action = GetApplicationServices().TrackMouseAction(startPoint_, {1, 1}, this);
+    RMouseAction* action =
+        GetFoundationHooks().application.trackMouseAction(startPoint_, {1, 1}, this);
     if (action == nullptr) return;
     if (RCommandContext* handler = action->GetCommandHandler())
         handler->PerformCommand(action);
@@ -44,7 +44,7 @@ void RMouseAction::Process() {
 }
 
 bool RMouseAction::IsMouseReleased() {
-    return !GetPlatformInput().IsMouseButtonDown();
+    return !GetFoundationHooks().input.isMouseButtonDown();
 }
 
 void RMouseAction::ConstrainPoint(int32_t, const LongPoint&, const LongPoint&, LongPoint*, bool) {}
@@ -74,7 +74,7 @@ void RMouseAction::ScrollLinkedViews(const LongPoint& delta) {
 }
 
 RGDPort* RMouseAction::GetDrawingPort() {
-    return view_ != nullptr ? view_->GetPort() : GetPlatformInput().GetScreenPort();
+    return view_ != nullptr ? view_->GetPort() : GetFoundationHooks().input.getScreenPort();
 }
 
 void RMouseAction::FocusView() {
@@ -118,7 +118,7 @@ void RMouseAction::DoConstrain(bool changed) {
 }
 
 RMouseAction* RMouseAction::DoTrackMouse(bool changed) {
-    GetPlatformInput().YieldToThreads(kTrackingYield);
+    GetFoundationHooks().input.yieldToThreads(kTrackingYield);
     LongPoint anchor = anchor_;
     LongPoint previous = previous_;
     LongPoint current = current_;
@@ -142,7 +142,7 @@ RMouseAction* RMouseAction::BeginTracking(const LongPoint& startPoint, ShortPoin
     TakeOverFrom(nullptr);
     DoConstrain(true);
     anchor_ = previous_ = current_;
-    tabletValue_ = GetPlatformInput().PollTabletValue();
+    tabletValue_ = GetFoundationHooks().input.pollTabletValue();
     RMouseAction* next = DoTrackMouse(true);
     if (next == nullptr) return nullptr;
     next->anchor_ = next->previous_ = next->current_;
@@ -151,10 +151,10 @@ RMouseAction* RMouseAction::BeginTracking(const LongPoint& startPoint, ShortPoin
 }
 
 void RMouseAction::ReadMouse() {
-    RPlatformInput& input = GetPlatformInput();
+    const InputHooks& input = GetFoundationHooks().input;
     ShortPoint screen;
-    input.GetMouseLocation(&screen);
-    tabletValue_ = input.PollTabletValue();
+    input.getMouseLocation(&screen);
+    tabletValue_ = input.pollTabletValue();
     if (view_ != nullptr)
         view_->ScreenToLocal(screen, &current_);
     else

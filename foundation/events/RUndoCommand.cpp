@@ -10,19 +10,16 @@ void RUndoCommand::DoIt() {
     RCommandContext* context = GetCommandHandler();
     RCommand* last = context != nullptr ? context->GetLastCommand() : nullptr;
     if (last == nullptr) return;
-    {
-        CatchFrame frame;
-        try {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
             if (last->IsDone())
                 context->UndoCommand(last);
             else
                 context->RedoCommand(last);
-        } catch (const FailureException& failure) {
-            last->SetDone(false);
-            context->CommitLastCommand();
-            RaiseFailure(failure.code, failure.message);
-            return;
-        }
+        })) {
+        last->SetDone(false);
+        context->CommitLastCommand();
+        RaiseFailure(failure->code, failure->message);
+        return;
     }
     last->SetDone(!last->IsDone());
     last->DoNotification();

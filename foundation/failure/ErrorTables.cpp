@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ int16_t ReadBigEndian16(const uint8_t* bytes) {
 bool FindErrorTextInList(int16_t code, int16_t resourceID, std::string* text) {
     text->clear();
     std::vector<uint8_t> table;
-    if (!GetAlertServices().loadErrorTable(resourceID, &table) || table.size() < 2) return false;
+    if (!GetFoundationHooks().alerts.loadErrorTable(resourceID, &table) || table.size() < 2)
+        return false;
     const int16_t count = ReadBigEndian16(table.data());
     // A count beyond the data reads only the entries present.
     for (size_t i = 0; i < static_cast<size_t>(count > 0 ? count : 0); ++i) {
@@ -25,7 +26,8 @@ bool FindErrorTextInList(int16_t code, int16_t resourceID, std::string* text) {
         const int16_t lowest = ReadBigEndian16(&table[at]);
         const int16_t highest = ReadBigEndian16(&table[at + 2]);
         if (code < lowest || code > highest) continue;
-        *text = GetAlertServices().getIndexedString(resourceID, ReadBigEndian16(&table[at + 4]));
+        *text = GetFoundationHooks().alerts.getIndexedString(resourceID,
+                                                             ReadBigEndian16(&table[at + 4]));
         if (text->size() > kAlertTextCapacity) text->resize(kAlertTextCapacity);
         return true;
     }

@@ -51,6 +51,6 @@ void CallIntoExtension(void (*call)(void* data), void* data) {
 
 void RunHostEntry(void (*body)(void* data), void* data) {
     Failure failure;
-    // Raised only once the handler and its exception are gone: the raise may jump.
-    if (!RunCatching(body, data, &failure)) RaiseFailure(failure.code, failure.message);
+    // Raised only once the handler and its exception are gone, into the extension's frame.
+    if (!RunCatching(body, data, &failure)) RaiseIntoJumpFrame(failure.code, failure.message);
 }

@@ -9,7 +9,9 @@
 //   again from host code. An extension that returns with frames of its own still
 //   installed raises -7 there.
 // - RunHostEntry runs the body of a host entry that an extension called. A failure in
-//   the body is caught in host code, then raised on into the extension's frames.
+//   the body is caught in host code, then raised on into the extension's frames. Every
+//   host entry that extension code can call runs its body this way: a raise from host
+//   code that finds the extension's frame on top stops the program (Failure.h).
 //
 // The code between the boundary and the extension (the call's own wrapper) must own
 // nothing: a failure jumps over it.

@@ -1,10 +1,27 @@
 #include "foundation/failure/Failure.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "foundation/failure/JumpFrames.h"
 
-CatchFrame* gTopHandler = nullptr;
+CatchFrameRecord* gTopHandler = nullptr;
 
-CatchFrame::CatchFrame() : jumpContext{}, code(0), reserved(0), message(0), previous(gTopHandler) {
+namespace {
+
+[[noreturn]] void StopAtMissingBoundary(int16_t code, int32_t message) {
+    std::fprintf(stderr,
+                 "Failure %d (message %d) was raised by host code into a catch frame of "
+                 "extension code: the host entry it came from does not run through "
+                 "RunHostEntry.\n",
+                 code, message);
+    std::abort();
+}
+
+}  // namespace
+
+CatchFrame::CatchFrame() : CatchFrameRecord{} {
+    previous = gTopHandler;
     gTopHandler = this;
 }
 
@@ -12,19 +29,19 @@ CatchFrame::~CatchFrame() {
     if (gTopHandler == this) gTopHandler = previous;
 }
 
-void CatchFrame::CheckPopped(CatchFrame* frame) {
+void CatchFrame::CheckPopped(CatchFrameRecord* frame) {
     if (frame->previous == nullptr || gTopHandler == frame->previous) return;
     gTopHandler = frame->previous;
     RaiseFailure(kFailStringTooLong, 0);
 }
 
 void RaiseFailure(int16_t code, int32_t message) {
-    CatchFrame* frame = gTopHandler;
+    CatchFrameRecord* frame = gTopHandler;
     if (frame == nullptr) return;
+    if (IsJumpFrame(frame)) StopAtMissingBoundary(code, message);
     gTopHandler = frame->previous;
     frame->code = code;
     frame->message = message;
-    if (IsJumpFrame(frame)) KVDLLlongjmp(frame, 1);
     throw FailureException(code, message);
 }
 

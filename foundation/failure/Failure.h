@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "foundation/failure/FailureCodes.h"
+#include "hostapi/CatchFrameRecord.h"
 
 // Failures are non-local exits carrying a 16-bit code and a 32-bit message.
 //
@@ -14,13 +16,16 @@
 // (the normal end of the guarded block). With no frame installed RaiseFailure returns
 // at once and changes nothing.
 //
-// Extension code keeps frames of its own in the same chain, with the same layout, and
-// resumes them by a jump instead (JumpFrames.h): when the innermost frame is such a
-// jump frame, RaiseFailure resumes it instead of throwing.
+// Extension code keeps frames of its own in the same chain and resumes them by a jump
+// (JumpFrames.h). Host code never raises into such a frame: every host entry that
+// extension code calls runs under RunHostEntry (ExtensionBoundary.h), which puts a frame
+// of its own on top. A raise that still finds a jump frame on top is a missing boundary
+// and stops the program with a message, since neither a throw nor a jump could go on
+// from there safely.
 //
 // gTopHandler is the chain of the running cooperative thread; the scheduler saves and
 // restores it at every switch.
-struct CatchFrame {
+struct CatchFrame : CatchFrameRecord {
     CatchFrame();
     ~CatchFrame();
     CatchFrame(const CatchFrame&) = delete;
@@ -30,24 +35,11 @@ struct CatchFrame {
     // previous frame. An outermost frame (no previous) is not checked. Meant for frames
     // already removed from the chain (jump frames after their block); the failure goes to
     // the previous frame, since whatever was left above it is gone.
-    static void CheckPopped(CatchFrame* frame);
-
-    // Written by KVDLLsetjmp: frame pointer, the other callee-saved registers, stack
-    // pointer and resume address. All zero in a frame that resumes by throwing.
-    uint8_t jumpContext[64];
-    int16_t code;
-    int16_t reserved;
-    int32_t message;
-    CatchFrame* previous;
+    static void CheckPopped(CatchFrameRecord* frame);
 };
+static_assert(sizeof(CatchFrame) == sizeof(CatchFrameRecord));
 
-// Extension code reads and writes these fields at fixed offsets.
-static_assert(offsetof(CatchFrame, code) == 64);
-static_assert(offsetof(CatchFrame, message) == 68);
-static_assert(offsetof(CatchFrame, previous) == 72);
-static_assert(sizeof(CatchFrame) == 80);
-
-extern CatchFrame* gTopHandler;
+extern CatchFrameRecord* gTopHandler;
 
 class FailureException : public std::exception {
 public:
@@ -59,6 +51,32 @@ public:
 };
 
 void RaiseFailure(int16_t code, int32_t message = 0);
+
+// A failure taken by CatchFailure, to be raised again once its handler has ended.
+struct CaughtFailure {
+    int16_t code;
+    int32_t message;
+};
+
+// Runs body under a frame of its own and answers the failure that ended it, or nothing
+// when it ended normally. The caller releases what it holds and raises the failure again
+// from outside any handler, so no exception is still being handled when the raise
+// leaves:
+//
+//     if (std::optional<CaughtFailure> failure = CatchFailure([&] { ... })) {
+//         release();
+//         RaiseFailure(failure->code, failure->message);
+//     }
+template <typename Body>
+std::optional<CaughtFailure> CatchFailure(Body&& body) {
+    CatchFrame frame;
+    try {
+        body();
+    } catch (const FailureException& failure) {
+        return CaughtFailure{failure.code, failure.message};
+    }
+    return std::nullopt;
+}
 
 // Raises -5 when the pointer is null; answers the pointer otherwise.
 template <typename T>

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::optional<int16_t> DecodeMessage(int16_t code, int32_t message, AlertTexts* 
     const auto word = static_cast<uint32_t>(message);
     const auto high = static_cast<int16_t>(word >> 16);
     const auto low = static_cast<int16_t>(word & 0xFFFF);
-    const AlertServices& services = GetAlertServices();
+    const AlertHooks& services = GetFoundationHooks().alerts;
     switch (high) {
         case 0:
             if (low != 0) texts->message = Capped(services.getCommandText(word & 0xFFFF));
@@ -96,7 +96,7 @@ void ReportFailure(int16_t code, int32_t message) {
         FindErrorText(recoveryCode, kRecoveryTable, &texts.recovery);
         alertID = ChooseAlert(texts);
     }
-    const AlertServices& services = GetAlertServices();
+    const AlertHooks& services = GetFoundationHooks().alerts;
     const uint32_t now = services.readTickCount();
     if (IsRepeat(code, now)) {
         services.beep();

@@ -6,7 +6,8 @@
 // Reporting a failure to the user. The texts come from 'RERR' tables: each maps ranges
 // of codes to items of the 'STR#' list with the table's own ID. Table 128 explains what
 // went wrong, 129 says what to do, 130 holds message texts; the application's own
-// table, the ID plus 1000, is consulted first. The services used live in AlertServices.h.
+// table, the ID plus 1000, is consulted first. The services used are the alert hooks
+// (FoundationHooks.h).
 //
 // The message word of a failure, by its high 16 bits:
 //   0   the low word is a command number; its menu text is the message

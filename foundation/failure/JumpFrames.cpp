@@ -2,23 +2,25 @@
 
 #include <cstring>
 
-#include "foundation/memory/Poisoning.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/failure/RegisterContext.h"
+#include "foundation/memory/SanitizerSupport.h"
 
-extern "C" [[noreturn]] void ResumeJumpContext(CatchFrame* frame, int32_t value);
+#ifdef VELMORA_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
-namespace {
+extern "C" [[noreturn]] void ResumeJumpContext(CatchFrameRecord* frame, int32_t value);
 
-constexpr size_t kResumeAddressOffset = 56;
+static_assert(sizeof(RegisterContext) == sizeof(CatchFrameRecord::jumpContext));
 
-}  // namespace
-
-bool IsJumpFrame(const CatchFrame* frame) {
+bool IsJumpFrame(const CatchFrameRecord* frame) {
     uint64_t resumeAddress = 0;
-    std::memcpy(&resumeAddress, frame->jumpContext + kResumeAddressOffset, sizeof resumeAddress);
+    std::memcpy(&resumeAddress, frame->jumpContext + VELMORA_CONTEXT_RIP, sizeof resumeAddress);
     return resumeAddress != 0;
 }
 
-void KVDLLlongjmp(CatchFrame* frame, int32_t value) {
+void KVDLLlongjmp(CatchFrameRecord* frame, int32_t value) {
 #ifdef VELMORA_ASAN
     // The frames jumped over leave their stack marks behind; clear them as a longjmp would.
     __asan_handle_no_return();
@@ -26,10 +28,19 @@ void KVDLLlongjmp(CatchFrame* frame, int32_t value) {
     ResumeJumpContext(frame, value);
 }
 
-CatchFrame** GetGTopHandler() {
+CatchFrameRecord** GetGTopHandler() {
     return &gTopHandler;
 }
 
 void KVDLLFailure(int16_t code, int32_t message) {
-    RaiseFailure(code, message);
+    RaiseIntoJumpFrame(code, message);
+}
+
+void RaiseIntoJumpFrame(int16_t code, int32_t message) {
+    CatchFrameRecord* frame = gTopHandler;
+    if (frame == nullptr || !IsJumpFrame(frame)) return RaiseFailure(code, message);
+    gTopHandler = frame->previous;
+    frame->code = code;
+    frame->message = message;
+    KVDLLlongjmp(frame, 1);
 }

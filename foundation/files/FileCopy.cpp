@@ -39,8 +39,7 @@ void CopyFileContents(RFileSpec& source, RFileSpec& destination) {
     // would lose it.
     if (source.IsSameFile(destination)) return RaiseFailure(kFailIO, 0);
     uint8_t* block = nullptr;
-    CatchFrame frame;
-    try {
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
         source.SetOpenMode(RFileSpec::kOpenRead);
         source.OpenStream(kCopyBlockSize);
         destination.Create();
@@ -53,10 +52,10 @@ void CopyFileContents(RFileSpec& source, RFileSpec& destination) {
         block = nullptr;
         source.CloseStream();
         destination.CloseStream();
-    } catch (const FailureException& failure) {
-        if (block != nullptr) FreeMemory(block);
-        CloseQuietly(source);
-        CloseQuietly(destination);
-        RaiseFailure(failure.code, failure.message);
-    }
+    });
+    if (!failure) return;
+    if (block != nullptr) FreeMemory(block);
+    CloseQuietly(source);
+    CloseQuietly(destination);
+    RaiseFailure(failure->code, failure->message);
 }

@@ -2,14 +2,15 @@
 #include <cstdint>
 
 #include "foundation/containers/PointerList.h"
-#include "foundation/objects/RObject.h"
+#include "foundation/memory/PooledObject.h"
 #include "foundation/strings/FixedStrings.h"
 
 // What a find-a-missing-file dialog is asked and answers: the path found, whether the
 // user cancelled or skipped the file, the file types to offer (not owned) and the
 // message shown.
-class RFindFileRequest : public RObject {
+class RFindFileRequest : public PooledObject {
 public:
+    virtual ~RFindFileRequest() = default;
     // Marks the request skipped while the user's "skip all" choice stands.
     virtual void PollCancel();
 
@@ -25,8 +26,9 @@ void SetFindSkipAll();
 void ClearFindCancel();
 
 // Lets the user choose a folder; the platform's chooser derives from it.
-class RFolderChooser : public RObject {
+class RFolderChooser : public PooledObject {
 public:
+    virtual ~RFolderChooser() = default;
     virtual void Run() = 0;
     virtual bool WasChosen() const { return chosen_ != 0; }
     virtual void GetFolderPath(RString& path) const { path.Assign(folderPath_); }

@@ -1,14 +1,11 @@
 #include "foundation/files/FileSelection.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/strings/CharCase.h"
 
 namespace {
-
-FailureReporter gFailureReporter = ShowFailureAlert;
-OptionKeyTest gOptionKeyDown = nullptr;
 
 bool ListContainsPath(const PointerList* list, const char* path) {
     if (list == nullptr) return false;
@@ -77,14 +74,14 @@ RNamedFileItem* RFileSelection::AddFile(const char* path) {
     RFileSpec* file = NewFileSpec();
     if (file == nullptr) return nullptr;
     RNamedFileItem* item = nullptr;
-    CatchFrame frame;
-    try {
-        file->SetPath(path, false);
-        bool plainChoice = gOptionKeyDown == nullptr || !gOptionKeyDown();
-        item = maker_ != nullptr ? maker_(file, plainChoice, userData_) : nullptr;
-    } catch (const FailureException& failure) {
+    const FileHooks& hooks = GetFoundationHooks().files;
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            file->SetPath(path, false);
+            bool plainChoice = !hooks.isOptionKeyDown();
+            item = maker_ != nullptr ? maker_(file, plainChoice, userData_) : nullptr;
+        })) {
         delete file;
-        gFailureReporter(failure.code, failure.message);
+        hooks.reportSelectionFailure(failure->code, failure->message);
         return nullptr;
     }
     if (item == nullptr) {
@@ -93,9 +90,4 @@ RNamedFileItem* RFileSelection::AddFile(const char* path) {
     }
     chosen_->Append(item);
     return item;
-}
-
-void SetFileSelectionHooks(FailureReporter reporter, OptionKeyTest optionKeyDown) {
-    gFailureReporter = reporter != nullptr ? reporter : ShowFailureAlert;
-    gOptionKeyDown = optionKeyDown;
 }

@@ -2,16 +2,16 @@
 #include <cstdint>
 
 #include "foundation/containers/PointerList.h"
-#include "foundation/objects/RObject.h"
+#include "foundation/memory/PooledObject.h"
 #include "foundation/strings/FixedStrings.h"
 
 class RFileSpec;
 
 // A file chosen in a dialog: its display name and its file specification, which it owns.
-class RNamedFileItem : public RObject {
+class RNamedFileItem : public PooledObject {
 public:
     RNamedFileItem(const char* name, RFileSpec* file);
-    ~RNamedFileItem() override;
+    virtual ~RNamedFileItem();
 
     // Whether the file specification's path equals the text, ignoring case.
     virtual bool MatchesPath(const char* path) const;
@@ -27,7 +27,7 @@ private:
 // The result of choosing several files. The chosen list is the given list (not owned)
 // when the caller asks for that, else a list of its own; items are deleted only by
 // DeleteAllItems and the removals.
-class RFileSelection : public RObject {
+class RFileSelection : public PooledObject {
 public:
     // Makes the item for a chosen file, which then owns the file, or answers null to
     // refuse it; plainChoice is false while the option key is held. A maker that fails
@@ -35,7 +35,7 @@ public:
     using ItemMaker = RNamedFileItem* (*)(RFileSpec* file, bool plainChoice, void* userData);
 
     RFileSelection(PointerList* givenList, void* userData, ItemMaker maker, bool useGivenList);
-    ~RFileSelection() override;
+    virtual ~RFileSelection();
 
     virtual void Run() = 0;
     virtual void Cancel() = 0;
@@ -65,10 +65,3 @@ protected:
     uint8_t finished_ = 0;
     uint8_t allowDuplicates_ = 0;
 };
-
-// Hooks the application installs: how a failure is shown to the user, and whether the
-// option (Alt) key is held. Without them failures go to the failure alert and the key is
-// up.
-using FailureReporter = void (*)(int16_t code, int32_t message);
-using OptionKeyTest = bool (*)();
-void SetFileSelectionHooks(FailureReporter reporter, OptionKeyTest optionKeyDown);

@@ -5,10 +5,9 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
-
-FileSpecFactory gFileSpecFactory = nullptr;
 
 void Unimplemented() {
     RaiseFailure(kFailNotImplemented, 0);
@@ -319,10 +318,6 @@ void FailIfNoFile(RFileSpec* file) {
     if (file == nullptr || !file->Exists()) RaiseFailure(kFailNoSuchFile, 0);
 }
 
-void SetFileSpecFactory(FileSpecFactory factory) {
-    gFileSpecFactory = factory;
-}
-
 RFileSpec* NewFileSpec() {
-    return gFileSpecFactory != nullptr ? gFileSpecFactory() : nullptr;
+    return GetFoundationHooks().files.newFileSpec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/objects/RObject.h"
+#include "foundation/memory/PooledObject.h"
 #include "foundation/strings/FixedStrings.h"
 
 class RFileStream;
@@ -21,12 +21,14 @@ inline constexpr int32_t kFileSpecPathLimit = 255;  // bytes of a path
 // Names are user input: operations that change a name refuse a name that contains a
 // separator or a control byte, or that is "." or "..", and any path longer than
 // kFileSpecPathLimit bytes, with failure -36; the path is then unchanged.
-class RFileSpec : public RObject {
+class RFileSpec : public PooledObject {
 public:
     // Open modes.
     static constexpr int32_t kOpenRead = 1;
     static constexpr int32_t kOpenWrite = 2;
     static constexpr int32_t kOpenReadWrite = 3;
+
+    virtual ~RFileSpec() = default;
 
     virtual void SetPath(const char* path, bool isFolder);
     virtual void CopyFrom(const RFileSpec& other);
@@ -123,8 +125,6 @@ void FailIfNoFile(RFileSpec* file);
 // buffers. Copying a file onto itself is refused with -36 before anything is touched.
 void CopyFileContents(RFileSpec& source, RFileSpec& destination);
 
-// The platform layer installs the factories; both answer null until it has, and when
-// out of memory.
-using FileSpecFactory = RFileSpec* (*)();
-void SetFileSpecFactory(FileSpecFactory factory);
+// The platform's file specification through the files hook; null until the platform layer
+// installed it, and when out of memory.
 RFileSpec* NewFileSpec();

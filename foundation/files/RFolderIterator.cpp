@@ -3,12 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
-
-namespace {
-
-FolderIteratorFactory gFolderIteratorFactory = nullptr;
-
-}  // namespace
+#include "foundation/hooks/FoundationHooks.h"
 
 RFolderIterator::RFolderIterator(const char* folderPath, uint32_t typeCode)
     : folderPath_(folderPath), typeCode_(NormalizeTypeCode(typeCode)) {}
@@ -32,11 +27,6 @@ bool RFolderIterator::Passes(const char* name, bool isFolder) const {
     return record_ == nullptr || isFolder || record_->HasExtension(ExtensionCodeOfName(name));
 }
 
-void SetFolderIteratorFactory(FolderIteratorFactory factory) {
-    gFolderIteratorFactory = factory;
-}
-
 RFolderIterator* NewFolderIterator(const char* folderPath, uint32_t typeCode) {
-    return gFolderIteratorFactory != nullptr ? gFolderIteratorFactory(folderPath, typeCode)
-                                             : nullptr;
+    return GetFoundationHooks().files.newFolderIterator(folderPath, typeCode);
 }

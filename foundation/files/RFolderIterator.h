@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/objects/RObject.h"
+#include "foundation/memory/PooledObject.h"
 #include "foundation/strings/FixedStrings.h"
 
 class FileTypeRecord;
@@ -16,8 +16,9 @@ class RFileSpec;
 // that has a registered file type, only subfolders and files with one of its extensions
 // are handed out; an unregistered type lets every entry pass. The platform layer
 // supplies the implementation; its First runs this base part first.
-class RFolderIterator : public RObject {
+class RFolderIterator : public PooledObject {
 public:
+    virtual ~RFolderIterator() = default;
     // Raises -1 for a type other than '****' when no file types are registered.
     virtual void First(RFileSpec& file);
     virtual void Next(RFileSpec& file);
@@ -35,7 +36,6 @@ protected:
     uint8_t hasMore_ = 0;
 };
 
-using FolderIteratorFactory = RFolderIterator* (*)(const char* folderPath, uint32_t typeCode);
-void SetFolderIteratorFactory(FolderIteratorFactory factory);
-// Null until the platform layer installed its factory, and when out of memory.
+// The platform's iterator through the files hook; null until the platform layer installed
+// it, and when out of memory.
 RFolderIterator* NewFolderIterator(const char* folderPath, uint32_t typeCode);

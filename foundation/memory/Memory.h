@@ -27,8 +27,9 @@ void* ResizeMemory(void* address, size_t newSize);
 void* AllocateZeroed(size_t size);
 void FreeObjectMemory(void* address);
 
-// Extra classes get the indices 50-99 in order of registration; sizes up to 16320 bytes
-// (one block per page). AllocateFromSizeClass raises -1 for an index without a class.
+// Extra classes get the indices 50-99 in order of registration; sizes 0 to 16320 bytes
+// (one block per page), -1 for any other size. AllocateFromSizeClass raises -1 for an index without
+// a class.
 int16_t RegisterSizeClass(int32_t size);
 void* AllocateFromSizeClass(int16_t classIndex);
 

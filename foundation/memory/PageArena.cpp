@@ -23,34 +23,34 @@ bool PageArena::Reserve() {
                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (range == MAP_FAILED) continue;
         const uintptr_t start = reinterpret_cast<uintptr_t>(range);
-        sBase = (start + kPoolPageSize - 1) & ~uintptr_t{kPoolPageSize - 1};
-        sReserved = size;
+        base_ = (start + kPoolPageSize - 1) & ~uintptr_t{kPoolPageSize - 1};
+        reserved_ = size;
         return true;
     }
     return false;
 }
 
 void* PageArena::TakePage() {
-    if (sReturnedPages != nullptr) {
-        void* page = sReturnedPages;
+    if (returnedPages_ != nullptr) {
+        void* page = returnedPages_;
         UnpoisonRange(page, kPoolPageSize);
-        sReturnedPages = *static_cast<void**>(page);
-        --sReturnedCount;
+        returnedPages_ = *static_cast<void**>(page);
+        --returnedCount_;
         return page;
     }
-    if (sReserved == 0 && !Reserve()) return nullptr;
-    if (sCarved + kPoolPageSize > sReserved) return nullptr;
-    void* page = reinterpret_cast<void*>(sBase + sCarved);
-    sCarved += kPoolPageSize;
+    if (reserved_ == 0 && !Reserve()) return nullptr;
+    if (carved_ + kPoolPageSize > reserved_) return nullptr;
+    void* page = reinterpret_cast<void*>(base_ + carved_);
+    carved_ += kPoolPageSize;
     RegisterScannedRange(page, kPoolPageSize);
     return page;
 }
 
 void PageArena::ReturnPage(void* page) {
-    if (sReturnedCount >= kWarmPages) madvise(page, kPoolPageSize, MADV_DONTNEED);
-    ++sReturnedCount;
+    if (returnedCount_ >= kWarmPages) madvise(page, kPoolPageSize, MADV_DONTNEED);
+    ++returnedCount_;
     UnpoisonRange(page, kLinkSize);
-    *static_cast<void**>(page) = sReturnedPages;
-    sReturnedPages = page;
+    *static_cast<void**>(page) = returnedPages_;
+    returnedPages_ = page;
     PoisonRange(static_cast<uint8_t*>(page) + kLinkSize, kPoolPageSize - kLinkSize);
 }

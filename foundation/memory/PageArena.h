@@ -18,15 +18,15 @@ public:
 
     // Whether the address lies in a page handed out at some time.
     static bool Contains(const void* address) {
-        return reinterpret_cast<uintptr_t>(address) - sBase < sCarved;
+        return reinterpret_cast<uintptr_t>(address) - base_ < carved_;
     }
 
 private:
     static bool Reserve();
 
-    static inline uintptr_t sBase = 0;
-    static inline uintptr_t sReserved = 0;
-    static inline uintptr_t sCarved = 0;
-    static inline void* sReturnedPages = nullptr;
-    static inline uint32_t sReturnedCount = 0;
+    static inline uintptr_t base_ = 0;
+    static inline uintptr_t reserved_ = 0;
+    static inline uintptr_t carved_ = 0;
+    static inline void* returnedPages_ = nullptr;
+    static inline uint32_t returnedCount_ = 0;
 };

@@ -5,13 +5,7 @@
 // unaddressable, so that a use after free or an overflow inside a page is still caught.
 // Without the sanitizer these cost nothing.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ASAN 1
-#endif
-#endif
+#include "foundation/memory/SanitizerSupport.h"
 
 #ifdef VELMORA_ASAN
 #include <sanitizer/asan_interface.h>
@@ -27,10 +21,8 @@ inline void UnpoisonRange(const void* address, size_t size) {
 inline void RegisterScannedRange(const void* address, size_t size) {
     __lsan_register_root_region(address, size);
 }
-#define VELMORA_NO_ASAN __attribute__((no_sanitize("address")))
 #else
 inline void PoisonRange(const void*, size_t) {}
 inline void UnpoisonRange(const void*, size_t) {}
 inline void RegisterScannedRange(const void*, size_t) {}
-#define VELMORA_NO_ASAN
 #endif

@@ -39,12 +39,13 @@ bool SizeClassTable::IsAllocatable(int16_t classIndex) const {
 }
 
 int16_t SizeClassTable::AddClass(int32_t size) {
-    if (nextExtraClass >= kSizeClassCount || size > static_cast<int32_t>(kLargestPoolBlockSize)) {
+    if (nextExtraClass >= kSizeClassCount || size < 0 ||
+        size > static_cast<int32_t>(kLargestPoolBlockSize)) {
         RaiseFailure(kFailGeneral, 0);
         return kFailGeneral;
     }
     const int16_t index = nextExtraClass++;
-    classes[index].blockSize = static_cast<uint16_t>(size < 0 ? 0 : size);
+    classes[index].blockSize = static_cast<uint16_t>(size);
     return index;
 }
 

@@ -52,8 +52,8 @@ public:
     void* AllocateBlock(int16_t classIndex);
     // Returns a used block of one of this table's pages.
     void FreeBlock(BlockHeader* header);
-    // Registers an extra class; raises -1 when the table is full or no block of that
-    // size fits a page.
+    // Registers an extra class; raises -1 when the table is full, for a negative size
+    // and when no block of that size fits a page.
     int16_t AddClass(int32_t size);
 
     bool IsAllocatable(int16_t classIndex) const;

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuResource.h"
-#include "foundation/menus/MenuServices.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceStream.h"
 
@@ -89,7 +89,7 @@ void MenuItemList::ReadItems(RReadStream& stream) {
     while (ReadMenuItemText(stream, read) && read.text.GetByteLength() > 0) {
         if (!ReadMenuItemFields(stream, read)) return;
         const int32_t icon = read.icon == 0 ? 0
-                                            : GetMenuServices().addIconToCache(
+                                            : GetFoundationHooks().menus.addIconToCache(
                                                   kFirstItemIcon + read.icon, kItemIconVariants);
         Append(read.text, icon, read.command);
     }

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "foundation/containers/PointerList.h"
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
-#include "foundation/menus/MenuServices.h"
 #include "foundation/menus/RMenuBar.h"
 #include "foundation/menus/SubMenuIds.h"
 #include "foundation/resources/ResourceChain.h"
@@ -69,7 +68,7 @@ std::string AlertCommandText(uint16_t command) {
 
 void InitMenus() {
     FreeMenus();
-    const MenuServices& services = GetMenuServices();
+    const MenuHooks& services = GetFoundationHooks().menus;
     gMenus.main = services.newMenuBar(true);
     gMenus.popUp = services.newMenuBar(false);
     SetMenuBarListed(gMenus.main, true);
@@ -78,7 +77,7 @@ void InitMenus() {
     FillSubMenuIdTable();
     gMenus.popUp->Reset(nullptr, false);
     gMenus.popUp->Install();
-    GetAlertServices().getCommandText = AlertCommandText;
+    GetFoundationHooks().alerts.getCommandText = AlertCommandText;
 }
 
 void FreeMenus() {
@@ -210,7 +209,7 @@ int16_t CountMenuItems(int16_t menuID) {
 
 int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int16_t v) {
     delete gMenus.activePopUp;
-    const MenuServices& services = GetMenuServices();
+    const MenuHooks& services = GetFoundationHooks().menus;
     RMenuBar* bar = FailIfNull(services.newMenuBar(false));
     if (bar == nullptr) return 0;
     // The bar goes when the menu closes or a failure passes, unless a pop-up shown from
@@ -233,7 +232,7 @@ int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int1
 
 int16_t GetStandardLineHeight() {
     static const int16_t height = [] {
-        const MenuServices& services = GetMenuServices();
+        const MenuHooks& services = GetFoundationHooks().menus;
         int16_t h = 0;
         int16_t v = kLineHeight;
         if (services.usesDialogUnits()) services.scaleFromDialogUnits(&h, &v);

@@ -1,11 +1,9 @@
 #include "foundation/menus/RMenuBar.h"
 
 #include <memory>
-#include <new>
 #include <string>
 
 #include "foundation/failure/Failure.h"
-#include "foundation/memory/Memory.h"
 #include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuResource.h"
 #include "foundation/menus/MenuSet.h"
@@ -172,15 +170,4 @@ void RMenuBar::AddMenusFromMenuBarResource(RMenuBar& bar, int16_t menuBarID, int
         if (menu == nullptr) return;
         bar.AddMenuFromStream(*menu, static_cast<int16_t>(firstIndex + i), false);
     }
-}
-
-void* RMenuBar::operator new(size_t size) {
-    void* block = AllocateZeroed(size);
-    // Only when no catch frame took the failure: a constructor must never run on null.
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-
-void RMenuBar::operator delete(void* address) {
-    FreeObjectMemory(address);
 }

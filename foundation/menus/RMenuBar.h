@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/geometry/ShortRect.h"
+#include "foundation/memory/PooledObject.h"
 
 class RGDPort;
 class RNativeWindow;
@@ -17,7 +18,7 @@ struct UITextStyle;
 //
 // Every operation but the destructor and ParseItemText is abstract here and raises -3 when
 // a bar leaves it out. The virtual operations keep this slot order.
-class RMenuBar {
+class RMenuBar : public PooledObject {
 public:
     RMenuBar() = default;
     RMenuBar(const RMenuBar&) = delete;
@@ -73,7 +74,4 @@ public:
     // Adds every 'CMNU' that 'MBAR' menuBarID lists, the i-th (from 0) with index
     // firstIndex + i and keys honoured; -5 when the 'MBAR' or one of its menus is missing.
     static void AddMenusFromMenuBarResource(RMenuBar& bar, int16_t menuBarID, int16_t firstIndex);
-
-    static void* operator new(size_t size);
-    static void operator delete(void* address);
 };

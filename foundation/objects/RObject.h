@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/PooledObject.h"
+
 class RObjectStream;
 
 // Root class of the program's objects. Objects are allocated zero-filled from the
@@ -10,7 +12,7 @@ class RObjectStream;
 // The virtual operations keep their slot order: the deleting destructor (Destroy), Changed,
 // IsDependencyManaged, ReadFrom. The dependency hooks are kept so that callers of the
 // notification scheme have something to call; they have no effect.
-class RObject {
+class RObject : public PooledObject {
 public:
     virtual ~RObject();
     // Told of a change: change is the change's number (for commands, their command number
@@ -23,7 +25,4 @@ public:
     void Destroy() { delete this; }
     void RegisterDependent(RObject* dependent);
     void ForgetDependencies();
-
-    static void* operator new(size_t size);
-    static void operator delete(void* address);
 };

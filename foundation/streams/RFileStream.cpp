@@ -22,18 +22,17 @@ RFileStream::RFileStream(const char* path, uint32_t mode, int32_t bufferSize, bo
         return;
     }
     std::strcpy(path_, path);
-    CatchFrame frame;
-    try {
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
         Open(created);
         if (handle_ != kNoPlatformFile && bufferSize > 0) AllocateBuffer(bufferSize);
-    } catch (const FailureException& failure) {
-        // No destructor runs for a stream that failed to open: release here.
-        if (handle_ != kNoPlatformFile) ClosePlatformFile(handle_);
-        handle_ = kNoPlatformFile;
-        FreeMemory(buffer_);
-        buffer_ = nullptr;
-        RaiseFailure(failure.code, failure.message);
-    }
+    });
+    if (!failure) return;
+    // No destructor runs for a stream that failed to open: release here.
+    if (handle_ != kNoPlatformFile) ClosePlatformFile(handle_);
+    handle_ = kNoPlatformFile;
+    FreeMemory(buffer_);
+    buffer_ = nullptr;
+    RaiseFailure(failure->code, failure->message);
 }
 
 void RFileStream::Open(bool* created) {

@@ -2,7 +2,17 @@
 
 #include <cstring>
 
+#include "foundation/hooks/FoundationHooks.h"
+
 namespace {
+
+// Each cached value remembers the source it came from.
+ProfileReader gSeparatorSource = nullptr;
+char gDecimalSeparator = '.';
+DoubleByteInfoSource gDoubleByteSource = nullptr;
+DoubleByteInfo gDoubleByteInfo{};
+
+}  // namespace
 
 void ReadDefaultProfile(const char*, const char*, const char* defaultValue, char* buffer,
                         int32_t size) {
@@ -15,41 +25,23 @@ DoubleByteInfo WesternSystem() {
     return DoubleByteInfo{0x0409, {0}};
 }
 
-ProfileReader gProfileReader = ReadDefaultProfile;
-DoubleByteInfoSource gDoubleByteSource = WesternSystem;
-
-bool gSeparatorRead = false;
-char gDecimalSeparator = '.';
-bool gDoubleByteRead = false;
-DoubleByteInfo gDoubleByteInfo{};
-
-}  // namespace
-
-void SetProfileReader(ProfileReader reader) {
-    gProfileReader = reader != nullptr ? reader : ReadDefaultProfile;
-    gSeparatorRead = false;
-}
-
-void SetDoubleByteInfoSource(DoubleByteInfoSource source) {
-    gDoubleByteSource = source != nullptr ? source : WesternSystem;
-    gDoubleByteRead = false;
-}
-
 char GetDecimalSeparator() {
-    if (!gSeparatorRead) {
+    const ProfileReader reader = GetFoundationHooks().text.readProfile;
+    if (reader != gSeparatorSource) {
         char value[8] = {};
-        gProfileReader("intl", "sDecimal", ".", value, sizeof value);
+        reader("intl", "sDecimal", ".", value, sizeof value);
         gDecimalSeparator = value[0] != '\0' ? value[0] : '.';
-        gSeparatorRead = true;
+        gSeparatorSource = reader;
     }
     return gDecimalSeparator;
 }
 
 const DoubleByteInfo& GetDoubleByteInfo() {
-    if (!gDoubleByteRead) {
-        gDoubleByteInfo = gDoubleByteSource();
+    const DoubleByteInfoSource source = GetFoundationHooks().text.doubleByteInfo;
+    if (source != gDoubleByteSource) {
+        gDoubleByteInfo = source();
         gDoubleByteInfo.leadByteRanges[10] = 0;  // the list always ends
-        gDoubleByteRead = true;
+        gDoubleByteSource = source;
     }
     return gDoubleByteInfo;
 }

@@ -2,9 +2,10 @@
 #include <cstdint>
 
 // Settings that the text routines take from the platform: the user's profile values
-// (decimal separator) and the system's double-byte character information. The platform
-// layer installs its sources at start-up; until then the defaults of a Western system
-// apply. Values are read on first use and cached; installing a source drops the cache.
+// (decimal separator) and the system's double-byte character information, through the
+// text hooks (FoundationHooks.h). Until the platform layer installs its sources the
+// defaults of a Western system apply. Values are read on first use and cached; a source
+// installed since drops the cache.
 
 // Copies the profile value of key in section into buffer (at most size bytes with the
 // NUL), or defaultValue when the key is absent.
@@ -17,8 +18,10 @@ struct DoubleByteInfo {
 };
 using DoubleByteInfoSource = DoubleByteInfo (*)();
 
-void SetProfileReader(ProfileReader reader);
-void SetDoubleByteInfoSource(DoubleByteInfoSource source);
+// The defaults: the key's default value, and a Western system without lead bytes.
+void ReadDefaultProfile(const char* section, const char* key, const char* defaultValue,
+                        char* buffer, int32_t size);
+DoubleByteInfo WesternSystem();
 
 // The first character of the user's "sDecimal" value in section "intl" ('.' by default).
 char GetDecimalSeparator();

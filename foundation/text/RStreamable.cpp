@@ -27,12 +27,9 @@ void RStreamable::ReadFields(RStream& stream) {
 void RStreamable::ReadFrom(RStream& stream) {
     TaggedText::GetBegin(stream);
     TagReadScope scope(true);
-    try {
-        CatchFrame frame;
-        ReadFields(stream);
-    } catch (const FailureException& failure) {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] { ReadFields(stream); })) {
         scope.Leave();
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/threads/CoThreads.h"
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/threads/ThreadStack.h"
 
@@ -43,12 +44,10 @@ int32_t CreateCoThread(const char* name, void* stack, uint32_t stackSize,
     if (scheduler == nullptr) return 0;
     if (stack == nullptr && stackSize == 0) stackSize = kOwnStackMinimum;
     auto* thread = new RViewThread(name, stack, stackSize, entry, argument, view);
-    CatchFrame frame;
-    try {
-        scheduler->AddThread(thread);
-    } catch (const FailureException& failure) {
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { scheduler->AddThread(thread); })) {
         delete thread;
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
         return 0;
     }
     return thread->GetID();
@@ -62,8 +61,7 @@ void KillCoThread(int32_t id, int32_t message) {
     RWorkerThread* thread = FindByID(id);
     if (thread == nullptr) return;
     GetThreadScheduler()->KillThread(thread, message);
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (hooks != nullptr) hooks->clearFocus();
+    GetFoundationHooks().threads.clearFocus();
 }
 
 void SuspendCoThread(int32_t id) {

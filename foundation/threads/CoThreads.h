@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "foundation/threads/RWorkerThread.h"
-#include "foundation/threads/ThreadHooks.h"
 
 // The thread interface used by the program's long work and by extensions: threads are
 // named by their IDs. IDs below 2 never name a thread; the program thread is never

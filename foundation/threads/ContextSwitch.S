@@ -1,5 +1,7 @@
 // Register switch between cooperative threads; see ContextSwitch.h.
 
+#include "foundation/threads/ContextSwitch.h"
+
     .text
 
 // void SwitchStacks(SwitchContext* save /* rdi */, const SwitchContext* resume /* rsi */)
@@ -8,24 +10,12 @@
     .p2align 4
 SwitchStacks:
     .cfi_startproc
-    movq (%rsp), %rax
-    leaq 8(%rsp), %rdx
-    movq %rbx, 0(%rdi)
-    movq %rbp, 8(%rdi)
-    movq %r12, 16(%rdi)
-    movq %r13, 24(%rdi)
-    movq %r14, 32(%rdi)
-    movq %r15, 40(%rdi)
-    movq %rdx, 48(%rdi)
-    movq %rax, 56(%rdi)
-    movq 0(%rsi), %rbx
-    movq 8(%rsi), %rbp
-    movq 16(%rsi), %r12
-    movq 24(%rsi), %r13
-    movq 32(%rsi), %r14
-    movq 40(%rsi), %r15
-    movq 48(%rsi), %rsp
-    jmpq *56(%rsi)
+    SAVE_REGISTER_CONTEXT %rdi, %rdx
+    stmxcsr VELMORA_SWITCH_MXCSR(%rdi)
+    fnstcw VELMORA_SWITCH_X87_CONTROL(%rdi)
+    ldmxcsr VELMORA_SWITCH_MXCSR(%rsi)
+    fldcw VELMORA_SWITCH_X87_CONTROL(%rsi)
+    RESUME_REGISTER_CONTEXT %rsi
     .cfi_endproc
     .size SwitchStacks, .-SwitchStacks
 

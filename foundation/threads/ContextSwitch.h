@@ -1,23 +1,28 @@
 #pragma once
+
+// The register switch between cooperative threads. A switch context holds a register
+// context (RegisterContext.h) and the floating-point control state, which code on a
+// worker may change for itself (rounding, exception masks): the SSE control and status
+// register and the x87 control word. SwitchStacks saves the caller's context and resumes
+// another one; it returns when someone resumes the saved context.
+
+#include "foundation/failure/RegisterContext.h"
+
+#define VELMORA_SWITCH_MXCSR 64
+#define VELMORA_SWITCH_X87_CONTROL 68
+
+#ifndef __ASSEMBLER__
+
+#include <cstddef>
 #include <cstdint>
 
-// The register switch between cooperative threads. A context holds what a called
-// function must find unchanged when it returns on x86-64: the callee-saved registers,
-// the stack pointer after the return and the return address. SwitchStacks saves the
-// caller's context and resumes another one; it returns when someone resumes the saved
-// context. The floating-point control words are not switched: the program never
-// changes them.
 struct SwitchContext {
-    uint64_t rbx;
-    uint64_t rbp;
-    uint64_t r12;
-    uint64_t r13;
-    uint64_t r14;
-    uint64_t r15;
-    uint64_t rsp;
-    uint64_t rip;
+    RegisterContext registers;
+    uint32_t mxcsr;
+    uint16_t x87ControlWord;
 };
-static_assert(sizeof(SwitchContext) == 64, "a switch context fills a catch frame's jump context");
+static_assert(offsetof(SwitchContext, mxcsr) == VELMORA_SWITCH_MXCSR);
+static_assert(offsetof(SwitchContext, x87ControlWord) == VELMORA_SWITCH_X87_CONTROL);
 
 extern "C" void SwitchStacks(SwitchContext* save, const SwitchContext* resume);
 
@@ -28,12 +33,17 @@ extern "C" void ThreadStartStub();
 using ThreadEntryFunction = void (*)(void* argument);
 
 // Prepares a context that starts entry(argument) on a stack whose highest address is
-// stackTop (16-byte aligned).
+// stackTop (16-byte aligned). The new thread starts with the caller's floating-point
+// control state.
 inline void PrepareSwitchContext(SwitchContext* context, void* stackTop, ThreadEntryFunction entry,
                                  void* argument) {
     *context = SwitchContext{};
-    context->rbx = reinterpret_cast<uint64_t>(argument);
-    context->r12 = reinterpret_cast<uint64_t>(entry);
-    context->rsp = reinterpret_cast<uint64_t>(stackTop);
-    context->rip = reinterpret_cast<uint64_t>(&ThreadStartStub);
+    context->registers.rbx = reinterpret_cast<uint64_t>(argument);
+    context->registers.r12 = reinterpret_cast<uint64_t>(entry);
+    context->registers.rsp = reinterpret_cast<uint64_t>(stackTop);
+    context->registers.rip = reinterpret_cast<uint64_t>(&ThreadStartStub);
+    __asm__("stmxcsr %0" : "=m"(context->mxcsr));
+    __asm__("fnstcw %0" : "=m"(context->x87ControlWord));
 }
+
+#endif

@@ -31,71 +31,71 @@ RuntimeExceptionGlobals* ExceptionGlobals() {
 
 }  // namespace
 
-RThread::RThread(const char* name, void* stack, uint32_t stackSize) : threadID(gNextThreadID++) {
-    if (name != nullptr) std::strncpy(this->name, name, sizeof(this->name) - 1);
+RThread::RThread(const char* name, void* stack, uint32_t stackSize) : threadID_(gNextThreadID++) {
+    if (name != nullptr) std::strncpy(name_, name, sizeof(name_) - 1);
     if (stack != nullptr) {
         if (stackSize < kGivenStackMinimum) {
             RaiseFailure(kFailStackTooSmall, 0);
             return;
         }
-        stackBlock = static_cast<uint8_t*>(stack);
-        this->stackSize = stackSize;
+        stackBlock_ = static_cast<uint8_t*>(stack);
+        stackSize_ = stackSize;
     } else if (stackSize > 0) {
         uint32_t size = OwnStackSize(stackSize);
         if (size == 0) return;
-        stackBlock = MapThreadStack(size);
-        if (stackBlock == nullptr) return;
-        this->stackSize = size;
-        ownsStack = 1;
+        stackBlock_ = MapThreadStack(size);
+        if (stackBlock_ == nullptr) return;
+        stackSize_ = size;
+        ownsStack_ = 1;
     } else {
-        GetCurrentStack(&stackBlock, &this->stackSize);
+        GetCurrentStack(&stackBlock_, &stackSize_);
     }
-    uintptr_t top = reinterpret_cast<uintptr_t>(stackBlock) + this->stackSize;
-    stackBase = reinterpret_cast<uint8_t*>(top & ~uintptr_t{15});
+    uintptr_t top = reinterpret_cast<uintptr_t>(stackBlock_) + stackSize_;
+    stackBase_ = reinterpret_cast<uint8_t*>(top & ~uintptr_t{15});
 }
 
 RThread::~RThread() {
-    if (ownsStack) UnmapThreadStack(stackBlock, stackSize);
+    if (ownsStack_) UnmapThreadStack(stackBlock_, stackSize_);
 }
 
 uint32_t RThread::RebaseTicks() {
-    uint32_t waited = waitingTicks - waitingSnapshot;
-    runningSnapshot = runningTicks;
-    waitingSnapshot = waitingTicks;
+    uint32_t waited = waitingTicks_ - waitingSnapshot_;
+    runningSnapshot_ = runningTicks_;
+    waitingSnapshot_ = waitingTicks_;
     return waited;
 }
 
 void RThread::PrepareStart(ThreadEntryFunction entry, void* argument) {
-    PrepareSwitchContext(&switchContext, stackBase, entry, argument);
+    PrepareSwitchContext(&switchContext_, stackBase_, entry, argument);
 }
 
 void RThread::ChargeTicksTo(RThread* to) {
     uint32_t now = CurrentTick();
-    if (hasSwitched) runningTicks += now - lastSwitchTick;
-    if (to->hasSwitched) to->waitingTicks += now - to->lastSwitchTick;
-    lastSwitchTick = to->lastSwitchTick = now;
-    hasSwitched = to->hasSwitched = true;
+    if (hasSwitched_) runningTicks_ += now - lastSwitchTick_;
+    if (to->hasSwitched_) to->waitingTicks_ += now - to->lastSwitchTick_;
+    lastSwitchTick_ = to->lastSwitchTick_ = now;
+    hasSwitched_ = to->hasSwitched_ = true;
 }
 
 void SwitchThreadContext(RThread* from, RThread* to) {
     RuntimeExceptionGlobals* globals = ExceptionGlobals();
-    from->exceptionState = {globals->caughtExceptions, globals->uncaughtExceptions};
+    from->exceptionState_ = {globals->caughtExceptions, globals->uncaughtExceptions};
     from->ChargeTicksTo(to);
-    globals->caughtExceptions = to->exceptionState.caughtExceptions;
-    globals->uncaughtExceptions = to->exceptionState.uncaughtExceptions;
-    BeginStackSwitch(&from->sanitizerFakeStack, to->stackBlock, to->stackSize);
-    SwitchStacks(&from->switchContext, &to->switchContext);
-    EndStackSwitch(from->sanitizerFakeStack);
+    globals->caughtExceptions = to->exceptionState_.caughtExceptions;
+    globals->uncaughtExceptions = to->exceptionState_.uncaughtExceptions;
+    BeginStackSwitch(&from->sanitizerFakeStack_, to->stackBlock_, to->stackSize_);
+    SwitchStacks(&from->switchContext_, &to->switchContext_);
+    EndStackSwitch(from->sanitizerFakeStack_);
 }
 
 void LeaveThreadForGood(RThread* from, RThread* to) {
     from->ChargeTicksTo(to);
     RuntimeExceptionGlobals* globals = ExceptionGlobals();
-    globals->caughtExceptions = to->exceptionState.caughtExceptions;
-    globals->uncaughtExceptions = to->exceptionState.uncaughtExceptions;
-    BeginStackSwitch(nullptr, to->stackBlock, to->stackSize);
+    globals->caughtExceptions = to->exceptionState_.caughtExceptions;
+    globals->uncaughtExceptions = to->exceptionState_.uncaughtExceptions;
+    BeginStackSwitch(nullptr, to->stackBlock_, to->stackSize_);
     SwitchContext abandoned;
-    SwitchStacks(&abandoned, &to->switchContext);
+    SwitchStacks(&abandoned, &to->switchContext_);
     __builtin_unreachable();
 }
 

@@ -35,22 +35,22 @@ public:
 
     virtual void Run() = 0;
 
-    int32_t GetID() const { return threadID; }
-    const char* GetName() const { return name; }
-    bool OwnsStack() const { return ownsStack != 0; }
-    uint8_t* GetStackBlock() const { return stackBlock; }
-    uint8_t* GetStackBase() const { return stackBase; }
-    uint32_t GetStackSize() const { return stackSize; }
+    int32_t GetID() const { return threadID_; }
+    const char* GetName() const { return name_; }
+    bool OwnsStack() const { return ownsStack_ != 0; }
+    uint8_t* GetStackBlock() const { return stackBlock_; }
+    uint8_t* GetStackBase() const { return stackBase_; }
+    uint32_t GetStackSize() const { return stackSize_; }
 
     // The tick of the thread's latest switch in or out: right after it is resumed,
     // the tick it was resumed at.
-    uint32_t GetLastSwitchTick() const { return lastSwitchTick; }
-    uint32_t GetRunningTicks() const { return runningTicks; }
-    uint32_t GetWaitingTicks() const { return waitingTicks; }
+    uint32_t GetLastSwitchTick() const { return lastSwitchTick_; }
+    uint32_t GetRunningTicks() const { return runningTicks_; }
+    uint32_t GetWaitingTicks() const { return waitingTicks_; }
     // Answers the ticks spent waiting since the previous rebase (or since the start),
     // and starts both counts of the next interval from now.
     uint32_t RebaseTicks();
-    uint32_t GetRunningTicksSinceRebase() const { return runningTicks - runningSnapshot; }
+    uint32_t GetRunningTicksSinceRebase() const { return runningTicks_ - runningSnapshot_; }
 
 protected:
     // Makes the thread's first resume call entry(argument) on its own stack.
@@ -67,19 +67,19 @@ private:
 
     void ChargeTicksTo(RThread* to);
 
-    int32_t threadID;
-    uint8_t ownsStack = 0;
-    char name[68] = {};
-    uint8_t* stackBlock = nullptr;
-    uint8_t* stackBase = nullptr;
-    ExceptionState exceptionState;
-    uint32_t stackSize = 0;
-    SwitchContext switchContext{};
-    bool hasSwitched = false;
-    uint32_t lastSwitchTick = 0;
-    uint32_t runningTicks = 0;
-    uint32_t waitingTicks = 0;
-    uint32_t runningSnapshot = 0;
-    uint32_t waitingSnapshot = 0;
-    void* sanitizerFakeStack = nullptr;
+    int32_t threadID_;
+    uint8_t ownsStack_ = 0;
+    char name_[68] = {};
+    uint8_t* stackBlock_ = nullptr;
+    uint8_t* stackBase_ = nullptr;
+    ExceptionState exceptionState_;
+    uint32_t stackSize_ = 0;
+    SwitchContext switchContext_{};
+    bool hasSwitched_ = false;
+    uint32_t lastSwitchTick_ = 0;
+    uint32_t runningTicks_ = 0;
+    uint32_t waitingTicks_ = 0;
+    uint32_t runningSnapshot_ = 0;
+    uint32_t waitingSnapshot_ = 0;
+    void* sanitizerFakeStack_ = nullptr;
 };

@@ -57,8 +57,8 @@ void StartThread(void* argument) {
     EnterNewThreadStack();
     auto* thread = static_cast<RWorkerThread*>(argument);
     thread->SwitchIn();
-    if (!thread->killed) RunWorkerBody(thread);
-    gTopHandler = thread->outsideTopHandler;
+    if (!thread->killed_) RunWorkerBody(thread);
+    gTopHandler = thread->outsideTopHandler_;
     GetThreadScheduler()->FinishCurrent(thread);
 }
 
@@ -67,18 +67,18 @@ RThreadScheduler::RThreadScheduler() : RThread("main", nullptr, kSchedulerStackR
 }
 
 RThreadScheduler::~RThreadScheduler() {
-    delete programThread;
+    delete programThread_;
     if (gThreadScheduler == this) gThreadScheduler = nullptr;
 }
 
 void RThreadScheduler::Start() {
     // A view thread without a view of its own: it gets back the view it had focused
     // whenever a worker drew elsewhere meanwhile.
-    programThread = new RViewThread("pr", nullptr, 0, nullptr, nullptr, nullptr);
+    programThread_ = new RViewThread("pr", nullptr, 0, nullptr, nullptr, nullptr);
     PrepareStart(EnterScheduler, this);
-    programThread->SwitchOut();
-    SwitchThreadContext(programThread, this);
-    programThread->SwitchIn();
+    programThread_->SwitchOut();
+    SwitchThreadContext(programThread_, this);
+    programThread_->SwitchIn();
 }
 
 void RThreadScheduler::Run() {
@@ -92,43 +92,43 @@ void RThreadScheduler::Run() {
 }
 
 bool RThreadScheduler::WorkerTurnIsDue() const {
-    if (ready.IsEmpty() || switchRequest == kProgramNext) return false;
+    if (ready_.IsEmpty() || switchRequest_ == kProgramNext) return false;
     // The scheduler was resumed just now: the tick of that switch is the time.
-    return switchRequest == kReadyThreadNext ||
-           TickIsBefore(GetLastSwitchTick(), programReturnTick);
+    return switchRequest_ == kReadyThreadNext ||
+           TickIsBefore(GetLastSwitchTick(), programReturnTick_);
 }
 
 void RThreadScheduler::RunWorkerTurn() {
-    switchRequest = kNoRequest;
-    RWorkerThread* thread = ready.PopFront();
-    current = thread;
+    switchRequest_ = kNoRequest;
+    RWorkerThread* thread = ready_.PopFront();
+    current_ = thread;
     SwitchThreadContext(this, thread);
     // Still current: it yielded, rather than finishing or suspending itself.
-    if (current == thread) ready.PushBack(thread);
-    current = nullptr;
+    if (current_ == thread) ready_.PushBack(thread);
+    current_ = nullptr;
 }
 
 void RThreadScheduler::RunProgramTurn() {
-    switchRequest = kNoRequest;
-    current = programThread;
-    SwitchThreadContext(this, programThread);
-    current = nullptr;
-    programReturnTick = GetLastSwitchTick() + static_cast<uint32_t>(gTimeSlice);
+    switchRequest_ = kNoRequest;
+    current_ = programThread_;
+    SwitchThreadContext(this, programThread_);
+    current_ = nullptr;
+    programReturnTick_ = GetLastSwitchTick() + static_cast<uint32_t>(gTimeSlice);
 }
 
 void RThreadScheduler::DeleteFinished() {
-    while (RWorkerThread* thread = finished.PopFront()) delete thread;
+    while (RWorkerThread* thread = finished_.PopFront()) delete thread;
 }
 
 void RThreadScheduler::FinishCurrent(RWorkerThread* thread) {
-    current = nullptr;
-    finished.PushBack(thread);
+    current_ = nullptr;
+    finished_.PushBack(thread);
     LeaveThreadForGood(thread, this);
 }
 
 void RThreadScheduler::AddThread(RWorkerThread* thread) {
     uint8_t* stack = thread->GetStackBlock();
-    if (stack == nullptr || thread == programThread || FindThreadByStack(stack) != nullptr) {
+    if (stack == nullptr || thread == programThread_ || FindThreadByStack(stack) != nullptr) {
         RaiseFailure(kFailGeneral, 0);
         return;
     }
@@ -137,72 +137,72 @@ void RThreadScheduler::AddThread(RWorkerThread* thread) {
     // thread.
     thread->PrepareFirstRun();
     thread->SwitchOut();
-    ready.PushBack(thread);
+    ready_.PushBack(thread);
 }
 
 RWorkerThread* RThreadScheduler::FindThread(int32_t id) const {
-    if (current != nullptr && current->GetID() == id) return current;
-    for (const ThreadList* list : {&ready, &suspended, &finished})
-        for (RWorkerThread* thread = list->First(); thread; thread = thread->links.next)
+    if (current_ != nullptr && current_->GetID() == id) return current_;
+    for (const ThreadList* list : {&ready_, &suspended_, &finished_})
+        for (RWorkerThread* thread = list->First(); thread; thread = thread->links_.next)
             if (thread->GetID() == id) return thread;
     return nullptr;
 }
 
 RWorkerThread* RThreadScheduler::FindThreadByStack(const void* stackBlock) const {
-    if (current != nullptr && current->GetStackBlock() == stackBlock) return current;
-    for (const ThreadList* list : {&ready, &suspended, &finished})
-        for (RWorkerThread* thread = list->First(); thread; thread = thread->links.next)
+    if (current_ != nullptr && current_->GetStackBlock() == stackBlock) return current_;
+    for (const ThreadList* list : {&ready_, &suspended_, &finished_})
+        for (RWorkerThread* thread = list->First(); thread; thread = thread->links_.next)
             if (thread->GetStackBlock() == stackBlock) return thread;
     return nullptr;
 }
 
 void RThreadScheduler::RequestSwitch(RWorkerThread* thread) {
     if (thread == nullptr) {
-        switchRequest = kProgramNext;
+        switchRequest_ = kProgramNext;
         return;
     }
-    if (!ready.Contains(thread)) {
+    if (!ready_.Contains(thread)) {
         RaiseFailure(kFailThreadKilled, 0);
         return;
     }
-    ready.Remove(thread);
-    ready.PushFront(thread);
-    switchRequest = kReadyThreadNext;
+    ready_.Remove(thread);
+    ready_.PushFront(thread);
+    switchRequest_ = kReadyThreadNext;
 }
 
 void RThreadScheduler::KillThread(RWorkerThread* thread, int32_t message) {
-    if (thread == programThread || finished.Contains(thread)) return;
-    if (thread == current) {
+    if (thread == programThread_ || finished_.Contains(thread)) return;
+    if (thread == current_) {
         thread->MarkKilled(message);
-        thread->killAcknowledged = 1;
+        thread->killAcknowledged_ = 1;
         RaiseFailure(kFailThreadKilled, message);
         return;
     }
-    if (suspended.Contains(thread)) ready.MoveToBack(thread);
+    if (suspended_.Contains(thread)) ready_.MoveToBack(thread);
     thread->MarkKilled(message);
     RequestSwitch(thread);
     int32_t id = thread->GetID();
     // The killer waits beside the other threads until the killed one has unwound.
-    RWorkerThread* killer = current;
+    RWorkerThread* killer = current_;
     while (killer != nullptr && FindThread(id) != nullptr) killer->SwitchToScheduler();
 }
 
 void RThreadScheduler::SuspendThread(RWorkerThread* thread) {
-    if (thread == programThread) return;
-    if (thread == current)
+    if (thread == programThread_) return;
+    if (thread == current_)
         thread->SuspendSelf();
-    else if (ready.Contains(thread))
-        suspended.MoveToBack(thread);
+    else if (ready_.Contains(thread))
+        suspended_.MoveToBack(thread);
 }
 
 void RThreadScheduler::SuspendCurrent() {
-    RWorkerThread* thread = current;
-    if (thread == nullptr || thread == programThread) return;
-    current = nullptr;
-    suspended.PushBack(thread);
+    RWorkerThread* thread = current_;
+    if (thread == nullptr || thread == programThread_) return;
+    current_ = nullptr;
+    suspended_.PushBack(thread);
     thread->SwitchToScheduler();
 }
 
 void RThreadScheduler::ResumeThread(RWorkerThread* thread) {
-    if (suspended.Contains(thread)) ready.MoveToBack(thread);
+    if (suspended_.Contains(thread)) ready_.MoveToBack(thread);
 }

@@ -46,15 +46,15 @@ public:
     // thread is never suspended); it goes on once resumed.
     void SuspendCurrent();
 
-    bool HasReadyThreads() const { return !ready.IsEmpty(); }
-    bool IsSuspended(const RWorkerThread* thread) const { return suspended.Contains(thread); }
+    bool HasReadyThreads() const { return !ready_.IsEmpty(); }
+    bool IsSuspended(const RWorkerThread* thread) const { return suspended_.Contains(thread); }
     // The first ready thread, else the first suspended one.
     RWorkerThread* FirstWaitingThread() const {
-        return ready.IsEmpty() ? suspended.First() : ready.First();
+        return ready_.IsEmpty() ? suspended_.First() : ready_.First();
     }
     // Null while the scheduler itself runs.
-    RWorkerThread* GetCurrentThread() const { return current; }
-    RWorkerThread* GetProgramThread() const { return programThread; }
+    RWorkerThread* GetCurrentThread() const { return current_; }
+    RWorkerThread* GetProgramThread() const { return programThread_; }
 
 private:
     friend void StartThread(void* argument);
@@ -65,13 +65,13 @@ private:
     void DeleteFinished();
     [[noreturn]] void FinishCurrent(RWorkerThread* thread);
 
-    ThreadList ready;
-    ThreadList finished;
-    ThreadList suspended;
-    int32_t switchRequest = 0;
-    uint32_t programReturnTick = 0;
-    RWorkerThread* current = nullptr;
-    RWorkerThread* programThread = nullptr;
+    ThreadList ready_;
+    ThreadList finished_;
+    ThreadList suspended_;
+    int32_t switchRequest_ = 0;
+    uint32_t programReturnTick_ = 0;
+    RWorkerThread* current_ = nullptr;
+    RWorkerThread* programThread_ = nullptr;
 };
 
 // The process-wide scheduler; null before InitCoThreads and after ShutdownCoThreads.

@@ -1,40 +1,41 @@
 #include "foundation/threads/RWorkerThread.h"
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/timers/Ticks.h"
 
 RWorkerThread::RWorkerThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
                              void* argument)
     : RThread(name, stack, stackSize),
-      nextSwitchTick(CurrentTick()),
-      entry(entry),
-      argument(argument) {}
+      nextSwitchTick_(CurrentTick()),
+      entry_(entry),
+      argument_(argument) {}
 
 void RWorkerThread::Run() {
-    if (entry != nullptr) entry(GetID(), argument);
+    if (entry_ != nullptr) entry_(GetID(), argument_);
 }
 
 void RWorkerThread::ReportFailure(int32_t, int32_t) {}
 
 void RWorkerThread::SwitchOut() {
-    ownTopHandler = gTopHandler;
-    gTopHandler = outsideTopHandler;
+    ownTopHandler_ = gTopHandler;
+    gTopHandler = outsideTopHandler_;
 }
 
 void RWorkerThread::SwitchIn() {
-    outsideTopHandler = gTopHandler;
-    gTopHandler = ownTopHandler;
+    outsideTopHandler_ = gTopHandler;
+    gTopHandler = ownTopHandler_;
 }
 
 void RWorkerThread::Yield(int32_t interval) {
     if (!MaySwitch()) return;
     // Time only moves on from the latest switch in, so the clock need not be read
     // when the interval of the previous yield was 0.
-    if (TickIsBefore(GetLastSwitchTick(), nextSwitchTick) &&
-        TickIsBefore(CurrentTick(), nextSwitchTick))
+    if (TickIsBefore(GetLastSwitchTick(), nextSwitchTick_) &&
+        TickIsBefore(CurrentTick(), nextSwitchTick_))
         return;
     SwitchToScheduler();
-    nextSwitchTick = GetLastSwitchTick() + static_cast<uint32_t>(interval);
+    nextSwitchTick_ = GetLastSwitchTick() + static_cast<uint32_t>(interval);
 }
 
 void RWorkerThread::SwitchNow() {
@@ -42,15 +43,15 @@ void RWorkerThread::SwitchNow() {
 }
 
 void RWorkerThread::EndNoSwitch() {
-    if (--noSwitchDepth >= 0) return;
+    if (--noSwitchDepth_ >= 0) return;
     // Left below 0, the next section would not protect anything.
-    noSwitchDepth = 0;
+    noSwitchDepth_ = 0;
     RaiseFailure(kFailUnbalancedNoSwitch, 0);
 }
 
 bool RWorkerThread::MaySwitch() {
-    if (killed && !killAcknowledged) RaiseFailure(kFailThreadKilled, killMessage);
-    return noSwitchDepth <= 0 && !killed;
+    if (killed_ && !killAcknowledged_) RaiseFailure(kFailThreadKilled, killMessage_);
+    return noSwitchDepth_ <= 0 && !killed_;
 }
 
 void RWorkerThread::SwitchToScheduler() {
@@ -59,9 +60,9 @@ void RWorkerThread::SwitchToScheduler() {
     SwitchOut();
     SwitchThreadContext(this, scheduler);
     SwitchIn();
-    if (killed && !killAcknowledged) {
-        killAcknowledged = 1;
-        RaiseFailure(kFailThreadKilled, killMessage);
+    if (killed_ && !killAcknowledged_) {
+        killAcknowledged_ = 1;
+        RaiseFailure(kFailThreadKilled, killMessage_);
     }
 }
 
@@ -71,54 +72,52 @@ void RWorkerThread::SuspendSelf() {
 }
 
 void RWorkerThread::PrepareFirstRun() {
-    outsideTopHandler = gTopHandler;
+    outsideTopHandler_ = gTopHandler;
     gTopHandler = nullptr;
 }
 
 void RWorkerThread::MarkKilled(int32_t message) {
-    killMessage = message;
-    killed = 1;
-    killAcknowledged = 0;
+    killMessage_ = message;
+    killed_ = 1;
+    killAcknowledged_ = 0;
 }
 
 RViewThread::RViewThread(const char* name, void* stack, uint32_t stackSize, EntryFunction entry,
                          void* argument, RViewInterface* view)
     : RWorkerThread(name, stack, stackSize, entry, argument) {
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (view == nullptr || hooks == nullptr) return;
-    viewFocus = hooks->focusRefOfView(view);
-    if (viewFocus != nullptr) hooks->addRef(viewFocus);
+    if (view == nullptr) return;
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    viewFocus_ = hooks.focusRefOfView(view);
+    if (viewFocus_ != nullptr) hooks.addFocusRef(viewFocus_);
 }
 
 RViewThread::~RViewThread() {
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (hooks == nullptr) return;
-    if (viewFocus != nullptr) hooks->release(viewFocus);
-    if (rememberedFocus != nullptr) hooks->release(rememberedFocus);
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    if (viewFocus_ != nullptr) hooks.releaseFocusRef(viewFocus_);
+    if (rememberedFocus_ != nullptr) hooks.releaseFocusRef(rememberedFocus_);
 }
 
 void RViewThread::ReportFailure(int32_t code, int32_t message) {
-    if (WorkerFailurePoster poster = GetWorkerFailurePoster()) poster(code, message);
+    GetFoundationHooks().threads.postWorkerFailure(code, message);
 }
 
 void RViewThread::SwitchOut() {
     RWorkerThread::SwitchOut();
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (viewFocus != nullptr || hooks == nullptr) return;
-    if (rememberedFocus != nullptr) hooks->release(rememberedFocus);
-    rememberedFocus = hooks->focusedViewRef();
-    if (rememberedFocus != nullptr) hooks->addRef(rememberedFocus);
+    if (viewFocus_ != nullptr) return;
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    if (rememberedFocus_ != nullptr) hooks.releaseFocusRef(rememberedFocus_);
+    rememberedFocus_ = hooks.focusedViewRef();
+    if (rememberedFocus_ != nullptr) hooks.addFocusRef(rememberedFocus_);
 }
 
 void RViewThread::SwitchIn() {
     RWorkerThread::SwitchIn();
-    const ThreadFocusHooks* hooks = GetThreadFocusHooks();
-    if (hooks == nullptr) return;
-    if (viewFocus != nullptr) {
-        hooks->refocus(viewFocus);
-    } else if (rememberedFocus != nullptr) {
-        hooks->refocus(rememberedFocus);
-        hooks->release(rememberedFocus);
-        rememberedFocus = nullptr;
+    const ThreadHooks& hooks = GetFoundationHooks().threads;
+    if (viewFocus_ != nullptr) {
+        hooks.refocus(viewFocus_);
+    } else if (rememberedFocus_ != nullptr) {
+        hooks.refocus(rememberedFocus_);
+        hooks.releaseFocusRef(rememberedFocus_);
+        rememberedFocus_ = nullptr;
     }
 }

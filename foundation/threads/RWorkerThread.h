@@ -3,8 +3,10 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/threads/RThread.h"
-#include "foundation/threads/ThreadHooks.h"
 #include "foundation/threads/ThreadList.h"
+
+class FocusRef;
+class RViewInterface;
 
 // A thread the scheduler runs in turn. Each worker keeps its own chain of catch
 // frames: SwitchOut puts the outside world's chain back when the worker leaves,
@@ -34,12 +36,12 @@ public:
     // The same at once, whatever the interval of the previous yield.
     void SwitchNow();
 
-    void BeginNoSwitch() { ++noSwitchDepth; }
+    void BeginNoSwitch() { ++noSwitchDepth_; }
     // Raises 1000 when the depth goes below 0.
     void EndNoSwitch();
-    int32_t GetNoSwitchDepth() const { return noSwitchDepth; }
+    int32_t GetNoSwitchDepth() const { return noSwitchDepth_; }
 
-    bool IsKilled() const { return killed != 0; }
+    bool IsKilled() const { return killed_ != 0; }
 
     // The current worker moves itself to the suspended list and switches away; it goes
     // on once resumed. Nothing for a thread that is not current.
@@ -60,16 +62,16 @@ private:
     void SwitchToScheduler();
     void MarkKilled(int32_t message);
 
-    uint32_t nextSwitchTick;
-    EntryFunction entry;
-    void* argument;
-    CatchFrame* ownTopHandler = nullptr;
-    CatchFrame* outsideTopHandler = nullptr;
-    uint8_t killed = 0;
-    uint8_t killAcknowledged = 0;
-    int32_t killMessage = 0;
-    int32_t noSwitchDepth = 0;
-    ThreadListLinks links;
+    uint32_t nextSwitchTick_;
+    EntryFunction entry_;
+    void* argument_;
+    CatchFrameRecord* ownTopHandler_ = nullptr;
+    CatchFrameRecord* outsideTopHandler_ = nullptr;
+    uint8_t killed_ = 0;
+    uint8_t killAcknowledged_ = 0;
+    int32_t killMessage_ = 0;
+    int32_t noSwitchDepth_ = 0;
+    ThreadListLinks links_;
 };
 
 // The threads made through CreateCoThread, and the program thread: each draws into its
@@ -86,6 +88,6 @@ public:
     void SwitchIn() override;
 
 private:
-    FocusRef* viewFocus = nullptr;
-    FocusRef* rememberedFocus = nullptr;
+    FocusRef* viewFocus_ = nullptr;
+    FocusRef* rememberedFocus_ = nullptr;
 };

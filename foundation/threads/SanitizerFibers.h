@@ -5,13 +5,7 @@
 // switch for a stack overflow and reports false errors on the next exception. Without
 // the sanitizer these do nothing.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ASAN 1
-#endif
-#endif
+#include "foundation/memory/SanitizerSupport.h"
 
 #ifdef VELMORA_ASAN
 #include <sanitizer/asan_interface.h>

@@ -3,48 +3,48 @@
 #include "foundation/threads/RWorkerThread.h"
 
 bool ThreadList::Contains(const RWorkerThread* thread) const {
-    return thread->links.list == this;
+    return thread->links_.list == this;
 }
 
 void ThreadList::PushBack(RWorkerThread* thread) {
-    thread->links = {this, last, nullptr};
-    if (last != nullptr)
-        last->links.next = thread;
+    thread->links_ = {this, last_, nullptr};
+    if (last_ != nullptr)
+        last_->links_.next = thread;
     else
-        first = thread;
-    last = thread;
+        first_ = thread;
+    last_ = thread;
 }
 
 void ThreadList::PushFront(RWorkerThread* thread) {
-    thread->links = {this, nullptr, first};
-    if (first != nullptr)
-        first->links.previous = thread;
+    thread->links_ = {this, nullptr, first_};
+    if (first_ != nullptr)
+        first_->links_.previous = thread;
     else
-        last = thread;
-    first = thread;
+        last_ = thread;
+    first_ = thread;
 }
 
 void ThreadList::Remove(RWorkerThread* thread) {
     if (!Contains(thread)) return;
-    ThreadListLinks& links = thread->links;
+    ThreadListLinks& links = thread->links_;
     if (links.previous != nullptr)
-        links.previous->links.next = links.next;
+        links.previous->links_.next = links.next;
     else
-        first = links.next;
+        first_ = links.next;
     if (links.next != nullptr)
-        links.next->links.previous = links.previous;
+        links.next->links_.previous = links.previous;
     else
-        last = links.previous;
+        last_ = links.previous;
     links = {};
 }
 
 RWorkerThread* ThreadList::PopFront() {
-    RWorkerThread* thread = first;
+    RWorkerThread* thread = first_;
     if (thread != nullptr) Remove(thread);
     return thread;
 }
 
 void ThreadList::MoveToBack(RWorkerThread* thread) {
-    if (thread->links.list != nullptr) thread->links.list->Remove(thread);
+    if (thread->links_.list != nullptr) thread->links_.list->Remove(thread);
     PushBack(thread);
 }

@@ -6,8 +6,8 @@ class RWorkerThread;
 // knows which, so moves and membership tests take constant time.
 class ThreadList {
 public:
-    bool IsEmpty() const { return first == nullptr; }
-    RWorkerThread* First() const { return first; }
+    bool IsEmpty() const { return first_ == nullptr; }
+    RWorkerThread* First() const { return first_; }
     bool Contains(const RWorkerThread* thread) const;
 
     void PushBack(RWorkerThread* thread);
@@ -19,8 +19,8 @@ public:
     void MoveToBack(RWorkerThread* thread);
 
 private:
-    RWorkerThread* first = nullptr;
-    RWorkerThread* last = nullptr;
+    RWorkerThread* first_ = nullptr;
+    RWorkerThread* last_ = nullptr;
 };
 
 // The links every worker carries for the list that holds it.

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-namespace {
+#include "foundation/hooks/FoundationHooks.h"
 
 // The coarse clock is a few milliseconds fine, plenty for 16 ms ticks, and much
 // cheaper to read; the scheduler reads it at every switch.
@@ -14,14 +14,6 @@ uint32_t MonotonicTicks() {
     return static_cast<uint32_t>(milliseconds >> 4);
 }
 
-TickSource gTickSource = MonotonicTicks;
-
-}  // namespace
-
-void SetTickSource(TickSource source) {
-    gTickSource = source ? source : MonotonicTicks;
-}
-
 uint32_t CurrentTick() {
-    return gTickSource();
+    return GetFoundationHooks().clock.currentTick();
 }

@@ -1,6 +1,5 @@
 #include "foundation/timers/Timer.h"
 
-#include "foundation/memory/Memory.h"
 #include "foundation/timers/Ticks.h"
 
 // Passes and firings in progress, innermost first. A timer being deleted moves every
@@ -25,25 +24,25 @@ struct TimerList {
     static inline TimerFiring* firings = nullptr;
 
     static void Append(Timer* timer) {
-        timer->previous = last;
+        timer->previous_ = last;
         if (last != nullptr)
-            last->next = timer;
+            last->next_ = timer;
         else
             first = timer;
         last = timer;
     }
 
     static void Unlink(Timer* timer) {
-        if (timer->previous != nullptr)
-            timer->previous->next = timer->next;
+        if (timer->previous_ != nullptr)
+            timer->previous_->next_ = timer->next_;
         else
-            first = timer->next;
-        if (timer->next != nullptr)
-            timer->next->previous = timer->previous;
+            first = timer->next_;
+        if (timer->next_ != nullptr)
+            timer->next_->previous_ = timer->previous_;
         else
-            last = timer->previous;
+            last = timer->previous_;
         for (TimerPass* pass = passes; pass != nullptr; pass = pass->outer)
-            if (pass->next == timer) pass->next = timer->next;
+            if (pass->next == timer) pass->next = timer->next_;
         for (TimerFiring* firing = firings; firing != nullptr; firing = firing->outer)
             if (firing->timer == timer) firing->deleted = true;
     }
@@ -61,7 +60,7 @@ struct TimerList {
     static void RecomputeEarliest() {
         if (first == nullptr) return;
         earliestFireTick = first->nextFireTick;
-        for (Timer* timer = first->next; timer != nullptr; timer = timer->next)
+        for (Timer* timer = first->next_; timer != nullptr; timer = timer->next_)
             LowerEarliest(timer->nextFireTick);
     }
 };
@@ -84,14 +83,6 @@ Timer::~Timer() {
     // A running pass sets the earliest tick itself when it ends.
     if (TimerList::passes == nullptr && nextFireTick == TimerList::earliestFireTick)
         TimerList::RecomputeEarliest();
-}
-
-void* Timer::operator new(size_t size) {
-    return AllocateMemory(size);
-}
-
-void Timer::operator delete(void* address) {
-    FreeMemory(address);
 }
 
 void Timer::Fire(uint32_t now) {
@@ -121,7 +112,7 @@ void RunDueTimers() {
     // Timers made during the pass join its end and are visited too; they are not due.
     while (pass.next != nullptr) {
         Timer* timer = pass.next;
-        pass.next = timer->next;
+        pass.next = timer->next_;
         timer->Fire(now);
     }
     TimerList::passes = pass.outer;

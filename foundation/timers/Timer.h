@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/PooledObject.h"
+
 // Repeating timers for code that wants a call every so many ticks without an idle
 // handler of its own. The platform calls RunDueTimers from its periodic system timer;
 // callbacks run on the program thread, between messages.
@@ -13,7 +15,7 @@
 // its own included, and may create timers or run a nested pass: no pass touches a
 // deleted timer, each timer fires at most once per pass, and a timer whose callback
 // is running is not fired again by a nested pass.
-class Timer {
+class Timer : public PooledObject {
 public:
     using Callback = bool (*)(Timer* timer, void* userData);
 
@@ -21,9 +23,6 @@ public:
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
-
-    static void* operator new(size_t size);
-    static void operator delete(void* address);
 
     // Fires the timer when it is due at now; may delete it.
     void Fire(uint32_t now);
@@ -39,8 +38,8 @@ private:
     friend void RunDueTimers();
     friend struct TimerList;
 
-    Timer* previous = nullptr;
-    Timer* next = nullptr;
+    Timer* previous_ = nullptr;
+    Timer* next_ = nullptr;
 };
 
 // Fires every due timer once, in list order.

@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/PooledObject.h"
+
 // An iterator handed to extensions, which reset it, step it, ask about the current item
 // and delete it through host callbacks. Allocated from the program's allocator.
-class RIterator {
+class RIterator : public PooledObject {
 public:
     virtual ~RIterator() = default;
     // Back to the first item.
@@ -13,7 +15,4 @@ public:
     virtual void* Next() = 0;
     // What the selector asks about the current item; null when the iterator has no answer.
     virtual void* GetInfo(int32_t selector);
-
-    static void* operator new(size_t size);
-    static void operator delete(void* address);
 };

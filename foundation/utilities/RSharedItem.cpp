@@ -1,6 +1,6 @@
 #include "foundation/utilities/RSharedItem.h"
 
-#include "foundation/scenehooks/FileRefTableHook.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 void RSharedItem::AddUser(void* user) {
     if (!HasUser(user)) users_.Append(user);
@@ -13,12 +13,12 @@ void RSharedItem::RemoveUser(void* user) {
 void RSharedItem::ReleaseUser(void* user) {
     RemoveUser(user);
     if (users_.Count() > 0) return;
-    UnregisterFromFileRefTable(GetRegistrationKey());
+    GetFoundationHooks().scene.unregisterFileRef(GetRegistrationKey());
     DeleteOwner();  // this mix-in is gone from here on
 }
 
 RObject* RSharedItem::GetForChange() {
     if (users_.Count() > 1) return Clone();
-    UnregisterFromFileRefTable(GetRegistrationKey());
+    GetFoundationHooks().scene.unregisterFileRef(GetRegistrationKey());
     return GetOwner();
 }

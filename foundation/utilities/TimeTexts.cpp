@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "foundation/failure/AlertServices.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/strings/FixedStrings.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int16_t kTimeFormatList = 131;
 constexpr const char* kDefaultTimeFormat = "%I:%M:%S %p";
 
 std::string IndexedString(int16_t list, int16_t item) {
-    return GetAlertServices().getIndexedString(list, item);
+    return GetFoundationHooks().alerts.getIndexedString(list, item);
 }
 
 // The count, a blank, and its unit word: the plural one for 0 and above 1.

@@ -4,7 +4,7 @@
 class RString;
 
 // Texts of a duration and of the clock. Their words and format come from 'STR#' lists,
-// read through the 'STR#' service of GetAlertServices: 5401 holds the unit words
+// read through the 'STR#' hook of the alert hooks: 5401 holds the unit words
 // (items 1-3: hours, minutes, seconds; 4-6: the same for a count of one), 131 item 1 the
 // time format.
 

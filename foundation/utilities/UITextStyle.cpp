@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
 #include "foundation/resources/ResourceStream.h"
@@ -12,17 +13,11 @@
 
 namespace {
 
-LineHeightMeasure gLineHeightMeasure = nullptr;
-
 bool NameIs(const char* name, const char* wanted) {
     return std::strcmp(name, wanted) == 0;
 }
 
 }  // namespace
-
-void InstallLineHeightMeasure(LineHeightMeasure measure) {
-    gLineHeightMeasure = measure;
-}
 
 void UITextStyle::Set(const RString& name, int16_t newSize, uint8_t newFace) {
     SetFontName(name);
@@ -55,7 +50,7 @@ int16_t UITextStyle::GetLineHeight() {
 }
 
 int16_t UITextStyle::MeasureLineHeight() {
-    lineHeight = gLineHeightMeasure != nullptr ? gLineHeightMeasure(*this) : 0;
+    lineHeight = GetFoundationHooks().textStyles.measureLineHeight(*this);
     return lineHeight;
 }
 

@@ -44,8 +44,3 @@ struct UITextStyle {
     // the style changes only when the whole record was read.
     void ReadFromResource(int16_t id);
 };
-
-// Answers the line height of a style in pixels.
-using LineHeightMeasure = int16_t (*)(const UITextStyle& style);
-// Null removes the measure.
-void InstallLineHeightMeasure(LineHeightMeasure measure);

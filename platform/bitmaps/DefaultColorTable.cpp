@@ -32,12 +32,10 @@ const uint8_t* DefaultColorTable() {
     RGB16 colors[kEntries] = {};
     RGB16* read = colors;
     int32_t count = kEntries;
-    try {
-        CatchFrame frame;
-        ReadColorTableResource(kDefaultClutID, &read, &count);
-    } catch (const FailureException& failure) {
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { ReadColorTableResource(kDefaultClutID, &read, &count); })) {
         // Nothing is kept, so that a later call reads the resource again.
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
         return table;
     }
     for (int i = 0; i < kEntries; i++) GammaCorrectedEntry(colors[i], table + 4 * i);

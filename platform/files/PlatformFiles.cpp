@@ -28,11 +28,6 @@ RFolderIterator* NewPlatformFolderIterator(const char* folderPath, uint32_t type
         [&]() -> RFolderIterator* { return new RWinFolderIterator(folderPath, typeCode); });
 }
 
-void InstallPlatformFiles() {
-    SetFileSpecFactory(NewPlatformFileSpec);
-    SetFolderIteratorFactory(NewPlatformFolderIterator);
-}
-
 void CopyFileSpecContents(RFileSpec& source, RFileSpec& destination) {
     CopyFileContents(source, destination);
 }

@@ -8,8 +8,4 @@ class RFolderIterator;
 RFileSpec* NewPlatformFileSpec();
 RFolderIterator* NewPlatformFolderIterator(const char* folderPath, uint32_t typeCode);
 
-// Makes NewFileSpec and NewFolderIterator answer the platform's objects; the platform
-// shell calls it at start-up.
-void InstallPlatformFiles();
-
 void CopyFileSpecContents(RFileSpec& source, RFileSpec& destination);

@@ -137,15 +137,10 @@ void RWinFileSpec::CloseStream() {
     if (stream_ == nullptr) return;
     RFileStream* stream = stream_;
     stream_ = nullptr;
-    CatchFrame frame;
-    try {
-        // Closing writes the buffer back and reports a failure, which deleting cannot.
-        stream->Close();
-    } catch (const FailureException& failure) {
-        delete stream;
-        return RaiseFailure(failure.code, failure.message);
-    }
+    // Closing writes the buffer back and reports a failure, which deleting cannot.
+    std::optional<CaughtFailure> failure = CatchFailure([&] { stream->Close(); });
     delete stream;
+    if (failure) RaiseFailure(failure->code, failure->message);
 }
 
 void RWinFileSpec::DropStream() {
@@ -191,12 +186,8 @@ void RWinFileSpec::OpenStream(int32_t bufferSize) {
         ((mode & RStream::kWritable) != 0 && readOnly))
         return RaiseFailure(kFailIO, 0);
     RFileStream* stream = nullptr;
-    CatchFrame frame;
-    try {
-        stream = new RFileStream(posix.c_str(), mode, bufferSize, nullptr);
-    } catch (const FailureException&) {
+    if (CatchFailure([&] { stream = new RFileStream(posix.c_str(), mode, bufferSize, nullptr); }))
         return RaiseFailure(kFailIO, 0);
-    }
     if (stream == nullptr || stream->HasFailed()) {
         // Only reached when no frame caught the stream's own failure.
         delete stream;
@@ -393,13 +384,12 @@ void RWinFileSpec::SetOpenMode(int32_t mode) {
 
 RFileSpec* RWinFileSpec::NewResourceFileSpec() const {
     auto* file = new RWinFileSpec;
-    CatchFrame frame;
-    try {
-        file->CopyFrom(*this);
-        file->SetExtension("DTA");
-    } catch (const FailureException& failure) {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            file->CopyFrom(*this);
+            file->SetExtension("DTA");
+        })) {
         delete file;
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
         return nullptr;
     }
     return file;

@@ -15,14 +15,6 @@ int16_t ClampShort(int32_t value) {
 
 }  // namespace
 
-void* PolygonBuffer::operator new(size_t size) {
-    return AllocateZeroed(size);
-}
-
-void PolygonBuffer::operator delete(void* address) {
-    FreeObjectMemory(address);
-}
-
 void PolygonBuffer::InitLarge() {
     Init(kLargePointCount);
 }

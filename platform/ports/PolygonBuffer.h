@@ -3,21 +3,19 @@
 #include <cstdint>
 
 #include "foundation/geometry/ShortRect.h"
+#include "foundation/memory/PooledObject.h"
 
 // The points handed to the polygon operations of the ports: one block of 32-bit words,
 // the size word of a polygon record (10 + 4 per point), the bounds (top, left, bottom,
 // right), then (h, v) pairs that a Win32 point array can use as they stand. Points beyond
 // the room the buffer was made with are ignored. The buffer frees its block when it goes.
-struct PolygonBuffer {
+struct PolygonBuffer : PooledObject {
     static constexpr int32_t kLargePointCount = 8000;
 
     PolygonBuffer() = default;
     ~PolygonBuffer() { Free(); }
     PolygonBuffer(const PolygonBuffer&) = delete;
     PolygonBuffer& operator=(const PolygonBuffer&) = delete;
-
-    static void* operator new(size_t size);
-    static void operator delete(void* address);
 
     // Room for 8000 points.
     void InitLarge();

@@ -38,7 +38,6 @@ void CreateUIFonts() {
     gItalicFont = CreateUIFont(true, false, true);
     gSmallFont = CreateUIFont(false, false, false);
     CreatePenCache();
-    InstallLineHeightMeasure(MeasureLineHeight);
 }
 
 void FreeUIFonts() {

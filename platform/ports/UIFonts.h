@@ -7,8 +7,8 @@
 // The four fonts of the user interface, made at start-up from the system's GUI font, and
 // the fonts made for text styles. Until CreateUIFonts runs the UI fonts are null.
 
-// Makes the normal, emphasis, italic and small UI fonts and the empty pen cache, and
-// lets text styles measure their line height.
+// Makes the normal, emphasis, italic and small UI fonts and the empty pen cache; text
+// styles measure their line height from then on.
 void CreateUIFonts();
 // Deletes the four fonts.
 void FreeUIFonts();

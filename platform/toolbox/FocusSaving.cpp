@@ -3,7 +3,6 @@
 #include <unordered_map>
 
 #include "foundation/events/ViewInterface.h"
-#include "foundation/threads/ThreadHooks.h"
 #include "platform/toolbox/ToolboxClient.h"
 
 namespace {
@@ -13,21 +12,6 @@ std::unordered_map<RViewInterface*, FocusRef*>& References() {
     static std::unordered_map<RViewInterface*, FocusRef*> references;
     return references;
 }
-
-// The cooperative threads keep each thread's focused view through these references, so
-// that a thread switched in after its view is gone clears the focus instead.
-constexpr ThreadFocusHooks kThreadFocusHooks = {
-    [](RViewInterface* view) { return FocusRef::ForView(view); },
-    [] { return FocusRef::ForView(GetFocusedView()); },
-    [](FocusRef* reference) { reference->AddRef(); },
-    [](FocusRef* reference) { reference->Release(); },
-    [](FocusRef* reference) { reference->Refocus(); },
-    [] { GetToolboxClient().ClearFocus(); },
-};
-
-// Installed as the program starts: every program with views has focus references.
-[[maybe_unused]] const bool gThreadFocusHooksInstalled =
-    (SetThreadFocusHooks(&kThreadFocusHooks), true);
 
 }  // namespace
 

@@ -9,7 +9,7 @@ class RViewInterface;
 // view it interrupted keeps one and refocuses through it. The view's reference is made on
 // its first use; when the view is destroyed the reference forgets it and is freed with
 // its last count. The cooperative threads save and restore each thread's focused view
-// through these references (installed as their focus hooks at start-up).
+// through these references (InstallPlatformHooks makes them their focus hooks).
 class FocusRef : public RObject {
 public:
     // The view's reference, made on first use; null for null.

@@ -1,6 +1,5 @@
 #include "platform/toolbox/ToolboxTime.h"
 
-#include "foundation/timers/Ticks.h"
 #include "platform/toolbox/WideClock.h"
 #include "winsys/api/WinBase.h"
 
@@ -21,8 +20,4 @@ uint32_t ReadTickCount() {
 
 uint32_t ReadSecondsSinceStart() {
     return static_cast<uint32_t>(ReadMilliseconds() / 1000);
-}
-
-void InstallPlatformTickSource() {
-    SetTickSource(ReadTickCount);
 }

@@ -15,6 +15,3 @@ inline constexpr uint32_t kDoubleClickInterval = 20;
 inline uint32_t DoubleClickInterval() {
     return kDoubleClickInterval;
 }
-
-// Makes the program's tick clock (CurrentTick) count these ticks; called at start-up.
-void InstallPlatformTickSource();

@@ -40,83 +40,83 @@ class BehaviorChain : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) {
-            b[i] = new Tracked(&deleted, i, 0x61616161u + i);
-            handler.AddBehavior(b[i]);
+            b_[i] = new Tracked(&deleted_, i, 0x61616161u + i);
+            handler_.AddBehavior(b_[i]);
         }
     }
 
-    std::vector<int> deleted;
-    REventHandler handler;
-    RBehavior* b[3] = {};
+    std::vector<int> deleted_;
+    REventHandler handler_;
+    RBehavior* b_[3] = {};
 };
 
 TEST_F(BehaviorChain, AddAppendsInOrderAndFindsByIdentifier) {
-    handler.AddBehavior(nullptr);
-    EXPECT_EQ(Chain(handler), (Chain_t{b[0], b[1], b[2]}));
-    b[1]->SetEnabled(false);
-    EXPECT_EQ(handler.FindBehavior(0x61616162u), b[1]);  // enabled or not
-    EXPECT_EQ(handler.FindBehavior(kNoIdentifier), nullptr);
-    EXPECT_EQ(b[0]->GetNextEnabledBehavior(), b[2]);
-    b[0]->SetEnabled(false);
-    EXPECT_EQ(handler.GetFirstEnabledBehavior(), b[2]);
-    b[2]->SetEnabled(false);
-    EXPECT_EQ(handler.GetFirstEnabledBehavior(), nullptr);
-    EXPECT_EQ(handler.GetFirstBehavior(), b[0]);
+    handler_.AddBehavior(nullptr);
+    EXPECT_EQ(Chain(handler_), (Chain_t{b_[0], b_[1], b_[2]}));
+    b_[1]->SetEnabled(false);
+    EXPECT_EQ(handler_.FindBehavior(0x61616162u), b_[1]);  // enabled or not
+    EXPECT_EQ(handler_.FindBehavior(kNoIdentifier), nullptr);
+    EXPECT_EQ(b_[0]->GetNextEnabledBehavior(), b_[2]);
+    b_[0]->SetEnabled(false);
+    EXPECT_EQ(handler_.GetFirstEnabledBehavior(), b_[2]);
+    b_[2]->SetEnabled(false);
+    EXPECT_EQ(handler_.GetFirstEnabledBehavior(), nullptr);
+    EXPECT_EQ(handler_.GetFirstBehavior(), b_[0]);
 }
 
 TEST_F(BehaviorChain, RemoveUnlinksWithoutDeleting) {
-    handler.RemoveBehavior(b[0]);
-    EXPECT_EQ(Chain(handler), (Chain_t{b[1], b[2]}));
-    EXPECT_EQ(b[0]->GetOwner(), nullptr);
-    EXPECT_EQ(b[0]->GetNextBehavior(), nullptr);
+    handler_.RemoveBehavior(b_[0]);
+    EXPECT_EQ(Chain(handler_), (Chain_t{b_[1], b_[2]}));
+    EXPECT_EQ(b_[0]->GetOwner(), nullptr);
+    EXPECT_EQ(b_[0]->GetNextBehavior(), nullptr);
 
-    handler.RemoveBehavior(b[2]);
-    EXPECT_EQ(Chain(handler), (Chain_t{b[1]}));
-    EXPECT_EQ(b[2]->GetPreviousBehavior(), nullptr);
-    EXPECT_TRUE(deleted.empty());
+    handler_.RemoveBehavior(b_[2]);
+    EXPECT_EQ(Chain(handler_), (Chain_t{b_[1]}));
+    EXPECT_EQ(b_[2]->GetPreviousBehavior(), nullptr);
+    EXPECT_TRUE(deleted_.empty());
 
     // Removing from the middle through the chain itself.
-    handler.AddBehavior(b[0]);
-    handler.AddBehavior(b[2]);
-    handler.GetFirstBehavior()->RemoveBehavior(b[0]);
-    EXPECT_EQ(Chain(handler), (Chain_t{b[1], b[2]}));
-    delete b[0];
+    handler_.AddBehavior(b_[0]);
+    handler_.AddBehavior(b_[2]);
+    handler_.GetFirstBehavior()->RemoveBehavior(b_[0]);
+    EXPECT_EQ(Chain(handler_), (Chain_t{b_[1], b_[2]}));
+    delete b_[0];
 }
 
 TEST_F(BehaviorChain, InsertBeforeAndAfterAnExistingBehaviour) {
-    auto* front = new Tracked(&deleted, 10);
-    auto* middle = new Tracked(&deleted, 11);
-    auto* back = new Tracked(&deleted, 12);
-    b[0]->InsertBehaviorBefore(front, b[0]);  // becomes the handler's first
-    b[0]->InsertBehaviorAfter(middle, b[0]);
-    front->InsertBehaviorAfter(back, b[2]);
-    EXPECT_EQ(Chain(handler), (Chain_t{front, b[0], middle, b[1], b[2], back}));
+    auto* front = new Tracked(&deleted_, 10);
+    auto* middle = new Tracked(&deleted_, 11);
+    auto* back = new Tracked(&deleted_, 12);
+    b_[0]->InsertBehaviorBefore(front, b_[0]);  // becomes the handler's first
+    b_[0]->InsertBehaviorAfter(middle, b_[0]);
+    front->InsertBehaviorAfter(back, b_[2]);
+    EXPECT_EQ(Chain(handler_), (Chain_t{front, b_[0], middle, b_[1], b_[2], back}));
 
     // An existing behaviour that is not in the chain, or a behaviour already in it, changes
     // nothing.
-    Tracked stranger(&deleted, 20);
-    Tracked other(&deleted, 21);
+    Tracked stranger(&deleted_, 20);
+    Tracked other(&deleted_, 21);
     front->InsertBehaviorBefore(&other, &stranger);
-    front->InsertBehaviorAfter(b[1], b[0]);
-    front->AppendBehavior(b[0]);
-    EXPECT_EQ(Chain(handler), (Chain_t{front, b[0], middle, b[1], b[2], back}));
+    front->InsertBehaviorAfter(b_[1], b_[0]);
+    front->AppendBehavior(b_[0]);
+    EXPECT_EQ(Chain(handler_), (Chain_t{front, b_[0], middle, b_[1], b_[2], back}));
 }
 
 TEST_F(BehaviorChain, DeletingTheHandlerDeletesTheWholeChain) {
     {
         REventHandler owner;
-        for (int i = 5; i < 8; ++i) owner.AddBehavior(new Tracked(&deleted, i));
+        for (int i = 5; i < 8; ++i) owner.AddBehavior(new Tracked(&deleted_, i));
     }
-    EXPECT_EQ(deleted, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(deleted_, (std::vector<int>{5, 6, 7}));
 }
 
 TEST_F(BehaviorChain, DeletingABehaviourDeletesTheRestAndLeavesNoDanglingLink) {
-    delete b[1];
-    EXPECT_EQ(deleted, (std::vector<int>{1, 2}));
-    EXPECT_EQ(Chain(handler), (Chain_t{b[0]}));
+    delete b_[1];
+    EXPECT_EQ(deleted_, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Chain(handler_), (Chain_t{b_[0]}));
 
-    delete b[0];
-    EXPECT_EQ(handler.GetFirstBehavior(), nullptr);
+    delete b_[0];
+    EXPECT_EQ(handler_.GetFirstBehavior(), nullptr);
 }
 
 }  // namespace

@@ -55,69 +55,70 @@ private:
 class CommandContext : public ::testing::Test {
 protected:
     // Declared before the context, which frees its last command when it goes.
-    Log log;
-    Document document;
-    RecordingApplication app;
-    RCommandContext context;
+    Log log_;
+    Document document_;
+    RecordingApplication app_;
+    RCommandContext context_;
 
-    void SetUp() override { context.SetNextHandler(&app.application); }
+    void SetUp() override { context_.SetNextHandler(&app_.application); }
 
     StepCommand* Make(const std::string& name, bool canUndo = true, bool causesChange = true) {
-        return new StepCommand(&log, name, &context, canUndo, causesChange, &document);
+        return new StepCommand(&log_, name, &context_, canUndo, causesChange, &document_);
     }
 };
 
 TEST_F(CommandContext, PerformingAnUndoableCommandCommitsTheLastOne) {
     StepCommand* first = Make("a");
-    context.PerformCommand(first);
-    EXPECT_EQ(context.GetLastCommand(), first);
+    context_.PerformCommand(first);
+    EXPECT_EQ(context_.GetLastCommand(), first);
     EXPECT_TRUE(first->IsDone());
 
-    log.clear();
+    log_.clear();
     StepCommand* second = Make("bb");
-    context.PerformCommand(second);
-    EXPECT_EQ(log, (Log{"a Commit", "a Completed", "a freed", "bb DoIt"}));
-    EXPECT_EQ(context.GetLastCommand(), second);
-    EXPECT_EQ(document.changes, (std::vector<int32_t>{501, 502}));
+    context_.PerformCommand(second);
+    EXPECT_EQ(log_, (Log{"a Commit", "a Completed", "a freed", "bb DoIt"}));
+    EXPECT_EQ(context_.GetLastCommand(), second);
+    EXPECT_EQ(document_.changes, (std::vector<int32_t>{501, 502}));
 
     // An undone last command completes without Commit.
     second->SetDone(false);
-    log.clear();
-    context.PerformCommand(Make("c"));
-    EXPECT_EQ(log, (Log{"bb Completed", "bb freed", "c DoIt"}));
+    log_.clear();
+    context_.PerformCommand(Make("c"));
+    EXPECT_EQ(log_, (Log{"bb Completed", "bb freed", "c DoIt"}));
 }
 
 TEST_F(CommandContext, ACommandThatNeitherUndoesNorChangesLeavesTheLastOne) {
     StepCommand* last = Make("a");
-    context.PerformCommand(last);
-    log.clear();
-    context.PerformCommand(Make("view", false, false));
-    EXPECT_EQ(log, (Log{"view DoIt", "view Completed", "view freed"}));
-    EXPECT_EQ(context.GetLastCommand(), last);
+    context_.PerformCommand(last);
+    log_.clear();
+    context_.PerformCommand(Make("view", false, false));
+    EXPECT_EQ(log_, (Log{"view DoIt", "view Completed", "view freed"}));
+    EXPECT_EQ(context_.GetLastCommand(), last);
 
     // One that changes without undo commits the last command and does not replace it.
-    log.clear();
-    context.PerformCommand(Make("x", false, true));
-    EXPECT_EQ(log, (Log{"a Commit", "a Completed", "a freed", "x DoIt", "x Completed", "x freed"}));
-    EXPECT_EQ(context.GetLastCommand(), nullptr);
-    context.PerformCommand(nullptr);
+    log_.clear();
+    context_.PerformCommand(Make("x", false, true));
+    EXPECT_EQ(log_,
+              (Log{"a Commit", "a Completed", "a freed", "x DoIt", "x Completed", "x freed"}));
+    EXPECT_EQ(context_.GetLastCommand(), nullptr);
+    context_.PerformCommand(nullptr);
 }
 
 TEST_F(CommandContext, UndoRedoUndoThroughTheMenuFlipsAndReportsEachChange) {
     StepCommand* command = Make("a");
-    context.PerformCommand(command);
-    document.changes.clear();
-    log.clear();
+    context_.PerformCommand(command);
+    document_.changes.clear();
+    log_.clear();
 
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(context.HandleMenuCommand(kCommandUndo));
-        app.RunQueue();
+        EXPECT_TRUE(context_.HandleMenuCommand(kCommandUndo));
+        app_.RunQueue();
         EXPECT_EQ(command->IsDone(), i % 2 == 1);
     }
-    EXPECT_EQ(log, (Log{"a UndoIt", "a RedoIt", "a UndoIt"}));
-    EXPECT_EQ(document.changes, (std::vector<int32_t>{101, 501, 101}));
-    EXPECT_EQ(context.GetLastCommand(), command);
-    EXPECT_EQ(context.GetCommandUnderUndo(), nullptr);
+    EXPECT_EQ(log_, (Log{"a UndoIt", "a RedoIt", "a UndoIt"}));
+    EXPECT_EQ(document_.changes, (std::vector<int32_t>{101, 501, 101}));
+    EXPECT_EQ(context_.GetLastCommand(), command);
+    EXPECT_EQ(context_.GetCommandUnderUndo(), nullptr);
 }
 
 TEST_F(CommandContext, UndoOfAnotherContextsCommandGoesOnAlongTheChain) {
@@ -129,91 +130,91 @@ TEST_F(CommandContext, UndoOfAnotherContextsCommandGoesOnAlongTheChain) {
         }
         std::vector<int32_t> asked;
     } next;
-    context.SetNextHandler(&next);
+    context_.SetNextHandler(&next);
 
-    EXPECT_TRUE(context.HandleMenuCommand(kCommandUndo));  // no last command
+    EXPECT_TRUE(context_.HandleMenuCommand(kCommandUndo));  // no last command
     RCommandContext owner;
-    auto* foreign = new StepCommand(&log, "f", &owner);
-    context.PerformCommand(foreign);
-    ASSERT_EQ(context.GetLastCommand(), foreign);
-    EXPECT_TRUE(context.HandleMenuCommand(kCommandUndo));
+    auto* foreign = new StepCommand(&log_, "f", &owner);
+    context_.PerformCommand(foreign);
+    ASSERT_EQ(context_.GetLastCommand(), foreign);
+    EXPECT_TRUE(context_.HandleMenuCommand(kCommandUndo));
     EXPECT_EQ(next.asked, (std::vector<int32_t>{101, 101}));
-    EXPECT_TRUE(app.application.queue.empty());
-    context.CommitLastCommand();
+    EXPECT_TRUE(app_.application.queue.empty());
+    context_.CommitLastCommand();
 }
 
 TEST_F(CommandContext, AFailingDoItIsRaisedWithTheCommandNumberAndNeverKept) {
     StepCommand* command = Make("abc");
     command->failIn = "DoIt";
-    Raised raised = RaisedBy([&] { context.PerformCommand(command); });
+    Raised raised = RaisedBy([&] { context_.PerformCommand(command); });
     EXPECT_TRUE(raised.raised);
     EXPECT_EQ(raised.code, -43);
     EXPECT_EQ(raised.message, 503);
-    EXPECT_EQ(log, (Log{"abc DoIt", "abc Completed", "abc freed"}));
-    EXPECT_EQ(context.GetLastCommand(), nullptr);
-    EXPECT_TRUE(document.changes.empty());
+    EXPECT_EQ(log_, (Log{"abc DoIt", "abc Completed", "abc freed"}));
+    EXPECT_EQ(context_.GetLastCommand(), nullptr);
+    EXPECT_TRUE(document_.changes.empty());
 
     // A message of its own is kept, and a command its creator keeps is not freed.
-    log.clear();
-    StepCommand kept(&log, "k", &context);
+    log_.clear();
+    StepCommand kept(&log_, "k", &context_);
     kept.SetFreeOnCompletion(false);
     kept.failIn = "DoIt";
     kept.failMessage = 77;
-    raised = RaisedBy([&] { context.PerformCommand(&kept); });
+    raised = RaisedBy([&] { context_.PerformCommand(&kept); });
     EXPECT_EQ(raised.message, 77);
-    EXPECT_EQ(log, (Log{"k DoIt", "k Completed"}));
+    EXPECT_EQ(log_, (Log{"k DoIt", "k Completed"}));
     EXPECT_FALSE(kept.IsDone());
 }
 
 TEST_F(CommandContext, AFailingUndoEndsTheCycleAndClearsTheCommandUnderUndo) {
     StepCommand* command = Make("a");
-    context.PerformCommand(command);
+    context_.PerformCommand(command);
     command->failIn = "UndoIt";
-    log.clear();
+    log_.clear();
 
-    context.HandleMenuCommand(kCommandUndo);
-    Raised raised = RaisedBy([&] { app.RunQueue(); });
+    context_.HandleMenuCommand(kCommandUndo);
+    Raised raised = RaisedBy([&] { app_.RunQueue(); });
     EXPECT_EQ(raised.code, -43);
     EXPECT_EQ(raised.message, kCommandUndo);  // the undo command's number names it
     // Not done, so no Commit; completed and freed.
-    EXPECT_EQ(log, (Log{"a UndoIt", "a Completed", "a freed"}));
-    EXPECT_EQ(context.GetLastCommand(), nullptr);
-    EXPECT_EQ(context.GetCommandUnderUndo(), nullptr);
+    EXPECT_EQ(log_, (Log{"a UndoIt", "a Completed", "a freed"}));
+    EXPECT_EQ(context_.GetLastCommand(), nullptr);
+    EXPECT_EQ(context_.GetCommandUnderUndo(), nullptr);
 }
 
 TEST_F(CommandContext, TheCommandUnderUndoIsNotCommittedByItsOwnUndo) {
     StepCommand* command = Make("a");
-    context.PerformCommand(command);
-    command->commitDuring = &context;
-    log.clear();
-    context.UndoCommand(command);
-    EXPECT_EQ(log, (Log{"a UndoIt"}));
-    EXPECT_EQ(context.GetLastCommand(), command);
+    context_.PerformCommand(command);
+    command->commitDuring = &context_;
+    log_.clear();
+    context_.UndoCommand(command);
+    EXPECT_EQ(log_, (Log{"a UndoIt"}));
+    EXPECT_EQ(context_.GetLastCommand(), command);
     command->commitDuring = nullptr;
 }
 
 TEST_F(CommandContext, TheHandlerNearestTheTargetSetsTheUndoItemLast) {
-    RCommandContext& application = app.application;
-    context.PerformCommand(Make("a"));
-    application.PerformCommand(new StepCommand(&log, "app", &application));
-    context.GetLastCommand()->SetDone(false);
+    RCommandContext& application = app_.application;
+    context_.PerformCommand(Make("a"));
+    application.PerformCommand(new StepCommand(&log_, "app", &application));
+    context_.GetLastCommand()->SetDone(false);
 
-    context.HandlePrepareMenus();
-    EXPECT_EQ(app.undoTexts, (std::vector<std::pair<bool, int32_t>>{{true, 503}, {false, 501}}));
-    EXPECT_EQ(app.enabled, (std::vector<int32_t>{101, 101}));
+    context_.HandlePrepareMenus();
+    EXPECT_EQ(app_.undoTexts, (std::vector<std::pair<bool, int32_t>>{{true, 503}, {false, 501}}));
+    EXPECT_EQ(app_.enabled, (std::vector<int32_t>{101, 101}));
 }
 
 TEST_F(CommandContext, DeletingAContextDropsItsQueuedItemsAndItsLastCommand) {
     auto* doomed = new RCommandContext;
-    auto* command = new StepCommand(&log, "a", doomed);
+    auto* command = new StepCommand(&log_, "a", doomed);
     doomed->PerformCommand(command);
     delete doomed;
-    EXPECT_EQ(app.removedFor, (std::vector<REventHandler*>{doomed}));
-    EXPECT_EQ(log.back(), "a freed");
+    EXPECT_EQ(app_.removedFor, (std::vector<REventHandler*>{doomed}));
+    EXPECT_EQ(log_.back(), "a freed");
 
     // A command its creator keeps survives, no longer tied to the context.
     auto* other = new RCommandContext;
-    StepCommand kept(&log, "k", other);
+    StepCommand kept(&log_, "k", other);
     kept.SetFreeOnCompletion(false);
     other->PerformCommand(&kept);
     delete other;
@@ -222,9 +223,9 @@ TEST_F(CommandContext, DeletingAContextDropsItsQueuedItemsAndItsLastCommand) {
 
 TEST_F(CommandContext, DeletingTheLastCommandClearsItInItsHandler) {
     StepCommand* command = Make("a");
-    context.PerformCommand(command);
+    context_.PerformCommand(command);
     delete command;
-    EXPECT_EQ(context.GetLastCommand(), nullptr);
+    EXPECT_EQ(context_.GetLastCommand(), nullptr);
 }
 
 TEST(Commands, ItemsReachTheirContextOrTheApplication) {

@@ -110,11 +110,11 @@ protected:
     }
 
     RObject* Read(StreamOver& over) {
-        CurrentObjectReferenceTable current(&table);
+        CurrentObjectReferenceTable current(&table_);
         return over.objects.ReadObject();
     }
 
-    ObjectReferenceTable table;
+    ObjectReferenceTable table_;
 };
 
 TEST_F(HandlerReadTest, HandlerReadsItsFieldsAndAttachesNewBehaviours) {
@@ -151,8 +151,8 @@ TEST_F(HandlerReadTest, HandlerReadsItsFieldsAndAttachesNewBehaviours) {
     EXPECT_EQ(second->GetIdentifier(), Code("bbbb"));
     EXPECT_FALSE(second->IsEnabled());
     EXPECT_EQ(second->GetIdleFrequency(), 0x7FFF);
-    EXPECT_EQ(table.GetObject(2), first);
-    EXPECT_EQ(table.GetObject(3), second);
+    EXPECT_EQ(table_.GetObject(2), first);
+    EXPECT_EQ(table_.GetObject(3), second);
 
     delete handler;
 }
@@ -182,7 +182,7 @@ TEST_F(HandlerReadTest, ANewObjectThatIsNoBehaviourIsDeleted) {
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(gLive, 2);
     // Its entry is cleared, so a later back-reference cannot reach freed memory.
-    EXPECT_EQ(table.GetObject(2), nullptr);
+    EXPECT_EQ(table_.GetObject(2), nullptr);
     ASSERT_NE(handler->GetFirstBehavior(), nullptr);
     EXPECT_EQ(handler->GetFirstBehavior()->GetIdentifier(), Code("aaaa"));
     EXPECT_EQ(handler->GetFirstBehavior()->GetNextBehavior(), nullptr);
@@ -201,8 +201,8 @@ TEST_F(HandlerReadTest, AFailingBehaviourFailsTheHandlerWithoutLeaks) {
     EXPECT_EQ(RaisedCode([&] { handler = Read(over); }), ReadFailingBehavior::kCode);
     EXPECT_EQ(handler, nullptr);
     EXPECT_EQ(gLive, 0);
-    for (int32_t index = 1; index <= table.Count(); ++index)
-        EXPECT_EQ(table.GetObject(index), nullptr) << index;
+    for (int32_t index = 1; index <= table_.Count(); ++index)
+        EXPECT_EQ(table_.GetObject(index), nullptr) << index;
 }
 
 TEST_F(HandlerReadTest, AFailureInAHandlerReadInPlaceKeepsTheBehavioursReadSoFar) {

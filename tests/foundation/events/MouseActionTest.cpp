@@ -143,33 +143,34 @@ private:
 
 class MouseTracking : public ::testing::Test {
 protected:
-    void SetUp() override { view.origin = {100, 200}; }
+    void SetUp() override { view_.origin = {100, 200}; }
     void TearDown() override { SetFocusedView(nullptr); }
 
     Recorder* MakeAction(LongPoint start, RScrollerInterface* scroller = nullptr) {
-        auto* action = new Recorder(&app.application, &view, scroller, start, &turns, &drawings);
-        action->destroyed = &destroyed;
-        action->performed = &performed;
+        auto* action =
+            new Recorder(&app_.application, &view_, scroller, start, &turns_, &drawings_);
+        action->destroyed = &destroyed_;
+        action->performed = &performed_;
         return action;
     }
     // Tracks from a press at start through the scripted screen points.
     RMouseAction* Track(Recorder* action, LongPoint start, ShortPoint hysteresis,
                         std::initializer_list<ShortPoint> moves) {
-        input.Script(moves);
-        return app.TrackMouseAction(start, hysteresis, action);
+        input_.Script(moves);
+        return app_.TrackMouseAction(start, hysteresis, action);
     }
     // The screen point of a view point.
     ShortPoint Screen(int32_t v, int32_t h) const {
-        return {static_cast<int16_t>(h + view.origin.h), static_cast<int16_t>(v + view.origin.v)};
+        return {static_cast<int16_t>(h + view_.origin.h), static_cast<int16_t>(v + view_.origin.v)};
     }
 
-    ScriptedInput input;
-    RecordingApplication app;
-    FakeView view;
-    std::vector<Turn> turns;
-    std::vector<Drawing> drawings;
-    int destroyed = 0;
-    int performed = 0;
+    ScriptedInput input_;
+    RecordingApplication app_;
+    FakeView view_;
+    std::vector<Turn> turns_;
+    std::vector<Drawing> drawings_;
+    int destroyed_ = 0;
+    int performed_ = 0;
 };
 
 TEST_F(MouseTracking, AMouseThatNeverMovesReleasesAtThePressPoint) {
@@ -177,16 +178,16 @@ TEST_F(MouseTracking, AMouseThatNeverMovesReleasesAtThePressPoint) {
     RMouseAction* final = Track(action, {10, 10}, {4, 4}, {Screen(11, 11), Screen(12, 9)});
     ASSERT_EQ(final, action);
     EXPECT_FALSE(action->HasMoved());
-    ASSERT_EQ(turns.size(), 4u);
-    EXPECT_EQ(turns[0].phase, kTrackPress);
-    EXPECT_TRUE(turns[0].changed);
-    EXPECT_EQ(turns[2].current, (LongPoint{12, 9}));
+    ASSERT_EQ(turns_.size(), 4u);
+    EXPECT_EQ(turns_[0].phase, kTrackPress);
+    EXPECT_TRUE(turns_[0].changed);
+    EXPECT_EQ(turns_[2].current, (LongPoint{12, 9}));
     // The release goes back to the previous point and counts as a change.
-    EXPECT_EQ(turns[3].phase, kTrackRelease);
-    EXPECT_EQ(turns[3].current, turns[2].current);
-    EXPECT_TRUE(turns[3].changed);
+    EXPECT_EQ(turns_[3].phase, kTrackRelease);
+    EXPECT_EQ(turns_[3].current, turns_[2].current);
+    EXPECT_TRUE(turns_[3].changed);
     // One yield to the threads per tracking step, one tablet reading per phase step.
-    EXPECT_EQ(input.yields, (std::vector<int32_t>(4, 15)));
+    EXPECT_EQ(input_.yields, (std::vector<int32_t>(4, 15)));
     EXPECT_EQ(action->GetTabletValue(), 3);
     delete final;
 }
@@ -214,19 +215,19 @@ TEST_F(MouseTracking, HysteresisDecidesWhenTheMouseHasMoved) {
 TEST_F(MouseTracking, AReleaseOutsideTheViewCancelsAndNothingIsPerformed) {
     Recorder* action = MakeAction({10, 10});
     action->SetPinToView(false);
-    input.Script({Screen(50, 50), Screen(150, 50)});
+    input_.Script({Screen(50, 50), Screen(150, 50)});
     action->Process();
-    EXPECT_EQ(performed, 0);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(performed_, 0);
+    EXPECT_EQ(destroyed_, 1);
 
     // Pinned to the view, the same release stays on its edge and the action is performed.
-    turns.clear();
+    turns_.clear();
     action = MakeAction({10, 10});
-    input.Script({Screen(50, 50), Screen(150, 50)});
+    input_.Script({Screen(50, 50), Screen(150, 50)});
     action->Process();
-    EXPECT_EQ(performed, 1);
-    EXPECT_EQ(turns.back().current, (LongPoint{100, 50}));
-    EXPECT_EQ(app.application.GetLastCommand(), action);
+    EXPECT_EQ(performed_, 1);
+    EXPECT_EQ(turns_.back().current, (LongPoint{100, 50}));
+    EXPECT_EQ(app_.application.GetLastCommand(), action);
 }
 
 TEST_F(MouseTracking, TheConstraintRunsOnlyWhenAsked) {
@@ -246,19 +247,19 @@ TEST_F(MouseTracking, FeedbackIsErasedWithThePointsItWasDrawnWith) {
     Recorder* action = MakeAction({10, 10});
     RMouseAction* final = Track(action, {10, 10}, {1, 1}, {Screen(20, 20), Screen(30, 25)});
     const LongPoint start{10, 10}, first{20, 20}, second{30, 25};
-    ASSERT_EQ(drawings.size(), 6u);
-    EXPECT_TRUE(drawings[0].on);
-    EXPECT_EQ(drawings[0].current, start);
-    EXPECT_FALSE(drawings[1].on);
-    EXPECT_EQ(drawings[1].current, start);
-    EXPECT_EQ(drawings[2].current, first);
-    EXPECT_EQ(drawings[3].current, first);
-    EXPECT_FALSE(drawings[3].on);
-    EXPECT_EQ(drawings[4].current, second);
-    EXPECT_EQ(drawings[5].phase, kTrackRelease);
-    EXPECT_FALSE(drawings[5].on);
-    EXPECT_EQ(drawings[5].current, second);
-    EXPECT_EQ(drawings[5].anchor, start);
+    ASSERT_EQ(drawings_.size(), 6u);
+    EXPECT_TRUE(drawings_[0].on);
+    EXPECT_EQ(drawings_[0].current, start);
+    EXPECT_FALSE(drawings_[1].on);
+    EXPECT_EQ(drawings_[1].current, start);
+    EXPECT_EQ(drawings_[2].current, first);
+    EXPECT_EQ(drawings_[3].current, first);
+    EXPECT_FALSE(drawings_[3].on);
+    EXPECT_EQ(drawings_[4].current, second);
+    EXPECT_EQ(drawings_[5].phase, kTrackRelease);
+    EXPECT_FALSE(drawings_[5].on);
+    EXPECT_EQ(drawings_[5].current, second);
+    EXPECT_EQ(drawings_[5].anchor, start);
     delete final;
 }
 
@@ -267,7 +268,7 @@ TEST_F(MouseTracking, AutoScrollMovesThePointAndScrollsTheLinkedViews) {
     FakeScroller scroller, linked;
     scroller.calls = linked.calls = &calls;
     scroller.linked = {&linked};
-    view.rootOffset = {5, 5};  // the view lies at (5, 5) in the scroller
+    view_.rootOffset = {5, 5};  // the view lies at (5, 5) in the scroller
 
     Recorder* action = MakeAction({10, 10}, &scroller);
     // Inside the scroller, then below it.
@@ -280,7 +281,7 @@ TEST_F(MouseTracking, AutoScrollMovesThePointAndScrollsTheLinkedViews) {
     EXPECT_EQ(calls[1].delta, (LongPoint{4, 0}));
     EXPECT_FALSE(calls[1].updateBars);
     EXPECT_EQ(final->GetCurrent(), (LongPoint{68, 20}));
-    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(view_.updates, 1);
     delete final;
 }
 
@@ -305,38 +306,38 @@ TEST_F(MouseTracking, AnActionHandsOverToAnotherThatIsPerformed) {
     Recorder* second = MakeAction({0, 0});
     first->handOverPhase = kTrackMove;
     first->successor = second;
-    input.Script({Screen(20, 20), Screen(30, 30)});
+    input_.Script({Screen(20, 20), Screen(30, 30)});
     first->Process();
 
-    EXPECT_EQ(destroyed, 1);  // the replaced one
-    EXPECT_EQ(performed, 1);
-    EXPECT_EQ(app.application.GetLastCommand(), second);
+    EXPECT_EQ(destroyed_, 1);  // the replaced one
+    EXPECT_EQ(performed_, 1);
+    EXPECT_EQ(app_.application.GetLastCommand(), second);
     EXPECT_EQ(second->GetAnchor(), (LongPoint{10, 10}));
     EXPECT_EQ(second->GetCurrent(), (LongPoint{30, 30}));
     EXPECT_EQ(second->GetHysteresis(), (ShortPoint{1, 1}));
     // The successor erases the feedback the first one drew.
-    ASSERT_GE(drawings.size(), 4u);
-    EXPECT_FALSE(drawings[3].on);
-    EXPECT_EQ(drawings[3].current, (LongPoint{20, 20}));
+    ASSERT_GE(drawings_.size(), 4u);
+    EXPECT_FALSE(drawings_[3].on);
+    EXPECT_EQ(drawings_[3].current, (LongPoint{20, 20}));
 }
 
 TEST_F(MouseTracking, AViewThatCannotFocusFailsTheTracking) {
-    view.canFocus = false;
+    view_.canFocus = false;
     Recorder* action = MakeAction({10, 10});
     Raised raised = RaisedBy([&] { Track(action, {10, 10}, {1, 1}, {Screen(20, 20)}); });
     EXPECT_EQ(raised.code, -1);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(destroyed_, 1);
 }
 
 TEST_F(MouseTracking, InTheBackgroundOnlyTheReleaseIsAwaited) {
-    app.foreground = false;
+    app_.foreground = false;
     Recorder* action = MakeAction({10, 10});
-    input.Script({Screen(20, 20)});
-    input.last = Screen(20, 20);
-    input.moves.clear();  // the button is already up
-    RMouseAction* final = app.TrackMouseAction({10, 10}, {1, 1}, action);
-    ASSERT_EQ(turns.size(), 2u);
-    EXPECT_EQ(turns[1].phase, kTrackRelease);
+    input_.Script({Screen(20, 20)});
+    input_.last = Screen(20, 20);
+    input_.moves.clear();  // the button is already up
+    RMouseAction* final = app_.TrackMouseAction({10, 10}, {1, 1}, action);
+    ASSERT_EQ(turns_.size(), 2u);
+    EXPECT_EQ(turns_[1].phase, kTrackRelease);
     delete final;
 }
 
@@ -344,47 +345,48 @@ class DragScroll : public ::testing::Test {
 protected:
     void TearDown() override { SetFocusedView(nullptr); }
 
-    ScriptedInput input;
-    RecordingApplication app;
-    FakeView view;
-    FakeScroller scroller;
-    std::vector<ScrollCall> calls;
+    ScriptedInput input_;
+    RecordingApplication app_;
+    FakeView view_;
+    FakeScroller scroller_;
+    std::vector<ScrollCall> calls_;
 };
 
 TEST_F(DragScroll, DraggingScrollsByTheDistanceCutToTheRange) {
-    scroller.calls = &calls;
-    scroller.translation = {0, 90};
-    scroller.limit = {0, 100};
-    scroller.extent = view.extent = {0, 0, 500, 500};
-    auto* action = new RScrollByDragMouseAction(80, &app.application, &view, &scroller, {50, 50});
-    input.Script({{20, 50}});  // left by 30
-    RMouseAction* final = app.TrackMouseAction({50, 50}, {1, 1}, action);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].delta, (LongPoint{0, 10}));
-    EXPECT_EQ(scroller.translation, (LongPoint{0, 100}));
+    scroller_.calls = &calls_;
+    scroller_.translation = {0, 90};
+    scroller_.limit = {0, 100};
+    scroller_.extent = view_.extent = {0, 0, 500, 500};
+    auto* action =
+        new RScrollByDragMouseAction(80, &app_.application, &view_, &scroller_, {50, 50});
+    input_.Script({{20, 50}});  // left by 30
+    RMouseAction* final = app_.TrackMouseAction({50, 50}, {1, 1}, action);
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(calls_[0].delta, (LongPoint{0, 10}));
+    EXPECT_EQ(scroller_.translation, (LongPoint{0, 100}));
     // The view is not the scroller: the point follows the scrolled contents.
     EXPECT_EQ(final->GetAnchor(), (LongPoint{50, 30}));
     delete final;
 
     // At the end of the range a further drag scrolls nothing.
-    action = new RScrollByDragMouseAction(80, &app.application, &view, &scroller, {50, 50});
-    input.Script({{10, 50}});
-    delete app.TrackMouseAction({50, 50}, {1, 1}, action);
-    EXPECT_EQ(calls.size(), 1u);
+    action = new RScrollByDragMouseAction(80, &app_.application, &view_, &scroller_, {50, 50});
+    input_.Script({{10, 50}});
+    delete app_.TrackMouseAction({50, 50}, {1, 1}, action);
+    EXPECT_EQ(calls_.size(), 1u);
 
     // Dragging the other way stops at 0.
-    action = new RScrollByDragMouseAction(80, &app.application, &view, &scroller, {50, 50});
-    input.Script({{250, 50}});
-    delete app.TrackMouseAction({50, 50}, {1, 1}, action);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1].delta, (LongPoint{0, -100}));
-    EXPECT_EQ(scroller.translation, (LongPoint{0, 0}));
+    action = new RScrollByDragMouseAction(80, &app_.application, &view_, &scroller_, {50, 50});
+    input_.Script({{250, 50}});
+    delete app_.TrackMouseAction({50, 50}, {1, 1}, action);
+    ASSERT_EQ(calls_.size(), 2u);
+    EXPECT_EQ(calls_[1].delta, (LongPoint{0, -100}));
+    EXPECT_EQ(scroller_.translation, (LongPoint{0, 0}));
 }
 
 TEST_F(DragScroll, WithoutAScrollerTheDragIsCancelled) {
-    auto* action = new RScrollByDragMouseAction(80, &app.application, &view, nullptr, {5, 5});
-    input.Script({{20, 50}});
-    EXPECT_EQ(app.TrackMouseAction({5, 5}, {1, 1}, action), nullptr);
+    auto* action = new RScrollByDragMouseAction(80, &app_.application, &view_, nullptr, {5, 5});
+    input_.Script({{20, 50}});
+    EXPECT_EQ(app_.TrackMouseAction({5, 5}, {1, 1}, action), nullptr);
 }
 
 }  // namespace

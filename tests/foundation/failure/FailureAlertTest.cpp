@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
 namespace {
@@ -58,13 +58,13 @@ std::vector<uint8_t> BuildTable(const std::vector<ErrorEntry>& entries, int16_t 
 class FailureAlert : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = GetAlertServices();
-        gFake = &fake;
+        saved_ = GetFoundationHooks().alerts;
+        gFake = &fake_;
         // Far from any earlier report, so that no repeat carries over.
         static uint32_t sStart = 1000000;
         sStart += 100000;
-        fake.tick = sStart;
-        AlertServices& services = GetAlertServices();
+        fake_.tick = sStart;
+        AlertHooks& services = GetFoundationHooks().alerts;
         services.showAlertWithParams = [](int16_t id, std::string_view a, std::string_view b,
                                           std::string_view c, bool fromApplication) -> int16_t {
             EXPECT_TRUE(fromApplication);
@@ -87,22 +87,22 @@ protected:
         services.beep = [] { ++gFake->beeps; };
     }
     void TearDown() override {
-        GetAlertServices() = saved;
+        GetFoundationHooks().alerts = saved_;
         gFake = nullptr;
     }
     void AddTable(int16_t id, const std::vector<ErrorEntry>& entries) {
-        fake.tables[id] = BuildTable(entries, static_cast<int16_t>(entries.size()));
+        fake_.tables[id] = BuildTable(entries, static_cast<int16_t>(entries.size()));
     }
     // Code -43 and code 9 with explanations and recoveries, 7 with a message text.
     void AddStandardTexts() {
         AddTable(kExplanationTable, {{-43, -43, 1}, {9, 9, 2}});
         AddTable(kRecoveryTable, {{-43, -43, 1}, {9, 9, 2}});
         AddTable(kMessageTable, {{7, 9, 1}});
-        fake.strings[{128, 1}] = "The file was not found.";
-        fake.strings[{128, 2}] = "Nine went wrong.";
-        fake.strings[{129, 1}] = "Look for it elsewhere.";
-        fake.strings[{129, 2}] = "Recover from nine.";
-        fake.strings[{130, 1}] = "while opening";
+        fake_.strings[{128, 1}] = "The file was not found.";
+        fake_.strings[{128, 2}] = "Nine went wrong.";
+        fake_.strings[{129, 1}] = "Look for it elsewhere.";
+        fake_.strings[{129, 2}] = "Recover from nine.";
+        fake_.strings[{130, 1}] = "while opening";
     }
     std::string Find(int16_t code, int16_t id) {
         std::string text = "stale";
@@ -110,8 +110,8 @@ protected:
         return text;
     }
 
-    FakeServices fake;
-    AlertServices saved{};
+    FakeServices fake_;
+    AlertHooks saved_{};
 };
 
 int32_t Message(int16_t high, int16_t low) {
@@ -123,8 +123,8 @@ int32_t Message(int16_t high, int16_t low) {
 
 TEST_F(FailureAlert, MessageWordSelectsTheMessageText) {
     AddStandardTexts();
-    fake.strings[{128, 3}] = "item three";
-    fake.commands[0x8103] = "Open…";
+    fake_.strings[{128, 3}] = "item three";
+    fake_.commands[0x8103] = "Open…";
     struct Case {
         int32_t message;
         ShownAlert expected;
@@ -140,27 +140,27 @@ TEST_F(FailureAlert, MessageWordSelectsTheMessageText) {
         {0, {184, "The file was not found.", "Look for it elsewhere.", ""}},
     };
     for (const Case& c : cases) {
-        fake.tick += 1000;
+        fake_.tick += 1000;
         ShowFailureAlert(-43, c.message);
-        ASSERT_FALSE(fake.alerts.empty());
-        EXPECT_EQ(fake.alerts.back(), c.expected) << std::hex << c.message;
+        ASSERT_FALSE(fake_.alerts.empty());
+        EXPECT_EQ(fake_.alerts.back(), c.expected) << std::hex << c.message;
     }
 }
 
 TEST_F(FailureAlert, AlertNamedByMessageShowsTheCodeAndLooksUpNothing) {
     AddStandardTexts();
     ShowFailureAlert(-43, Message(-1, 182));
-    ASSERT_EQ(fake.alerts.size(), 1u);
-    EXPECT_EQ(fake.alerts[0], (ShownAlert{182, "-43", "", ""}));
-    EXPECT_TRUE(fake.tablesLoaded.empty());
+    ASSERT_EQ(fake_.alerts.size(), 1u);
+    EXPECT_EQ(fake_.alerts[0], (ShownAlert{182, "-43", "", ""}));
+    EXPECT_TRUE(fake_.tablesLoaded.empty());
 }
 
 TEST_F(FailureAlert, AlertFollowsWhichTextsWereFound) {
     AddTable(kExplanationTable, {{1, 1, 1}, {3, 3, 1}, {5, 6, 1}});
     AddTable(kRecoveryTable, {{1, 1, 1}, {4, 5, 1}});
-    fake.strings[{128, 1}] = "explanation";
-    fake.strings[{129, 1}] = "recovery";
-    fake.strings[{500, 1}] = "message";
+    fake_.strings[{128, 1}] = "explanation";
+    fake_.strings[{129, 1}] = "recovery";
+    fake_.strings[{500, 1}] = "message";
     struct Case {
         int16_t code;
         bool message;
@@ -169,74 +169,74 @@ TEST_F(FailureAlert, AlertFollowsWhichTextsWereFound) {
     const Case table[] = {{1, true, 180},  {3, true, 181},  {4, true, 182},  {2, true, 182},
                           {4, false, 183}, {2, false, 183}, {5, false, 184}, {6, false, 185}};
     for (const Case& c : table) {
-        fake.tick += 1000;
+        fake_.tick += 1000;
         ShowFailureAlert(c.code, c.message ? Message(500, 1) : 0);
-        ASSERT_FALSE(fake.alerts.empty());
-        EXPECT_EQ(fake.alerts.back().alertID, c.alert) << c.code << " " << c.message;
+        ASSERT_FALSE(fake_.alerts.empty());
+        EXPECT_EQ(fake_.alerts.back().alertID, c.alert) << c.code << " " << c.message;
     }
 }
 
 TEST_F(FailureAlert, RepeatedCodesWithinTheWindowOnlyBeep) {
     ShowFailureAlert(-43, 0);
-    fake.tick += 60;
+    fake_.tick += 60;
     ShowFailureAlert(-43, 0);
-    fake.tick += 60;
+    fake_.tick += 60;
     ShowFailureAlert(-43, 0);
-    EXPECT_EQ(fake.alerts.size(), 1u);
-    EXPECT_EQ(fake.beeps, 2);
+    EXPECT_EQ(fake_.alerts.size(), 1u);
+    EXPECT_EQ(fake_.beeps, 2);
 
     // A second code in between: the first is still one of the two remembered.
-    fake.tick += 10;
+    fake_.tick += 10;
     ShowFailureAlert(-36, 0);
-    fake.tick += 10;
+    fake_.tick += 10;
     ShowFailureAlert(-43, 0);
-    EXPECT_EQ(fake.alerts.size(), 2u);
-    EXPECT_EQ(fake.beeps, 3);
+    EXPECT_EQ(fake_.alerts.size(), 2u);
+    EXPECT_EQ(fake_.beeps, 3);
 
     // A third code pushes the oldest out.
     ShowFailureAlert(-39, 0);
     ShowFailureAlert(-36, 0);
-    EXPECT_EQ(fake.alerts.size(), 4u);
-    EXPECT_EQ(fake.beeps, 3);
+    EXPECT_EQ(fake_.alerts.size(), 4u);
+    EXPECT_EQ(fake_.beeps, 3);
 
     // 180 ticks still count as a repeat, 181 do not.
-    fake.tick += kRepeatTicks;
+    fake_.tick += kRepeatTicks;
     ShowFailureAlert(-36, 0);
-    EXPECT_EQ(fake.beeps, 4);
-    fake.tick += kRepeatTicks + 1;
+    EXPECT_EQ(fake_.beeps, 4);
+    fake_.tick += kRepeatTicks + 1;
     ShowFailureAlert(-36, 0);
-    EXPECT_EQ(fake.alerts.size(), 5u);
+    EXPECT_EQ(fake_.alerts.size(), 5u);
 }
 
 TEST_F(FailureAlert, RepeatWindowSpansTheTickWrap) {
-    fake.tick = 0xFFFFFFF0u;
+    fake_.tick = 0xFFFFFFF0u;
     ShowFailureAlert(-108, 0);
-    fake.tick = 0x20;
+    fake_.tick = 0x20;
     ShowFailureAlert(-108, 0);
-    EXPECT_EQ(fake.alerts.size(), 1u);
-    EXPECT_EQ(fake.beeps, 1);
+    EXPECT_EQ(fake_.alerts.size(), 1u);
+    EXPECT_EQ(fake_.beeps, 1);
 }
 
 TEST_F(FailureAlert, FailureWhileReportingIsRaisedAsGeneralFailure) {
-    fake.failInTableLoad = true;
+    fake_.failInTableLoad = true;
     EXPECT_EQ(RaisedCode([] { ShowFailureAlert(-43, 0); }), kFailGeneral);
-    EXPECT_TRUE(fake.alerts.empty());
+    EXPECT_TRUE(fake_.alerts.empty());
 }
 
 TEST_F(FailureAlert, ApplicationTableComesFirst) {
     AddTable(kExplanationTable + kApplicationTableOffset, {{-43, -43, 4}});
     AddTable(kExplanationTable, {{-43, -36, 1}});
-    fake.strings[{1128, 4}] = "application's own";
-    fake.strings[{128, 1}] = "general";
+    fake_.strings[{1128, 4}] = "application's own";
+    fake_.strings[{128, 1}] = "general";
     EXPECT_EQ(Find(-43, kExplanationTable), "application's own");
     EXPECT_EQ(Find(-36, kExplanationTable), "general");
-    EXPECT_EQ(fake.tablesLoaded, (std::vector<int16_t>{1128, 1128, 128}));
+    EXPECT_EQ(fake_.tablesLoaded, (std::vector<int16_t>{1128, 1128, 128}));
 }
 
 TEST_F(FailureAlert, FirstMatchingEntryInStoredOrderWins) {
     AddTable(kExplanationTable, {{10, 5, 1}, {-100, -50, 2}, {-60, -40, 3}, {-32768, 32767, 4}});
     for (int16_t index = 1; index <= 4; ++index)
-        fake.strings[{128, index}] = "entry " + std::to_string(index);
+        fake_.strings[{128, index}] = "entry " + std::to_string(index);
     EXPECT_EQ(Find(7, kExplanationTable), "entry 4") << "an inverted range never matches";
     EXPECT_EQ(Find(-55, kExplanationTable), "entry 2");
     EXPECT_EQ(Find(-45, kExplanationTable), "entry 3");
@@ -247,7 +247,7 @@ TEST_F(FailureAlert, AbsentOrShortTablesFindNothing) {
     std::string text = "stale";
     EXPECT_FALSE(FindErrorTextInList(-43, 128, &text));
     EXPECT_EQ(text, "");
-    fake.strings[{128, 1}] = "found";
+    fake_.strings[{128, 1}] = "found";
     struct Case {
         std::vector<uint8_t> data;
         bool found;
@@ -261,7 +261,7 @@ TEST_F(FailureAlert, AbsentOrShortTablesFindNothing) {
                           {cut, false},
                           {overstated, true}};
     for (const Case& c : cases) {
-        fake.tables[128] = c.data;
+        fake_.tables[128] = c.data;
         EXPECT_EQ(FindErrorTextInList(-43, 128, &text), c.found) << c.data.size();
         EXPECT_EQ(text, c.found ? "found" : "");
     }
@@ -269,17 +269,17 @@ TEST_F(FailureAlert, AbsentOrShortTablesFindNothing) {
 
 TEST_F(FailureAlert, TextsAreCutTo255Bytes) {
     AddTable(kExplanationTable, {{1, 1, 1}});
-    fake.strings[{128, 1}] = std::string(300, 'e');
-    fake.strings[{600, 2}] = std::string(400, 'm');
+    fake_.strings[{128, 1}] = std::string(300, 'e');
+    fake_.strings[{600, 2}] = std::string(400, 'm');
     ShowFailureAlert(1, Message(600, 2));
-    ASSERT_EQ(fake.alerts.size(), 1u);
-    EXPECT_EQ(fake.alerts[0].explanation.size(), kAlertTextCapacity);
-    EXPECT_EQ(fake.alerts[0].message.size(), kAlertTextCapacity);
+    ASSERT_EQ(fake_.alerts.size(), 1u);
+    EXPECT_EQ(fake_.alerts[0].explanation.size(), kAlertTextCapacity);
+    EXPECT_EQ(fake_.alerts[0].message.size(), kAlertTextCapacity);
 }
 
 TEST(FailureAlertStandIn, WritesTheThreeTextsToStandardError) {
     testing::internal::CaptureStderr();
-    GetAlertServices().showAlertWithParams(184, "what", "then", "while", true);
+    GetFoundationHooks().alerts.showAlertWithParams(184, "what", "then", "while", true);
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_NE(written.find("184"), std::string::npos);
     for (const char* text : {"what", "then", "while"})

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 
 #include "foundation/failure/ExtensionBoundary.h"
@@ -9,26 +8,17 @@
 #include "hostapi/CatchFrameRecord.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
-static_assert(offsetof(ExtensionCatchFrame, code) == offsetof(CatchFrame, code));
-static_assert(offsetof(ExtensionCatchFrame, message) == offsetof(CatchFrame, message));
-static_assert(offsetof(ExtensionCatchFrame, previous) == offsetof(CatchFrame, previous));
-static_assert(sizeof(ExtensionCatchFrame) == sizeof(CatchFrame));
-
 namespace {
 
 // What an extension written in C sees of the host: the record and the four entries.
-CatchFrame* AsHostFrame(ExtensionCatchFrame* frame) {
-    return reinterpret_cast<CatchFrame*>(frame);
-}
-
-void Install(ExtensionCatchFrame* frame) {
-    auto** top = reinterpret_cast<ExtensionCatchFrame**>(GetGTopHandler());
+void Install(CatchFrameRecord* frame) {
+    CatchFrameRecord** top = GetGTopHandler();
     frame->previous = *top;
     *top = frame;
 }
 
-void Remove(ExtensionCatchFrame* frame) {
-    *reinterpret_cast<ExtensionCatchFrame**>(GetGTopHandler()) = frame->previous;
+void Remove(CatchFrameRecord* frame) {
+    *GetGTopHandler() = frame->previous;
 }
 
 struct ExtensionTrace {
@@ -40,12 +30,12 @@ struct ExtensionTrace {
 // An extension routine in the usual C form: a guarded block whose body raises two levels
 // down; each level cleans up and raises again.
 void RaisingExtension(ExtensionTrace* trace) {
-    ExtensionCatchFrame outer;
+    CatchFrameRecord outer{};
     Install(&outer);
-    if (KVDLLsetjmp(AsHostFrame(&outer)) == 0) {
-        ExtensionCatchFrame inner;
+    if (KVDLLsetjmp(&outer) == 0) {
+        CatchFrameRecord inner{};
         Install(&inner);
-        if (KVDLLsetjmp(AsHostFrame(&inner)) == 0) {
+        if (KVDLLsetjmp(&inner) == 0) {
             trace->steps += "body ";
             KVDLLFailure(-43, 12);
             trace->steps += "unreachable ";
@@ -57,7 +47,7 @@ void RaisingExtension(ExtensionTrace* trace) {
     KVDLLFailure(outer.code, outer.message);
 }
 
-void ExtensionLeavingFrame(ExtensionCatchFrame* frame) {
+void ExtensionLeavingFrame(CatchFrameRecord* frame) {
     Install(frame);
 }
 
@@ -77,9 +67,9 @@ void HostEntryThatFails(int* released) {
 
 // An extension that calls a failing host entry and handles the failure itself.
 void ExtensionCallingHost(ExtensionTrace* trace, int* released) {
-    ExtensionCatchFrame frame;
+    CatchFrameRecord frame{};
     Install(&frame);
-    if (KVDLLsetjmp(AsHostFrame(&frame)) == 0) {
+    if (KVDLLsetjmp(&frame) == 0) {
         HostEntryThatFails(released);
         Remove(&frame);
         trace->steps = "no failure";
@@ -87,6 +77,21 @@ void ExtensionCallingHost(ExtensionTrace* trace, int* released) {
     }
     trace->caughtCode = frame.code;
     trace->caughtMessage = frame.message;
+}
+
+// A host entry that forgot its boundary: it raises straight from host code.
+void UnguardedHostEntry() {
+    RaiseFailure(kFailOutOfMemory, 4);
+}
+
+// An extension that calls that entry under a frame of its own.
+void ExtensionCallingUnguardedEntry() {
+    CatchFrameRecord frame{};
+    Install(&frame);
+    if (KVDLLsetjmp(&frame) == 0) {
+        UnguardedHostEntry();
+        Remove(&frame);
+    }
 }
 
 // The second answer of KVDLLsetjmp once resumed with the value; -999 when the first
@@ -126,7 +131,7 @@ TEST(FailureJump, ExtensionFramesUnwindByJumpAndBoundaryThrowsOn) {
 }
 
 TEST(FailureJump, ExtensionReturningWithItsFrameInstalledRaisesMinus7) {
-    ExtensionCatchFrame left;
+    CatchFrameRecord left{};
     CatchFrame host;
     EXPECT_EQ(RaisedCode([&] { CallIntoExtension([&] { ExtensionLeavingFrame(&left); }); }),
               kFailStringTooLong);
@@ -152,4 +157,28 @@ TEST(FailureJump, ExtensionCallWithoutFailureLeavesChainAsFound) {
     EXPECT_EQ(RaisedCode([&] { CallIntoExtension([&] { ran = true; }); }), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(gTopHandler, &host);
+}
+
+// Neither a throw through the extension nor a jump over the host entry's frames would be
+// safe: the raise stops the program and names the missing boundary.
+TEST(FailureJumpDeathTest, HostRaiseIntoAnExtensionFrameStops) {
+    const struct {
+        const char* what;
+        void (*extension)();
+    } cases[] = {
+        {"the extension's own frame on top", ExtensionCallingUnguardedEntry},
+        {"the boundary frame on top", UnguardedHostEntry},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                CatchFrame host;
+                try {
+                    CallIntoExtension([&] { c.extension(); });
+                } catch (const FailureException&) {
+                }
+            },
+            "RunHostEntry")
+            << c.what;
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <exception>
+
 #include "foundation/failure/Failure.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -40,6 +42,19 @@ TEST(Failure, ReRaiseFromInnerHandlerReachesOuterWithSameFailure) {
         EXPECT_EQ(outer.message, 0x820000);
     }
     EXPECT_EQ(gTopHandler, nullptr);
+}
+
+// The caller re-raises from outside any handler: nothing is still being handled then.
+TEST(Failure, CatchFailureAnswersTheFailureOnceItsHandlerHasEnded) {
+    CatchFrame outer;
+    std::optional<CaughtFailure> failure = CatchFailure([] { RaiseFailure(-43, 9); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, -43);
+    EXPECT_EQ(failure->message, 9);
+    EXPECT_FALSE(std::current_exception());
+    EXPECT_EQ(gTopHandler, &outer);
+    EXPECT_FALSE(CatchFailure([] {}).has_value());
+    EXPECT_EQ(gTopHandler, &outer) << "the helper's frame stayed in the chain";
 }
 
 TEST(Failure, CheckPoppedRaisesInCallersFrameWhenBlockLeftItsFrame) {

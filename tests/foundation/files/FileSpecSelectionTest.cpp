@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/FileRequests.h"
 #include "foundation/files/FileSelection.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/support/foundation/FileSpecTestSupport.h"
 #include "tests/support/foundation/StringTestSupport.h"
 
@@ -36,13 +37,10 @@ protected:
     void SetUp() override {
         gReportedCode = 0;
         gOptionDown = false;
-        SetFileSpecFactory([]() -> RFileSpec* { return new MemoryFileSpec; });
-        SetFileSelectionHooks([](int16_t code, int32_t) { gReportedCode = code; },
-                              [] { return gOptionDown; });
-    }
-    void TearDown() override {
-        SetFileSpecFactory(nullptr);
-        SetFileSelectionHooks(nullptr, nullptr);
+        FileHooks& files = GetFoundationHooks().files;
+        files.newFileSpec = []() -> RFileSpec* { return new MemoryFileSpec; };
+        files.reportSelectionFailure = [](int16_t code, int32_t) { gReportedCode = code; };
+        files.isOptionKeyDown = [] { return gOptionDown; };
     }
 };
 
@@ -80,21 +78,21 @@ TEST_F(FileSelection, RefusalsAndFailuresAddNothing) {
 }
 
 TEST_F(FileSelection, WithoutAReporterFailuresGoToTheFailureAlert) {
-    SetFileSelectionHooks(nullptr, nullptr);
-    AlertServices saved = GetAlertServices();
+    GetFoundationHooks().files.reportSelectionFailure = ShowFailureAlert;
+    AlertHooks saved = GetFoundationHooks().alerts;
     static int16_t sShownAlert;
     sShownAlert = 0;
-    GetAlertServices().showAlertWithParams = [](int16_t id, std::string_view, std::string_view,
-                                                std::string_view, bool) -> int16_t {
+    GetFoundationHooks().alerts.showAlertWithParams =
+        [](int16_t id, std::string_view, std::string_view, std::string_view, bool) -> int16_t {
         sShownAlert = id;
         return 1;
     };
     // Far from any earlier report, so that this one is not taken for a repeat.
-    GetAlertServices().readTickCount = [] { return 0x40000000u; };
+    GetFoundationHooks().alerts.readTickCount = [] { return 0x40000000u; };
     int marker = 0;
     TestSelection failing(nullptr, &marker, MakeItem, false);
     EXPECT_EQ(failing.AddFile("c:\\a.txt"), nullptr);
-    GetAlertServices() = saved;
+    GetFoundationHooks().alerts = saved;
     EXPECT_NE(sShownAlert, 0);
     EXPECT_EQ(failing.GetItems()->Count(), 0);
 }

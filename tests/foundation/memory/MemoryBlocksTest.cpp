@@ -32,16 +32,16 @@ struct ScriptedCallback {
 // Installs a callback (and injected platform failures) for one test, restoring after.
 class AllocationCallbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetAllocationCallback(&savedCallback, &savedData); }
+    void SetUp() override { GetAllocationCallback(&savedCallback_, &savedData_); }
     void TearDown() override {
         SetPlatformAllocationFailures(0);
-        SetAllocationCallback(savedCallback, savedData);
+        SetAllocationCallback(savedCallback_, savedData_);
     }
-    void Install() { SetAllocationCallback(ScriptedCallback::Answer, &script); }
+    void Install() { SetAllocationCallback(ScriptedCallback::Answer, &script_); }
 
-    ScriptedCallback script;
-    AllocationCallback savedCallback = nullptr;
-    void* savedData = nullptr;
+    ScriptedCallback script_;
+    AllocationCallback savedCallback_ = nullptr;
+    void* savedData_ = nullptr;
 };
 
 constexpr size_t kLarge = 10000;
@@ -134,40 +134,40 @@ TEST(MemoryBlocks, ObjectsStartZeroFilled) {
 }
 
 TEST_F(AllocationCallbackTest, GiveUpRaisesOutOfMemory) {
-    script.answers = {2};
+    script_.answers = {2};
     Install();
     SetPlatformAllocationFailures(1);
     EXPECT_EQ(RaisedCode([] { AllocateMemory(kLarge); }), kFailOutOfMemory);
-    EXPECT_EQ(script.sawBlock, std::vector<bool>{false});
+    EXPECT_EQ(script_.sawBlock, std::vector<bool>{false});
 }
 
 TEST_F(AllocationCallbackTest, RetryAttemptsAgainAndKeepsTheSecondResult) {
-    script.answers = {1};
+    script_.answers = {1};
     Install();
     SetPlatformAllocationFailures(1);
     void* block = nullptr;
     EXPECT_EQ(RaisedCode([&] { block = AllocateMemory(kLarge); }), 0);
-    EXPECT_EQ(script.sawBlock, (std::vector<bool>{false, true}));
+    EXPECT_EQ(script_.sawBlock, (std::vector<bool>{false, true}));
     ASSERT_NE(block, nullptr);
     FreeMemory(block);
 }
 
 TEST_F(AllocationCallbackTest, GiveUpReleasesABlockThePlatformDidGive) {
-    script.answers = {2};
+    script_.answers = {2};
     Install();
     EXPECT_EQ(RaisedCode([] { AllocateSystemBlock(64); }), kFailOutOfMemory);
-    EXPECT_EQ(script.sawBlock, std::vector<bool>{true});
+    EXPECT_EQ(script_.sawBlock, std::vector<bool>{true});
 }
 
 TEST_F(AllocationCallbackTest, PageSourceFollowsTheSameProtocol) {
     // A class nobody uses yet has no page, so its first block needs one.
     const int16_t index = RegisterSizeClass(1000);
-    script.answers = {2};
+    script_.answers = {2};
     Install();
     SetPlatformAllocationFailures(-1);
     EXPECT_EQ(RaisedCode([&] { AllocateFromSizeClass(index); }), kFailOutOfMemory);
     SetPlatformAllocationFailures(0);
-    script.answers = {};
+    script_.answers = {};
     void* block = AllocateFromSizeClass(index);
     EXPECT_NE(block, nullptr);
     FreeMemory(block);

@@ -17,27 +17,28 @@ uintptr_t PageOf(const void* block) {
 // A table of its own, so that page counts do not depend on other users of the pools.
 class PoolTable : public ::testing::Test {
 protected:
-    void SetUp() override { table.Init(); }
+    void SetUp() override { table_.Init(); }
     void TearDown() override {
-        for (void* block : blocks) table.FreeBlock(HeaderOf(block));
+        for (void* block : blocks_) table_.FreeBlock(HeaderOf(block));
     }
     void* Take(int16_t classIndex) {
-        void* block = table.AllocateBlock(classIndex);
-        blocks.push_back(block);
+        void* block = table_.AllocateBlock(classIndex);
+        blocks_.push_back(block);
         return block;
     }
     void Give(void* block) {
-        std::erase(blocks, block);
-        table.FreeBlock(HeaderOf(block));
+        std::erase(blocks_, block);
+        table_.FreeBlock(HeaderOf(block));
     }
     int PageCount(int16_t classIndex) {
         int count = 0;
-        for (PoolPage* page = table.classes[classIndex].firstPage; page; page = page->next) ++count;
+        for (PoolPage* page = table_.classes[classIndex].firstPage; page; page = page->next)
+            ++count;
         return count;
     }
 
-    SizeClassTable table;
-    std::vector<void*> blocks;
+    SizeClassTable table_;
+    std::vector<void*> blocks_;
 };
 
 struct ClassCase {
@@ -94,8 +95,8 @@ TEST_F(PoolTable, PredefinedClassSizes) {
         56,  64,  80,  96,   112,  128,  160,  192,  224,  256,  320,  384, 448, 512,
         640, 768, 896, 1024, 1280, 1536, 1792, 2048, 2560, 3072, 3584, 4096};
     for (int16_t index = 0; index < kSizeClassCount; ++index)
-        EXPECT_EQ(table.BlockSize(index), expected[index]) << index;
-    EXPECT_EQ(table.nextExtraClass, kFirstExtraClass);
+        EXPECT_EQ(table_.BlockSize(index), expected[index]) << index;
+    EXPECT_EQ(table_.nextExtraClass, kFirstExtraClass);
 }
 
 // The counts written down in Memory.h: 16-byte header slots, sizes rounded up to 16.
@@ -104,9 +105,9 @@ TEST_F(PoolTable, EveryClassFillsItsPagesWithTheDocumentedCount) {
                                204, 204, 170, 145, 127, 113, 92,  78,  68,  60, 48, 40, 35,  30,
                                24,  20,  17,  15,  12,  10,  9,   7,   6,   5,  4,  3};
     for (int16_t index = 1; index < kFirstExtraClass && index < 40; ++index) {
-        if (!table.IsAllocatable(index)) continue;
+        if (!table_.IsAllocatable(index)) continue;
         SCOPED_TRACE(index);
-        EXPECT_EQ(PoolPage::BlocksPerPage(table.BlockSize(index)), counts[index]);
+        EXPECT_EQ(PoolPage::BlocksPerPage(table_.BlockSize(index)), counts[index]);
         const uintptr_t firstPage = PageOf(Take(index));
         for (uint32_t i = 1; i < counts[index]; ++i) {
             void* block = Take(index);
@@ -122,19 +123,19 @@ TEST_F(PoolTable, EmptySecondPageGoesBackWhileFirstPageStays) {
     void* first[3] = {Take(39), Take(39), Take(39)};
     void* fourth = Take(39);
     ASSERT_EQ(PageCount(39), 2);
-    PoolPage* firstPage = table.classes[39].firstPage;
-    EXPECT_EQ(table.classes[39].rememberedPage, firstPage->next);
+    PoolPage* firstPage = table_.classes[39].firstPage;
+    EXPECT_EQ(table_.classes[39].rememberedPage, firstPage->next);
 
     Give(fourth);
     EXPECT_EQ(PageCount(39), 1);
     EXPECT_EQ(firstPage->next, nullptr);
-    EXPECT_EQ(table.classes[39].rememberedPage, nullptr);
+    EXPECT_EQ(table_.classes[39].rememberedPage, nullptr);
 
     for (void* block : first) Give(block);
-    EXPECT_EQ(table.classes[39].firstPage, firstPage);
+    EXPECT_EQ(table_.classes[39].firstPage, firstPage);
     EXPECT_EQ(firstPage->blocksInUse, 0u);
     EXPECT_EQ(PageOf(Take(39)), reinterpret_cast<uintptr_t>(firstPage));
-    EXPECT_EQ(table.classes[39].allocationCount, 5u);
+    EXPECT_EQ(table_.classes[39].allocationCount, 5u);
 }
 
 TEST_F(PoolTable, LastFreedBlockIsTakenFirst) {
@@ -149,7 +150,7 @@ TEST_F(PoolTable, LastFreedBlockIsTakenFirst) {
 
 TEST_F(PoolTable, DamagedFreeChainRaisesAndCutsThePageOff) {
     void* used = Take(8);
-    PoolPage* page = table.classes[8].firstPage;
+    PoolPage* page = table_.classes[8].firstPage;
     page->HeaderAt(page->firstFree)->tag = 0x00;
     EXPECT_EQ(RaisedCode([&] { Take(8); }), kFailBadBlockHeader);
     void* next = Take(8);
@@ -159,19 +160,20 @@ TEST_F(PoolTable, DamagedFreeChainRaisesAndCutsThePageOff) {
 }
 
 TEST_F(PoolTable, ExtraClassesTakeIndices50To99ThenFail) {
-    EXPECT_EQ(table.AddClass(24), kFirstExtraClass);
-    EXPECT_EQ(table.AddClass(-5), kFirstExtraClass + 1);
-    EXPECT_EQ(table.BlockSize(kFirstExtraClass + 1), 0);
+    EXPECT_EQ(table_.AddClass(24), kFirstExtraClass);
+    EXPECT_EQ(table_.AddClass(0), kFirstExtraClass + 1);
     for (int16_t expected = kFirstExtraClass + 2; expected < kSizeClassCount; ++expected)
-        EXPECT_EQ(table.AddClass(16), expected);
-    EXPECT_EQ(RaisedCode([&] { table.AddClass(16); }), kFailGeneral);
-    EXPECT_EQ(table.nextExtraClass, kSizeClassCount);
+        EXPECT_EQ(table_.AddClass(16), expected);
+    EXPECT_EQ(RaisedCode([&] { table_.AddClass(16); }), kFailGeneral);
+    EXPECT_EQ(table_.nextExtraClass, kSizeClassCount);
 }
 
-TEST_F(PoolTable, ExtraClassLargerThanAPageHoldsIsRefused) {
-    EXPECT_EQ(RaisedCode([&] { table.AddClass(kLargestPoolBlockSize + 1); }), kFailGeneral);
-    const int16_t index = table.AddClass(kLargestPoolBlockSize);
-    EXPECT_EQ(PoolPage::BlocksPerPage(table.BlockSize(index)), 1u);
+TEST_F(PoolTable, ExtraClassOfNegativeSizeOrLargerThanAPageHoldsIsRefused) {
+    for (int32_t bad : {-1, -5, INT32_MIN, static_cast<int32_t>(kLargestPoolBlockSize) + 1})
+        EXPECT_EQ(RaisedCode([&] { table_.AddClass(bad); }), kFailGeneral) << bad;
+    EXPECT_EQ(table_.nextExtraClass, kFirstExtraClass) << "a refused size took an index";
+    const int16_t index = table_.AddClass(kLargestPoolBlockSize);
+    EXPECT_EQ(PoolPage::BlocksPerPage(table_.BlockSize(index)), 1u);
     const uintptr_t page = PageOf(Take(index));
     EXPECT_NE(PageOf(Take(index)), page);
 }

@@ -24,7 +24,7 @@ std::string ItemText(const MenuItemList& list, int32_t index) {
 }  // namespace
 
 TEST_F(MenuFixture, ItemListReadsUpToTheFirstTextWithoutThisPlatformsVariant) {
-    GetMenuServices().addIconToCache = IconKey;
+    GetFoundationHooks().menus.addIconToCache = IconKey;
     MenuItemList list(128);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(ItemText(list, 1), "Rename");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/failure/AlertServices.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/SubMenuIds.h"
@@ -114,9 +114,9 @@ TEST_F(MenuSet, CommandTextComesFromTheFirstBarInListOrder) {
 }
 
 TEST_F(MenuSet, TheFailureAlertAsksTheMenusForCommandTexts) {
-    EXPECT_EQ(GetAlertServices().getCommandText(103), "Cut");
-    EXPECT_EQ(GetAlertServices().getCommandText(0x8308), "By position");
-    EXPECT_EQ(GetAlertServices().getCommandText(999), "");
+    EXPECT_EQ(GetFoundationHooks().alerts.getCommandText(103), "Cut");
+    EXPECT_EQ(GetFoundationHooks().alerts.getCommandText(0x8308), "By position");
+    EXPECT_EQ(GetFoundationHooks().alerts.getCommandText(999), "");
 }
 
 TEST_F(MenuSet, NoCommandTextBeforeTheMenusExist) {
@@ -157,8 +157,8 @@ TEST_F(MenuSet, SubmenuGoesToTheFirstBarWithTheParentMenu) {
 
 TEST_F(MenuSet, PopUpMenuAloneIsAddressedWhileShown) {
     gPopUp = PopUpRecord{};
-    GetMenuServices().runMenuSetup = DisableUndo;
-    GetMenuServices().popUpMenu = ChooseCopy;
+    GetFoundationHooks().menus.runMenuSetup = DisableUndo;
+    GetFoundationHooks().menus.popUpMenu = ChooseCopy;
     EXPECT_EQ(PopUpResourceMenu(3, nullptr, 10, 20), 104);
     EXPECT_TRUE(gPopUp.activeWhileShown);
     EXPECT_FALSE(gPopUp.undoEnabledInPopUp);
@@ -171,8 +171,8 @@ TEST_F(MenuSet, PopUpMenuAloneIsAddressedWhileShown) {
 
 TEST_F(MenuSet, APopUpShownDuringTheMenuSetUpReplacesTheFirst) {
     gNestedPopUps = 0;
-    GetMenuServices().runMenuSetup = ShowAnotherPopUp;
-    GetMenuServices().popUpMenu = ChooseCopy;
+    GetFoundationHooks().menus.runMenuSetup = ShowAnotherPopUp;
+    GetFoundationHooks().menus.popUpMenu = ChooseCopy;
     EXPECT_EQ(PopUpResourceMenu(3, nullptr, 0, 0), 0) << "the replaced menu chooses nothing";
     EXPECT_EQ(gNestedPopUps, 2);
     EXPECT_EQ(GetActivePopUpMenuBar(), nullptr);

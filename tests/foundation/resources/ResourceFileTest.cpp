@@ -62,7 +62,7 @@ TEST_F(ResourceChain, OverrideWinsAndMissesGoOnToTheDataFile) {
     EXPECT_EQ(GetResource(FourCharCode("NONE"), 1), nullptr);
 
     // From the data file on, the override is not seen.
-    SetCurrentResourceFile(data);
+    SetCurrentResourceFile(data_);
     EXPECT_EQ(ListItem(128, 1), "data one");
     EXPECT_EQ(GetResource(kTestType, 50), nullptr);
 }
@@ -73,7 +73,7 @@ TEST_F(ResourceChain, IndexedResourcesAndCountsSeeTheCurrentFileOnly) {
     EXPECT_EQ(GetIndexedResource(kTestType, 3), nullptr);
     EXPECT_EQ(CountResources(FourCharCode("STR ")), 0);
 
-    SetCurrentResourceFile(data);
+    SetCurrentResourceFile(data_);
     EXPECT_EQ(CountResources(kTestType), 4);
     // Map order, not ID order; an empty resource is a handle without data.
     const char* expected[] = {"\x03\x33", "\x01", "\x02\x22\x22", ""};
@@ -102,11 +102,11 @@ TEST_F(ResourceChain, StringListsStayValidUntilTheirFileCloses) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetResource(kStringListType, 200), first);  // the cached handle itself
     for (int16_t id = 201; id <= 210; ++id) ASSERT_NE(GetResource(kStringListType, id), nullptr);
-    EXPECT_FALSE(data->IsStringListCached(200));
-    EXPECT_TRUE(data->IsStringListCached(201));
-    EXPECT_TRUE(data->IsStringListCached(210));
+    EXPECT_FALSE(data_->IsStringListCached(200));
+    EXPECT_TRUE(data_->IsStringListCached(201));
+    EXPECT_TRUE(data_->IsStringListCached(210));
     // The lists live in the cache of the file that holds them.
-    EXPECT_FALSE(override->IsStringListCached(201));
+    EXPECT_FALSE(override_->IsStringListCached(201));
 
     // A caller still holding the evicted list reads it safely.
     RString255 text;
@@ -115,8 +115,8 @@ TEST_F(ResourceChain, StringListsStayValidUntilTheirFileCloses) {
 
     // Asked again, it comes back into the cache and pushes out the oldest one.
     EXPECT_EQ(GetResource(kStringListType, 200), first);
-    EXPECT_TRUE(data->IsStringListCached(200));
-    EXPECT_FALSE(data->IsStringListCached(201));
+    EXPECT_TRUE(data_->IsStringListCached(200));
+    EXPECT_FALSE(data_->IsStringListCached(201));
     EXPECT_EQ(ListItem(201, 1), "list 201");
     EXPECT_EQ(ListItem(211, 1), "list 211");
 
@@ -142,46 +142,46 @@ TEST_F(ResourceChain, TextStylesAreIndependentCopies) {
 }
 
 TEST_F(ResourceChain, PreloadedDataGivesTheSameResources) {
-    data->SetPreload(true);
-    SetCurrentResourceFile(data);
+    data_->SetPreload(true);
+    SetCurrentResourceFile(data_);
     EXPECT_EQ(Owned(GetResource(kTestType, 20)), "\x02\x22\x22");
     EXPECT_EQ(Owned(GetResource(kTestType, 40)), "");
     EXPECT_EQ(ListItem(128, 2), "data two");
 }
 
 TEST_F(ResourceChain, ClosingAFileTakesItOutOfTheChainTableAndCurrentSlot) {
-    const int16_t number = data->GetFileNumber();
-    EXPECT_EQ(FindResourceFileByNumber(number), data);
-    EXPECT_EQ(FindResourceFileByNumber(override->GetFileNumber()), override);
+    const int16_t number = data_->GetFileNumber();
+    EXPECT_EQ(FindResourceFileByNumber(number), data_);
+    EXPECT_EQ(FindResourceFileByNumber(override_->GetFileNumber()), override_);
     EXPECT_NE(number, 0);
-    EXPECT_NE(number, override->GetFileNumber());
+    EXPECT_NE(number, override_->GetFileNumber());
 
-    SetCurrentResourceFile(data);
-    CloseResourceFile(data);
-    data = nullptr;
+    SetCurrentResourceFile(data_);
+    CloseResourceFile(data_);
+    data_ = nullptr;
     EXPECT_EQ(GetCurrentResourceFile(), nullptr);
     EXPECT_EQ(FindResourceFileByNumber(number), nullptr);
-    EXPECT_EQ(override->GetNextFile(), nullptr);
+    EXPECT_EQ(override_->GetNextFile(), nullptr);
 
-    SetCurrentResourceFile(override);
+    SetCurrentResourceFile(override_);
     EXPECT_EQ(ListItem(129, 1), "");
     EXPECT_EQ(ListItem(128, 1), "override one");
 }
 
 TEST_F(ResourceChain, ScopeRestoresTheCurrentFileAlsoOnFailure) {
     EXPECT_EQ(RaisedCode([&] {
-                  CurrentResourceFileScope scope(data);
+                  CurrentResourceFileScope scope(data_);
                   EXPECT_EQ(ListItem(128, 1), "data one");
                   RaiseFailure(kFailIO);
               }),
               kFailIO);
-    EXPECT_EQ(GetCurrentResourceFile(), override);
+    EXPECT_EQ(GetCurrentResourceFile(), override_);
 
     // A file closed inside the scope is not brought back.
     {
-        CurrentResourceFileScope scope(data);
-        CloseResourceFile(override);
-        override = nullptr;
+        CurrentResourceFileScope scope(data_);
+        CloseResourceFile(override_);
+        override_ = nullptr;
     }
     EXPECT_EQ(GetCurrentResourceFile(), nullptr);
 }

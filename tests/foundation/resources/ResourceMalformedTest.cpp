@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceHandle.h"
@@ -131,6 +132,38 @@ TEST_F(MalformedResourceFile, EveryFaultRaisesEndOfDataAndNothingIsReadOutside) 
         // Without a frame to raise to, the lookup finds nothing.
         ReadResourceString(text, 128, c.item);
         EXPECT_STREQ(text.GetBuffer(), "") << c.what;
+        Close();
+    }
+}
+
+// The later full read would also fail, but only after a block of the claimed length was
+// asked for: the allocator's callback sees every platform allocation.
+TEST_F(MalformedResourceFile, DataLengthOf2GBIsRefusedBeforeAnythingIsAllocated) {
+    struct LargestRequest {
+        size_t size = 0;
+        static int32_t Record(void*, size_t size, void* data) {
+            auto* self = static_cast<LargestRequest*>(data);
+            if (size > self->size) self->size = size;
+            return size >= 0x40000000 ? 2 : 0;  // never keep the huge block
+        }
+    };
+    AllocationCallback savedCallback = nullptr;
+    void* savedData = nullptr;
+    GetAllocationCallback(&savedCallback, &savedData);
+    const std::string good = ReadWholeFile(TestResourcePath("data.rsrc"));
+    const Layout layout(good);
+    std::string bytes = good;
+    Put(bytes, layout.firstData, 4, 0x7FFFFFFF);
+    for (bool preload : {false, true}) {
+        ASSERT_NE(Open(bytes), nullptr);
+        file_->SetPreload(preload);
+        LargestRequest largest;
+        SetAllocationCallback(LargestRequest::Record, &largest);
+        RString255 text;
+        EXPECT_EQ(RaisedCode([&] { ReadResourceString(text, 128, 1); }), kFailEndOfFile)
+            << "preload " << preload;
+        SetAllocationCallback(savedCallback, savedData);
+        EXPECT_LT(largest.size, good.size() + 0x10000) << "preload " << preload;
         Close();
     }
 }

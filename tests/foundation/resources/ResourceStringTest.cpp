@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -80,7 +80,7 @@ TEST(SelectPlatformText, MarkInsideADoubleByteCharacterIsNoMark) {
 }
 
 TEST_F(ResourceStrings, ItemsSelectTheirVariantAndMissingItemsAreEmpty) {
-    SetCurrentResourceFile(data);
+    SetCurrentResourceFile(data_);
     EXPECT_EQ(ListItem(128, 3), "data platform text");
     EXPECT_EQ(ListItem(128, 4), "");
     EXPECT_EQ(ListItem(128, 0), "");
@@ -151,12 +151,12 @@ TEST(ResourceErrorTexts, FailureAlertExplainsACodeFromTheProgramDataFile) {
     RResourceFile* file = OpenResourceFile(VELMORA_DATA_FILE);
     ASSERT_NE(file, nullptr);
     CurrentResourceFileScope scope(file);
-    AlertServices saved = GetAlertServices();
-    GetAlertServices().showAlertWithParams = RecordAlert;
+    AlertHooks saved = GetFoundationHooks().alerts;
+    GetFoundationHooks().alerts.showAlertWithParams = RecordAlert;
 
     ShowFailureAlert(kFailFileNotFound, 0);
 
-    GetAlertServices() = saved;
+    GetFoundationHooks().alerts = saved;
     CloseResourceFile(file);
     EXPECT_EQ(gShownAlert.id, 184);  // explanation and recovery, no message
     EXPECT_EQ(gShownAlert.explanation, "The file could not be found.");

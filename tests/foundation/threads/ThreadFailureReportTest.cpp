@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "foundation/events/ApplicationServices.h"
 #include "foundation/events/RCommandContext.h"
 #include "foundation/events/RFailureAlertCommand.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/support/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -14,25 +14,19 @@ public:
     std::vector<RCommandBase*> posted;
 };
 
-class RecordingServices : public RApplicationServices {
-public:
-    explicit RecordingServices(RCommandContext* application) : application_(application) {}
-    RCommandContext* GetApplication() override { return application_; }
-
-private:
-    RCommandContext* application_;
-};
+RecordingApplication* gApplication = nullptr;
 
 using ThreadFailureReport = CoThreadTest;
 
 TEST_F(ThreadFailureReport, AWorkersFailureReachesTheApplicationAsAFailureAlertCommand) {
     RecordingApplication* application = new RecordingApplication;
-    RecordingServices services(application);
-    SetApplicationServices(&services);
+    gApplication = application;
+    GetFoundationHooks().application.getApplication = [] {
+        return static_cast<RCommandContext*>(gApplication);
+    };
 
     Spawn([](int32_t) { RaiseFailure(-43, 0x00800003); });
     LetWorkersRun();
-    SetApplicationServices(nullptr);
 
     ASSERT_EQ(application->posted.size(), 1u);
     auto* alert = dynamic_cast<RFailureAlertCommand*>(application->posted[0]);

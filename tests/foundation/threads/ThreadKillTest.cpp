@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/events/RFailureAlertCommand.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/support/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -23,11 +24,7 @@ protected:
     void SetUp() override {
         CoThreadTest::SetUp();
         gReports.clear();
-        SetWorkerFailurePoster(RecordReport);
-    }
-    void TearDown() override {
-        CoThreadTest::TearDown();
-        SetWorkerFailurePoster(PostFailureAlertCommand);
+        GetFoundationHooks().threads.postWorkerFailure = RecordReport;
     }
 };
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "foundation/events/PlatformInput.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "tests/support/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -103,14 +103,14 @@ TEST_F(ThreadScheduling, TheInputsYieldLetsWorkersRunOncePerInterval) {
         for (;;) ++turns, TickAndYield();
     });
     // The default input, as mouse tracking calls it on the program thread.
-    RPlatformInput machine;
-    machine.YieldToThreads(15);
+    const InputHooks& machine = GetFoundationHooks().input;
+    machine.yieldToThreads(15);
     int afterFirst = turns;
     EXPECT_GT(afterFirst, 0);
-    machine.YieldToThreads(15);
+    machine.yieldToThreads(15);
     EXPECT_EQ(turns, afterFirst);
     gTestTick += 15;
-    machine.YieldToThreads(15);
+    machine.yieldToThreads(15);
     EXPECT_GT(turns, afterFirst);
     KillCoThread(id, 0);
 }

@@ -71,11 +71,11 @@ TEST_F(ThreadStacks, WorkersRunOnTheirOwnStacks) {
     void* given = std::aligned_alloc(16, 1 << 16);
     bool onOwn = false;
     bool onGiven = false;
-    bodies.push_back([&](int32_t id) { onOwn = RunsOn(GetThreadScheduler()->FindThread(id)); });
-    int32_t own = CreateCoThread("own", nullptr, 0, RunBody, &bodies.back(), nullptr, 0);
+    bodies_.push_back([&](int32_t id) { onOwn = RunsOn(GetThreadScheduler()->FindThread(id)); });
+    int32_t own = CreateCoThread("own", nullptr, 0, RunBody, &bodies_.back(), nullptr, 0);
     EXPECT_TRUE(GetThreadScheduler()->FindThread(own)->OwnsStack());
-    bodies.push_back([&](int32_t id) { onGiven = RunsOn(GetThreadScheduler()->FindThread(id)); });
-    CreateCoThread("given", given, 1 << 16, RunBody, &bodies.back(), nullptr, 0);
+    bodies_.push_back([&](int32_t id) { onGiven = RunsOn(GetThreadScheduler()->FindThread(id)); });
+    CreateCoThread("given", given, 1 << 16, RunBody, &bodies_.back(), nullptr, 0);
     LetWorkersRun();
     EXPECT_TRUE(onOwn);
     EXPECT_TRUE(onGiven);
@@ -100,9 +100,9 @@ TEST_F(ThreadStacks, AThreadOrAStackIsAddedOnlyOnce) {
 
 TEST_F(ThreadStacks, ThreadsGetRisingIDsAndBoundedNames) {
     const std::string longName(100, 'n');
-    bodies.push_back([](int32_t) {});
-    int32_t a = CreateCoThread(longName.c_str(), nullptr, 0, RunBody, &bodies.back(), nullptr, 0);
-    int32_t b = CreateCoThread("b", nullptr, 0, RunBody, &bodies.back(), nullptr, 0);
+    bodies_.push_back([](int32_t) {});
+    int32_t a = CreateCoThread(longName.c_str(), nullptr, 0, RunBody, &bodies_.back(), nullptr, 0);
+    int32_t b = CreateCoThread("b", nullptr, 0, RunBody, &bodies_.back(), nullptr, 0);
     EXPECT_GT(a, GetThreadScheduler()->GetProgramThread()->GetID());
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(std::strlen(GetThreadScheduler()->FindThread(a)->GetName()), 67u);

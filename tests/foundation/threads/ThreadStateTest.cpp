@@ -1,3 +1,5 @@
+#include <cfenv>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -91,6 +93,42 @@ TEST_F(ThreadState, UncaughtCountsStayWithTheirThread) {
     EXPECT_EQ(seenByOther, 0);
 }
 
+struct FloatingPointControl {
+    uint32_t mxcsr;
+    uint16_t x87;
+    bool operator==(const FloatingPointControl&) const = default;
+};
+
+FloatingPointControl CurrentControl() {
+    FloatingPointControl control{};
+    __asm__ volatile("stmxcsr %0" : "=m"(control.mxcsr));
+    __asm__ volatile("fnstcw %0" : "=m"(control.x87));
+    return control;
+}
+
+// fesetround sets the rounding of both the SSE unit and the x87 unit.
+TEST_F(ThreadState, RoundingModesStayWithTheirThread) {
+    SetTimeSlice(1);
+    const FloatingPointControl program = CurrentControl();
+    FloatingPointControl workerBefore{}, workerAfter{};
+    Spawn([&](int32_t) {
+        std::fesetround(FE_DOWNWARD);
+        workerBefore = CurrentControl();
+        TickAndYield();
+        workerAfter = CurrentControl();
+    });
+    LetWorkersRun();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST) << "the worker's rounding reached the program";
+    EXPECT_EQ(CurrentControl(), program);
+    std::fesetround(FE_UPWARD);
+    const FloatingPointControl programUpward = CurrentControl();
+    LetWorkersRun();
+    EXPECT_EQ(CurrentControl(), programUpward) << "the worker's end changed the program's";
+    std::fesetround(FE_TONEAREST);
+    EXPECT_NE(workerBefore, program);
+    EXPECT_EQ(workerAfter, workerBefore) << "the program's rounding reached the worker";
+}
+
 // Focus references stand for the framework's: the hooks only log what is done.
 std::vector<std::string> gFocusLog;
 int gFocusRefs[3];
@@ -103,14 +141,15 @@ std::string NameOf(FocusRef* ref) {
     return ref == kViewRef ? "view" : "focused";
 }
 
-const ThreadFocusHooks kFocusHooks = {
-    [](RViewInterface* view) { return view == kView ? kViewRef : nullptr; },
-    [] { return gFocused; },
-    [](FocusRef* ref) { gFocusLog.push_back("addRef " + NameOf(ref)); },
-    [](FocusRef* ref) { gFocusLog.push_back("release " + NameOf(ref)); },
-    [](FocusRef* ref) { gFocusLog.push_back("refocus " + NameOf(ref)); },
-    [] { gFocusLog.push_back("clearFocus"); },
-};
+void InstallFocusHooks() {
+    ThreadHooks& hooks = GetFoundationHooks().threads;
+    hooks.focusRefOfView = [](RViewInterface* view) { return view == kView ? kViewRef : nullptr; };
+    hooks.focusedViewRef = [] { return gFocused; };
+    hooks.addFocusRef = [](FocusRef* ref) { gFocusLog.push_back("addRef " + NameOf(ref)); };
+    hooks.releaseFocusRef = [](FocusRef* ref) { gFocusLog.push_back("release " + NameOf(ref)); };
+    hooks.refocus = [](FocusRef* ref) { gFocusLog.push_back("refocus " + NameOf(ref)); };
+    hooks.clearFocus = [] { gFocusLog.push_back("clearFocus"); };
+}
 
 class ThreadFocus : public CoThreadTest {
 protected:
@@ -118,11 +157,7 @@ protected:
         CoThreadTest::SetUp();
         gFocusLog.clear();
         gFocused = nullptr;
-        SetThreadFocusHooks(&kFocusHooks);
-    }
-    void TearDown() override {
-        CoThreadTest::TearDown();
-        SetThreadFocusHooks(nullptr);
+        InstallFocusHooks();
     }
 };
 

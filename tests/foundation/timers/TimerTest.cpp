@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/timers/Ticks.h"
 #include "foundation/timers/Timer.h"
 
@@ -14,12 +15,11 @@ uint32_t Now() {
 
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetTickSource(Now); }
+    void SetUp() override { GetFoundationHooks().clock.currentTick = Now; }
     void TearDown() override {
-        for (Timer* timer : timers) delete timer;
+        for (Timer* timer : timers_) delete timer;
         uint32_t earliest = 0;
         EXPECT_FALSE(GetEarliestFireTick(&earliest)) << "a timer outlived its test";
-        SetTickSource(nullptr);
     }
 
     void PassAt(uint32_t tick) {
@@ -32,7 +32,7 @@ protected:
         return true;
     }
 
-    std::vector<Timer*> timers;
+    std::vector<Timer*> timers_;
 };
 
 TEST_F(TimerTest, FiresOnlyOnceNowIsPastItsTickAcrossTheWrap) {
@@ -61,7 +61,7 @@ TEST_F(TimerTest, FalseFromTheCallbackRemovesTheTimer) {
         return false;
     };
     new Timer(5, oneShot, &fires);
-    timers.push_back(new Timer(50, nullptr, nullptr));
+    timers_.push_back(new Timer(50, nullptr, nullptr));
     uint32_t earliest = 0;
     ASSERT_TRUE(GetEarliestFireTick(&earliest));
     EXPECT_EQ(earliest, 105u);
@@ -88,7 +88,7 @@ TEST_F(TimerTest, DestroyingTimersRecomputesTheEarliestAndEmptiesTheList) {
     delete later;
     EXPECT_FALSE(GetEarliestFireTick(&earliest));
     int fires = 0;
-    timers.push_back(new Timer(1, Count, &fires));
+    timers_.push_back(new Timer(1, Count, &fires));
     PassAt(gNow + 2);
     EXPECT_EQ(fires, 1);
 }
@@ -140,11 +140,11 @@ TEST_F(TimerTest, EachTimerFiresAtMostOncePerPass) {
     gNow = 0;
     Mutator creator;
     creator.createTimer = true;
-    creator.created = &timers;
+    creator.created = &timers_;
     Mutator nester;
     nester.nestPass = true;
-    timers.push_back(new Timer(1, Mutate, &creator));
-    timers.push_back(new Timer(1, Mutate, &nester));
+    timers_.push_back(new Timer(1, Mutate, &creator));
+    timers_.push_back(new Timer(1, Mutate, &nester));
     PassAt(5);
     EXPECT_EQ(creator.fires, 1) << "a timer made in the pass is not due in it";
     EXPECT_EQ(nester.fires, 1) << "a nested pass does not fire it again";

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/failure/AlertServices.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/TimeTexts.h"
@@ -26,7 +26,7 @@ TEST(TimeTextResources, ProgramDataFileGivesTheDurationWordsAndTimeFormat) {
             FormatDurationText(c.seconds, text);
             EXPECT_STREQ(text.GetBuffer(), c.text) << c.seconds;
         }
-        EXPECT_EQ(GetAlertServices().getIndexedString(131, 1), "%I:%M:%S %p");
+        EXPECT_EQ(GetFoundationHooks().alerts.getIndexedString(131, 1), "%I:%M:%S %p");
     }
     CloseResourceFile(file);
 }

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure/AlertServices.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/RObject.h"
-#include "foundation/scenehooks/FileRefTableHook.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/PathAbbreviation.h"
 #include "foundation/utilities/RSharedItem.h"
@@ -45,11 +44,11 @@ bool IsClockTime(const std::string& text) {
 class TimeTextTest : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = GetAlertServices().getIndexedString;
-        GetAlertServices().getIndexedString = UnitWordsAndTimeFormat;
+        saved_ = GetFoundationHooks().alerts.getIndexedString;
+        GetFoundationHooks().alerts.getIndexedString = UnitWordsAndTimeFormat;
         gTimeFormat.clear();
     }
-    void TearDown() override { GetAlertServices().getIndexedString = saved_; }
+    void TearDown() override { GetFoundationHooks().alerts.getIndexedString = saved_; }
 
 private:
     std::string (*saved_)(int16_t, int16_t) = nullptr;
@@ -205,65 +204,64 @@ class SharedItemTest : public testing::Test {
 protected:
     void SetUp() override {
         gUnregistered.clear();
-        SetFileRefUnregisterFunction([](void* item) { gUnregistered.push_back(item); });
+        GetFoundationHooks().scene.unregisterFileRef = [](void* item) {
+            gUnregistered.push_back(item);
+        };
     }
-    void TearDown() override {
-        SetFileRefUnregisterFunction(nullptr);
-        EXPECT_EQ(live, 0);
-    }
+    void TearDown() override { EXPECT_EQ(live_, 0); }
 
-    int live = 0;
-    int userA = 0;
-    int userB = 0;
+    int live_ = 0;
+    int userA_ = 0;
+    int userB_ = 0;
 };
 
 TEST_F(SharedItemTest, TheLastUserToLeaveDeletesTheItem) {
-    auto* texture = new SharedTexture(&live);
+    auto* texture = new SharedTexture(&live_);
     void* key = texture->GetRegistrationKey();
-    texture->AddUser(&userA);
-    texture->AddUser(&userA);
-    texture->AddUser(&userB);
+    texture->AddUser(&userA_);
+    texture->AddUser(&userA_);
+    texture->AddUser(&userB_);
     EXPECT_EQ(texture->GetUserCount(), 2);
 
-    texture->ReleaseUser(&userA);
-    EXPECT_EQ(live, 1);
+    texture->ReleaseUser(&userA_);
+    EXPECT_EQ(live_, 1);
     EXPECT_TRUE(gUnregistered.empty());
 
-    texture->ReleaseUser(&userB);
-    EXPECT_EQ(live, 0);
+    texture->ReleaseUser(&userB_);
+    EXPECT_EQ(live_, 0);
     EXPECT_EQ(gUnregistered, std::vector<void*>{key});
 }
 
 TEST_F(SharedItemTest, RemovingAUserKeepsTheItem) {
-    SharedTexture texture(&live);
-    texture.AddUser(&userA);
-    texture.RemoveUser(&userA);
-    texture.RemoveUser(&userB);
+    SharedTexture texture(&live_);
+    texture.AddUser(&userA_);
+    texture.RemoveUser(&userA_);
+    texture.RemoveUser(&userB_);
     EXPECT_EQ(texture.GetUserCount(), 0);
     EXPECT_TRUE(gUnregistered.empty());
 }
 
 TEST_F(SharedItemTest, ChangingASharedItemGivesAPrivateCopy) {
-    SharedTexture texture(&live);
-    texture.AddUser(&userA);
-    texture.AddUser(&userB);
+    SharedTexture texture(&live_);
+    texture.AddUser(&userA_);
+    texture.AddUser(&userB_);
     RObject* copy = texture.GetForChange();
     EXPECT_NE(copy, &texture);
-    EXPECT_EQ(live, 2);
+    EXPECT_EQ(live_, 2);
     EXPECT_TRUE(gUnregistered.empty());
     delete copy;
 
-    texture.RemoveUser(&userB);
+    texture.RemoveUser(&userB_);
     EXPECT_EQ(texture.GetForChange(), &texture);
     EXPECT_EQ(gUnregistered, std::vector<void*>{&texture.key});
 }
 
 TEST_F(SharedItemTest, WithoutATableNothingIsUnregistered) {
-    SetFileRefUnregisterFunction(nullptr);
-    auto* texture = new SharedTexture(&live);
-    texture->AddUser(&userA);
-    texture->ReleaseUser(&userA);
-    EXPECT_EQ(live, 0);
+    ResetFoundationHooks();
+    auto* texture = new SharedTexture(&live_);
+    texture->AddUser(&userA_);
+    texture->ReleaseUser(&userA_);
+    EXPECT_EQ(live_, 0);
 }
 
 }  // namespace

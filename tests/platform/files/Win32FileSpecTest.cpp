@@ -8,6 +8,7 @@
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFolderIterator.h"
 #include "foundation/streams/RFileStream.h"
+#include "platform/PlatformHooks.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
 #include "tests/support/platform/FilesTestSupport.h"
@@ -447,7 +448,7 @@ TEST_F(Win32FileSpecTest, DiskQueries) {
 
 TEST_F(Win32FileSpecTest, FactoriesAnswerPlatformObjects) {
     EXPECT_EQ(NewFileSpec(), nullptr);
-    InstallPlatformFiles();
+    InstallPlatformHooks();
     std::unique_ptr<RFileSpec> file(NewFileSpec());
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(PathOf(*file), "");
@@ -461,6 +462,4 @@ TEST_F(Win32FileSpecTest, FactoriesAnswerPlatformObjects) {
     file->CopyFrom(*other);
     EXPECT_EQ(PathOf(*file), Win("sub\\"));
     EXPECT_TRUE(file->IsFolder());
-    SetFileSpecFactory(nullptr);
-    SetFolderIteratorFactory(nullptr);
 }

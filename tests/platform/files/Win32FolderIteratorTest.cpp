@@ -4,6 +4,7 @@
 
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
+#include "platform/PlatformHooks.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/files/Win32FolderIterator.h"
@@ -119,7 +120,7 @@ TEST_F(FolderIteration, TypesNeedARegisteredList) {
 
 TEST_F(FolderIteration, FactoryMakesPlatformIterators) {
     Store("a.dsn", "");
-    InstallPlatformFiles();
+    InstallPlatformHooks();
     std::unique_ptr<RFolderIterator> iterator(
         NewFolderIterator(win32Folder_.c_str(), kAnyFileType));
     std::unique_ptr<RFileSpec> file(NewFileSpec());
@@ -131,6 +132,4 @@ TEST_F(FolderIteration, FactoryMakesPlatformIterators) {
     // Walking again starts afresh.
     iterator->First(*file);
     EXPECT_TRUE(iterator->HasMore());
-    SetFileSpecFactory(nullptr);
-    SetFolderIteratorFactory(nullptr);
 }

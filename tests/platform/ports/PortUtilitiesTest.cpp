@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 #include "foundation/utilities/UISettings.h"
 #include "platform/ports/Bevels.h"
@@ -9,6 +10,7 @@
 #include "platform/ports/PortColors.h"
 #include "platform/ports/RGDDeviceInfo.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/foundation/PoolExhaustion.h"
 #include "tests/support/platform/PortTestSupport.h"
 #include "tests/support/platform/WinPortTestSupport.h"
 
@@ -143,6 +145,17 @@ TEST(PolygonBufferTest, PointsBeyondTheRoomAreIgnored) {
     large.Start(0, 0);
     for (int32_t i = 1; i < 8100; ++i) large.AddPoint(i, i);
     EXPECT_EQ(large.GetPointCount(), 8000);
+}
+
+TEST(PolygonBufferTest, FailedAllocationThrowsInsteadOfBuildingOnNull) {
+    ASSERT_EQ(gTopHandler, nullptr);
+    {
+        ExhaustedPool pool(sizeof(PolygonBuffer));
+        EXPECT_THROW(delete new PolygonBuffer, std::bad_alloc);
+    }
+    auto* polygon = new PolygonBuffer;
+    EXPECT_EQ(polygon->GetPoints(), nullptr);
+    delete polygon;
 }
 
 // Without Start, the first point alone makes the bounds: the origin is no point of it.

@@ -2,7 +2,7 @@
 
 #include "foundation/events/ViewInterface.h"
 #include "foundation/strings/FixedStrings.h"
-#include "platform/files/PlatformFiles.h"
+#include "platform/PlatformHooks.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/PlatformModal.h"
 #include "platform/toolbox/ToolboxMessages.h"
@@ -32,7 +32,7 @@ TEST_F(ToolboxTest, BeepsAndUnimplementedOperations) {
 }
 
 TEST_F(ToolboxTest, APathIsReducedToItsFileName) {
-    InstallPlatformFiles();
+    InstallPlatformHooks();
     RString255 path("/home/user/scenes/garden.scn");
     ReducePathToFileName(path);
     EXPECT_STREQ(path.GetBuffer(), "garden.scn");

@@ -1,4 +1,5 @@
 #include "foundation/events/ViewInterface.h"
+#include "platform/PlatformHooks.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "tests/support/foundation/ThreadTestSupport.h"
@@ -29,6 +30,7 @@ public:
 class ThreadFocusSaving : public CoThreadTest {
 protected:
     void SetUp() override {
+        InstallPlatformHooks();
         CoThreadTest::SetUp();
         SetToolboxClient(nullptr);
         SetFocusedView(nullptr);

@@ -1,4 +1,5 @@
 #include "foundation/timers/Ticks.h"
+#include "platform/PlatformHooks.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "platform/toolbox/WideClock.h"
 #include "tests/support/platform/ToolboxTestSupport.h"
@@ -18,10 +19,9 @@ TEST_F(ToolboxTest, TicksAreTheMillisecondCountShiftedByFour) {
 }
 
 TEST_F(ToolboxTest, TheProgramClockCountsPlatformTicks) {
-    InstallPlatformTickSource();
+    InstallPlatformHooks();
     AdvanceClock(5000);
     EXPECT_EQ(CurrentTick(), 6000u >> 4);
-    SetTickSource(nullptr);
 }
 
 TEST(WideClockTest, KeepsCountingAcrossTheMillisecondWrap) {

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/events/ApplicationServices.h"
-#include "foundation/events/PlatformInput.h"
 #include "foundation/events/RCommand.h"
 #include "foundation/events/RCommandContext.h"
 #include "foundation/events/ViewInterface.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace events_test {
 
@@ -37,23 +36,31 @@ Raised RaisedBy(F&& call) {
 
 // A mouse that follows a script: the button stays down while positions remain, each turn
 // of the tracking loop reads the next position, and the button is up once all were read.
-class ScriptedInput : public RPlatformInput {
+// Installed as the input hooks while it lives.
+class ScriptedInput {
 public:
-    ScriptedInput() { SetPlatformInput(this); }
-    ~ScriptedInput() override { SetPlatformInput(nullptr); }
+    ScriptedInput() {
+        current_ = this;
+        GetFoundationHooks().input = {
+            [] { return current_->ticks; },
+            [](ShortPoint* point) { current_->ReadMouse(point); },
+            [] { return !current_->moves.empty(); },
+            [] { return ++current_->tabletReads; },
+            [] { return current_->screenPort; },
+            [](int32_t interval) { current_->yields.push_back(interval); },
+        };
+    }
+    ~ScriptedInput() { GetFoundationHooks().input = saved_; }
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
 
-    uint32_t GetTicks() override { return ticks; }
-    void GetMouseLocation(ShortPoint* point) override {
+    void ReadMouse(ShortPoint* point) {
         if (!moves.empty()) {
             last = moves.front();
             moves.pop_front();
         }
         *point = last;
     }
-    bool IsMouseButtonDown() override { return !moves.empty(); }
-    uint16_t PollTabletValue() override { return ++tabletReads; }
-    RGDPort* GetScreenPort() override { return screenPort; }
-    void YieldToThreads(int32_t interval) override { yields.push_back(interval); }
 
     void Script(std::initializer_list<ShortPoint> points) { moves.assign(points); }
 
@@ -63,6 +70,10 @@ public:
     uint16_t tabletReads = 0;
     RGDPort* screenPort = nullptr;
     std::vector<int32_t> yields;
+
+private:
+    static inline ScriptedInput* current_ = nullptr;
+    InputHooks saved_ = GetFoundationHooks().input;
 };
 
 // The application handler: keeps what reaches it in the queue of the recording services.
@@ -79,28 +90,39 @@ public:
     std::vector<std::pair<int32_t, RObject*>> events;
 };
 
-class RecordingApplication : public RApplicationServices {
+// Installed as the application hooks while it lives; tracks the mouse with the
+// application's default loop.
+class RecordingApplication {
 public:
-    RecordingApplication() { SetApplicationServices(this); }
-    ~RecordingApplication() override {
-        SetApplicationServices(nullptr);
+    RecordingApplication() {
+        current_ = this;
+        ApplicationHooks& hooks = GetFoundationHooks().application;
+        hooks.getApplication = [] { return static_cast<RCommandContext*>(&current_->application); };
+        hooks.getTarget = [] { return current_->target; };
+        hooks.setTarget = [](REventHandler* handler) { current_->target = handler; };
+        hooks.removeQueuedItemsFor = [](REventHandler* h) { current_->removedFor.push_back(h); };
+        hooks.handleEventObject = [](REvent* event) { current_->handledEvents.push_back(event); };
+        hooks.enableCommand = [](int32_t number) { current_->enabled.push_back(number); };
+        hooks.setUndoMenuText = [](bool done, int32_t number) {
+            current_->undoTexts.push_back({done, number});
+        };
+        hooks.reportFailure = [](int16_t code, int32_t message) {
+            current_->reported.push_back({code, message});
+        };
+        hooks.isInForeground = [] { return current_->foreground; };
+    }
+    ~RecordingApplication() {
+        GetFoundationHooks().application = saved_;
         for (RCommandBase* item : application.queue) delete item;
         application.queue.clear();
     }
+    RecordingApplication(const RecordingApplication&) = delete;
+    RecordingApplication& operator=(const RecordingApplication&) = delete;
 
-    RCommandContext* GetApplication() override { return &application; }
-    REventHandler* GetTarget() override { return target; }
-    void SetTarget(REventHandler* handler) override { target = handler; }
-    void RemoveQueuedItemsFor(REventHandler* handler) override { removedFor.push_back(handler); }
-    void HandleEventObject(REvent* event) override { handledEvents.push_back(event); }
-    void EnableCommand(int32_t number) override { enabled.push_back(number); }
-    void SetUndoMenuText(bool done, int32_t number) override {
-        undoTexts.push_back({done, number});
+    RMouseAction* TrackMouseAction(const LongPoint& start, ShortPoint hysteresis,
+                                   RMouseAction* action) {
+        return GetFoundationHooks().application.trackMouseAction(start, hysteresis, action);
     }
-    void ReportFailure(int16_t code, int32_t message) override {
-        reported.push_back({code, message});
-    }
-    bool IsInForeground() override { return foreground; }
 
     // Runs the queued items in order, as the event loop would; items queued meanwhile run too.
     void RunQueue() {
@@ -119,6 +141,10 @@ public:
     std::vector<std::pair<bool, int32_t>> undoTexts;
     std::vector<std::pair<int16_t, int32_t>> reported;
     bool foreground = true;
+
+private:
+    static inline RecordingApplication* current_ = nullptr;
+    ApplicationHooks saved_ = GetFoundationHooks().application;
 };
 
 }  // namespace events_test

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
-#include "foundation/menus/MenuServices.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
@@ -21,20 +21,20 @@ namespace test_support {
 class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        malformed = OpenResourceFile(TestResourcePath("menus-malformed.rsrc").c_str());
-        menus = OpenResourceFile(TestResourcePath("menus.rsrc").c_str());
-        ASSERT_NE(malformed, nullptr);
-        ASSERT_NE(menus, nullptr);
-        menus->SetNextFile(malformed);
-        SetCurrentResourceFile(menus);
-        savedServices = GetMenuServices();
+        malformed_ = OpenResourceFile(TestResourcePath("menus-malformed.rsrc").c_str());
+        menus_ = OpenResourceFile(TestResourcePath("menus.rsrc").c_str());
+        ASSERT_NE(malformed_, nullptr);
+        ASSERT_NE(menus_, nullptr);
+        menus_->SetNextFile(malformed_);
+        SetCurrentResourceFile(menus_);
+        savedServices_ = GetFoundationHooks().menus;
         InitMenus();
     }
     void TearDown() override {
         FreeMenus();
-        GetMenuServices() = savedServices;
-        CloseResourceFile(menus);
-        CloseResourceFile(malformed);
+        GetFoundationHooks().menus = savedServices_;
+        CloseResourceFile(menus_);
+        CloseResourceFile(malformed_);
     }
 
     static RCommandMenuBar& Main() { return static_cast<RCommandMenuBar&>(*GetMainMenuBar()); }
@@ -59,9 +59,9 @@ protected:
         return text.GetBuffer();
     }
 
-    RResourceFile* menus = nullptr;
-    RResourceFile* malformed = nullptr;
-    MenuServices savedServices{};
+    RResourceFile* menus_ = nullptr;
+    RResourceFile* malformed_ = nullptr;
+    MenuHooks savedServices_{};
 };
 
 }  // namespace test_support

@@ -24,20 +24,20 @@ inline std::string ReadWholeFile(const std::string& path) {
 class ResourceChainFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = OpenResourceFile(TestResourcePath("data.rsrc").c_str());
-        override = OpenResourceFile(TestResourcePath("override.rsrc").c_str());
-        ASSERT_NE(data, nullptr);
-        ASSERT_NE(override, nullptr);
-        override->SetNextFile(data);
-        SetCurrentResourceFile(override);
+        data_ = OpenResourceFile(TestResourcePath("data.rsrc").c_str());
+        override_ = OpenResourceFile(TestResourcePath("override.rsrc").c_str());
+        ASSERT_NE(data_, nullptr);
+        ASSERT_NE(override_, nullptr);
+        override_->SetNextFile(data_);
+        SetCurrentResourceFile(override_);
     }
     void TearDown() override {
-        CloseResourceFile(override);
-        CloseResourceFile(data);
+        CloseResourceFile(override_);
+        CloseResourceFile(data_);
     }
 
-    RResourceFile* data = nullptr;
-    RResourceFile* override = nullptr;
+    RResourceFile* data_ = nullptr;
+    RResourceFile* override_ = nullptr;
 };
 
 }  // namespace test_support

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/strings/TextSettings.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -13,8 +14,8 @@ using ::RaisedCode;
 // object.
 class JapaneseSystem {
 public:
-    JapaneseSystem() { SetDoubleByteInfoSource(Info); }
-    ~JapaneseSystem() { SetDoubleByteInfoSource(nullptr); }
+    JapaneseSystem() { GetFoundationHooks().text.doubleByteInfo = Info; }
+    ~JapaneseSystem() { GetFoundationHooks().text.doubleByteInfo = WesternSystem; }
 
 private:
     static DoubleByteInfo Info() { return DoubleByteInfo{0x0411, {0x81, 0x9F, 0xE0, 0xFC, 0}}; }
@@ -23,8 +24,8 @@ private:
 // A user whose decimal separator is ',', for the life of the object.
 class CommaSeparator {
 public:
-    CommaSeparator() { SetProfileReader(Read); }
-    ~CommaSeparator() { SetProfileReader(nullptr); }
+    CommaSeparator() { GetFoundationHooks().text.readProfile = Read; }
+    ~CommaSeparator() { GetFoundationHooks().text.readProfile = ReadDefaultProfile; }
 
 private:
     static void Read(const char*, const char*, const char*, char* buffer, int32_t size) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/timers/Ticks.h"
@@ -27,7 +28,7 @@ protected:
 
     void SetUp() override {
         gTestTick = 1000;
-        SetTickSource(TestTicks);
+        GetFoundationHooks().clock.currentTick = TestTicks;
         SetTimeSlice(20);
         InitCoThreads();
     }
@@ -35,13 +36,12 @@ protected:
     void TearDown() override {
         ShutdownCoThreads();
         EXPECT_EQ(GetThreadScheduler(), nullptr);
-        SetTickSource(nullptr);
         SetTimeSlice(20);
     }
 
     int32_t Spawn(Body body, RViewInterface* view = nullptr) {
-        bodies.push_back(std::move(body));
-        return CreateCoThread("worker", nullptr, 0, RunBody, &bodies.back(), view, 0);
+        bodies_.push_back(std::move(body));
+        return CreateCoThread("worker", nullptr, 0, RunBody, &bodies_.back(), view, 0);
     }
 
     // Gives the workers their turns, as the event loop does when it waits.
@@ -49,7 +49,7 @@ protected:
 
     static void RunBody(int32_t id, void* body) { (*static_cast<Body*>(body))(id); }
 
-    std::deque<Body> bodies;
+    std::deque<Body> bodies_;
 };
 
 // A worker step that takes one tick, so that time slices end.

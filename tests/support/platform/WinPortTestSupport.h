@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/PlatformHooks.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
@@ -77,6 +78,7 @@ private:
 class WinPortFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallPlatformHooks();
         InitScreenGraphics();
         CreateUIFonts();
     }

@@ -1,12 +1,10 @@
-#include "foundation/events/ApplicationServices.h"
+#include "foundation/events/MouseTracking.h"
 
 #include "foundation/events/RMouseAction.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 
 namespace {
-
-RApplicationServices gNoApplication;
-RApplicationServices* gServices = &gNoApplication;
 
 void FinishAction(RMouseAction* action) {
     action->Completed();
@@ -42,29 +40,22 @@ private:
 
 }  // namespace
 
-RMouseAction* RApplicationServices::TrackMouseAction(const LongPoint& start, ShortPoint hysteresis,
-                                                     RMouseAction* action) {
+RMouseAction* TrackMouseActionLoop(const LongPoint& start, ShortPoint hysteresis,
+                                   RMouseAction* action) {
     if (action == nullptr) return nullptr;
     TrackedActions actions(action);
-    CatchFrame frame;
-    try {
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
         actions.MoveTo(action->BeginTracking(start, hysteresis));
         while (actions.Current() != nullptr && !actions.Current()->IsMouseReleased()) {
-            if (IsInForeground()) actions.MoveTo(actions.Current()->ContinueTracking());
+            if (GetFoundationHooks().application.isInForeground())
+                actions.MoveTo(actions.Current()->ContinueTracking());
         }
         if (actions.Current() != nullptr) actions.MoveTo(actions.Current()->EndTracking());
-    } catch (const FailureException& failure) {
+    });
+    if (failure) {
         actions.FinishAfterFailure();
-        RaiseFailure(failure.code, failure.message);
+        RaiseFailure(failure->code, failure->message);
         return nullptr;
     }
     return actions.Current();
-}
-
-RApplicationServices& GetApplicationServices() {
-    return *gServices;
-}
-
-void SetApplicationServices(RApplicationServices* services) {
-    gServices = services != nullptr ? services : &gNoApplication;
 }

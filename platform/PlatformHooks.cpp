@@ -1,0 +1,27 @@
+#include "platform/PlatformHooks.h"
+
+#include "foundation/events/ViewInterface.h"
+#include "foundation/hooks/FoundationHooks.h"
+#include "platform/files/PlatformFiles.h"
+#include "platform/ports/UIFonts.h"
+#include "platform/toolbox/FocusSaving.h"
+#include "platform/toolbox/ToolboxClient.h"
+#include "platform/toolbox/ToolboxTime.h"
+
+void InstallPlatformHooks() {
+    FoundationHooks& hooks = GetFoundationHooks();
+    hooks.clock.currentTick = ReadTickCount;
+    hooks.files.newFileSpec = NewPlatformFileSpec;
+    hooks.files.newFolderIterator = NewPlatformFolderIterator;
+    // A thread switched in after its view is gone clears the focus instead.
+    hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };
+    hooks.threads.focusedViewRef = [] { return FocusRef::ForView(GetFocusedView()); };
+    hooks.threads.addFocusRef = [](FocusRef* reference) { reference->AddRef(); };
+    hooks.threads.releaseFocusRef = [](FocusRef* reference) { reference->Release(); };
+    hooks.threads.refocus = [](FocusRef* reference) { reference->Refocus(); };
+    hooks.threads.clearFocus = [] { GetToolboxClient().ClearFocus(); };
+    // Until the UI fonts are made a style measures 0 and keeps nothing.
+    hooks.textStyles.measureLineHeight = [](const UITextStyle& style) -> int16_t {
+        return GetUIFont() != nullptr ? MeasureLineHeight(style) : 0;
+    };
+}
