@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/streams/RStream.h"
 
 // A stream over bytes in memory: an owned buffer that grows as it is written, or a
 // borrowed one of fixed size. Reading never fails at the end: it copies what is left.
+// Its read window is the whole buffer from the cursor to the size.
 class RMemoryStream : public RStream {
 public:
     static constexpr int32_t kOwnedStartSize = 4096;
@@ -12,7 +14,7 @@ public:
 
     // An owned, writable buffer of 4096 bytes.
     RMemoryStream();
-    // Reads a NUL-terminated text (borrowed; never written, nor changed by PutBack).
+    // Reads a NUL-terminated text (borrowed; never written).
     explicit RMemoryStream(const char* text);
     // A borrowed buffer of size bytes; size 0 takes the buffer's text length.
     RMemoryStream(void* buffer, int32_t size, uint32_t mode);
@@ -20,7 +22,16 @@ public:
 
     int32_t GetPosition() override { return cursor_; }
     void SetPosition(int32_t offset, int32_t mode) override;
-    void Read(void* buffer, int32_t count) override;
+    // Small reads inside the data are what byte-at-a-time readers make: they are copied
+    // here, without a call.
+    void Read(void* buffer, int32_t count) override {
+        if (count <= 0 || count > kInlineRead || count > size_ - cursor_)
+            return ReadBytes(buffer, count);
+        std::memcpy(buffer, start_ + cursor_, static_cast<size_t>(count));
+        cursor_ += count;
+        lastCount_ = count;
+        ClearEnd();
+    }
     void PutBack(uint8_t byte) override;
     void Write(const void* buffer, int32_t count) override;
 
@@ -39,8 +50,10 @@ protected:
     int32_t cursor_ = 0;
 
 private:
+    static constexpr int32_t kInlineRead = 8;
+
+    void ReadBytes(void* buffer, int32_t count);
     bool Grow(int32_t count);
 
     uint8_t* owned_ = nullptr;
-    bool constant_ = false;
 };

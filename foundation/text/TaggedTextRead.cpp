@@ -5,6 +5,7 @@
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
+#include "foundation/text/TokenScan.h"
 
 namespace {
 
@@ -111,14 +112,21 @@ RString255 GetName(RStream& stream) {
 }
 
 // A block is skipped as fields: a tag, then its value, which may open a further block.
-// Kept iterative, so that deep nesting costs no stack.
+// Kept iterative, so that deep nesting costs no stack; one pass keeps no token text.
 void SkipValue(RStream& stream) {
-    char token[kTokenBufferSize];
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    auto next = [&in](TokenKind& kind) {
+        kind = token_scan::SkipToken(in);
+        if (kind != TokenKind::kEndOfData) return true;
+        in.Sync();
+        FailIfError(kFailGeneral);
+        return false;
+    };
     TokenKind kind;
-    if (!NextToken(stream, token, kind) || kind != TokenKind::kBegin) return;
+    if (!next(kind) || kind != TokenKind::kBegin) return;
     bool expectTag = true;
     for (uint32_t depth = 1; depth > 0;) {
-        if (!NextToken(stream, token, kind)) return;
+        if (!next(kind)) return;
         if (expectTag && kind == TokenKind::kEnd) {
             --depth;
         } else if (!expectTag && kind == TokenKind::kBegin) {
