@@ -105,7 +105,11 @@ protected:
 
     bool IsReadable() const { return (mode_ & kReadable) != 0; }
     bool IsWritable() const { return (mode_ & kWritable) != 0; }
-    void ClearEnd() { state_ &= ~kEndReached; }
+    // Writes the flags only when the end flag is set: a loop of small reads then carries
+    // no store from one read to the next.
+    void ClearEnd() {
+        if (AtEnd()) state_ &= ~kEndReached;
+    }
     void SetEnd() { state_ |= kEndReached; }
     // Lets the byte readers take (*bytes)[*cursor] up to (*limit)[-1] inline, moving *cursor
     // on; the three stay the stream's own fields.

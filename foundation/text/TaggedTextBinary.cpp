@@ -90,13 +90,12 @@ namespace text_bytes {
 
 bool PassThroughDollar(WindowReader& in) {
     for (;;) {
-        const auto* dollar = static_cast<const uint8_t*>(
-            std::memchr(in.Here(), '$', static_cast<size_t>(in.End() - in.Here())));
-        if (dollar != nullptr) {
-            in.Skip(dollar + 1);
-            return true;
+        if (in.Here() != in.End()) {
+            const auto* dollar = static_cast<const uint8_t*>(
+                std::memchr(in.Here(), '$', static_cast<size_t>(in.End() - in.Here())));
+            in.Skip(dollar != nullptr ? dollar + 1 : in.End());
+            if (dollar != nullptr) return true;
         }
-        in.Skip(in.End());
         int32_t c = in.Next();
         if (c < 0) return false;
         if (c == '$') return true;
