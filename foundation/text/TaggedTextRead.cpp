@@ -5,7 +5,6 @@
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
-#include "foundation/text/TokenScan.h"
 
 namespace {
 
@@ -109,33 +108,6 @@ RString255 GetName(RStream& stream) {
     RString255 name(text);
     TranslateFromFile(name);
     return name;
-}
-
-// A block is skipped as fields: a tag, then its value, which may open a further block.
-// Kept iterative, so that deep nesting costs no stack; one pass keeps no token text.
-void SkipValue(RStream& stream) {
-    WindowReader in(stream, text_bytes::kStopAtEnd);
-    auto next = [&in](TokenKind& kind) {
-        kind = token_scan::SkipToken(in);
-        if (kind != TokenKind::kEndOfData) return true;
-        in.Sync();
-        FailIfError(kFailGeneral);
-        return false;
-    };
-    TokenKind kind;
-    if (!next(kind) || kind != TokenKind::kBegin) return;
-    bool expectTag = true;
-    for (uint32_t depth = 1; depth > 0;) {
-        if (!next(kind)) return;
-        if (expectTag && kind == TokenKind::kEnd) {
-            --depth;
-        } else if (!expectTag && kind == TokenKind::kBegin) {
-            ++depth;
-            expectTag = true;
-        } else {
-            expectTag = !expectTag;
-        }
-    }
 }
 
 void GetBlockAsText(RStream& stream, RMemoryStream& text, int32_t& length) {

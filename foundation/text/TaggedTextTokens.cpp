@@ -1,5 +1,5 @@
-// The token reader and the tag conversions. Tokens are scanned in tight loops over the
-// stream's read window; bytes beyond it come one at a time through the stream's Read.
+// The token reader, the skipping of values and the tag conversions. Tokens are scanned in
+// tight loops over the stream's read window; bytes beyond it come one at a time through Read.
 #include <array>
 #include <cstring>
 
@@ -7,7 +7,6 @@
 #include "foundation/streams/RStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
-#include "foundation/text/TokenScan.h"
 
 TaggedTextSettings gTaggedTextSettings;
 
@@ -220,21 +219,12 @@ TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
     }
 }
 
-}  // namespace
-
-namespace token_scan {
-
-TokenKind ReadToken(WindowReader& in, char* buffer, bool keep) {
-    TokenText text(buffer);
-    return ScanToken(in, text, keep);
-}
-
 TokenKind SkipToken(WindowReader& in) {
     SkippedText text;
     return ScanToken(in, text, false);
 }
 
-}  // namespace token_scan
+}  // namespace
 
 namespace TaggedText {
 
@@ -251,9 +241,38 @@ void FailEnd() {
     RaiseFailure(kFailEndOfFile, 0);
 }
 
+// A block is skipped as fields: a tag, then its value, which may open a further block.
+// Kept iterative, so that deep nesting costs no stack. One pass that keeps no token text,
+// beside the token scanner so that the scanner is inlined into it.
+void SkipValue(RStream& stream) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    auto next = [&in](TokenKind& kind) {
+        kind = SkipToken(in);
+        if (kind != TokenKind::kEndOfData) return true;
+        in.Sync();
+        FailIfError(kFailGeneral);
+        return false;
+    };
+    TokenKind kind;
+    if (!next(kind) || kind != TokenKind::kBegin) return;
+    bool expectTag = true;
+    for (uint32_t depth = 1; depth > 0;) {
+        if (!next(kind)) return;
+        if (expectTag && kind == TokenKind::kEnd) {
+            --depth;
+        } else if (!expectTag && kind == TokenKind::kBegin) {
+            ++depth;
+            expectTag = true;
+        } else {
+            expectTag = !expectTag;
+        }
+    }
+}
+
 TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
-    return token_scan::ReadToken(in, buffer, keep);
+    TokenText text(buffer);
+    return ScanToken(in, text, keep);
 }
 
 int16_t ReadToken(RStream& stream, char* buffer, bool keep) {
