@@ -11,7 +11,8 @@
 // a failed write call WriteBuffer first, since a destructor cannot raise.
 //
 // Reading past the end delivers what is left and sets the end flag; reading again after
-// that raises 17003. The read window is the loaded buffer from the position up to the
+// that raises 17003. A seek past the end sets the flag too, but the first read there
+// delivers nothing, as any first read past the end does. The read window is the loaded buffer from the position up to the
 // valid bytes, short of the known length.
 class RFileStream : public RStream {
 public:

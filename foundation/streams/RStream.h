@@ -111,8 +111,8 @@ protected:
         if (AtEnd()) state_ &= ~kEndReached;
     }
     void SetEnd() { state_ |= kEndReached; }
-    // Lets the byte readers take (*bytes)[*cursor] up to (*limit)[-1] inline, moving *cursor
-    // on; the three stay the stream's own fields.
+    // Lets the byte readers take the bytes (*bytes)[*cursor] to (*bytes)[*limit - 1] inline,
+    // moving *cursor on; the three stay the stream's own fields.
     void OpenReadWindow(uint8_t* const* bytes, int32_t* cursor, const int32_t* limit);
     void CloseReadWindow();
 
@@ -124,7 +124,7 @@ protected:
 private:
     friend class WindowReader;
 
-    // The bytes at the window's cursor, and how many there are.
+    // The bytes at the window's cursor (when WindowLength is above 0), and how many.
     const uint8_t* WindowStart() const { return *windowBytes_ + *windowCursor_; }
     int32_t WindowLength() const {
         int32_t length = *windowLimit_ - *windowCursor_;

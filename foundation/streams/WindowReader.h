@@ -48,8 +48,9 @@ public:
     }
     // Takes up the stream's window where the stream now stands.
     void Reload() {
-        start_ = next_ = stream_.WindowStart();
-        end_ = next_ + stream_.WindowLength();
+        int32_t length = stream_.WindowLength();
+        start_ = next_ = length > 0 ? stream_.WindowStart() : nullptr;
+        end_ = next_ + length;
     }
     RStream& Stream() { return stream_; }
 

@@ -198,3 +198,41 @@ TEST_F(StreamWindow, TheEndOfTheDataEndsATokenAlikeOnEveryStream) {
         EXPECT_EQ(RaisedCode([&] { TaggedText::SkipValue(*s); }), kFailGeneral) << kind;
     }
 }
+
+namespace {
+
+// Counts what its Read delivers and its put-backs; it closes the window, so that the
+// readers take every byte through it.
+class CountedReads : public RMemoryStream {
+public:
+    explicit CountedReads(const char* text) : RMemoryStream(text) { CloseReadWindow(); }
+
+    void Read(void* buffer, int32_t count) override {
+        RMemoryStream::Read(buffer, count);
+        delivered_ += GetLastCount();
+    }
+    void PutBack(uint8_t byte) override {
+        RMemoryStream::PutBack(byte);
+        ++putBacks_;
+    }
+    int32_t Taken() const { return delivered_ - putBacks_; }
+
+private:
+    int32_t delivered_ = 0;
+    int32_t putBacks_ = 0;
+};
+
+}  // namespace
+
+TEST_F(StreamWindow, AClosedWindowSendsEveryByteThroughRead) {
+    CountedReads s("vers 12 name \"x\" { a 1 } line\r\nrest");
+    EXPECT_EQ(TaggedText::GetToken(s), FourCharCode("vers"));
+    EXPECT_EQ(TaggedText::GetLong(s), 12);
+    TaggedText::GetToken(s);
+    EXPECT_STREQ(TaggedText::GetString(s).GetBuffer(), "x");
+    TaggedText::SkipValue(s);
+    char line[16];
+    s.ReadThrough(line, 15, '\n');
+    EXPECT_EQ(s.Taken(), s.GetPosition());
+    EXPECT_EQ(s.GetPosition(), 31);
+}
