@@ -12,8 +12,10 @@
 //
 // Reading past the end delivers what is left and sets the end flag; reading again after
 // that raises 17003. A seek past the end sets the flag too, but the first read there
-// delivers nothing, as any first read past the end does. The read window is the loaded buffer from the position up to the
-// valid bytes, short of the known length.
+// delivers nothing, as any first read past the end does.
+//
+// The read window is the loaded buffer from the position up to the valid bytes, short of
+// the known length.
 class RFileStream : public RStream {
 public:
     static constexpr char kPathSeparator = '/';  // file streams name POSIX paths

@@ -90,8 +90,7 @@ void RStream::ReadDouble(double& value) {
     for (; IsDigit(c); c = in.Next()) result = result * 10.0 + (c - '0');
     if (c == '.') {
         double weight = 0.1;
-        for (c = in.Next(); IsDigit(c); c = in.Next(), weight /= 10.0)
-            result += (c - '0') * weight;
+        for (c = in.Next(); IsDigit(c); c = in.Next(), weight /= 10.0) result += (c - '0') * weight;
     }
     if (c == 'e' || c == 'E') {
         c = in.Next();
