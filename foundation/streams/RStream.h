@@ -24,7 +24,7 @@ public:
 // Taking bytes from the window leaves the stream exactly as reading them one
 // Read(&byte, 1) at a time would. The window is the stream's own buffer, cursor and
 // limit, so it follows every change the stream makes to them; a subclass that changes
-// what Read delivers closes it.
+// what Read delivers, or what PutBack does, closes it.
 class RStream : public RObject {
 public:
     static constexpr uint32_t kEndReached = 1;
