@@ -60,7 +60,8 @@ void RMemoryStream::ReadBytes(void* buffer, int32_t count) {
     lastCount_ = 0;
     if (size_ == kDetached) return Fail(kFailStreamDirection);
     if (count <= 0) return;
-    int32_t left = size_ - cursor_;
+    // A cursor that a subclass moved past the size reads nothing.
+    int32_t left = cursor_ < size_ ? size_ - cursor_ : 0;
     if (count > left) {
         count = left;
         SetEnd();
