@@ -1,11 +1,8 @@
 #include "foundation/streams/WindowReader.h"
 
-int32_t WindowReader::Refill() {
-    Sync();
-    if (atEnd_ == AtDataEnd::kStop && stream_.AtEnd() && stream_.GetLastCount() == 0) return -1;
+int32_t WindowReader::ReadOneByte(RStream& stream, AtDataEnd atEnd) {
+    if (atEnd == AtDataEnd::kStop && stream.AtEnd() && stream.GetLastCount() == 0) return -1;
     uint8_t byte = 0;
-    stream_.Read(&byte, 1);
-    // The read may have loaded the stream's next buffer, and with it a new window.
-    Reload();
-    return stream_.GetLastCount() == 1 ? byte : -1;
+    stream.Read(&byte, 1);
+    return stream.GetLastCount() == 1 ? byte : -1;
 }

@@ -55,7 +55,17 @@ public:
     RStream& Stream() { return stream_; }
 
 private:
-    int32_t Refill();
+    // Takes nothing of the reader but values, so that a reader that no other function sees
+    // can live in registers.
+    static int32_t ReadOneByte(RStream& stream, AtDataEnd atEnd);
+
+    int32_t Refill() {
+        Sync();
+        int32_t c = ReadOneByte(stream_, atEnd_);
+        // The read may have loaded the stream's next buffer, and with it a new window.
+        Reload();
+        return c;
+    }
 
     RStream& stream_;
     AtDataEnd atEnd_;

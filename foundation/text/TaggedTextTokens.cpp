@@ -120,9 +120,7 @@ TokenKind ScanString(WindowReader& in, Text& text, bool keep) {
 }
 
 // Passes over length data bytes; false (after -39) when the data ends first.
-bool PassOver(WindowReader& in, int32_t length) {
-    in.Sync();
-    RStream& stream = in.Stream();
+bool PassOver(RStream& stream, int32_t length) {
     uint8_t scratch[4096];
     bool complete = true;
     while (length > 0 && complete) {
@@ -133,20 +131,24 @@ bool PassOver(WindowReader& in, int32_t length) {
         complete = stream.GetLastCount() == chunk;
         length -= chunk;
     }
-    in.Reload();
     if (!complete) TaggedText::FailEnd();
     return complete;
 }
 
 // After the opening '$': the length, the separator, the data, and through the closing '$'.
-bool SkipBinaryBlock(WindowReader& in) {
+// It reads the stream with a reader of its own, so that the token scanner's reader never
+// leaves the scanner and can stay in registers.
+bool SkipBinaryBlock(RStream& stream) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
     int32_t length = 0;
     if (text_bytes::ReadHexLength(in, length)) {
         if (in.Next() < 0) {
             TaggedText::FailEnd();
             return false;
         }
-        if (!PassOver(in, length)) return false;
+        in.Sync();
+        if (!PassOver(stream, length)) return false;
+        in.Reload();
     }
     if (text_bytes::PassThroughDollar(in)) return true;
     TaggedText::FailEnd();
@@ -205,9 +207,12 @@ TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
                 return text.Finish(c == '{' ? TokenKind::kBegin : TokenKind::kEnd);
             case '"':
                 return ScanString(in, text, keep);
-            case '$':
-                return text.Finish(SkipBinaryBlock(in) ? TokenKind::kBinary
-                                                       : TokenKind::kEndOfData);
+            case '$': {
+                in.Sync();
+                bool skipped = SkipBinaryBlock(in.Stream());
+                in.Reload();
+                return text.Finish(skipped ? TokenKind::kBinary : TokenKind::kEndOfData);
+            }
             case '#': {
                 TokenKind kind = ScanComment(in, text, keep);
                 if (keep || kind == TokenKind::kEndOfData) return kind;
@@ -246,19 +251,19 @@ void FailEnd() {
 // beside the token scanner so that the scanner is inlined into it.
 void SkipValue(RStream& stream) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
-    auto next = [&in](TokenKind& kind) {
-        kind = SkipToken(in);
-        if (kind != TokenKind::kEndOfData) return true;
-        in.Sync();
-        FailIfError(kFailGeneral);
-        return false;
-    };
-    TokenKind kind;
-    if (!next(kind) || kind != TokenKind::kBegin) return;
     bool expectTag = true;
-    for (uint32_t depth = 1; depth > 0;) {
-        if (!next(kind)) return;
-        if (expectTag && kind == TokenKind::kEnd) {
+    uint32_t depth = 0;
+    do {
+        TokenKind kind = SkipToken(in);
+        if (kind == TokenKind::kEndOfData) {
+            in.Sync();
+            FailIfError(kFailGeneral);
+            return;
+        }
+        if (depth == 0) {
+            if (kind != TokenKind::kBegin) return;  // a value of one token
+            depth = 1;
+        } else if (expectTag && kind == TokenKind::kEnd) {
             --depth;
         } else if (!expectTag && kind == TokenKind::kBegin) {
             ++depth;
@@ -266,7 +271,7 @@ void SkipValue(RStream& stream) {
         } else {
             expectTag = !expectTag;
         }
-    }
+    } while (depth > 0);
 }
 
 TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
