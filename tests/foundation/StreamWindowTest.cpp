@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StringTestSupport.h"
+#include "TaggedTextTestSupport.h"
 #include "foundation/streams/RFileStream.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
@@ -118,6 +119,12 @@ const std::vector<Reader> kReaderSets[] = {
          int last = s.ReadThrough(line, 7, '\n');
          return std::string(line) + std::to_string(last);
      }},
+    {[](RStream& s) {
+        RMemoryStream text;
+        int32_t length = 0;
+        TaggedText::GetBlockAsText(s, text, length);
+        return test_support::Written(text);
+    }},
     {[](RStream& s) { return std::to_string(TaggedText::GetToken(s)); },
      [](RStream& s) {
          int32_t values[2];
@@ -133,6 +140,7 @@ const std::vector<Reader> kReaderSets[] = {
 
 const char* const kInputs[] = {
     "vers 12",
+    "{ a $00000002\r{}$ b { c \"}\" } # note\r\n }\r\n{ x 1 } { y",
     "obj { a 1 b { c \"x\\\"y\\\\\" d \"}\" } e $00000003\r{}\"$ f 2,3 } tail",
     "# note\r\nword \"str\x01\"\" # more\nlast",
     "  -17 .5e2\t4,5 ABCDEF\r\nx",
