@@ -55,20 +55,10 @@ void RMemoryStream::SetPosition(int32_t offset, int32_t mode) {
     if (cursor_ == size_) SetEnd();
 }
 
-void RMemoryStream::ReadBytes(void* buffer, int32_t count) {
+void RMemoryStream::FailDetachedRead() {
     ClearEnd();
     lastCount_ = 0;
-    if (size_ == kDetached) return Fail(kFailStreamDirection);
-    if (count <= 0) return;
-    // A cursor that a subclass moved past the size reads nothing.
-    int32_t left = cursor_ < size_ ? size_ - cursor_ : 0;
-    if (count > left) {
-        count = left;
-        SetEnd();
-    }
-    if (count > 0) std::memcpy(buffer, start_ + cursor_, static_cast<size_t>(count));
-    cursor_ += count;
-    lastCount_ = count;
+    Fail(kFailStreamDirection);
 }
 
 void RMemoryStream::PutBack(uint8_t) {

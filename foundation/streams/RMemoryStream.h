@@ -22,15 +22,28 @@ public:
 
     int32_t GetPosition() override { return cursor_; }
     void SetPosition(int32_t offset, int32_t mode) override;
-    // Small reads inside the data are what byte-at-a-time readers make: they are copied
-    // here, without a call.
+    // Inline, so that a loop of small reads, as byte-at-a-time readers make them, holds no
+    // call: only a detached stream's failure is one, and it ends such a loop.
     void Read(void* buffer, int32_t count) override {
-        if (count <= 0 || count > kInlineRead || count > size_ - cursor_)
-            return ReadBytes(buffer, count);
-        std::memcpy(buffer, start_ + cursor_, static_cast<size_t>(count));
+        if (size_ == kDetached) {
+            FailDetachedRead();
+            lastCount_ = 0;  // also when the failure returns
+            return;
+        }
+        ClearEnd();
+        if (count <= 0) {
+            lastCount_ = 0;
+            return;
+        }
+        // A cursor that a subclass moved past the size reads nothing.
+        int32_t left = cursor_ < size_ ? size_ - cursor_ : 0;
+        if (count > left) {
+            count = left;
+            SetEnd();
+        }
+        if (count > 0) std::memcpy(buffer, start_ + cursor_, static_cast<size_t>(count));
         cursor_ += count;
         lastCount_ = count;
-        ClearEnd();
     }
     void PutBack(uint8_t byte) override;
     void Write(const void* buffer, int32_t count) override;
@@ -50,9 +63,7 @@ protected:
     int32_t cursor_ = 0;
 
 private:
-    static constexpr int32_t kInlineRead = 8;
-
-    void ReadBytes(void* buffer, int32_t count);
+    void FailDetachedRead();
     bool Grow(int32_t count);
 
     uint8_t* owned_ = nullptr;
