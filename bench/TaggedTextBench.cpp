@@ -7,8 +7,8 @@
 #include "foundation/text/TaggedText.h"
 
 // Skipping a 64 MB tagged text block of nested blocks, numbers and strings with SkipValue,
-// beside two scans of the same bytes in the same run: a plain loop over the memory, and
-// a byte-at-a-time read through the stream (the reader's own access path).
+// and reading all its tokens, beside two scans of the same bytes in the same run: a plain
+// loop over the memory, and a byte-at-a-time Read through the stream.
 
 namespace {
 
@@ -63,6 +63,17 @@ void BM_SkipValue(benchmark::State& state) {
     SetRate(state, text.size());
 }
 BENCHMARK(BM_SkipValue)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTokens(benchmark::State& state) {
+    std::string text = Text();
+    char token[TaggedText::kTokenBufferSize];
+    for (auto _ : state) {
+        RMemoryStream stream(text.data(), static_cast<int32_t>(text.size()), RStream::kReadable);
+        while (TaggedText::ReadToken(stream, token, false) == 0) benchmark::DoNotOptimize(token);
+    }
+    SetRate(state, text.size());
+}
+BENCHMARK(BM_ReadTokens)->Unit(benchmark::kMillisecond);
 
 void BM_PlainByteScan(benchmark::State& state) {
     const std::string& text = Text();

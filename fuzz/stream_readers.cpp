@@ -53,7 +53,7 @@ void ReadOnce(RMemoryStream& stream, uint8_t which) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     uint8_t order = data[0];
-    // A writable copy: putting bytes back stores them.
+    // A copy with a NUL behind it: the memory stream takes a writable buffer.
     std::vector<uint8_t> bytes(data + 1, data + size);
     bytes.push_back(0);
     RMemoryStream stream(bytes.data(), static_cast<int32_t>(bytes.size() - 1), RStream::kReadable);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/streams/RFileStream.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/RStreamable.h"
 
@@ -98,7 +100,7 @@ void ReadPacked(RStream& stream, bool raw) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size > 1 << 20) return 0;
-    // The stream puts bytes back into its buffer, so it reads a copy.
+    // The memory stream takes a buffer it may write; reading never changes it.
     std::vector<uint8_t> data(bytes, bytes + size);
     TaggedText::ResetSettings(true);
     Run(data, [](RStream& s) {
@@ -130,5 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         TaggedText::GetShortList(s, 4, values);
         TaggedText::GetName(s);
     });
+    // A file stream whose small buffer ends its read window every few bytes.
+    RFileStream file(InputAsFile(bytes, size), RStream::kReadable, 7, nullptr);
+    CatchFrame frame;
+    try {
+        FuzzObject object;
+        object.ReadFrom(file);
+        for (int i = 0; i < 64; ++i) TaggedText::SkipValue(file);
+    } catch (const FailureException& failure) {
+        if (!IsReaderCode(failure.code)) std::abort();
+    }
     return 0;
 }

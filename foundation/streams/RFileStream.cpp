@@ -62,6 +62,7 @@ void RFileStream::AllocateBuffer(int32_t bufferSize) {
             buffer_ = static_cast<uint8_t*>(AllocateMemory(static_cast<size_t>(size)));
             if (buffer_ != nullptr) {
                 bufferSize_ = size;
+                if (IsReadable()) OpenReadWindow(&buffer_, &position_, &windowEnd_);
                 return;
             }
         } catch (const FailureException& failure) {
@@ -98,6 +99,7 @@ int32_t RFileStream::GetPosition() {
 
 void RFileStream::SetPosition(int32_t offset, int32_t mode) {
     ClearEnd();
+    readEnded_ = false;
     if (handle_ == kNoPlatformFile) return Fail(kFailIO);
     int64_t target = mode == kFromEnd       ? int64_t{length_} - offset
                      : mode == kFromCurrent ? int64_t{GetPosition()} + offset
@@ -118,15 +120,18 @@ void RFileStream::SetPosition(int32_t offset, int32_t mode) {
 void RFileStream::Read(void* buffer, int32_t count) {
     if (!IsReadable()) return Fail(kFailStreamDirection);
     if (handle_ == kNoPlatformFile) return Fail(kFailIO);
-    bool alreadyAtEnd = AtEnd() && GetPosition() >= length_;
+    // A seek beyond the end sets the end flag too, but only a read there has passed it.
+    bool secondPastEnd = AtEnd() && readEnded_ && GetPosition() >= length_;
     ClearEnd();
+    readEnded_ = false;
     lastCount_ = 0;
     if (count <= 0) return;
-    if (alreadyAtEnd) return Fail(kFailStreamPastEnd);
+    if (secondPastEnd) return Fail(kFailStreamPastEnd);
     if (bufferSize_ > 0)
         ReadBuffered(static_cast<uint8_t*>(buffer), count);
     else
         ReadUnbuffered(static_cast<uint8_t*>(buffer), count);
+    readEnded_ = AtEnd();
 }
 
 void RFileStream::ReadBuffered(uint8_t* buffer, int32_t count) {
@@ -157,7 +162,7 @@ void RFileStream::ReadUnbuffered(uint8_t* buffer, int32_t count) {
         Check(code);
 }
 
-void RFileStream::PutBack(uint8_t byte) {
+void RFileStream::PutBack(uint8_t) {
     if (!IsReadable()) return Fail(kFailStreamDirection);
     if (handle_ == kNoPlatformFile) return Fail(kFailIO);
     if (bufferSize_ == 0) {
@@ -171,7 +176,8 @@ void RFileStream::PutBack(uint8_t byte) {
         if (bufferOffset_ == 0) return Fail(kFailStreamPosition);
         if (!LoadPreviousBuffer()) return;
     }
-    buffer_[--position_] = byte;
+    // The buffer keeps the file's byte: a write elsewhere in it would store this one too.
+    --position_;
 }
 
 void RFileStream::Write(const void* buffer, int32_t count) {
@@ -200,6 +206,7 @@ void RFileStream::WriteBuffered(const uint8_t* buffer, int32_t count) {
         if (position_ > valid_) valid_ = position_;
         modified_ = true;
         if (bufferOffset_ + position_ > length_) length_ = bufferOffset_ + position_;
+        UpdateWindow();
         if (position_ == bufferSize_) {
             FlushBuffer();
             if (modified_) return;  // the write-back failed
@@ -214,6 +221,19 @@ int32_t RFileStream::ReadIntoBuffer(int32_t count) {
     return got;
 }
 
+void RFileStream::EmptyBufferAt(int32_t offset) {
+    bufferOffset_ = offset;
+    position_ = valid_ = windowEnd_ = 0;
+}
+
+void RFileStream::UpdateWindow() {
+    // Bytes at the known length and beyond go through Read, which decides what they give.
+    int32_t end = loaded_ && handle_ != kNoPlatformFile
+                      ? Smaller(valid_, int64_t{length_} - bufferOffset_)
+                      : 0;
+    windowEnd_ = end > 0 ? end : 0;
+}
+
 bool RFileStream::LoadBufferAt(int32_t offset) {
     if (modified_) {
         WriteBuffer();
@@ -223,13 +243,13 @@ bool RFileStream::LoadBufferAt(int32_t offset) {
         Fail(kFailStreamPosition);
         return false;
     }
-    bufferOffset_ = offset;
-    position_ = valid_ = 0;
+    EmptyBufferAt(offset);
     loaded_ = true;
-    // A write-only stream cannot read: its window starts empty.
+    // A write-only stream cannot read: its buffer starts empty.
     int32_t wanted = IsReadable() ? Smaller(bufferSize_, int64_t{length_} - offset) : 0;
     if (wanted <= 0) return true;
     valid_ = ReadIntoBuffer(wanted);
+    UpdateWindow();
     if (valid_ == 0 && !HasFailed()) Fail(kFailIO);
     return valid_ > 0;
 }
@@ -239,10 +259,10 @@ bool RFileStream::LoadNextBuffer() {
         WriteBuffer();
         if (modified_) return false;
     }
-    bufferOffset_ += valid_;
-    position_ = valid_ = 0;
+    EmptyBufferAt(bufferOffset_ + valid_);
     int32_t wanted = Smaller(bufferSize_, int64_t{length_} - bufferOffset_);
     if (wanted > 0) valid_ = ReadIntoBuffer(wanted);
+    UpdateWindow();
     // The file is shorter than the stream's length says.
     if (valid_ == 0) Fail(kFailStreamPastEnd);
     return valid_ > 0;
@@ -274,8 +294,7 @@ void RFileStream::WriteBuffer() {
 void RFileStream::FlushBuffer() {
     WriteBuffer();
     if (modified_) return;
-    bufferOffset_ += valid_;
-    position_ = valid_ = 0;
+    EmptyBufferAt(bufferOffset_ + valid_);
 }
 
 void RFileStream::Close() {
@@ -283,11 +302,13 @@ void RFileStream::Close() {
     if (IsWritable()) WriteBuffer();
     PlatformFileHandle handle = handle_;
     handle_ = kNoPlatformFile;
+    windowEnd_ = 0;
     Check(ClosePlatformFile(handle));
 }
 
 void RFileStream::SyncLength() {
     if (handle_ == kNoPlatformFile) return Fail(kFailIO);
+    windowEnd_ = 0;
     if (!Check(GetPlatformFileSize(handle_, &length_))) return;
     modified_ = false;
     if (bufferSize_ > 0) LoadBufferAt(length_);
@@ -296,6 +317,7 @@ void RFileStream::SyncLength() {
 void RFileStream::ReserveSpace(int32_t bytes) {
     int64_t length = int64_t{length_} + bytes;
     length_ = length > INT32_MAX ? INT32_MAX : (length < 0 ? 0 : static_cast<int32_t>(length));
+    UpdateWindow();
 }
 
 void RFileStream::SetFileType(uint32_t type, uint32_t creator) {

@@ -11,7 +11,11 @@
 // a failed write call WriteBuffer first, since a destructor cannot raise.
 //
 // Reading past the end delivers what is left and sets the end flag; reading again after
-// that raises 17003.
+// that raises 17003. A seek past the end sets the flag too, but the first read there
+// delivers nothing, as any first read past the end does.
+//
+// The read window is the loaded buffer from the position up to the valid bytes, short of
+// the known length.
 class RFileStream : public RStream {
 public:
     static constexpr char kPathSeparator = '/';  // file streams name POSIX paths
@@ -48,6 +52,9 @@ private:
     void AllocateBuffer(int32_t bufferSize);
     // Raises a platform failure through Fail; answers whether there was none.
     bool Check(int16_t code);
+    // An empty buffer at offset, with no window until it is filled.
+    void EmptyBufferAt(int32_t offset);
+    void UpdateWindow();
     bool LoadBufferAt(int32_t offset);
     bool LoadNextBuffer();
     bool LoadPreviousBuffer();
@@ -67,6 +74,8 @@ private:
     int32_t length_ = 0;
     bool modified_ = false;
     bool loaded_ = false;
+    bool readEnded_ = false;  // the end flag came from a read
+    int32_t windowEnd_ = 0;   // the window's limit inside the buffer
 };
 
 // Reopens a file stream on its path, with its mode and buffer size, at its position.

@@ -6,6 +6,7 @@
 #include "foundation/memory/Memory.h"
 
 RMemoryStream::RMemoryStream() : RStream(0) {
+    OpenReadWindow(&start_, &cursor_, &size_);
     owned_ = static_cast<uint8_t*>(AllocateZeroed(kOwnedStartSize));
     if (owned_ == nullptr) return;
     start_ = owned_;
@@ -13,7 +14,8 @@ RMemoryStream::RMemoryStream() : RStream(0) {
     SetEnd();
 }
 
-RMemoryStream::RMemoryStream(const char* text) : RStream(kReadable), constant_(true) {
+RMemoryStream::RMemoryStream(const char* text) : RStream(kReadable) {
+    OpenReadWindow(&start_, &cursor_, &size_);
     if (text == nullptr) {
         Fail(kFailNullObject);
         return;
@@ -23,6 +25,7 @@ RMemoryStream::RMemoryStream(const char* text) : RStream(kReadable), constant_(t
 }
 
 RMemoryStream::RMemoryStream(void* buffer, int32_t size, uint32_t mode) : RStream(mode) {
+    OpenReadWindow(&start_, &cursor_, &size_);
     if (buffer == nullptr && size != 0) {
         Fail(kFailGeneral);
         return;
@@ -52,26 +55,16 @@ void RMemoryStream::SetPosition(int32_t offset, int32_t mode) {
     if (cursor_ == size_) SetEnd();
 }
 
-void RMemoryStream::Read(void* buffer, int32_t count) {
+void RMemoryStream::FailDetachedRead() {
     ClearEnd();
     lastCount_ = 0;
-    if (size_ == kDetached) return Fail(kFailStreamDirection);
-    if (count <= 0) return;
-    int32_t left = size_ - cursor_;
-    if (count > left) {
-        count = left;
-        SetEnd();
-    }
-    if (count > 0) std::memcpy(buffer, start_ + cursor_, static_cast<size_t>(count));
-    cursor_ += count;
-    lastCount_ = count;
+    Fail(kFailStreamDirection);
 }
 
-void RMemoryStream::PutBack(uint8_t byte) {
+void RMemoryStream::PutBack(uint8_t) {
     if (size_ == kDetached) return Fail(kFailStreamDirection);
     if (cursor_ == 0) return Fail(kFailStreamPosition);
     --cursor_;
-    if (!constant_) start_[cursor_] = byte;
 }
 
 bool RMemoryStream::Grow(int32_t count) {
@@ -92,7 +85,7 @@ bool RMemoryStream::Grow(int32_t count) {
 }
 
 void RMemoryStream::Write(const void* buffer, int32_t count) {
-    if (size_ == kDetached || constant_ || (owned_ == nullptr && !IsWritable()))
+    if (size_ == kDetached || (owned_ == nullptr && !IsWritable()))
         return Fail(kFailStreamDirection);
     if (count <= 0) return;
     while (int64_t{cursor_} + count > size_) {

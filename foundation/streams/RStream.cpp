@@ -22,6 +22,18 @@ void RStream::SetDecimals(int32_t decimals) {
     decimals_ = decimals < 0 ? 0 : (decimals > kMostDecimals ? kMostDecimals : decimals);
 }
 
+void RStream::OpenReadWindow(uint8_t* const* bytes, int32_t* cursor, const int32_t* limit) {
+    windowBytes_ = bytes;
+    windowCursor_ = cursor;
+    windowLimit_ = limit;
+}
+
+void RStream::CloseReadWindow() {
+    windowBytes_ = &noBytes_;
+    windowCursor_ = &noCursor_;
+    windowLimit_ = &noCursor_;
+}
+
 void RStream::Fail(int16_t code) {
     state_ |= kFailed;
     RaiseFailure(code, 0);

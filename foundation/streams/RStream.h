@@ -17,7 +17,14 @@ public:
 // A byte stream with a position. Reading past the end is not a failure: the read
 // delivers what is left, sets the end flag and keeps the count moved as the last
 // transfer count; readers test the flag. Failures set the failed flag, which stays set.
-// The text helpers work through the virtual Read, PutBack and Write only.
+// Putting a byte back steps back over the last byte read; the data itself never changes.
+//
+// A stream may open a read window onto its own buffer: the byte readers (WindowReader)
+// then take the bytes there inline and call the virtual Read only where the window ends.
+// Taking bytes from the window leaves the stream exactly as reading them one
+// Read(&byte, 1) at a time would. The window is the stream's own buffer, cursor and
+// limit, so it follows every change the stream makes to them; a subclass that changes
+// what Read delivers, or what PutBack does, closes it.
 class RStream : public RObject {
 public:
     static constexpr uint32_t kEndReached = 1;
@@ -98,8 +105,16 @@ protected:
 
     bool IsReadable() const { return (mode_ & kReadable) != 0; }
     bool IsWritable() const { return (mode_ & kWritable) != 0; }
-    void ClearEnd() { state_ &= ~kEndReached; }
+    // Writes the flags only when the end flag is set: a loop of small reads then carries
+    // no store from one read to the next.
+    void ClearEnd() {
+        if (AtEnd()) state_ &= ~kEndReached;
+    }
     void SetEnd() { state_ |= kEndReached; }
+    // Lets the byte readers take the bytes (*bytes)[*cursor] to (*bytes)[*limit - 1] inline,
+    // moving *cursor on; the three stay the stream's own fields.
+    void OpenReadWindow(uint8_t* const* bytes, int32_t* cursor, const int32_t* limit);
+    void CloseReadWindow();
 
     uint32_t state_ = 0;
     uint32_t mode_;
@@ -107,13 +122,30 @@ protected:
     int32_t lastCount_ = 0;
 
 private:
-    // The next byte, or -1 when the data ended.
-    int32_t NextByte();
-    // Consumes a blank that ended a number; puts any other byte back.
-    void EndNumber(int32_t lookAhead);
-    uint8_t ReadLine(char* buffer, int32_t count, uint8_t delimiter, bool& found);
+    friend class WindowReader;
+
+    // The bytes at the window's cursor (when WindowLength is above 0), and how many.
+    const uint8_t* WindowStart() const { return *windowBytes_ + *windowCursor_; }
+    int32_t WindowLength() const {
+        int32_t length = *windowLimit_ - *windowCursor_;
+        return length > 0 ? length : 0;
+    }
+    // Takes count window bytes as count reads of one byte would.
+    void TakeFromWindow(int32_t count) {
+        if (count <= 0) return;
+        *windowCursor_ += count;
+        ClearEnd();
+        lastCount_ = 1;
+    }
+
+    uint8_t ReadLine(char* buffer, int32_t count, uint8_t delimiter, int32_t& ended);
 
     void* context_ = nullptr;
+    uint8_t* noBytes_ = nullptr;
+    int32_t noCursor_ = 0;
+    uint8_t* const* windowBytes_ = &noBytes_;
+    int32_t* windowCursor_ = &noCursor_;
+    const int32_t* windowLimit_ = &noCursor_;
 };
 
 void StreamNewline(RStream& stream);

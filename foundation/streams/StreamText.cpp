@@ -5,6 +5,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RStream.h"
+#include "foundation/streams/WindowReader.h"
 
 namespace {
 
@@ -27,21 +28,34 @@ double ApplyExponent(double value, int32_t exponent) {
     return 0.0;
 }
 
+// The first byte that is not a blank, or -1 when the data ends first.
+int32_t SkipBlanks(WindowReader& in) {
+    int32_t c;
+    do c = in.Next();
+    while (IsBlank(c));
+    return c;
+}
+
+uint32_t AccumulateDigits(WindowReader& in, int32_t& lookAhead) {
+    uint32_t value = 0;
+    while (IsDigit(lookAhead)) {
+        value = value * 10 + static_cast<uint32_t>(lookAhead - '0');
+        lookAhead = in.Next();
+    }
+    return value;
+}
+
+// Consumes a blank that ended a number; puts any other byte back.
+void EndNumber(WindowReader& in, int32_t lookAhead) {
+    if (lookAhead >= 0 && !IsBlank(lookAhead)) in.Back(static_cast<uint8_t>(lookAhead));
+}
+
 }  // namespace
 
-int32_t RStream::NextByte() {
-    uint8_t byte = 0;
-    Read(&byte, 1);
-    return lastCount_ == 1 ? byte : -1;
-}
-
-void RStream::EndNumber(int32_t lookAhead) {
-    if (lookAhead >= 0 && !IsBlank(lookAhead)) PutBack(static_cast<uint8_t>(lookAhead));
-}
-
 uint8_t RStream::SkipWhite() {
+    WindowReader in(*this);
     uint8_t last = 0;
-    for (int32_t c; (c = NextByte()) >= 0;) {
+    for (int32_t c; (c = in.Next()) >= 0;) {
         last = static_cast<uint8_t>(c);
         if (!IsBlank(c)) break;
     }
@@ -49,81 +63,76 @@ uint8_t RStream::SkipWhite() {
 }
 
 uint32_t RStream::ReadDigits(int32_t& lookAhead) {
-    uint32_t value = 0;
-    while (IsDigit(lookAhead)) {
-        value = value * 10 + static_cast<uint32_t>(lookAhead - '0');
-        lookAhead = NextByte();
-    }
-    return value;
+    WindowReader in(*this);
+    return AccumulateDigits(in, lookAhead);
 }
 
 void RStream::ReadLong(int32_t& value) {
-    int32_t c = SkipWhite();
-    if (AtEnd()) return Fail(kFailStreamNoNumber);
+    WindowReader in(*this);
+    int32_t c = SkipBlanks(in);
+    if (c < 0) return Fail(kFailStreamNoNumber);
     bool negative = c == '-';
-    if (c == '-' || c == '+') c = NextByte();
+    if (c == '-' || c == '+') c = in.Next();
     if (!IsDigit(c)) return Fail(kFailStreamNoNumber);
-    uint32_t magnitude = ReadDigits(c);
-    EndNumber(c);
+    uint32_t magnitude = AccumulateDigits(in, c);
+    EndNumber(in, c);
     value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
 void RStream::ReadDouble(double& value) {
-    int32_t c = SkipWhite();
-    if (AtEnd()) return Fail(kFailStreamNoNumber);
+    WindowReader in(*this);
+    int32_t c = SkipBlanks(in);
+    if (c < 0) return Fail(kFailStreamNoNumber);
     bool negative = c == '-';
-    if (c == '-' || c == '+') c = NextByte();
+    if (c == '-' || c == '+') c = in.Next();
     if (!IsDigit(c) && c != '.') return Fail(kFailStreamNoNumber);
     double result = 0.0;
-    for (; IsDigit(c); c = NextByte()) result = result * 10.0 + (c - '0');
+    for (; IsDigit(c); c = in.Next()) result = result * 10.0 + (c - '0');
     if (c == '.') {
         double weight = 0.1;
-        for (c = NextByte(); IsDigit(c); c = NextByte(), weight /= 10.0)
-            result += (c - '0') * weight;
+        for (c = in.Next(); IsDigit(c); c = in.Next(), weight /= 10.0) result += (c - '0') * weight;
     }
     if (c == 'e' || c == 'E') {
-        c = NextByte();
+        c = in.Next();
         bool negativeExponent = c == '-';
-        if (c == '-' || c == '+') c = NextByte();
+        if (c == '-' || c == '+') c = in.Next();
         if (!IsDigit(c)) return Fail(kFailStreamNoNumber);
         uint32_t exponent = 0;
-        for (; IsDigit(c); c = NextByte())
+        for (; IsDigit(c); c = in.Next())
             if (exponent < kExponentCeiling)
                 exponent = exponent * 10 + static_cast<uint32_t>(c - '0');
         int32_t signedExponent = static_cast<int32_t>(exponent);
         result = ApplyExponent(result, negativeExponent ? -signedExponent : signedExponent);
     }
-    EndNumber(c);
+    EndNumber(in, c);
     value = negative ? -result : result;
 }
 
 void RStream::ReadWord(char* buffer, int32_t bufferSize) {
     if (buffer == nullptr || bufferSize <= 0) return;
+    WindowReader in(*this);
     int32_t stored = 0;
-    int32_t c = SkipWhite();
-    if (AtEnd()) c = -1;
+    int32_t c = SkipBlanks(in);
     while (c > 0 && !IsBlank(c) && stored < bufferSize - 1) {
         buffer[stored++] = static_cast<char>(c);
         if (stored == bufferSize - 1) break;  // full: the rest stays in the stream
-        c = NextByte();
+        c = in.Next();
     }
-    if (IsBlank(c)) PutBack(static_cast<uint8_t>(c));
+    if (IsBlank(c)) in.Back(static_cast<uint8_t>(c));
     buffer[stored] = '\0';
 }
 
 int32_t RStream::ReadQuotedString(char* buffer) {
+    WindowReader in(*this);
     int32_t stored = 0;
-    int32_t c = SkipWhite();
+    int32_t c = SkipBlanks(in);
     bool quoted = c == '"';
-    if (AtEnd())
-        c = -1;
-    else if (quoted)
-        c = NextByte();
+    if (quoted) c = in.Next();
     while (c >= 0 && !(quoted ? c == '"' : IsBlank(c))) {
-        if (c == '\\' && (c = NextByte()) < 0) break;
+        if (c == '\\' && (c = in.Next()) < 0) break;
         buffer[stored++] = static_cast<char>(c);
         if (stored == kTextLimit) break;
-        c = NextByte();
+        c = in.Next();
     }
     buffer[stored] = '\0';
     return stored;
@@ -132,7 +141,8 @@ int32_t RStream::ReadQuotedString(char* buffer) {
 void RStream::WriteQuotedString(const char* text) {
     Write("\"", 1);
     for (const char* run = text; *run != '\0';) {
-        // 0x01 too: the tagged-text reader takes it as an escape, like the backslash.
+        // 0x01 too: the tagged text reader takes it as an escape, like the backslash, so a
+        // bare one would swallow the byte behind it, or the closing quote and the rest.
         size_t plain = std::strcspn(run, "\\\"\x01");
         if (plain > 0) Write(run, static_cast<int32_t>(plain));
         run += plain;
@@ -143,45 +153,51 @@ void RStream::WriteQuotedString(const char* text) {
     Write("\"", 1);
 }
 
-uint8_t RStream::ReadLine(char* buffer, int32_t count, uint8_t delimiter, bool& found) {
+// Answers the last byte read, LF for a line end of either form; ended is the byte that
+// ended the line (the second of a pair), or -1 when the line did not end.
+uint8_t RStream::ReadLine(char* buffer, int32_t count, uint8_t delimiter, int32_t& ended) {
+    WindowReader in(*this);
     int32_t stored = 0, read = 0;
     uint8_t last = 0;
-    found = false;
+    ended = -1;
     while (read < count) {
-        int32_t c = NextByte();
+        int32_t c = in.Next();
         if (c < 0) break;
         ++read;
         last = static_cast<uint8_t>(c);
+        ended = c;
         if (delimiter == '\n' && (c == '\n' || c == '\r')) {
             int32_t other = c == '\n' ? '\r' : '\n';
-            int32_t next = NextByte();
-            if (next >= 0 && next != other) PutBack(static_cast<uint8_t>(next));
+            int32_t next = in.Next();
+            if (next == other)
+                ended = next;
+            else if (next >= 0)
+                in.Back(static_cast<uint8_t>(next));
             last = '\n';
-            found = true;
             break;
         }
-        if (c == delimiter) {
-            found = true;
-            break;
-        }
+        if (c == delimiter) break;
+        ended = -1;
         buffer[stored++] = static_cast<char>(c);
     }
+    in.Sync();
     buffer[stored] = '\0';
     lastCount_ = read;
     return last;
 }
 
 uint8_t RStream::ReadUntil(char* buffer, int32_t count, uint8_t delimiter) {
-    bool found;
-    return ReadLine(buffer, count, delimiter, found);
+    int32_t ended;
+    return ReadLine(buffer, count, delimiter, ended);
 }
 
 uint8_t RStream::ReadUpTo(char* buffer, int32_t count, uint8_t delimiter) {
-    bool found;
-    uint8_t last = ReadLine(buffer, count, delimiter, found);
-    if (found) {
+    int32_t ended;
+    uint8_t last = ReadLine(buffer, count, delimiter, ended);
+    if (ended >= 0) {
         int32_t read = lastCount_;
-        PutBack(last);
+        // The byte as it was read: a CR stays a CR, though the answer is LF.
+        PutBack(static_cast<uint8_t>(ended));
         lastCount_ = read;
     }
     return last;

@@ -1,11 +1,12 @@
 // Hex lines, binary blocks and run-length packed bytes.
+#include <cstring>
+
 #include "foundation/streams/RStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
 
 using text_bytes::HexDigit;
 using text_bytes::HexDigitValue;
-using text_bytes::NextByte;
 
 namespace {
 
@@ -13,9 +14,9 @@ constexpr int32_t kLongestLiteral = 127;  // written; the reader takes up to 128
 constexpr int32_t kLongestRepeat = 128;
 
 // The next hex digit's value, CR and LF passed over; -1 after failure -39 or -36.
-int32_t NextHexDigit(RStream& stream) {
+int32_t NextHexDigit(WindowReader& in) {
     for (;;) {
-        int32_t c = NextByte(stream);
+        int32_t c = in.Next();
         if (c == '\r' || c == '\n') continue;
         if (c < 0) {
             TaggedText::FailEnd();
@@ -36,10 +37,11 @@ bool ReadBlockBytes(RStream& stream, uint8_t* buffer, int32_t length, bool raw) 
         TaggedText::FailEnd();
         return false;
     }
+    WindowReader in(stream, text_bytes::kStopAtEnd);
     for (int32_t i = 0; i < length; ++i) {
-        int32_t high = NextHexDigit(stream);
+        int32_t high = NextHexDigit(in);
         if (high < 0) return false;
-        int32_t low = NextHexDigit(stream);
+        int32_t low = NextHexDigit(in);
         if (low < 0) return false;
         buffer[i] = static_cast<uint8_t>(high << 4 | low);
     }
@@ -84,19 +86,33 @@ int32_t LiteralLength(const uint8_t* bytes, int32_t index, int32_t count, int32_
 
 }  // namespace
 
-namespace TaggedText {
+namespace text_bytes {
 
-bool ReadHexLength(RStream& stream, int32_t& length) {
+bool PassThroughDollar(WindowReader& in) {
+    for (;;) {
+        if (in.Here() != in.End()) {
+            const auto* dollar = static_cast<const uint8_t*>(
+                std::memchr(in.Here(), '$', static_cast<size_t>(in.End() - in.Here())));
+            in.Skip(dollar != nullptr ? dollar + 1 : in.End());
+            if (dollar != nullptr) return true;
+        }
+        int32_t c = in.Next();
+        if (c < 0) return false;
+        if (c == '$') return true;
+    }
+}
+
+bool ReadHexLength(WindowReader& in, int32_t& length) {
     length = 0;
     uint32_t value = 0;
     for (int32_t digits = 0; digits < 8;) {
-        int32_t c = NextByte(stream);
+        int32_t c = in.Next();
         if (c < 0) {
-            FailEnd();
+            TaggedText::FailEnd();
             return false;
         }
         if (c == '$') {
-            stream.PutBack('$');
+            in.Back('$');
             return false;
         }
         int32_t digit = HexDigitValue(c);
@@ -108,11 +124,21 @@ bool ReadHexLength(RStream& stream, int32_t& length) {
     return true;
 }
 
+}  // namespace text_bytes
+
+namespace TaggedText {
+
+bool ReadHexLength(RStream& stream, int32_t& length) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    return text_bytes::ReadHexLength(in, length);
+}
+
 void GetBinaryHeader(RStream& stream, int32_t& length) {
     length = 0;
-    if (!text_bytes::PassThroughDollar(stream)) return FailEnd();
-    if (!ReadHexLength(stream, length)) return;
-    if (NextByte(stream) < 0) FailEnd();
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    if (!text_bytes::PassThroughDollar(in)) return FailEnd();
+    if (!text_bytes::ReadHexLength(in, length)) return;
+    if (in.Next() < 0) FailEnd();
 }
 
 void GetBlockBytes(RStream& stream, uint8_t* buffer, int32_t length, bool raw) {
@@ -120,7 +146,8 @@ void GetBlockBytes(RStream& stream, uint8_t* buffer, int32_t length, bool raw) {
 }
 
 void SkipToBlockEnd(RStream& stream) {
-    if (!text_bytes::PassThroughDollar(stream)) FailEnd();
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    if (!text_bytes::PassThroughDollar(in)) FailEnd();
 }
 
 void GetHexBytes(RStream& stream, int32_t length, uint8_t* bytes) {

@@ -110,26 +110,6 @@ RString255 GetName(RStream& stream) {
     return name;
 }
 
-// A block is skipped as fields: a tag, then its value, which may open a further block.
-// Kept iterative, so that deep nesting costs no stack.
-void SkipValue(RStream& stream) {
-    char token[kTokenBufferSize];
-    TokenKind kind;
-    if (!NextToken(stream, token, kind) || kind != TokenKind::kBegin) return;
-    bool expectTag = true;
-    for (uint32_t depth = 1; depth > 0;) {
-        if (!NextToken(stream, token, kind)) return;
-        if (expectTag && kind == TokenKind::kEnd) {
-            --depth;
-        } else if (!expectTag && kind == TokenKind::kBegin) {
-            ++depth;
-            expectTag = true;
-        } else {
-            expectTag = !expectTag;
-        }
-    }
-}
-
 void GetBlockAsText(RStream& stream, RMemoryStream& text, int32_t& length) {
     length = 0;
     char token[kTokenBufferSize];

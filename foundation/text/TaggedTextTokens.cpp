@@ -1,11 +1,12 @@
-// The token reader and the tag conversions.
+// The token reader, the skipping of values and the tag conversions. Tokens are scanned in
+// tight loops over the stream's read window; bytes beyond it come one at a time through Read.
+#include <array>
+#include <cstring>
+
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
-
-using text_bytes::IsBlank;
-using text_bytes::NextByte;
 
 TaggedTextSettings gTaggedTextSettings;
 
@@ -15,19 +16,52 @@ using TaggedText::TokenKind;
 
 constexpr int32_t kKeptBytes = TaggedText::kTokenBufferSize - 1;
 
+enum ByteClass : uint8_t { kBlank = 1, kEndsWord = 2, kInString = 4, kLineEnd = 8 };
+
+// kInString: the bytes that end a plain run inside a string.
+constexpr std::array<uint8_t, 256> kClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (uint8_t c : {' ', '\t', '\r', '\n'}) classes[c] |= kBlank | kEndsWord;
+    for (uint8_t c : {'"', '#', '{', '}'}) classes[c] |= kEndsWord;
+    for (uint8_t c : {'"', '\\', '\x01'}) classes[c] |= kInString;
+    for (uint8_t c : {'\r', '\n'}) classes[c] |= kLineEnd;
+    return classes;
+}();
+
+bool Is(int32_t c, ByteClass byteClass) {
+    return c >= 0 && (kClasses[static_cast<uint8_t>(c)] & byteClass) != 0;
+}
+
+// The first byte ahead in the window that is (or, with wanted false, is not) of the class;
+// the window's end when there is none.
+const uint8_t* Find(const WindowReader& in, ByteClass byteClass, bool wanted = true) {
+    const uint8_t* p = in.Here();
+    while (p != in.End() && ((kClasses[*p] & byteClass) != 0) != wanted) ++p;
+    return p;
+}
+
 // The bytes a token keeps; the rest of a long token is read and dropped.
 class TokenText {
 public:
     explicit TokenText(char* buffer) : buffer_(buffer) {}
 
     // Stores the bytes when they fit with reserve bytes left over.
-    void Add(char c, int32_t reserve = 0) {
-        if (length_ + 1 + reserve <= kKeptBytes) buffer_[length_++] = c;
+    void Add(int32_t c, int32_t reserve = 0) {
+        if (length_ + 1 + reserve <= kKeptBytes) buffer_[length_++] = static_cast<char>(c);
     }
-    void AddPair(char a, char b, int32_t reserve) {
+    void AddPair(int32_t a, int32_t b, int32_t reserve) {
         if (length_ + 2 + reserve > kKeptBytes) return;
-        buffer_[length_++] = a;
-        buffer_[length_++] = b;
+        buffer_[length_++] = static_cast<char>(a);
+        buffer_[length_++] = static_cast<char>(b);
+    }
+    // As many of the bytes as Add would store one by one.
+    void Append(const uint8_t* bytes, const uint8_t* end, int32_t reserve = 0) {
+        int64_t count = end - bytes;
+        int64_t room = kKeptBytes - reserve - length_;
+        if (count > room) count = room;
+        if (count <= 0) return;
+        std::memcpy(buffer_ + length_, bytes, static_cast<size_t>(count));
+        length_ += static_cast<int32_t>(count);
     }
     TokenKind Finish(TokenKind kind) {
         buffer_[length_] = '\0';
@@ -39,32 +73,47 @@ private:
     int32_t length_ = 0;
 };
 
-int32_t SkipBlanks(RStream& stream) {
-    int32_t c;
-    do c = NextByte(stream);
-    while (IsBlank(c));
-    return c;
+// A token's text where nothing is kept.
+struct SkippedText {
+    void Add(int32_t, int32_t = 0) {}
+    void AddPair(int32_t, int32_t, int32_t) {}
+    void Append(const uint8_t*, const uint8_t*, int32_t = 0) {}
+    TokenKind Finish(TokenKind kind) { return kind; }
+};
+
+int32_t SkipBlanks(WindowReader& in) {
+    for (;;) {
+        in.Skip(Find(in, kBlank, false));
+        int32_t c = in.Next();
+        if (!Is(c, kBlank)) return c;
+    }
 }
 
-// Bytes up to the closing quote; a backslash or 0x01 makes the byte after it literal.
-// Kept strings reserve room for their closing quote, so that a cut one stays a string.
-TokenKind ReadString(RStream& stream, TokenText& text, bool keep) {
-    int32_t reserve = keep ? 1 : 0;
+// After the opening quote: the bytes up to the closing one; a backslash or 0x01 makes the
+// byte after it literal. Kept strings reserve room for their closing quote, so that a cut
+// one stays a string.
+template <typename Text>
+TokenKind ScanString(WindowReader& in, Text& text, bool keep) {
+    const int32_t reserve = keep ? 1 : 0;
     if (keep) text.Add('"');
     for (;;) {
-        int32_t c = NextByte(stream);
+        const uint8_t* run = in.Here();
+        const uint8_t* stop = Find(in, kInString);
+        text.Append(run, stop, reserve);
+        in.Skip(stop);
+        int32_t c = in.Next();
         if (c < 0) return text.Finish(TokenKind::kEndOfData);
         if (c == '"') break;
         if (c == '\\' || c == 0x01) {
-            int32_t literal = NextByte(stream);
+            int32_t literal = in.Next();
             if (literal < 0) return text.Finish(TokenKind::kEndOfData);
             if (keep)
-                text.AddPair(static_cast<char>(c), static_cast<char>(literal), reserve);
+                text.AddPair(c, literal, reserve);
             else
-                text.Add(static_cast<char>(literal));
+                text.Add(literal);
             continue;
         }
-        text.Add(static_cast<char>(c), reserve);
+        text.Add(c, reserve);
     }
     if (keep) text.Add('"');
     return text.Finish(TokenKind::kString);
@@ -73,64 +122,111 @@ TokenKind ReadString(RStream& stream, TokenText& text, bool keep) {
 // Passes over length data bytes; false (after -39) when the data ends first.
 bool PassOver(RStream& stream, int32_t length) {
     uint8_t scratch[4096];
-    while (length > 0) {
+    bool complete = true;
+    while (length > 0 && complete) {
         int32_t chunk = length < static_cast<int32_t>(sizeof scratch)
                             ? length
                             : static_cast<int32_t>(sizeof scratch);
         stream.Read(scratch, chunk);
-        if (stream.GetLastCount() < chunk) {
-            TaggedText::FailEnd();
-            return false;
-        }
+        complete = stream.GetLastCount() == chunk;
         length -= chunk;
     }
-    return true;
+    if (!complete) TaggedText::FailEnd();
+    return complete;
 }
 
 // After the opening '$': the length, the separator, the data, and through the closing '$'.
+// It reads the stream with a reader of its own, so that the token scanner's reader never
+// leaves the scanner and can stay in registers.
 bool SkipBinaryBlock(RStream& stream) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
     int32_t length = 0;
-    if (TaggedText::ReadHexLength(stream, length)) {
-        if (NextByte(stream) < 0) {
+    if (text_bytes::ReadHexLength(in, length)) {
+        if (in.Next() < 0) {
             TaggedText::FailEnd();
             return false;
         }
+        in.Sync();
         if (!PassOver(stream, length)) return false;
+        in.Reload();
     }
-    if (text_bytes::PassThroughDollar(stream)) return true;
+    if (text_bytes::PassThroughDollar(in)) return true;
     TaggedText::FailEnd();
     return false;
 }
 
 // After the '#': through the line end. Kept comments keep the '#' and the line end.
-TokenKind ReadComment(RStream& stream, TokenText& text, bool keep) {
+template <typename Text>
+TokenKind ScanComment(WindowReader& in, Text& text, bool keep) {
     if (keep) text.Add('#', 1);
     for (;;) {
-        int32_t c = NextByte(stream);
+        const uint8_t* run = in.Here();
+        const uint8_t* stop = Find(in, kLineEnd);
+        if (keep) text.Append(run, stop, 1);
+        in.Skip(stop);
+        int32_t c = in.Next();
         if (c < 0) return text.Finish(TokenKind::kEndOfData);
         if (c == '\r' || c == '\n') {
-            if (keep) text.Add(static_cast<char>(c));
+            if (keep) text.Add(c);
             return text.Finish(TokenKind::kComment);
         }
-        if (keep) text.Add(static_cast<char>(c), 1);
+        if (keep) text.Add(c, 1);
     }
 }
 
-bool EndsWord(int32_t c) {
-    return IsBlank(c) || c == '"' || c == '#' || c == '{' || c == '}';
-}
-
-TokenKind ReadWord(RStream& stream, TokenText& text, int32_t first) {
-    text.Add(static_cast<char>(first));
+// A word runs up to a blank, a double quote, '#', '{' or '}', which is left to start the
+// next token.
+template <typename Text>
+TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
+    text.Add(first);
     for (;;) {
-        int32_t c = NextByte(stream);
+        const uint8_t* run = in.Here();
+        const uint8_t* stop = Find(in, kEndsWord);
+        text.Append(run, stop);
+        in.Skip(stop);
+        if (stop != in.End()) return text.Finish(TokenKind::kWord);
+        int32_t c = in.Next();
         if (c < 0) return text.Finish(TokenKind::kEndOfData);
-        if (EndsWord(c)) {
-            stream.PutBack(static_cast<uint8_t>(c));
+        if (Is(c, kEndsWord)) {
+            in.Back(static_cast<uint8_t>(c));
             return text.Finish(TokenKind::kWord);
         }
-        text.Add(static_cast<char>(c));
+        text.Add(c);
     }
+}
+
+template <typename Text>
+TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
+    for (;;) {
+        int32_t c = SkipBlanks(in);
+        if (c < 0) return text.Finish(TokenKind::kEndOfData);
+        switch (c) {
+            case '{':
+            case '}':
+                text.Add(c);
+                return text.Finish(c == '{' ? TokenKind::kBegin : TokenKind::kEnd);
+            case '"':
+                return ScanString(in, text, keep);
+            case '$': {
+                in.Sync();
+                bool skipped = SkipBinaryBlock(in.Stream());
+                in.Reload();
+                return text.Finish(skipped ? TokenKind::kBinary : TokenKind::kEndOfData);
+            }
+            case '#': {
+                TokenKind kind = ScanComment(in, text, keep);
+                if (keep || kind == TokenKind::kEndOfData) return kind;
+                continue;
+            }
+            default:
+                return ScanWord(in, text, c);
+        }
+    }
+}
+
+TokenKind SkipToken(WindowReader& in) {
+    SkippedText text;
+    return ScanToken(in, text, false);
 }
 
 }  // namespace
@@ -150,30 +246,38 @@ void FailEnd() {
     RaiseFailure(kFailEndOfFile, 0);
 }
 
-TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
-    for (;;) {
-        TokenText text(buffer);
-        int32_t c = SkipBlanks(stream);
-        if (c < 0) return text.Finish(TokenKind::kEndOfData);
-        switch (c) {
-            case '{':
-            case '}':
-                text.Add(static_cast<char>(c));
-                return text.Finish(c == '{' ? TokenKind::kBegin : TokenKind::kEnd);
-            case '"':
-                return ReadString(stream, text, keep);
-            case '$':
-                return text.Finish(SkipBinaryBlock(stream) ? TokenKind::kBinary
-                                                           : TokenKind::kEndOfData);
-            case '#':
-                if (keep) return ReadComment(stream, text, keep);
-                if (ReadComment(stream, text, keep) == TokenKind::kEndOfData)
-                    return text.Finish(TokenKind::kEndOfData);
-                continue;
-            default:
-                return ReadWord(stream, text, c);
+// A block is skipped as fields: a tag, then its value, which may open a further block.
+// Kept iterative, so that deep nesting costs no stack. One pass that keeps no token text,
+// beside the token scanner so that the scanner is inlined into it.
+void SkipValue(RStream& stream) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    bool expectTag = true;
+    uint32_t depth = 0;
+    do {
+        TokenKind kind = SkipToken(in);
+        if (kind == TokenKind::kEndOfData) {
+            in.Sync();
+            FailIfError(kFailGeneral);
+            return;
         }
-    }
+        if (depth == 0) {
+            if (kind != TokenKind::kBegin) return;  // a value of one token
+            depth = 1;
+        } else if (expectTag && kind == TokenKind::kEnd) {
+            --depth;
+        } else if (!expectTag && kind == TokenKind::kBegin) {
+            ++depth;
+            expectTag = true;
+        } else {
+            expectTag = !expectTag;
+        }
+    } while (depth > 0);
+}
+
+TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    TokenText text(buffer);
+    return ScanToken(in, text, keep);
 }
 
 int16_t ReadToken(RStream& stream, char* buffer, bool keep) {

@@ -1,6 +1,5 @@
 // Writers of tagged text fields: one line per field, ended by CR LF, indented by one
 // blank per open block.
-#include <cstring>
 
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/strings/CharTranslation.h"
@@ -29,22 +28,6 @@ void PutList(RStream& stream, uint32_t tag, int32_t n, const Value* values) {
 
 // Room for the escape texts a translation may put in place of single characters.
 constexpr int32_t kTranslationGrowth = 4;
-
-// The text between double quotes, with a backslash before every backslash and double
-// quote, and before every 0x01 byte too: the reader takes that byte as an escape, so a
-// bare one would swallow the byte behind it, or the closing quote and the rest of the file.
-void WriteQuotedValue(RStream& stream, const char* text) {
-    stream.Write("\"", 1);
-    for (const char* run = text; *run != '\0';) {
-        const size_t plain = std::strcspn(run, "\\\"\x01");
-        if (plain > 0) stream.Write(run, static_cast<int32_t>(plain));
-        run += plain;
-        if (*run == '\0') break;
-        const char escaped[2] = {'\\', *run++};
-        stream.Write(escaped, 2);
-    }
-    stream.Write("\"", 1);
-}
 
 }  // namespace
 
@@ -109,11 +92,11 @@ void PutTokenLongList(RStream& stream, uint32_t tag, int32_t n, const int32_t* v
 
 void PutStringValue(RStream& stream, const RString& string) {
     if (gTaggedTextSettings.plainCharacters || GetCharTranslation() == nullptr)
-        return WriteQuotedValue(stream, string.GetBuffer());
+        return stream.WriteQuotedString(string.GetBuffer());
     RHeapString translated(string);
     translated.SetCapacity(string.GetByteLength() * kTranslationGrowth);
     translated.TranslateChars(1);
-    WriteQuotedValue(stream, translated.GetBuffer());
+    stream.WriteQuotedString(translated.GetBuffer());
 }
 
 void PutTokenString(RStream& stream, uint32_t tag, const RString& string) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/streams/RFileStream.h"
+#include "foundation/streams/RMemoryStream.h"
 #include "tests/support/foundation/StringTestSupport.h"
 
 using test_support::RaisedCode;
@@ -96,6 +97,53 @@ TEST_F(StreamFile, ReadPastTheEndDeliversTheRestThenFails) {
     s.SetPosition(3, RStream::kFromEnd);  // a seek starts afresh
     s.Read(buffer, 3);
     EXPECT_EQ(std::string(buffer, 3), "789");
+}
+
+TEST_F(StreamFile, FirstReadAfterASeekPastTheEndDeliversNothing) {
+    Store("forty", Digits(40));
+    struct Case {
+        int32_t bufferSize;
+        int32_t target;
+    };
+    for (const Case& c : {Case{16, 50}, Case{16, 40}, Case{0, 40}}) {
+        RFileStream s(Path("forty").c_str(), kRead, c.bufferSize, nullptr);
+        char byte = 'x';
+        s.SetPosition(c.target, RStream::kFromStart);
+        EXPECT_EQ(RaisedCode([&] { s.Read(&byte, 1); }), 0) << c.bufferSize << " " << c.target;
+        EXPECT_EQ(s.GetLastCount(), 0);
+        EXPECT_TRUE(s.AtEnd());
+        EXPECT_EQ(RaisedCode([&] { s.Read(&byte, 1); }), kFailStreamPastEnd) << c.bufferSize;
+    }
+}
+
+TEST_F(StreamFile, PutBackNeverChangesTheFile) {
+    const std::string bytes = "ab\rcd;xyz";
+    Store("lines", bytes);
+    {
+        RFileStream s(Path("lines").c_str(), kRead | kWrite, 64, nullptr);
+        char line[16];
+        s.ReadUpTo(line, 15, '\n');
+        s.SetPosition(7, RStream::kFromStart);
+        s.Write("Q", 1);
+    }
+    EXPECT_EQ(Load("lines"), "ab\rcd;xQz");
+
+    // Every stream hands back the byte that was read, not the line end it stood for.
+    for (int32_t bufferSize : {64, 1, 0}) {
+        RFileStream s(Path("lines").c_str(), kRead, bufferSize, nullptr);
+        char line[16];
+        EXPECT_EQ(s.ReadUpTo(line, 15, '\n'), '\n');
+        char next = 0;
+        s.Read(&next, 1);
+        EXPECT_EQ(next, '\r') << bufferSize;
+    }
+    std::string copy = bytes;
+    RMemoryStream memory(copy.data(), static_cast<int32_t>(copy.size()), kRead);
+    char line[16], next = 0;
+    memory.ReadUpTo(line, 15, '\n');
+    memory.Read(&next, 1);
+    EXPECT_EQ(next, '\r');
+    EXPECT_EQ(copy, bytes);
 }
 
 TEST_F(StreamFile, PositionsAndPutBackAcrossBuffers) {

@@ -113,21 +113,16 @@ TEST(StreamMemory, OverflowDrainsAFullBorrowedBuffer) {
     EXPECT_EQ(RaisedCode([&] { s.Write("12345", 5); }), kFailStreamPosition);  // can never fit
 }
 
-TEST(StreamMemory, PutBackStoresTheByteUnlessTheTextIsConstant) {
+TEST(StreamMemory, PutBackStepsBackWithoutChangingTheData) {
     char buffer[] = "ab";
     RMemoryStream s(buffer, 2, RStream::kReadable);
     char c;
     s.Read(&c, 1);
     s.PutBack('x');
+    EXPECT_EQ(s.GetPosition(), 0);
     s.Read(&c, 1);
-    EXPECT_EQ(c, 'x');
-
-    static const char kText[] = "ab";
-    RMemoryStream text(kText);
-    text.Read(&c, 1);
-    text.PutBack('x');
-    text.Read(&c, 1);
     EXPECT_EQ(c, 'a');
+    EXPECT_STREQ(buffer, "ab");
 }
 
 TEST(StreamMemory, ContextIsAPrivateCopy) {
