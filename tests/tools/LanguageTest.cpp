@@ -72,6 +72,11 @@ const EncodingCase kEncodingCases[] = {
      "{Pt {1, 2}, Pt {h = 4, v = 3}}", "02 00010002 00030004"},
     {"type Base { int8 a; } type Derived : Base { int8 b; }", "Derived d;", "{1, 2}", "0102"},
     {"type Base { int8 a; int8 b = 9; }", "Base first; Base second;", "{{1}, {2, 3}}", "0109 0203"},
+    // Constant fields take no value: positional values skip them.
+    {"", "const int16 tag = 2; int8 a; const int8 end = 0xFF;", "{7}", "0002 07 FF"},
+    {"type Entry { const int16 tag = 3; sized32 inclusive body { any fields; } }"
+     "type Pt { int8 v; int8 h; }",
+     "any entry;", "Entry { Pt {1, 2} }", "0003 00000006 0102"},
 };
 
 class Encoding : public testing::TestWithParam<EncodingCase> {};

@@ -88,7 +88,7 @@ public:
                 while (out_.size() % field.size != 0) out_ += '\0';
                 continue;
             }
-            const Value* fieldValue = given[i];
+            const Value* fieldValue = field.constant ? &*field.defaultValue : given[i];
             if (!fieldValue && field.defaultValue) fieldValue = &*field.defaultValue;
             if (!fieldValue) Fail(value.where, "no value for field '" + field.name + "'");
             Encode(field, *fieldValue);
@@ -102,7 +102,7 @@ private:
                        std::vector<const Value*>& given) {
         std::vector<size_t> slots;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].kind != FieldKind::Align) slots.push_back(i);
+            if (fields[i].kind != FieldKind::Align && !fields[i].constant) slots.push_back(i);
         }
         if (slots.size() == 1 && !IsNamedList(value, fields[slots[0]].name)) {
             const Field& only = fields[slots[0]];

@@ -199,6 +199,7 @@ private:
         Field field;
         field.where = Current().where;
         const Token word = ExpectIdentifier("a field type or '}'");
+        if (word.text == "const") return ConstantField();
         if (word.text == "align") {
             field.kind = FieldKind::Align;
             field.size = SizeValue(Expression(), word.where);
@@ -234,6 +235,17 @@ private:
         field.name = ExpectIdentifier("a field name").text;
         if (Accept("=")) field.defaultValue = ParseValue();
         Expect(";");
+        return field;
+    }
+
+    // A field whose value the layout fixes, such as a tag: the default is required and
+    // resources cannot give another value.
+    Field ConstantField() {
+        Field field = FieldDeclaration();
+        if (field.kind == FieldKind::Align || field.kind == FieldKind::Array ||
+            !field.defaultValue)
+            Fail(field.where, "a constant field needs a type, a name and a value");
+        field.constant = true;
         return field;
     }
 
