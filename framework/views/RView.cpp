@@ -144,7 +144,7 @@ void RView::ReadSubviews(RObjectStream& stream) {
     const auto count = static_cast<uint16_t>(stream.ReadShort());
     for (uint16_t i = 0; i < count && !stream.GetStream().AtEnd(); ++i) {
         int32_t index = 0;
-        RObject* object = ReadNewObject(stream, &index);
+        RObject* object = ReadNewObjectSkippingUnknown(stream, &index);
         if (auto* view = dynamic_cast<RView*>(object))
             AddSubview(view);
         else

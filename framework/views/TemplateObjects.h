@@ -25,3 +25,7 @@ public:
 
     static constexpr int32_t kMaxNesting = 64;
 };
+
+// As ReadNewObject, but an entry whose class name or class code is not registered reads
+// as none and its data is skipped, so that the entries after it are still read.
+RObject* ReadNewObjectSkippingUnknown(RObjectStream& stream, int32_t* index);

@@ -79,7 +79,7 @@ RView* ViewServer::ReadViewTree(RObjectStream& stream, RView* superview, const L
     ObjectReferenceTable table;
     CurrentObjectReferenceTable current(&table);
     int32_t index = 0;
-    RObject* object = ReadNewObject(stream, &index);
+    RObject* object = ReadNewObjectSkippingUnknown(stream, &index);
     auto* root = dynamic_cast<RView*>(object);
     if (root == nullptr) {
         DiscardNewObject(object, index);

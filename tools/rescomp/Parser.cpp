@@ -268,6 +268,7 @@ private:
         }
         if (IsPunct("{")) {
             FieldBlock(field.fields);
+            if (Accept("=")) field.defaultValue = ParseValue();
             Accept(";");
         } else {
             const Token element = ExpectIdentifier("'{' or the name of the element type");
@@ -277,6 +278,7 @@ private:
             record.where = element.where;
             record.fields = FindLayout(element).fields;
             field.fields.push_back(std::move(record));
+            if (Accept("=")) field.defaultValue = ParseValue();
             Expect(";");
         }
         return field;

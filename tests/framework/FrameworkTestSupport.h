@@ -1,0 +1,146 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/events/RCommand.h"
+#include "foundation/resources/ResourceFile.h"
+#include "framework/application/RApplication.h"
+#include "framework/application/RDocument.h"
+#include "framework/windows/RNativeWindow.h"
+#include "framework/windows/RWindow.h"
+#include "winsys/WinGDI.h"
+
+class RWinGDPort;
+
+namespace framework_test {
+
+// A window of the program as the views see it: a 32-bit memory surface behind a winsys
+// memory context and the Win32 port. It lies at a screen position, keeps what was
+// invalidated (window pixels) and can be minimised or closed.
+class TestNativeWindow final : public RNativeWindow {
+public:
+    TestNativeWindow(int width, int height, int screenX = 0, int screenY = 0);
+    ~TestNativeWindow() override;
+    TestNativeWindow(const TestNativeWindow&) = delete;
+    TestNativeWindow& operator=(const TestNativeWindow&) = delete;
+
+    bool SetOrigin(const ShortPoint& origin) override;
+    void ResetClip() override;
+    void OffsetClip(const ShortPoint& delta) override;
+    void IntersectClip(const ShortRect& rect) override;
+    void GetClipBox(ShortRect* box) override;
+    RGDPort* GetPort() override;
+    void InvalidateRect(const ShortRect& rect) override;
+    bool NeedsUpdate() override { return !invalid.empty(); }
+    void UpdateNow() override { ++updates; }
+    void ScreenToWindow(ShortPoint* point) override;
+    void DrawGrowBox(const ShortRect& rect) override;
+
+    // The pixel at (x, y) as 0x00RRGGBB.
+    uint32_t At(int x, int y) const;
+    void Fill(uint32_t color);
+    int CountPixels(uint32_t color, const ShortRect& area) const;
+    bool WritePng(const std::string& path) const;
+    HDC dc() const { return dc_; }
+
+    bool minimised = false;
+    bool closed = false;
+    std::vector<ShortRect> invalid;
+    std::vector<ShortRect> growBoxes;
+    int updates = 0;
+
+private:
+    int width_;
+    int height_;
+    int screenX_;
+    int screenY_;
+    ShortPoint origin_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HBITMAP previous_ = nullptr;
+    const uint32_t* bits_ = nullptr;
+    RWinGDPort* port_ = nullptr;
+};
+
+// The root of a test tree: the window view over a test native window. Its template
+// record adds the target identifier after the view's fields.
+class TestWindow : public RWindow {
+public:
+    void ReadFields(RObjectStream& stream) override;
+    void GetGrowBoxRect(ShortRect* rect) override;
+
+    void AttachTo(TestNativeWindow* window);
+    void SetActive(bool active) { active_ = active; }
+    void SetGrowBox(bool growBox) { hasGrowBox_ = growBox; }
+};
+
+// The application behind the framework's application face: it keeps its target, its
+// queue and what it was asked.
+class TestApplication final : public RApplication {
+public:
+    TestApplication();
+    ~TestApplication() override;
+
+    REventHandler* GetTarget() override { return target_; }
+    void SetTarget(REventHandler* handler) override;
+    void ClearFocus() override;
+    void RequestCursorUpdate() override { ++cursorRequests; }
+    void AddWindow(RWindow* window) override { windows.push_back(window); }
+    void RemoveWindow(RWindow* window) override;
+    void InvalidateWindowMenu() override { ++windowMenuInvalidations; }
+    void InvalidateMenus() override { ++menuInvalidations; }
+    void QueueCommand(RCommandBase* command) override { queue.push_back(command); }
+    void RemoveQueuedItemsFor(REventHandler* handler) override;
+    bool IsInForeground() override { return true; }
+    RWindow* GetStatusBar() override { return nullptr; }
+    bool DoMenuCommand(int32_t number) override;
+
+    // Runs and frees the queued items, first in first out.
+    void RunQueue();
+
+    std::vector<RCommandBase*> queue;
+    std::vector<RWindow*> windows;
+    std::vector<int32_t> menuCommands;
+    int cursorRequests = 0;
+    int windowMenuInvalidations = 0;
+    int menuInvalidations = 0;
+
+private:
+    REventHandler* target_ = nullptr;
+};
+
+// A document that notes its views.
+class TestDocument final : public RDocument {
+public:
+    void AddView(RView* view) override { views.push_back(view); }
+    void RemoveView(RView* view) override;
+    void SelectionChanged(RObject*) override {}
+
+    std::vector<RView*> views;
+};
+
+// Every test starts from an empty desktop with the screen graphics, the UI fonts, the
+// drawer unit, the view class codes, the test application and the tests' resource file,
+// and ends with all of them gone.
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static std::string ResourcePath(const char* name);
+    // A window view of the size over a native window of the same size.
+    TestWindow* MakeWindow(int width, int height);
+    // A plain view in code.
+    static RView* MakeView(RView* superview, LongPoint location, LongPoint size,
+                           int32_t horizontal = RView::kDefaultDeterminer,
+                           int32_t vertical = RView::kDefaultDeterminer);
+
+    TestApplication application;
+    RResourceFile* resources = nullptr;
+    std::vector<TestNativeWindow*> nativeWindows;
+    std::vector<RView*> roots;
+};
+
+}  // namespace framework_test
