@@ -10,6 +10,7 @@
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewGlobals.h"
 #include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RGDPort.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
 #include "winsys/WinsysControl.h"
@@ -117,6 +118,18 @@ void TestWindow::GetGrowBoxRect(ShortRect* rect) {
 void TestWindow::AttachTo(TestNativeWindow* window) {
     nativeWindow_ = window;
     AttachNativeWindow(window);
+}
+
+void FillView::Draw(const LongRect& rect) {
+    drawn.push_back(rect);
+    if (journal != nullptr) journal->push_back("view");
+    LongRect extent;
+    GetExtent(&extent);
+    ShortRect area;
+    LocalToWindowRect(extent, &area);
+    GetPort()->FillRectWithColor(area, static_cast<uint16_t>((color >> 16 & 0xFF) * 0x101),
+                                 static_cast<uint16_t>((color >> 8 & 0xFF) * 0x101),
+                                 static_cast<uint16_t>((color & 0xFF) * 0x101));
 }
 
 TestApplication::TestApplication() {

@@ -76,6 +76,17 @@ public:
     void SetGrowBox(bool growBox) { hasGrowBox_ = growBox; }
 };
 
+// A view whose content is one colour over its whole extent; it notes each drawing.
+class FillView : public RView {
+public:
+    explicit FillView(uint32_t color = 0x0000FF) : color(color) {}
+    void Draw(const LongRect& rect) override;
+
+    uint32_t color;
+    std::vector<LongRect> drawn;
+    std::vector<std::string>* journal = nullptr;  // shared by views and drawers
+};
+
 // The application behind the framework's application face: it keeps its target, its
 // queue and what it was asked.
 class TestApplication final : public RApplication {
