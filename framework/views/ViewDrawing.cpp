@@ -99,9 +99,11 @@ RGDPort* RView::GetPort() {
 }
 
 void RView::DrawAll(const LongRect& rect) {
-    if (!IsShown() || !Focus(false) || !rect.Touches(visibleRect_)) return;
-    LongRect area;
-    rect.Intersection(&area, visibleRect_);
+    if (!IsShown() || !Focus(false)) return;
+    // Outside drawers also hear updates that only reach the area they paint around the view.
+    const bool visible = rect.Touches(visibleRect_);
+    LongRect area = rect;
+    if (visible) rect.Intersection(&area, visibleRect_);
     RNativeWindow* window = FailIfNull(GetNativeWindow());
     if (window == nullptr) return;
     ShortRect clipBox;
@@ -110,11 +112,11 @@ void RView::DrawAll(const LongRect& rect) {
     LocalToWindowRect(area, &portArea);
     if (drawers_ != nullptr) DrawPass(false, area);
     if (clipsToVisible_) {
-        ShortRect visible;
-        GetVisibleRectInWindow(&visible);
-        window->IntersectClip(visible);
+        ShortRect visibleInWindow;
+        GetVisibleRectInWindow(&visibleInWindow);
+        window->IntersectClip(visibleInWindow);
     }
-    const bool touches = portArea.Touches(clipBox);
+    const bool touches = visible && portArea.Touches(clipBox);
     if (touches) {
         if (drawers_ != nullptr)
             DrawPass(true, area);
@@ -122,7 +124,7 @@ void RView::DrawAll(const LongRect& rect) {
             Draw(area);
         if (RBehavior* behavior = GetFirstEnabledBehavior()) behavior->Draw(area);
     }
-    DrawSubviews(area);
+    if (visible) DrawSubviews(area);
     if (touches && drawers_ != nullptr && Focus(true))
         SendHiliteChange(area, kHiliteNormal, IsActive() ? activeHilite_ : inactiveHilite_);
 }

@@ -132,6 +132,24 @@ void FillView::Draw(const LongRect& rect) {
                                  static_cast<uint16_t>((color & 0xFF) * 0x101));
 }
 
+JournalDrawer::JournalDrawer(std::string name, std::vector<std::string>* journal, bool inside,
+                             int16_t outset)
+    : name_(std::move(name)), journal_(journal), outset_(outset) {
+    inside_ = inside;
+}
+
+void JournalDrawer::Draw(RView*, const LongRect&) {
+    journal_->push_back(name_);
+}
+
+void JournalDrawer::HiliteChanged(RView*, const LongRect&, uint8_t from, uint8_t to) {
+    journal_->push_back(name_ + " " + std::to_string(from) + ">" + std::to_string(to));
+}
+
+void JournalDrawer::AddOutset(ShortRect* rect) {
+    rect->Inset({static_cast<int16_t>(-outset_), static_cast<int16_t>(-outset_)});
+}
+
 TestApplication::TestApplication() {
     target_ = this;
 }

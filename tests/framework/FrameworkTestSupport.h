@@ -8,6 +8,7 @@
 #include "foundation/resources/ResourceFile.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RDocument.h"
+#include "framework/drawers/RDrawer.h"
 #include "framework/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
 #include "winsys/WinGDI.h"
@@ -85,6 +86,22 @@ public:
     uint32_t color;
     std::vector<LongRect> drawn;
     std::vector<std::string>* journal = nullptr;  // shared by views and drawers
+};
+
+// A drawer that notes what it hears in a journal: "name" for Draw, "name 1>4" for a
+// hilite change. An outside one grows its view's area by its outset.
+class JournalDrawer : public RDrawer {
+public:
+    JournalDrawer(std::string name, std::vector<std::string>* journal, bool inside = true,
+                  int16_t outset = 0);
+    void Draw(RView* view, const LongRect& rect) override;
+    void HiliteChanged(RView* view, const LongRect& rect, uint8_t from, uint8_t to) override;
+    void AddOutset(ShortRect* rect) override;
+
+private:
+    std::string name_;
+    std::vector<std::string>* journal_;
+    int16_t outset_;
 };
 
 // The application behind the framework's application face: it keeps its target, its
