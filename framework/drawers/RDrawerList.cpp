@@ -21,9 +21,23 @@ DrawerEntry* EntryAt(const PointerList& entries, int32_t index) {
     return static_cast<DrawerEntry*>(entries.At(index));
 }
 
-// The drawer of one entry: shared and earlier drawers by back reference, new ones read
-// here. A new object that is not a drawer belongs to nobody and is deleted.
+// A back reference of a drawer list: 1 to 7 the shared drawers (5 none), beyond them a
+// drawer read earlier in the list; -8 for anything else.
+RDrawer* ResolveBackReference(int32_t index, ObjectReferenceTable& table) {
+    if (index >= 1 && index <= kSharedDrawerCount) return GetSharedDrawer(index);
+    auto* drawer = dynamic_cast<RDrawer*>(table.GetObject(index));
+    if (drawer == nullptr) RaiseFailure(kFailBadIndex);
+    return drawer;
+}
+
+// The drawer of one entry. A new object that is not a drawer belongs to nobody and is
+// deleted.
 RDrawer* ReadDrawer(RObjectStream& stream, ObjectReferenceTable& table) {
+    RStream& bytes = stream.GetStream();
+    const int32_t start = bytes.GetPosition();
+    if (stream.ReadShort() == RObjectStream::kBackReference)
+        return ResolveBackReference(stream.ReadLong(), table);
+    bytes.SetPosition(start, RStream::kFromStart);
     const int32_t next = table.Count() + 1;
     RObject* object = stream.ReadObject();
     if (auto* drawer = dynamic_cast<RDrawer*>(object)) return drawer;

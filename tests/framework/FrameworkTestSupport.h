@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/events/RCommand.h"
+#include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceFile.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RDocument.h"
@@ -165,6 +166,8 @@ protected:
                            int32_t horizontal = RView::kDefaultDeterminer,
                            int32_t vertical = RView::kDefaultDeterminer);
 
+    // Failures that no test expects fail the test instead of passing unnoticed.
+    CatchFrame outermost;
     TestApplication application;
     RResourceFile* resources = nullptr;
     std::vector<TestNativeWindow*> nativeWindows;
