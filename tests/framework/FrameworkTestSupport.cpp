@@ -191,8 +191,10 @@ void TestApplication::RunQueue() {
     while (!queue.empty()) {
         RCommandBase* item = queue.front();
         queue.erase(queue.begin());
+        // A command is freed by its handler once performed; other items by the queue.
+        const bool command = dynamic_cast<RCommand*>(item) != nullptr;
         item->Process();
-        if (item->FreeOnCompletion()) delete item;
+        if (!command && item->FreeOnCompletion()) delete item;
     }
 }
 
@@ -239,6 +241,7 @@ TestWindow* FrameworkTest::MakeWindow(int width, int height) {
     auto* native = new TestNativeWindow(width, height);
     nativeWindows.push_back(native);
     auto* window = new TestWindow;
+    window->SetNextHandler(&application);
     window->SetFrame({0, 0, height, width}, false);
     window->AttachTo(native);
     roots.push_back(window);
