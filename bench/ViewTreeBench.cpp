@@ -1,0 +1,213 @@
+// Drawing and invalidating a tree of 2,000 views, each beside a plain recursive walk that
+// does the same port work on the same rectangles: the views' cost is their focusing,
+// mapping, clipping and drawer protocol on top of it.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "foundation/geometry/RectRegion.h"
+#include "framework/drawers/SharedDrawers.h"
+#include "framework/views/ViewGlobals.h"
+#include "framework/windows/RNativeWindow.h"
+#include "framework/windows/RWindow.h"
+#include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RWinGDPort.h"
+#include "platform/ports/UIFonts.h"
+#include "winsys/WinGDI.h"
+
+namespace {
+
+constexpr int kPanels = 40;
+constexpr int kLeavesPerPanel = 49;  // 40 panels of 49 leaves, with the root: 2,001 views
+constexpr int kWidth = 800;
+constexpr int kHeight = 500;
+
+// A window over a 32-bit memory surface that keeps its invalid area as a region.
+class MemoryWindow final : public RNativeWindow {
+public:
+    MemoryWindow() {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        previous_ = SelectObject(dc_, bitmap_);
+        port_ = new RWinGDPort(dc_);
+    }
+    ~MemoryWindow() override {
+        delete port_;
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryWindow(const MemoryWindow&) = delete;
+    MemoryWindow& operator=(const MemoryWindow&) = delete;
+
+    bool SetOrigin(const ShortPoint& origin) override {
+        origin_ = origin;
+        return SetWindowOrgEx(dc_, origin.h, origin.v, nullptr) != 0;
+    }
+    void ResetClip() override { SelectClipRgn(dc_, nullptr); }
+    void OffsetClip(const ShortPoint&) override {}
+    void IntersectClip(const ShortRect& r) override {
+        IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
+    }
+    void GetClipBox(ShortRect* box) override {
+        RECT r{};
+        ::GetClipBox(dc_, &r);
+        *box = {static_cast<int16_t>(r.top), static_cast<int16_t>(r.left),
+                static_cast<int16_t>(r.bottom), static_cast<int16_t>(r.right)};
+    }
+    RGDPort* GetPort() override { return port_; }
+    void InvalidateRect(const ShortRect& rect) override {
+        ShortRect pixels = rect;
+        pixels.OffsetInPlace(nullptr, static_cast<int16_t>(-origin_.h),
+                             static_cast<int16_t>(-origin_.v));
+        invalid.AddRect(pixels);
+    }
+    bool NeedsUpdate() override { return false; }
+    void UpdateNow() override {}
+    void ScreenToWindow(ShortPoint*) override {}
+    void DrawGrowBox(const ShortRect&) override {}
+
+    HDC dc() const { return dc_; }
+    RectRegion invalid;
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HBITMAP previous_ = nullptr;
+    RWinGDPort* port_ = nullptr;
+    ShortPoint origin_;
+};
+
+class BenchWindow final : public RWindow {
+public:
+    void Attach(MemoryWindow* window) {
+        nativeWindow_ = window;
+        AttachNativeWindow(window);
+    }
+    void GetGrowBoxRect(ShortRect* rect) override { *rect = {}; }
+};
+
+// A view that fills its extent with one grey.
+class GreyView final : public RView {
+public:
+    void Draw(const LongRect&) override {
+        ShortRect area;
+        GetExtentInWindow(&area);
+        GetPort()->FillRectWithColor(area, 0x8080, 0x8080, 0x8080);
+    }
+};
+
+// The tree both sides draw: each node's rectangle in window pixels, and its children.
+struct PlainNode {
+    ShortRect rect;
+    std::vector<PlainNode> children;
+};
+
+struct Scene {
+    Scene() {
+        InitScreenGraphics();
+        CreateUIFonts();
+        InitDrawerUnit();
+        window.SetFrame({0, 0, kHeight, kWidth}, false);
+        window.Attach(&native);
+        plain.rect = {0, 0, kHeight, kWidth};
+        for (int p = 0; p < kPanels; ++p) {
+            const int32_t top = (p / 8) * 100;
+            const int32_t left = (p % 8) * 100;
+            auto* panel = new GreyView;
+            RView::InitFromValues(panel, nullptr, &window, {top, left}, {96, 96}, 4, 4);
+            PlainNode panelNode{ShortRect{static_cast<int16_t>(top), static_cast<int16_t>(left),
+                                          static_cast<int16_t>(top + 96),
+                                          static_cast<int16_t>(left + 96)},
+                                {}};
+            for (int l = 0; l < kLeavesPerPanel; ++l) {
+                const int32_t v = (l / 7) * 13 + 2;
+                const int32_t h = (l % 7) * 13 + 2;
+                auto* leaf = new GreyView;
+                RView::InitFromValues(leaf, nullptr, panel, {v, h}, {11, 11}, 4, 4);
+                ShortRect rect{static_cast<int16_t>(top + v), static_cast<int16_t>(left + h),
+                               static_cast<int16_t>(top + v + 11),
+                               static_cast<int16_t>(left + h + 11)};
+                panelNode.children.push_back({rect, {}});
+                leaves.push_back(leaf);
+            }
+            plain.children.push_back(std::move(panelNode));
+        }
+    }
+    ~Scene() {
+        while (window.CountSubviews() > 0) delete window.GetSubviewAt(1);
+        RView::ClearFocus();
+        FreeViewGlobals();
+    }
+
+    MemoryWindow native;
+    BenchWindow window;
+    PlainNode plain;
+    std::vector<RView*> leaves;
+};
+
+Scene& GetScene() {
+    static Scene scene;
+    return scene;
+}
+
+// The baseline's drawing: the same fills, with the origin set and the clip box read per
+// node as the views do.
+void DrawPlain(const PlainNode& node, MemoryWindow& window, RGDPort* port) {
+    window.SetOrigin({0, 0});
+    ShortRect clip;
+    window.GetClipBox(&clip);
+    if (node.rect.Touches(clip)) port->FillRectWithColor(node.rect, 0x8080, 0x8080, 0x8080);
+    for (const PlainNode& child : node.children) DrawPlain(child, window, port);
+}
+
+void InvalidatePlain(const PlainNode& node, MemoryWindow& window) {
+    window.SetOrigin({0, 0});
+    window.InvalidateRect(node.rect);
+    for (const PlainNode& child : node.children) InvalidatePlain(child, window);
+}
+
+void BM_ViewTreeDrawAll(benchmark::State& state) {
+    Scene& scene = GetScene();
+    LongRect extent;
+    scene.window.GetExtent(&extent);
+    for (auto _ : state) {
+        RView::ClearFocus();
+        scene.window.DrawAll(extent);
+    }
+}
+BENCHMARK(BM_ViewTreeDrawAll);
+
+void BM_PlainTreeDraw(benchmark::State& state) {
+    Scene& scene = GetScene();
+    for (auto _ : state) DrawPlain(scene.plain, scene.native, scene.native.GetPort());
+}
+BENCHMARK(BM_PlainTreeDraw);
+
+void BM_ViewTreeInvalidate(benchmark::State& state) {
+    Scene& scene = GetScene();
+    for (auto _ : state) {
+        scene.native.invalid.SetEmpty();
+        scene.window.Invalidate();
+        for (int32_t p = 1; p <= scene.window.CountSubviews(); ++p) {
+            RView* panel = scene.window.GetSubviewAt(p);
+            panel->Invalidate();
+            for (int32_t l = 1; l <= panel->CountSubviews(); ++l) panel->GetSubviewAt(l)->Invalidate();
+        }
+    }
+}
+BENCHMARK(BM_ViewTreeInvalidate);
+
+void BM_PlainTreeInvalidate(benchmark::State& state) {
+    Scene& scene = GetScene();
+    for (auto _ : state) {
+        scene.native.invalid.SetEmpty();
+        InvalidatePlain(scene.plain, scene.native);
+    }
+}
+BENCHMARK(BM_PlainTreeInvalidate);
+
+}  // namespace
