@@ -100,11 +100,19 @@ public:
     }
 };
 
-// The tree both sides draw: each node's rectangle in window pixels, and its children.
+// The plain side's tree: each node's origin on the window and its rectangle in its own
+// coordinates, the same values the views hand to the native window and the port.
 struct PlainNode {
-    ShortRect rect;
+    ShortPoint origin;
+    ShortRect local;
+    bool fills = true;
     std::vector<PlainNode> children;
 };
+
+ShortRect Rect(int32_t v, int32_t h, int32_t height, int32_t width) {
+    return {static_cast<int16_t>(v), static_cast<int16_t>(h), static_cast<int16_t>(v + height),
+            static_cast<int16_t>(h + width)};
+}
 
 struct Scene {
     Scene() {
@@ -113,26 +121,19 @@ struct Scene {
         InitDrawerUnit();
         window.SetFrame({0, 0, kHeight, kWidth}, false);
         window.Attach(&native);
-        plain.rect = {0, 0, kHeight, kWidth};
+        plain = {{0, 0}, Rect(0, 0, kHeight, kWidth), false, {}};
         for (int p = 0; p < kPanels; ++p) {
             const int32_t top = (p / 8) * 100;
             const int32_t left = (p % 8) * 100;
             auto* panel = new GreyView;
             RView::InitFromValues(panel, nullptr, &window, {top, left}, {96, 96}, 4, 4);
-            PlainNode panelNode{ShortRect{static_cast<int16_t>(top), static_cast<int16_t>(left),
-                                          static_cast<int16_t>(top + 96),
-                                          static_cast<int16_t>(left + 96)},
-                                {}};
+            PlainNode panelNode{panel->GetPortOrigin(), Rect(0, 0, 96, 96), true, {}};
             for (int l = 0; l < kLeavesPerPanel; ++l) {
                 const int32_t v = (l / 7) * 13 + 2;
                 const int32_t h = (l % 7) * 13 + 2;
                 auto* leaf = new GreyView;
                 RView::InitFromValues(leaf, nullptr, panel, {v, h}, {11, 11}, 4, 4);
-                ShortRect rect{static_cast<int16_t>(top + v), static_cast<int16_t>(left + h),
-                               static_cast<int16_t>(top + v + 11),
-                               static_cast<int16_t>(left + h + 11)};
-                panelNode.children.push_back({rect, {}});
-                leaves.push_back(leaf);
+                panelNode.children.push_back({leaf->GetPortOrigin(), Rect(0, 0, 11, 11), true, {}});
             }
             plain.children.push_back(std::move(panelNode));
         }
@@ -146,7 +147,6 @@ struct Scene {
     MemoryWindow native;
     BenchWindow window;
     PlainNode plain;
-    std::vector<RView*> leaves;
 };
 
 Scene& GetScene() {
@@ -154,20 +154,32 @@ Scene& GetScene() {
     return scene;
 }
 
-// The baseline's drawing: the same fills, with the origin set and the clip box read per
-// node as the views do.
-void DrawPlain(const PlainNode& node, MemoryWindow& window, RGDPort* port) {
-    window.SetOrigin({0, 0});
-    ShortRect clip;
-    window.GetClipBox(&clip);
-    if (node.rect.Touches(clip)) port->FillRectWithColor(node.rect, 0x8080, 0x8080, 0x8080);
-    for (const PlainNode& child : node.children) DrawPlain(child, window, port);
+// Takes the native window's origin through every level from the root down, as focusing a
+// view does when another view had the focus.
+void FocusPath(const std::vector<const PlainNode*>& path, MemoryWindow& window) {
+    window.SetOrigin(path.front()->origin);
+    window.ResetClip();
+    for (size_t i = 1; i < path.size(); ++i) window.SetOrigin(path[i]->origin);
 }
 
-void InvalidatePlain(const PlainNode& node, MemoryWindow& window) {
-    window.SetOrigin({0, 0});
-    window.InvalidateRect(node.rect);
-    for (const PlainNode& child : node.children) InvalidatePlain(child, window);
+void DrawPlain(const PlainNode& node, std::vector<const PlainNode*>& path, MemoryWindow& window) {
+    path.push_back(&node);
+    FocusPath(path, window);
+    ShortRect clip;
+    window.GetClipBox(&clip);
+    if (node.fills && node.local.Touches(clip))
+        window.GetPort()->FillRectWithColor(node.local, 0x8080, 0x8080, 0x8080);
+    for (const PlainNode& child : node.children) DrawPlain(child, path, window);
+    path.pop_back();
+}
+
+void InvalidatePlain(const PlainNode& node, std::vector<const PlainNode*>& path,
+                     MemoryWindow& window) {
+    path.push_back(&node);
+    FocusPath(path, window);
+    window.InvalidateRect(node.local);
+    for (const PlainNode& child : node.children) InvalidatePlain(child, path, window);
+    path.pop_back();
 }
 
 void BM_ViewTreeDrawAll(benchmark::State& state) {
@@ -183,7 +195,8 @@ BENCHMARK(BM_ViewTreeDrawAll);
 
 void BM_PlainTreeDraw(benchmark::State& state) {
     Scene& scene = GetScene();
-    for (auto _ : state) DrawPlain(scene.plain, scene.native, scene.native.GetPort());
+    std::vector<const PlainNode*> path;
+    for (auto _ : state) DrawPlain(scene.plain, path, scene.native);
 }
 BENCHMARK(BM_PlainTreeDraw);
 
@@ -203,9 +216,10 @@ BENCHMARK(BM_ViewTreeInvalidate);
 
 void BM_PlainTreeInvalidate(benchmark::State& state) {
     Scene& scene = GetScene();
+    std::vector<const PlainNode*> path;
     for (auto _ : state) {
         scene.native.invalid.SetEmpty();
-        InvalidatePlain(scene.plain, scene.native);
+        InvalidatePlain(scene.plain, path, scene.native);
     }
 }
 BENCHMARK(BM_PlainTreeInvalidate);

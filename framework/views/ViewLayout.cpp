@@ -152,8 +152,10 @@ void RView::ComputeFrame(LongRect* rect) {
                 if (superview_ == nullptr) return;
                 LongPoint size;
                 rect->GetSize(&size);
-                const int32_t v = std::max(0, (superview_->size_.v - size.v) / 2);
-                const int32_t h = std::max(0, (superview_->size_.h - size.h) / 2);
+                const auto v = static_cast<int32_t>(
+                    std::max<int64_t>(0, (int64_t{superview_->size_.v} - size.v) / 2));
+                const auto h = static_cast<int32_t>(
+                    std::max<int64_t>(0, (int64_t{superview_->size_.h} - size.h) / 2));
                 *rect = {v, h, WrapLong(int64_t{v} + size.v), WrapLong(int64_t{h} + size.h)};
                 return;
             }
@@ -175,10 +177,13 @@ void RView::SuperviewFrameChanged(const LongRect& oldRect, const LongRect& newRe
     if (oldRect == newRect) return;
     LongRect frame;
     GetFrame(&frame);
+    // Lengths and edges wrap at 32 bits, as every coordinate sum of views does.
     if (horizontalDeterminer_ == kKeepFarMargin)
-        frame.right += newRect.GetLength(true) - oldRect.GetLength(true);
+        frame.right = WrapLong(int64_t{frame.right} + newRect.GetLength(true) -
+                               oldRect.GetLength(true));
     if (verticalDeterminer_ == kKeepFarMargin)
-        frame.bottom += newRect.GetLength(false) - oldRect.GetLength(false);
+        frame.bottom = WrapLong(int64_t{frame.bottom} + newRect.GetLength(false) -
+                                oldRect.GetLength(false));
     ComputeFrame(&frame);
     LongRect current;
     GetFrame(&current);
