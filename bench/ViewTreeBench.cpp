@@ -208,7 +208,8 @@ void BM_ViewTreeInvalidate(benchmark::State& state) {
         for (int32_t p = 1; p <= scene.window.CountSubviews(); ++p) {
             RView* panel = scene.window.GetSubviewAt(p);
             panel->Invalidate();
-            for (int32_t l = 1; l <= panel->CountSubviews(); ++l) panel->GetSubviewAt(l)->Invalidate();
+            for (int32_t l = 1; l <= panel->CountSubviews(); ++l)
+                panel->GetSubviewAt(l)->Invalidate();
         }
     }
 }

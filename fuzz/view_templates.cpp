@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              kFailStreamPosition, kFailClassIDNotRegistered, kFailClassNameNotRegistered,
              kFailImageResourceMissing},
             [&] {
-                RView* root = GetViewServer().CreateViews(nullptr, nullptr, templates.root, {}, false);
+                RView* root =
+                    GetViewServer().CreateViews(nullptr, nullptr, templates.root, {}, false);
                 if (root != nullptr) root->RelayoutTree();
                 delete root;
             });

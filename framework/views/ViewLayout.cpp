@@ -179,11 +179,11 @@ void RView::SuperviewFrameChanged(const LongRect& oldRect, const LongRect& newRe
     GetFrame(&frame);
     // Lengths and edges wrap at 32 bits, as every coordinate sum of views does.
     if (horizontalDeterminer_ == kKeepFarMargin)
-        frame.right = WrapLong(int64_t{frame.right} + newRect.GetLength(true) -
-                               oldRect.GetLength(true));
+        frame.right =
+            WrapLong(int64_t{frame.right} + newRect.GetLength(true) - oldRect.GetLength(true));
     if (verticalDeterminer_ == kKeepFarMargin)
-        frame.bottom = WrapLong(int64_t{frame.bottom} + newRect.GetLength(false) -
-                                oldRect.GetLength(false));
+        frame.bottom =
+            WrapLong(int64_t{frame.bottom} + newRect.GetLength(false) - oldRect.GetLength(false));
     ComputeFrame(&frame);
     LongRect current;
     GetFrame(&current);

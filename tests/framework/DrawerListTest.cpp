@@ -114,10 +114,12 @@ TEST_F(DrawerListTest, BadTemplateListsFailAndFreeWhatTheyRead) {
         {107, kFailClassNameNotRegistered},  // 'prnt' names TPrintAdorner, which nobody makes
         {108, kFailBadIndex},                // no drawer at 9 in this list
         {109, kFailImageResourceMissing},    // the texture's picture
+        {113, kFailClassNameNotRegistered},  // deep in a subtree: all of it is freed once
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RaisedCode([&] { GetViewServer().CreateViews(nullptr, nullptr, c.id, {}, true); }),
-                  c.code)
+        EXPECT_EQ(
+            RaisedCode([&] { GetViewServer().CreateViews(nullptr, nullptr, c.id, {}, true); }),
+            c.code)
             << c.id;
 }
 

@@ -124,9 +124,9 @@ TEST_F(DrawingTest, DrawersRunInPositionOrderAroundTheContent) {
     view->AddDrawer(new JournalDrawer("outside", &journal, false, 1), 120, false);
     window->SetActive(true);
     window->Redraw();
-    EXPECT_EQ(journal, (std::vector<std::string>{"outside", "before", "view", "after", "same-1",
-                                                 "before 1>4", "after 1>4", "same-1 1>4",
-                                                 "outside 1>4"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"outside", "before", "view", "after", "same-1",
+                                        "before 1>4", "after 1>4", "same-1 1>4", "outside 1>4"}));
 }
 
 TEST_F(DrawingTest, HiliteChangesReachDrawersInTheirOrder) {
@@ -141,9 +141,15 @@ TEST_F(DrawingTest, HiliteChangesReachDrawersInTheirOrder) {
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {4, 2, {"b 4>2", "a 4>2"}}, {4, 1, {"b 4>1", "a 4>1"}}, {2, 1, {"b 2>1", "a 2>1"}},
-        {1, 4, {"a 1>4", "b 1>4"}}, {2, 4, {"a 2>4", "b 2>4"}}, {1, 2, {"a 1>2", "b 1>2"}},
-        {4, 4, {}},                 {2, 2, {}},                 {1, 1, {}},
+        {4, 2, {"b 4>2", "a 4>2"}},
+        {4, 1, {"b 4>1", "a 4>1"}},
+        {2, 1, {"b 2>1", "a 2>1"}},
+        {1, 4, {"a 1>4", "b 1>4"}},
+        {2, 4, {"a 2>4", "b 2>4"}},
+        {1, 2, {"a 1>2", "b 1>2"}},
+        {4, 4, {}},
+        {2, 2, {}},
+        {1, 1, {}},
     };
     for (const Case& c : cases) {
         journal.clear();
@@ -194,8 +200,8 @@ TEST_F(DrawingTest, LineDrawersInBothLooks) {
         const char* name;
         RDrawer* (*make)();
         bool threeD, modern;
-        int y;             // the row looked at
-        const char* row;   // pixels 8 to 32 of it; the view spans 10 to 30
+        int y;            // the row looked at
+        const char* row;  // pixels 8 to 32 of it; the view spans 10 to 30
     };
     const Case cases[] = {
         {"top", [] { return static_cast<RDrawer*>(new RLineTopDrawer); }, false, false, 10,
@@ -210,8 +216,8 @@ TEST_F(DrawingTest, LineDrawersInBothLooks) {
          false, 9, "hhhhhhhhhhhhhhhhhhhhhhhh"},
         {"3D bottom, old look", [] { return static_cast<RDrawer*>(new R3DLineBottomDrawer); }, true,
          false, 21, "########################"},
-        {"3D bottom, new look", [] { return static_cast<RDrawer*>(new R3DLineBottomDrawer); },
-         true, true, 20, "ssssssssssssssssssssssss"},
+        {"3D bottom, new look", [] { return static_cast<RDrawer*>(new R3DLineBottomDrawer); }, true,
+         true, 20, "ssssssssssssssssssssssss"},
         {"chiseled, new look", [] { return static_cast<RDrawer*>(new RChiseledLineBottomDrawer); },
          true, true, 19, "......hhhhhhhhhh........"},
     };
@@ -274,8 +280,9 @@ ROffscreenBitmap* MakePicture() {
     for (int16_t y = 0; y < 4; ++y) {
         for (int16_t x = 0; x < 4; ++x) {
             const RGB16 color = Wide(PictureColor(x, y));
-            port->FillRectWithColor({y, x, static_cast<int16_t>(y + 1), static_cast<int16_t>(x + 1)},
-                                    color.red, color.green, color.blue);
+            port->FillRectWithColor(
+                {y, x, static_cast<int16_t>(y + 1), static_cast<int16_t>(x + 1)}, color.red,
+                color.green, color.blue);
         }
     }
     port->SetOffscreenTarget(nullptr, 0, 0);

@@ -2,8 +2,8 @@
 
 #include "framework/drawing/OffscreenBuffer.h"
 #include "framework/drawing/PortSaver.h"
-#include "platform/ports/ROffscreenBitmap.h"
 #include "platform/ports/RGDPort.h"
+#include "platform/ports/ROffscreenBitmap.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 using namespace framework_test;

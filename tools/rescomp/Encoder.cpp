@@ -129,7 +129,8 @@ private:
         }
     }
 
-    static bool AllHaveDefaults(const std::vector<Field>& fields, const std::vector<size_t>& slots) {
+    static bool AllHaveDefaults(const std::vector<Field>& fields,
+                                const std::vector<size_t>& slots) {
         for (const size_t slot : slots)
             if (!fields[slot].defaultValue) return false;
         return true;

@@ -242,8 +242,7 @@ private:
     // resources cannot give another value.
     Field ConstantField() {
         Field field = FieldDeclaration();
-        if (field.kind == FieldKind::Align || field.kind == FieldKind::Array ||
-            !field.defaultValue)
+        if (field.kind == FieldKind::Align || field.kind == FieldKind::Array || !field.defaultValue)
             Fail(field.where, "a constant field needs a type, a name and a value");
         field.constant = true;
         return field;

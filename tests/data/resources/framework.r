@@ -146,6 +146,22 @@ resource 'View' (112) {
     } },
 }
 
+// A subtree that fails half-way: the views read before the failure go with it.
+resource 'View' (113) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {10, 10},
+        subviews = {
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1}, subviews = {
+                ByName { "RView", RView { location = {0, 0}, size = {1, 1} } } } } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1},
+                drawers = ByName { "RDrawerList", RDrawerList { entries = {
+                    { 95, ByCode { 'fram', RDrawer {} } },
+                    { 96, ByCode { 'prnt', RDrawer {} } },
+                } } } } },
+        },
+    } },
+}
+
 // The context menu of view 'CODE' of template 100.
 resource 'CMNU' (300) {
     menuID = 300,
