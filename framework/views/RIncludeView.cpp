@@ -20,14 +20,26 @@ int32_t gIncludeDepth = 0;
 class IncludeScope {
 public:
     explicit IncludeScope(int16_t templateID) {
+        bool including = false;
         for (int32_t i = 0; i < gIncludeDepth; ++i)
-            if (gIncluding[i] == templateID) RaiseFailure(kFailGeneral);
-        if (gIncludeDepth >= kMaxIncludeDepth) RaiseFailure(kFailGeneral);
+            including = including || gIncluding[i] == templateID;
+        if (including || gIncludeDepth >= kMaxIncludeDepth) {
+            RaiseFailure(kFailGeneral);
+            return;
+        }
         gIncluding[gIncludeDepth++] = templateID;
+        entered_ = true;
     }
-    ~IncludeScope() { --gIncludeDepth; }
+    ~IncludeScope() {
+        if (entered_) --gIncludeDepth;
+    }
     IncludeScope(const IncludeScope&) = delete;
     IncludeScope& operator=(const IncludeScope&) = delete;
+
+    bool Entered() const { return entered_; }
+
+private:
+    bool entered_ = false;
 };
 
 }  // namespace
@@ -50,6 +62,7 @@ void RIncludeView::FinishCreate(RDocument* document) {
         ComputePortMapping();
     }
     IncludeScope scope(templateID_);
+    if (!scope.Entered()) return;
     RView* root = GetViewServer().CreateViews(document, this, templateID_, {}, true);
     if (root == nullptr) return;
     SetDeterminers(root->GetHorizontalDeterminer(), root->GetVerticalDeterminer());

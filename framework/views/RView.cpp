@@ -88,6 +88,7 @@ void RView::InitFromValues(RView* view, RDocument* document, RView* superview,
 
 void RView::ReadFrom(RObjectStream& stream) {
     TemplateNestingGuard nesting;
+    if (!nesting.Entered()) return;
     REventHandler::ReadFrom(stream);
     ReadFields(stream);
     ReadSubviews(stream);

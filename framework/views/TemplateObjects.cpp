@@ -70,10 +70,14 @@ void DiscardNewObject(RObject* object, int32_t index) {
 }
 
 TemplateNestingGuard::TemplateNestingGuard() {
-    if (gNesting >= kMaxNesting) RaiseFailure(kFailGeneral);
+    if (gNesting >= kMaxNesting) {
+        RaiseFailure(kFailGeneral);
+        return;
+    }
     ++gNesting;
+    entered_ = true;
 }
 
 TemplateNestingGuard::~TemplateNestingGuard() {
-    --gNesting;
+    if (entered_) --gNesting;
 }

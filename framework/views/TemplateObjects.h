@@ -23,7 +23,13 @@ public:
     TemplateNestingGuard(const TemplateNestingGuard&) = delete;
     TemplateNestingGuard& operator=(const TemplateNestingGuard&) = delete;
 
+    // False when the limit was reached (and the raise found no frame to take it).
+    bool Entered() const { return entered_; }
+
     static constexpr int32_t kMaxNesting = 64;
+
+private:
+    bool entered_ = false;
 };
 
 // As ReadNewObject, but an entry whose class name or class code is not registered reads

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "foundation/failure/FailureCodes.h"
+#include "foundation/objects/RObjectStream.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceHandle.h"
+#include "foundation/resources/ResourceStream.h"
 #include "framework/views/RIncludeView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewServer.h"
@@ -116,6 +122,40 @@ TEST_F(ViewServerTest, IncludeViewStandsInForTheIncludedRoot) {
 TEST_F(ViewServerTest, IncludeCyclesFailInsteadOfRecursing) {
     EXPECT_EQ(RaisedCode([&] { Build(105); }), kFailGeneral);
     EXPECT_TRUE(document.views.empty());
+}
+
+// Template 102's root entry wrapped in views that each hold the previous one, levels deep.
+std::string NestedEntry(const std::string& leaf, int levels) {
+    // The leaf's record ends with its subview count (0); the wrapping views reuse the rest.
+    const std::string name = std::string("\x05RView", 6);
+    const std::string record = leaf.substr(10 + name.size());
+    const std::string fields = record.substr(0, record.size() - 2);
+    std::string entry = leaf;
+    for (int i = 0; i < levels; ++i) {
+        const std::string body = name + fields + std::string("\x00\x01", 2) + entry;
+        const uint32_t length = 4 + static_cast<uint32_t>(body.size());
+        std::string head("\x00\x02\x00\x00\x00\x00", 6);
+        for (int shift = 24; shift >= 0; shift -= 8) head += static_cast<char>(length >> shift);
+        entry = head + body;
+    }
+    return entry;
+}
+
+TEST_F(ViewServerTest, TemplatesNestingTooDeepFailInsteadOfExhaustingTheStack) {
+    std::unique_ptr<RResourceStream> resource(GetViewServer().GetViewResourceStream(102));
+    ASSERT_NE(resource, nullptr);
+    RResourceHandle* handle = resource->GetHandle();
+    const std::string leaf(reinterpret_cast<const char*>(handle->data) + 2, handle->size - 2);
+    for (const auto& [levels, code] : {std::pair{60, int16_t{0}}, {64, kFailGeneral}}) {
+        const std::string entry = NestedEntry(leaf, levels);
+        RReadStream bytes(entry.data(), static_cast<int32_t>(entry.size()));
+        RObjectStream stream(bytes);
+        RView* root = nullptr;
+        EXPECT_EQ(RaisedCode([&] { root = GetViewServer().ReadViewTree(stream, nullptr, {}); }),
+                  code)
+            << levels;
+        delete root;
+    }
 }
 
 TEST_F(ViewServerTest, WindowsTakeTheirTemplateNumberAndTarget) {
