@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "foundation/geometry/RectRegion.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/views/ViewGlobals.h"
 #include "framework/windows/RNativeWindow.h"
@@ -13,7 +12,7 @@
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
-#include "winsys/WinGDI.h"
+#include "tests/support/framework/MemoryNativeWindow.h"
 
 namespace {
 
@@ -22,68 +21,9 @@ constexpr int kLeavesPerPanel = 49;  // 40 panels of 49 leaves, with the root: 2
 constexpr int kWidth = 800;
 constexpr int kHeight = 500;
 
-// A window over a 32-bit memory surface that keeps its invalid area as a region.
-class MemoryWindow final : public RNativeWindow {
-public:
-    MemoryWindow() {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous_ = SelectObject(dc_, bitmap_);
-        port_ = new RWinGDPort(dc_);
-    }
-    ~MemoryWindow() override {
-        delete port_;
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    MemoryWindow(const MemoryWindow&) = delete;
-    MemoryWindow& operator=(const MemoryWindow&) = delete;
-
-    bool SetOrigin(const ShortPoint& origin) override {
-        origin_ = origin;
-        return SetWindowOrgEx(dc_, origin.h, origin.v, nullptr) != 0;
-    }
-    void ResetClip() override { SelectClipRgn(dc_, nullptr); }
-    void OffsetClip(const ShortPoint&) override {}
-    void IntersectClip(const ShortRect& r) override {
-        IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
-    }
-    void GetClipBox(ShortRect* box) override {
-        RECT r{};
-        ::GetClipBox(dc_, &r);
-        *box = {static_cast<int16_t>(r.top), static_cast<int16_t>(r.left),
-                static_cast<int16_t>(r.bottom), static_cast<int16_t>(r.right)};
-    }
-    RGDPort* GetPort() override { return port_; }
-    void InvalidateRect(const ShortRect& rect) override {
-        ShortRect pixels = rect;
-        pixels.OffsetInPlace(nullptr, static_cast<int16_t>(-origin_.h),
-                             static_cast<int16_t>(-origin_.v));
-        invalid.AddRect(pixels);
-    }
-    bool NeedsUpdate() override { return false; }
-    void UpdateNow() override {}
-    void ScreenToWindow(ShortPoint*) override {}
-    void DrawGrowBox(const ShortRect&) override {}
-
-    HDC dc() const { return dc_; }
-    RectRegion invalid;
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HBITMAP previous_ = nullptr;
-    RWinGDPort* port_ = nullptr;
-    ShortPoint origin_;
-};
-
 class BenchWindow final : public RWindow {
 public:
-    void Attach(MemoryWindow* window) {
+    void Attach(MemoryNativeWindow* window) {
         nativeWindow_ = window;
         AttachNativeWindow(window);
     }
@@ -144,7 +84,7 @@ struct Scene {
         FreeViewGlobals();
     }
 
-    MemoryWindow native;
+    MemoryNativeWindow native{kWidth, kHeight};
     BenchWindow window;
     PlainNode plain;
 };
@@ -156,13 +96,14 @@ Scene& GetScene() {
 
 // Takes the native window's origin through every level from the root down, as focusing a
 // view does when another view had the focus.
-void FocusPath(const std::vector<const PlainNode*>& path, MemoryWindow& window) {
+void FocusPath(const std::vector<const PlainNode*>& path, MemoryNativeWindow& window) {
     window.SetOrigin(path.front()->origin);
     window.ResetClip();
     for (size_t i = 1; i < path.size(); ++i) window.SetOrigin(path[i]->origin);
 }
 
-void DrawPlain(const PlainNode& node, std::vector<const PlainNode*>& path, MemoryWindow& window) {
+void DrawPlain(const PlainNode& node, std::vector<const PlainNode*>& path,
+               MemoryNativeWindow& window) {
     path.push_back(&node);
     FocusPath(path, window);
     ShortRect clip;
@@ -174,7 +115,7 @@ void DrawPlain(const PlainNode& node, std::vector<const PlainNode*>& path, Memor
 }
 
 void InvalidatePlain(const PlainNode& node, std::vector<const PlainNode*>& path,
-                     MemoryWindow& window) {
+                     MemoryNativeWindow& window) {
     path.push_back(&node);
     FocusPath(path, window);
     window.InvalidateRect(node.local);
@@ -203,7 +144,7 @@ BENCHMARK(BM_PlainTreeDraw);
 void BM_ViewTreeInvalidate(benchmark::State& state) {
     Scene& scene = GetScene();
     for (auto _ : state) {
-        scene.native.invalid.SetEmpty();
+        scene.native.invalid.clear();
         scene.window.Invalidate();
         for (int32_t p = 1; p <= scene.window.CountSubviews(); ++p) {
             RView* panel = scene.window.GetSubviewAt(p);
@@ -219,7 +160,7 @@ void BM_PlainTreeInvalidate(benchmark::State& state) {
     Scene& scene = GetScene();
     std::vector<const PlainNode*> path;
     for (auto _ : state) {
-        scene.native.invalid.SetEmpty();
+        scene.native.invalid.clear();
         InvalidatePlain(scene.plain, path, scene.native);
     }
 }

@@ -1,8 +1,9 @@
 // Builds view trees from 'View' templates made of the input: entries of a 16-bit ID, a
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
-// drawer lists, drawers and behaviours are all registered. Only the failures of damaged
-// templates may come out, and every view and drawer is freed with its tree.
+// drawer lists, drawers and behaviours are all registered. Each tree is built into a small
+// window, laid out, drawn, invalidated and activated. Only the failures of damaged templates
+// may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,15 +16,38 @@
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewServer.h"
+#include "framework/windows/RWindow.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/ports/ImageResources.h"
+#include "platform/ports/UIFonts.h"
+#include "tests/support/framework/MemoryNativeWindow.h"
 #include "tools/rescomp/ResourceFileWriter.h"
 
 namespace {
 
 class FuzzBehavior : public RBehavior {};
 
+class FuzzWindow final : public RWindow {
+public:
+    explicit FuzzWindow(MemoryNativeWindow* window) {
+        nativeWindow_ = window;
+        hasGrowBox_ = true;
+        SetFrame({0, 0, 64, 64}, false);
+        AttachNativeWindow(window);
+    }
+    void GetGrowBoxRect(ShortRect* rect) override { *rect = {49, 49, 64, 64}; }
+    void SetActive(bool active) { active_ = active; }
+};
+
+FuzzWindow* gWindow = nullptr;
+
 void Register() {
+    InitScreenGraphics();
+    CreateUIFonts();
+    auto* native = new MemoryNativeWindow(64, 64);
+    native->keepInvalid = false;
+    gWindow = new FuzzWindow(native);
     InitDrawerUnit();
     RegisterClassId("RView", MakeCode("view"));
     RegisterClassId("RView", MakeCode("dflt"));

@@ -80,7 +80,7 @@ protected:
     }
 
     TestWindow* window = nullptr;
-    TestNativeWindow* native = nullptr;
+    MemoryNativeWindow* native = nullptr;
 };
 
 TEST_F(DrawingTest, OutsideDrawersDrawAroundTheContentAndGrowItsArea) {

@@ -92,7 +92,7 @@ TEST_F(FocusAndOffscreenTest, TheSharedBitmapOnlyGrowsAndNestedBuffersArePrivate
 
 TEST_F(FocusAndOffscreenTest, CopiesStopAtTheEndAndASecondEndDoesNothing) {
     TestWindow* window = MakeWindow(40, 40);
-    TestNativeWindow* native = nativeWindows.back();
+    MemoryNativeWindow* native = nativeWindows.back();
     ASSERT_TRUE(window->Focus(true));
     RGDPort* port = window->GetPort();
     const ShortRect area{10, 10, 20, 30};

@@ -14,95 +14,9 @@
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
 #include "winsys/WinsysControl.h"
-#include "winsys/gdi/PngWriter.h"
 #include "winsys/gdi/SystemPalette.h"
 
 namespace framework_test {
-
-TestNativeWindow::TestNativeWindow(int width, int height, int screenX, int screenY)
-    : width_(width), height_(height), screenX_(screenX), screenY_(screenY) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<const uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    Fill(0xFFFFFF);
-    port_ = new RWinGDPort(dc_);
-}
-
-TestNativeWindow::~TestNativeWindow() {
-    delete port_;
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
-
-bool TestNativeWindow::SetOrigin(const ShortPoint& origin) {
-    if (minimised || closed) return false;
-    origin_ = origin;
-    SetWindowOrgEx(dc_, origin.h, origin.v, nullptr);
-    return true;
-}
-
-void TestNativeWindow::ResetClip() {
-    SelectClipRgn(dc_, nullptr);
-}
-
-// GDI keeps the clip in device coordinates, which a new origin does not move.
-void TestNativeWindow::OffsetClip(const ShortPoint&) {}
-
-void TestNativeWindow::IntersectClip(const ShortRect& rect) {
-    IntersectClipRect(dc_, rect.left, rect.top, rect.right, rect.bottom);
-}
-
-void TestNativeWindow::GetClipBox(ShortRect* box) {
-    RECT rect{};
-    ::GetClipBox(dc_, &rect);
-    *box = {static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
-            static_cast<int16_t>(rect.bottom), static_cast<int16_t>(rect.right)};
-}
-
-RGDPort* TestNativeWindow::GetPort() {
-    return port_;
-}
-
-void TestNativeWindow::InvalidateRect(const ShortRect& rect) {
-    ShortRect pixels = rect;
-    pixels.OffsetInPlace(nullptr, static_cast<int16_t>(-origin_.h),
-                         static_cast<int16_t>(-origin_.v));
-    invalid.push_back(pixels);
-}
-
-void TestNativeWindow::ScreenToWindow(ShortPoint* point) {
-    point->h = static_cast<int16_t>(point->h - screenX_);
-    point->v = static_cast<int16_t>(point->v - screenY_);
-}
-
-void TestNativeWindow::DrawGrowBox(const ShortRect& rect) {
-    growBoxes.push_back(rect);
-}
-
-uint32_t TestNativeWindow::At(int x, int y) const {
-    return bits_[y * width_ + x] & 0xFFFFFF;
-}
-
-void TestNativeWindow::Fill(uint32_t color) {
-    auto* pixels = const_cast<uint32_t*>(bits_);
-    std::fill(pixels, pixels + width_ * height_, color);
-}
-
-int TestNativeWindow::CountPixels(uint32_t color, const ShortRect& area) const {
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) count += At(x, y) == color ? 1 : 0;
-    return count;
-}
-
-bool TestNativeWindow::WritePng(const std::string& path) const {
-    return WriteBitmapPng(path.c_str(), bitmap_);
-}
 
 void TestWindow::ReadFields(RObjectStream& stream) {
     RWindow::ReadFields(stream);
@@ -115,7 +29,7 @@ void TestWindow::GetGrowBoxRect(ShortRect* rect) {
              static_cast<int16_t>(size.v), static_cast<int16_t>(size.h)};
 }
 
-void TestWindow::AttachTo(TestNativeWindow* window) {
+void TestWindow::AttachTo(MemoryNativeWindow* window) {
     nativeWindow_ = window;
     AttachNativeWindow(window);
 }
@@ -223,7 +137,7 @@ void FrameworkTest::TearDown() {
     RView::ClearFocus();
     application.RemoveQueuedItemsFor(nullptr);
     FreeViewGlobals();
-    for (TestNativeWindow* window : nativeWindows) delete window;
+    for (MemoryNativeWindow* window : nativeWindows) delete window;
     nativeWindows.clear();
     CloseResourceFile(resources);
     SetApplication(nullptr);
@@ -238,7 +152,7 @@ std::string FrameworkTest::ResourcePath(const char* name) {
 }
 
 TestWindow* FrameworkTest::MakeWindow(int width, int height) {
-    auto* native = new TestNativeWindow(width, height);
+    auto* native = new MemoryNativeWindow(width, height);
     nativeWindows.push_back(native);
     auto* window = new TestWindow;
     window->SetNextHandler(&application);

@@ -12,59 +12,9 @@
 #include "framework/drawers/RDrawer.h"
 #include "framework/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
-#include "winsys/WinGDI.h"
-
-class RWinGDPort;
+#include "tests/support/framework/MemoryNativeWindow.h"
 
 namespace framework_test {
-
-// A window of the program as the views see it: a 32-bit memory surface behind a winsys
-// memory context and the Win32 port. It lies at a screen position, keeps what was
-// invalidated (window pixels) and can be minimised or closed.
-class TestNativeWindow final : public RNativeWindow {
-public:
-    TestNativeWindow(int width, int height, int screenX = 0, int screenY = 0);
-    ~TestNativeWindow() override;
-    TestNativeWindow(const TestNativeWindow&) = delete;
-    TestNativeWindow& operator=(const TestNativeWindow&) = delete;
-
-    bool SetOrigin(const ShortPoint& origin) override;
-    void ResetClip() override;
-    void OffsetClip(const ShortPoint& delta) override;
-    void IntersectClip(const ShortRect& rect) override;
-    void GetClipBox(ShortRect* box) override;
-    RGDPort* GetPort() override;
-    void InvalidateRect(const ShortRect& rect) override;
-    bool NeedsUpdate() override { return !invalid.empty(); }
-    void UpdateNow() override { ++updates; }
-    void ScreenToWindow(ShortPoint* point) override;
-    void DrawGrowBox(const ShortRect& rect) override;
-
-    // The pixel at (x, y) as 0x00RRGGBB.
-    uint32_t At(int x, int y) const;
-    void Fill(uint32_t color);
-    int CountPixels(uint32_t color, const ShortRect& area) const;
-    bool WritePng(const std::string& path) const;
-    HDC dc() const { return dc_; }
-
-    bool minimised = false;
-    bool closed = false;
-    std::vector<ShortRect> invalid;
-    std::vector<ShortRect> growBoxes;
-    int updates = 0;
-
-private:
-    int width_;
-    int height_;
-    int screenX_;
-    int screenY_;
-    ShortPoint origin_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HBITMAP previous_ = nullptr;
-    const uint32_t* bits_ = nullptr;
-    RWinGDPort* port_ = nullptr;
-};
 
 // The root of a test tree: the window view over a test native window. Its template
 // record adds the target identifier after the view's fields.
@@ -73,7 +23,7 @@ public:
     void ReadFields(RObjectStream& stream) override;
     void GetGrowBoxRect(ShortRect* rect) override;
 
-    void AttachTo(TestNativeWindow* window);
+    void AttachTo(MemoryNativeWindow* window);
     void SetActive(bool active) { active_ = active; }
     void SetGrowBox(bool growBox) { hasGrowBox_ = growBox; }
 };
@@ -170,7 +120,7 @@ protected:
     CatchFrame outermost;
     TestApplication application;
     RResourceFile* resources = nullptr;
-    std::vector<TestNativeWindow*> nativeWindows;
+    std::vector<MemoryNativeWindow*> nativeWindows;
     std::vector<RView*> roots;
 };
 

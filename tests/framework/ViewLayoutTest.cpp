@@ -95,7 +95,7 @@ TEST_F(ViewLayoutTest, ViewsBeyondTheSixteenBitRangeMapThroughTheirPortOffset) {
     auto* inner = new FillView(0xFF0000);
     RView::InitFromValues(inner, nullptr, view, {40010, 5}, {10, 10}, 4, 4);
     window->Redraw();
-    TestNativeWindow* native = nativeWindows.back();
+    MemoryNativeWindow* native = nativeWindows.back();
     EXPECT_EQ(native->At(5, 10), 0xFF0000u);
     EXPECT_EQ(native->At(14, 19), 0xFF0000u);
     EXPECT_EQ(native->At(15, 10), 0x00FF00u);
@@ -119,7 +119,7 @@ TEST_F(ViewLayoutTest, TotalOffsetSplitsIntoOriginAndOffset) {
 TEST_F(ViewLayoutTest, MinimisedOrClosedWindowsRefuseTheFocus) {
     for (bool minimised : {true, false}) {
         TestWindow* window = MakeWindow(50, 50);
-        TestNativeWindow* native = nativeWindows.back();
+        MemoryNativeWindow* native = nativeWindows.back();
         auto* view = new FillView;
         RView::InitFromValues(view, nullptr, window, {5, 5}, {10, 10}, 4, 4);
         RView::ClearFocus();
