@@ -2,20 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "platform/ports/RGDPort.h"
-
-REGISTER_CLASS(REraseDrawer)
-REGISTER_CLASS_AS(REraseDrawer, RDefaultEraseDrawer)
-REGISTER_CLASS(RGrayDrawer)
-REGISTER_CLASS_AS(RGrayDrawer, TGrayBackgroundAdorner)
-REGISTER_CLASS(RWhiteDrawer)
-REGISTER_CLASS_AS(RWhiteDrawer, TWhiteBackgroundAdorner)
-REGISTER_CLASS(RMenuColorDrawer)
-REGISTER_CLASS(RBorderGrayDrawer)
 
 namespace {
 

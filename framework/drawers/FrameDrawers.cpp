@@ -1,15 +1,8 @@
 #include "framework/drawers/FrameDrawers.h"
 
-#include "foundation/objects/ClassRegistry.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "platform/ports/Bevels.h"
-
-REGISTER_CLASS(RFrameDrawer)
-REGISTER_CLASS(RThinFrameDrawer)
-REGISTER_CLASS(RClippedFrameDrawer)
-REGISTER_CLASS(RShadowFrameDrawer)
-REGISTER_CLASS(RTabContentDrawer)
 
 namespace {
 

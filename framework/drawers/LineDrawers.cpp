@@ -1,21 +1,10 @@
 #include "framework/drawers/LineDrawers.h"
 
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/drawers/BackgroundDrawers.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "platform/ports/RGDPort.h"
-
-REGISTER_CLASS(RLineTopDrawer)
-REGISTER_CLASS(RLineLeftDrawer)
-REGISTER_CLASS(RLineBottomDrawer)
-REGISTER_CLASS(RLineRightDrawer)
-REGISTER_CLASS(R3DLineTopDrawer)
-REGISTER_CLASS(R3DLineLeftDrawer)
-REGISTER_CLASS(R3DLineBottomDrawer)
-REGISTER_CLASS(R3DLineRightDrawer)
-REGISTER_CLASS(RChiseledLineBottomDrawer)
 
 namespace {
 

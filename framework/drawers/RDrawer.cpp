@@ -1,6 +1,5 @@
 #include "framework/drawers/RDrawer.h"
 
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/views/RView.h"

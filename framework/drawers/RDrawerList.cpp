@@ -1,14 +1,10 @@
 #include "framework/drawers/RDrawerList.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/streams/RStream.h"
 #include "framework/drawers/RDrawer.h"
 #include "framework/drawers/SharedDrawers.h"
-
-REGISTER_CLASS(RDrawerList)
-REGISTER_CLASS_AS(RDrawerList, TAdornerList)
 
 namespace {
 

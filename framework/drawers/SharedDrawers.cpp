@@ -3,7 +3,45 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "framework/drawers/BackgroundDrawers.h"
+#include "framework/drawers/FrameDrawers.h"
+#include "framework/drawers/LineDrawers.h"
+#include "framework/drawers/RDrawerList.h"
 #include "framework/drawers/StateDrawers.h"
+#include "framework/drawers/TextureDrawer.h"
+
+// Every drawer class is filed here, in the unit that start-up always links through
+// InitDrawerUnit, so that templates can name drawers that no code refers to.
+REGISTER_CLASS(RMainDrawer)
+REGISTER_CLASS(RDimDrawer)
+REGISTER_CLASS(RHiliteDrawer)
+REGISTER_CLASS(RSelectionDrawer)
+REGISTER_CLASS(RGrowBoxDrawer)
+REGISTER_CLASS(RRoundRectDrawer)
+REGISTER_CLASS(REraseDrawer)
+REGISTER_CLASS_AS(REraseDrawer, RDefaultEraseDrawer)
+REGISTER_CLASS(RGrayDrawer)
+REGISTER_CLASS_AS(RGrayDrawer, TGrayBackgroundAdorner)
+REGISTER_CLASS(RWhiteDrawer)
+REGISTER_CLASS_AS(RWhiteDrawer, TWhiteBackgroundAdorner)
+REGISTER_CLASS(RMenuColorDrawer)
+REGISTER_CLASS(RBorderGrayDrawer)
+REGISTER_CLASS(RTextureDrawer)
+REGISTER_CLASS(RLineTopDrawer)
+REGISTER_CLASS(RLineLeftDrawer)
+REGISTER_CLASS(RLineBottomDrawer)
+REGISTER_CLASS(RLineRightDrawer)
+REGISTER_CLASS(R3DLineTopDrawer)
+REGISTER_CLASS(R3DLineLeftDrawer)
+REGISTER_CLASS(R3DLineBottomDrawer)
+REGISTER_CLASS(R3DLineRightDrawer)
+REGISTER_CLASS(RChiseledLineBottomDrawer)
+REGISTER_CLASS(RFrameDrawer)
+REGISTER_CLASS(RThinFrameDrawer)
+REGISTER_CLASS(RClippedFrameDrawer)
+REGISTER_CLASS(RShadowFrameDrawer)
+REGISTER_CLASS(RTabContentDrawer)
+REGISTER_CLASS(RDrawerList)
+REGISTER_CLASS_AS(RDrawerList, TAdornerList)
 
 namespace {
 

@@ -1,19 +1,11 @@
 #include "framework/drawers/StateDrawers.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
 #include "platform/ports/RGDPort.h"
-
-REGISTER_CLASS(RMainDrawer)
-REGISTER_CLASS(RDimDrawer)
-REGISTER_CLASS(RHiliteDrawer)
-REGISTER_CLASS(RSelectionDrawer)
-REGISTER_CLASS(RGrowBoxDrawer)
-REGISTER_CLASS(RRoundRectDrawer)
 
 RMainDrawer::RMainDrawer() {
     identifier_ = MakeCode("draw");

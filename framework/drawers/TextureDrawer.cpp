@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "foundation/failure/Failure.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/ports/RGDPort.h"
-
-REGISTER_CLASS(RTextureDrawer)
 
 namespace {
 

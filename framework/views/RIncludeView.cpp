@@ -1,14 +1,9 @@
 #include "framework/views/RIncludeView.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "framework/views/ViewServer.h"
 #include "platform/toolbox/DialogUnits.h"
-
-REGISTER_CLASS(RIncludeView)
-REGISTER_CLASS(RGDState)
-REGISTER_CLASS_AS(RGDState, TDrawingEnvironment)
 
 namespace {
 

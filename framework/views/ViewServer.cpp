@@ -3,15 +3,22 @@
 #include <memory>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceStream.h"
+#include "framework/views/RIncludeView.h"
 #include "framework/views/RView.h"
 #include "framework/views/TemplateObjects.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/windows/RWindow.h"
 #include "platform/toolbox/DialogUnits.h"
+
+// Filed with the server, which every template read links, since templates alone name them.
+REGISTER_CLASS(RIncludeView)
+REGISTER_CLASS(RGDState)
+REGISTER_CLASS_AS(RGDState, TDrawingEnvironment)
 
 namespace {
 
