@@ -27,6 +27,20 @@ TEST_F(FocusAndOffscreenTest, PortSaversRefocusTheSavedView) {
     EXPECT_EQ(first->GetPort()->GetOriginAddress()->v, 0);
 }
 
+TEST_F(FocusAndOffscreenTest, RestoringRefocusesWithTheViewsClip) {
+    TestWindow* window = MakeWindow(50, 50);
+    RView* clipped = MakeView(window, {10, 10}, {10, 10});
+    clipped->SetClipsToVisible(true);
+    RView* other = MakeView(window, {30, 30}, {10, 10});
+    ASSERT_TRUE(clipped->Focus(true));
+    PortSaver saver;
+    other->Focus(true);
+    saver.Restore();
+    ShortRect box;
+    nativeWindows.back()->GetClipBox(&box);
+    EXPECT_EQ(box, (ShortRect{0, 0, 10, 10}));
+}
+
 TEST_F(FocusAndOffscreenTest, PortSaversAcrossADestroyedViewClearTheFocus) {
     TestWindow* window = MakeWindow(50, 50);
     RView* doomed = MakeView(window, {0, 0}, {10, 10});
