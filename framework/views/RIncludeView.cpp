@@ -12,6 +12,17 @@ constexpr int32_t kMaxIncludeDepth = 16;
 int16_t gIncluding[kMaxIncludeDepth];
 int32_t gIncludeDepth = 0;
 
+// Includes can multiply a small template into a vast tree; the views built through the
+// includes of one outermost include are counted (nested ones more than once) and bounded.
+constexpr int32_t kMaxIncludedViews = 10000;
+int32_t gIncludedViews = 0;
+
+int32_t CountViews(const RView* view) {
+    int32_t count = 1;
+    for (int32_t i = 1; i <= view->CountSubviews(); ++i) count += CountViews(view->GetSubviewAt(i));
+    return count;
+}
+
 class IncludeScope {
 public:
     explicit IncludeScope(int16_t templateID) {
@@ -22,6 +33,7 @@ public:
             RaiseFailure(kFailGeneral);
             return;
         }
+        if (gIncludeDepth == 0) gIncludedViews = 0;
         gIncluding[gIncludeDepth++] = templateID;
         entered_ = true;
     }
@@ -60,6 +72,11 @@ void RIncludeView::FinishCreate(RDocument* document) {
     if (!scope.Entered()) return;
     RView* root = GetViewServer().CreateViews(document, this, templateID_, {}, true);
     if (root == nullptr) return;
+    gIncludedViews += CountViews(root);
+    if (gIncludedViews > kMaxIncludedViews) {
+        RaiseFailure(kFailGeneral);
+        return;
+    }
     SetDeterminers(root->GetHorizontalDeterminer(), root->GetVerticalDeterminer());
     root->SetIdentifier(GetViewIdentifier());
     SetIdentifier(kNoIdentifier);

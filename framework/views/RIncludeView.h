@@ -11,8 +11,8 @@ public:
     uint32_t GetClassSignature() override { return kClassSignature; }
     // The view's fields, then the template ID (int16, -1 none) and the offset (v, h).
     void ReadFields(RObjectStream& stream) override;
-    // Builds the included template; -5 when it is missing, -1 when includes nest too deep
-    // or include themselves.
+    // Builds the included template; -5 when it is missing, -1 when includes nest too deep,
+    // include themselves or multiply into too many views.
     void FinishCreate(RDocument* document) override;
     void SubviewFrameChanged(RView* subview, const LongRect& oldRect, const LongRect& newRect,
                              bool invalidate) override;

@@ -119,9 +119,13 @@ TEST_F(ViewServerTest, IncludeViewStandsInForTheIncludedRoot) {
     EXPECT_NE(included->FindSubview(MakeCode("LEAF")), nullptr);
 }
 
-TEST_F(ViewServerTest, IncludeCyclesFailInsteadOfRecursing) {
+TEST_F(ViewServerTest, IncludeCyclesAndMultiplyingIncludesFail) {
     EXPECT_EQ(RaisedCode([&] { Build(105); }), kFailGeneral);
+    EXPECT_EQ(RaisedCode([&] { Build(114); }), kFailGeneral);
     EXPECT_TRUE(document.views.empty());
+    RView* modest = Build(117);  // 8 x 9 views
+    ASSERT_NE(modest, nullptr);
+    EXPECT_EQ(modest->GetSubviewAt(8)->GetSubviewAt(1)->CountSubviews(), 8);
 }
 
 // Template 102's root entry wrapped in views that each hold the previous one, levels deep.

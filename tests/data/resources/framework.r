@@ -162,6 +162,87 @@ resource 'View' (113) {
     } },
 }
 
+// Includes that multiply: eight of 115, each eight of 116, and so on, 8^5 views in all.
+resource 'View' (114) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {10, 10},
+        subviews = {
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 115 } },
+        },
+    } },
+}
+
+resource 'View' (115) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {10, 10},
+        subviews = {
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 116 } },
+        },
+    } },
+}
+
+resource 'View' (116) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {10, 10},
+        subviews = {
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 117 } },
+        },
+    } },
+}
+
+resource 'View' (117) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {10, 10},
+        subviews = {
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+            ByCode { 'inc@', RIncludeView { location = {0, 0}, size = {1, 1}, templateID = 118 } },
+        },
+    } },
+}
+
+resource 'View' (118) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {10, 10},
+        subviews = {
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+            ByName { "RView", RView { location = {0, 0}, size = {1, 1} } },
+        },
+    } },
+}
+
 // The context menu of view 'CODE' of template 100.
 resource 'CMNU' (300) {
     menuID = 300,
