@@ -74,3 +74,125 @@ type 'clut' {
         int16 blue;
     }
 }
+
+// Entries of the object stream that view templates are written in: a 16-bit tag, then
+// for new objects a word (the class code for tag 3), the length of the rest counted from
+// its own first byte, a counted class name and the object's own fields. Entries by class
+// code are written with an empty name.
+type NoObject {
+    const int16 tag = 0;
+}
+type ObjectRef {
+    const int16 tag = 1;
+    int32 index;
+}
+type ByName {
+    const int16 tag = 2;
+    const int32 word = 0;
+    sized32 inclusive entry {
+        pstring className;
+        any fields;
+    }
+}
+type ByCode {
+    const int16 tag = 3;
+    code4 classCode;
+    sized32 inclusive entry {
+        const pstring className = "";
+        any fields;
+    }
+}
+
+// An object with no fields of its own, for ByName and ByCode.
+type NoFields {
+}
+
+// The drawing state that view records carry: 26 bytes that are read and dropped.
+type RGDState {
+    bytes[26] data = $"0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000";
+}
+
+// A drawer: its identifier and whether it is freed with its view.
+type RDrawer {
+    code4 identifier = '    ';
+    int8 freedWithView = 1;
+}
+
+// A texture drawer: the 'PICT' resource of its picture in place of the identifier.
+type RTextureDrawer {
+    int32 pictureID = 3800;
+    int8 freedWithView = 1;
+}
+
+// A view's drawers: three ignored fields, then entries of a signed position and a drawer
+// entry (ObjectRef 1 to 7 name the shared drawers: 1 dim, 2 main, 3 erase, 4 hilite, 5
+// none, 6 grow box, 7 selection).
+type RDrawerList {
+    int16 ignored1 = 0;
+    int16 ignored2 = 0;
+    int32 ignored3 = 0;
+    array entries: count32 {
+        int8 position;
+        any drawer;
+    }
+}
+
+// A behaviour: its identifier, enabled flag and idle frequency.
+type RBehavior {
+    code4 identifier = '    ';
+    int8 enabled = 1;
+    int32 idleFrequency = 0x7FFF;
+}
+
+// The record of a view up to the fields of derived classes. Size determiners: 0 follow
+// the superview, 1 keep the far margin, 2 and 4 keep the length, 3 centre, 5 the stored
+// length. Cursor codes: 1 I-beam, 4 busy, -1 arrow, 0 none of its own. A context menu of 1
+// means none.
+type RViewFields {
+    code4 identifier = '    ';
+    int8 enabled = 1;
+    int32 idleFrequency = 0x7FFF;
+    array behaviors: count16 {
+        any behavior;
+    } = {};
+    int16 ignored1 = 0;
+    point32 location;
+    point32 size;
+    int8 vDeterminer = 4;
+    int8 hDeterminer = 4;
+    int8 shown = 1;
+    int8 wantsTarget = 0;
+    int8 acceptsMouse = 1;
+    int8 subviewsAcceptMouse = 1;
+    int16 cursor = 0;
+    int8 secondSelf = 1;
+    int8 secondSubviews = 1;
+    int16 helpID = -1;
+    int16 contextMenu = 1;
+    any drawingState = ByName { "RGDState", RGDState {} };
+    any drawers = NoObject {};
+    int32 templateValue = 0;
+    code4 ignored2 = '    ';
+}
+
+// A view with its subviews.
+type RView : RViewFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A view that holds the tree of another template at an offset.
+type RIncludeView : RViewFields {
+    int16 templateID = -1;
+    point32 offset = {0, 0};
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A view template: a count (ignored) and the root object.
+type 'View' {
+    int16 count = 1;
+    any root;
+}

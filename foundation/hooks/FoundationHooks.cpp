@@ -44,7 +44,9 @@ uint32_t SteadyClockTick() {
     return static_cast<uint32_t>(static_cast<uint64_t>(milliseconds.count()) >> 4);
 }
 
-FoundationHooks DefaultHooks() {
+}  // namespace
+
+FoundationHooks DefaultFoundationHooks() {
     FoundationHooks hooks{};
     hooks.application = {
         [] { return static_cast<RCommandContext*>(nullptr); },
@@ -101,14 +103,12 @@ FoundationHooks DefaultHooks() {
     return hooks;
 }
 
-}  // namespace
-
 FoundationHooks& GetFoundationHooks() {
     // Made on first use: hooks are read during the static initialisation of other units.
-    static FoundationHooks hooks = DefaultHooks();
+    static FoundationHooks hooks = DefaultFoundationHooks();
     return hooks;
 }
 
 void ResetFoundationHooks() {
-    GetFoundationHooks() = DefaultHooks();
+    GetFoundationHooks() = DefaultFoundationHooks();
 }

@@ -173,5 +173,7 @@ struct FoundationHooks {
 
 // The hooks in use; assign a field to replace one.
 FoundationHooks& GetFoundationHooks();
+// The hooks as they are before any layer assigns one.
+FoundationHooks DefaultFoundationHooks();
 // Every hook back to its default.
 void ResetFoundationHooks();

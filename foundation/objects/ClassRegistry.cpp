@@ -92,6 +92,13 @@ void RegisterClassCreator(RClassCreator* creator) {
     Buckets()[HashClassName(creator->GetClassName().GetBuffer())].Append(creator);
 }
 
+bool IsClassNameRegistered(const char* name) {
+    if (name == nullptr || TextLength(name) > kMaxClassName) return false;
+    RString31 upperName(name);
+    upperName.ToUpper();
+    return FindCreator(upperName) != nullptr;
+}
+
 RObject* CreateObjectByClassName(const char* name) {
     RString31 upperName(name);
     upperName.ToUpper();

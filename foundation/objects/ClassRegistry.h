@@ -54,6 +54,8 @@ uint8_t HashClassName(const char* text);
 // Files the creator in the bucket of its name; a name filed twice finds the first creator.
 void RegisterClassCreator(RClassCreator* creator);
 
+// Whether the name (in any letter case) has a creator; false for names over 31 bytes.
+bool IsClassNameRegistered(const char* name);
 // A new object of the named class, or null for a name without a creator.
 RObject* CreateObjectByClassName(const char* name);
 // As CreateObjectByClassName; a name without a creator is kept and raises 35525.

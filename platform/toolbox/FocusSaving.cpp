@@ -38,7 +38,7 @@ void FocusRef::Release() {
 
 void FocusRef::Refocus() {
     if (view_ != nullptr)
-        view_->Focus(false);
+        view_->Focus(true);
     else
         GetToolboxClient().ClearFocus();
 }

@@ -25,6 +25,7 @@ const ErrorCase kErrorCases[] = {
     {"resource 'STR ' (1) \"\\q\"", "main.r:4:22", "unknown escape sequence \\q"},
     {"resource 'TEST' (1) {1, 300}", "main.r:4:25", "300 does not fit in 8 bits"},
     {"resource 'TEST' (1) {1}", "main.r:4:21", "no value for field 'b'"},
+    {"type 'CONS' { const int8 a; }", "main.r:4:21", "a constant field needs"},
     {"resource 'TEST' (1) {1, 2, 3}", "main.r:4:28", "too many values"},
     {"resource 'TEST' (1) {c = 1}", "main.r:4:26", "no field named 'c'"},
     {"resource 'TEST' (1) {a = 1, a = 2}", "main.r:4:33", "field 'a' is given twice"},

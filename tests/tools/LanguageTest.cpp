@@ -72,6 +72,14 @@ const EncodingCase kEncodingCases[] = {
      "{Pt {1, 2}, Pt {h = 4, v = 3}}", "02 00010002 00030004"},
     {"type Base { int8 a; } type Derived : Base { int8 b; }", "Derived d;", "{1, 2}", "0102"},
     {"type Base { int8 a; int8 b = 9; }", "Base first; Base second;", "{{1}, {2, 3}}", "0109 0203"},
+    {"", "array a: count8 { int8 x; } = {}; int8 b;", "{b = 3}", "00 03"},
+    {"type One { bytes[2] b = $\"CAFE\"; }", "One one;", "{{}}", "CAFE"},
+    {"type Pair { int8 x; int8 y; }", "array a: count8 Pair = {{1, 2}};", "{}", "01 0102"},
+    // Constant fields take no value: positional values skip them.
+    {"", "const int16 tag = 2; int8 a; const int8 end = 0xFF;", "{7}", "0002 07 FF"},
+    {"type Entry { const int16 tag = 3; sized32 inclusive body { any fields; } }"
+     "type Pt { int8 v; int8 h; }",
+     "any entry;", "Entry { Pt {1, 2} }", "0003 00000006 0102"},
 };
 
 class Encoding : public testing::TestWithParam<EncodingCase> {};

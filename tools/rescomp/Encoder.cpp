@@ -88,7 +88,7 @@ public:
                 while (out_.size() % field.size != 0) out_ += '\0';
                 continue;
             }
-            const Value* fieldValue = given[i];
+            const Value* fieldValue = field.constant ? &*field.defaultValue : given[i];
             if (!fieldValue && field.defaultValue) fieldValue = &*field.defaultValue;
             if (!fieldValue) Fail(value.where, "no value for field '" + field.name + "'");
             Encode(field, *fieldValue);
@@ -102,8 +102,11 @@ private:
                        std::vector<const Value*>& given) {
         std::vector<size_t> slots;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].kind != FieldKind::Align) slots.push_back(i);
+            if (fields[i].kind != FieldKind::Align && !fields[i].constant) slots.push_back(i);
         }
+        // An empty record leaves every field to its default, when all have one.
+        if (value.kind == ValueKind::List && value.items.empty() && AllHaveDefaults(fields, slots))
+            return;
         if (slots.size() == 1 && !IsNamedList(value, fields[slots[0]].name)) {
             const Field& only = fields[slots[0]];
             const bool unwrap = value.kind == ValueKind::List && value.items.size() == 1 &&
@@ -124,6 +127,13 @@ private:
                 Fail(item.value.where, "field '" + fields[index].name + "' is given twice");
             given[index] = &item.value;
         }
+    }
+
+    static bool AllHaveDefaults(const std::vector<Field>& fields,
+                                const std::vector<size_t>& slots) {
+        for (const size_t slot : slots)
+            if (!fields[slot].defaultValue) return false;
+        return true;
     }
 
     static bool IsNamedList(const Value& value, const std::string& name) {

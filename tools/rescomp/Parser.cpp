@@ -199,6 +199,7 @@ private:
         Field field;
         field.where = Current().where;
         const Token word = ExpectIdentifier("a field type or '}'");
+        if (word.text == "const") return ConstantField();
         if (word.text == "align") {
             field.kind = FieldKind::Align;
             field.size = SizeValue(Expression(), word.where);
@@ -237,6 +238,16 @@ private:
         return field;
     }
 
+    // A field whose value the layout fixes, such as a tag: the default is required and
+    // resources cannot give another value.
+    Field ConstantField() {
+        Field field = FieldDeclaration();
+        if (field.kind == FieldKind::Align || field.kind == FieldKind::Array || !field.defaultValue)
+            Fail(field.where, "a constant field needs a type, a name and a value");
+        field.constant = true;
+        return field;
+    }
+
     Field ArrayField(Field& field) {
         field.kind = FieldKind::Array;
         field.name = ExpectIdentifier("an array name").text;
@@ -256,6 +267,7 @@ private:
         }
         if (IsPunct("{")) {
             FieldBlock(field.fields);
+            if (Accept("=")) field.defaultValue = ParseValue();
             Accept(";");
         } else {
             const Token element = ExpectIdentifier("'{' or the name of the element type");
@@ -265,6 +277,7 @@ private:
             record.where = element.where;
             record.fields = FindLayout(element).fields;
             field.fields.push_back(std::move(record));
+            if (Accept("=")) field.defaultValue = ParseValue();
             Expect(";");
         }
         return field;

@@ -72,6 +72,7 @@ struct Field {
     int width = 0;  // Integer: bytes; Rect, Point: bytes per coordinate; Record: size prefix
     int size = 0;   // fixed byte size of a string or byte field; Align: the boundary
     bool inclusive = false;  // a Record's size prefix counts its own bytes
+    bool constant = false;   // always written with its default; takes no value
     CountKind count = CountKind::None;
     std::vector<Field> fields;  // Array: the element; Record: its fields
     std::optional<Value> defaultValue;

@@ -1,0 +1,175 @@
+#include "tests/framework/FrameworkTestSupport.h"
+
+#include <algorithm>
+
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/RObjectStream.h"
+#include "foundation/resources/ResourceChain.h"
+#include "framework/drawers/SharedDrawers.h"
+#include "framework/views/RIncludeView.h"
+#include "framework/views/ViewCodes.h"
+#include "framework/views/ViewGlobals.h"
+#include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RGDPort.h"
+#include "platform/ports/RWinGDPort.h"
+#include "platform/ports/UIFonts.h"
+#include "winsys/control/WinsysControl.h"
+#include "winsys/gdi/SystemPalette.h"
+
+namespace framework_test {
+
+void TestWindow::ReadFields(RObjectStream& stream) {
+    RWindow::ReadFields(stream);
+    targetViewIdentifier_ = stream.ReadFourCharCode();
+}
+
+void TestWindow::GetGrowBoxRect(ShortRect* rect) {
+    const LongPoint& size = GetSize();
+    *rect = {static_cast<int16_t>(size.v - 15), static_cast<int16_t>(size.h - 15),
+             static_cast<int16_t>(size.v), static_cast<int16_t>(size.h)};
+}
+
+void TestWindow::AttachTo(MemoryNativeWindow* window) {
+    nativeWindow_ = window;
+    AttachNativeWindow(window);
+}
+
+void FillView::Draw(const LongRect& rect) {
+    drawn.push_back(rect);
+    if (journal != nullptr) journal->push_back("view");
+    LongRect extent;
+    GetExtent(&extent);
+    ShortRect area;
+    LocalToWindowRect(extent, &area);
+    GetPort()->FillRectWithColor(area, static_cast<uint16_t>((color >> 16 & 0xFF) * 0x101),
+                                 static_cast<uint16_t>((color >> 8 & 0xFF) * 0x101),
+                                 static_cast<uint16_t>((color & 0xFF) * 0x101));
+}
+
+JournalDrawer::JournalDrawer(std::string name, std::vector<std::string>* journal, bool inside,
+                             int16_t outset)
+    : name_(std::move(name)), journal_(journal), outset_(outset) {
+    inside_ = inside;
+}
+
+void JournalDrawer::Draw(RView*, const LongRect&) {
+    journal_->push_back(name_);
+}
+
+void JournalDrawer::HiliteChanged(RView*, const LongRect&, uint8_t from, uint8_t to) {
+    journal_->push_back(name_ + " " + std::to_string(from) + ">" + std::to_string(to));
+}
+
+void JournalDrawer::AddOutset(ShortRect* rect) {
+    rect->Inset({static_cast<int16_t>(-outset_), static_cast<int16_t>(-outset_)});
+}
+
+TestApplication::TestApplication() {
+    target_ = this;
+}
+
+TestApplication::~TestApplication() {
+    RemoveQueuedItemsFor(nullptr);
+}
+
+void TestApplication::SetTarget(REventHandler* handler) {
+    target_ = handler != nullptr ? handler : this;
+}
+
+void TestApplication::ClearFocus() {
+    RView::ClearFocus();
+}
+
+void TestApplication::RemoveWindow(RWindow* window) {
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+// The queue belongs to the application, so the items taken out of it are freed here.
+void TestApplication::RemoveQueuedItemsFor(REventHandler* handler) {
+    std::vector<RCommandBase*> kept;
+    for (RCommandBase* item : queue) {
+        if (handler == nullptr || item->GetContext() == handler)
+            delete item;
+        else
+            kept.push_back(item);
+    }
+    queue = kept;
+}
+
+bool TestApplication::DoMenuCommand(int32_t number) {
+    menuCommands.push_back(number);
+    return true;
+}
+
+void TestApplication::RunQueue() {
+    while (!queue.empty()) {
+        RCommandBase* item = queue.front();
+        queue.erase(queue.begin());
+        // A command is freed by its handler once performed; other items by the queue.
+        const bool command = dynamic_cast<RCommand*>(item) != nullptr;
+        item->Process();
+        if (!command && item->FreeOnCompletion()) delete item;
+    }
+}
+
+void TestDocument::RemoveView(RView* view) {
+    views.erase(std::remove(views.begin(), views.end(), view), views.end());
+}
+
+void FrameworkTest::SetUp() {
+    ResetWinsys();
+    UseVirtualClock(1000);
+    InitScreenGraphics();
+    CreateUIFonts();
+    InitDrawerUnit();
+    RegisterClassId("RView", MakeCode("view"));
+    RegisterClassId("RView", MakeCode("dflt"));
+    RegisterClassId("RIncludeView", MakeCode("inc@"));
+    SetApplication(&application);
+    resources = OpenResourceFile(ResourcePath("framework.rsrc").c_str());
+    ASSERT_NE(resources, nullptr);
+    SetCurrentResourceFile(resources);
+}
+
+void FrameworkTest::TearDown() {
+    for (RView* root : roots) delete root;
+    roots.clear();
+    RView::ClearFocus();
+    application.RemoveQueuedItemsFor(nullptr);
+    FreeViewGlobals();
+    for (MemoryNativeWindow* window : nativeWindows) delete window;
+    nativeWindows.clear();
+    CloseResourceFile(resources);
+    SetApplication(nullptr);
+    FreePortGlobals();
+    FreeScreenGraphics();
+    SetScreenMode(32);
+    ResetWinsys();
+}
+
+std::string FrameworkTest::ResourcePath(const char* name) {
+    return std::string(VELMORA_TEST_RESOURCES) + "/" + name;
+}
+
+TestWindow* FrameworkTest::MakeWindow(int width, int height) {
+    auto* native = new MemoryNativeWindow(width, height);
+    nativeWindows.push_back(native);
+    auto* window = new TestWindow;
+    window->SetNextHandler(&application);
+    window->SetFrame({0, 0, height, width}, false);
+    window->AttachTo(native);
+    roots.push_back(window);
+    return window;
+}
+
+RView* FrameworkTest::MakeView(RView* superview, LongPoint location, LongPoint size,
+                               int32_t horizontal, int32_t vertical) {
+    auto* view = new RView;
+    RView::InitFromValues(view, nullptr, superview, location, size, horizontal, vertical);
+    return view;
+}
+
+}  // namespace framework_test
+
+using framework_test::TestWindow;
+REGISTER_CLASS_AS(TestWindow, TTestWindow)

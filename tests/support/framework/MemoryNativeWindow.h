@@ -1,0 +1,103 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/windows/RNativeWindow.h"
+#include "platform/ports/RWinGDPort.h"
+#include "winsys/api/WinGDI.h"
+#include "winsys/gdi/PngWriter.h"
+
+// A window of the program as the views see it, for tests, benchmarks and fuzzing: a 32-bit
+// memory surface behind a winsys memory context and the Win32 port. It lies at a screen
+// position, keeps what was invalidated (in window pixels) and can be minimised or closed.
+// The screen graphics and UI fonts must exist while it does.
+class MemoryNativeWindow final : public RNativeWindow {
+public:
+    MemoryNativeWindow(int width, int height, int screenX = 0, int screenY = 0)
+        : width_(width), height_(height), screenX_(screenX), screenY_(screenY) {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<uint32_t*>(bits);
+        previous_ = SelectObject(dc_, bitmap_);
+        Fill(0xFFFFFF);
+        port_ = new RWinGDPort(dc_);
+    }
+    ~MemoryNativeWindow() override {
+        delete port_;
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryNativeWindow(const MemoryNativeWindow&) = delete;
+    MemoryNativeWindow& operator=(const MemoryNativeWindow&) = delete;
+
+    bool SetOrigin(const ShortPoint& origin) override {
+        if (minimised || closed) return false;
+        origin_ = origin;
+        SetWindowOrgEx(dc_, origin.h, origin.v, nullptr);
+        return true;
+    }
+    void ResetClip() override { SelectClipRgn(dc_, nullptr); }
+    // GDI keeps the clip in device coordinates, which a new origin does not move.
+    void OffsetClip(const ShortPoint&) override {}
+    void IntersectClip(const ShortRect& rect) override {
+        IntersectClipRect(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    }
+    void GetClipBox(ShortRect* box) override {
+        RECT rect{};
+        ::GetClipBox(dc_, &rect);
+        *box = {static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
+                static_cast<int16_t>(rect.bottom), static_cast<int16_t>(rect.right)};
+    }
+    RGDPort* GetPort() override { return port_; }
+    void InvalidateRect(const ShortRect& rect) override {
+        if (!keepInvalid) return;
+        ShortRect pixels = rect;
+        pixels.OffsetInPlace(nullptr, static_cast<int16_t>(-origin_.h),
+                             static_cast<int16_t>(-origin_.v));
+        invalid.push_back(pixels);
+    }
+    bool NeedsUpdate() override { return !invalid.empty(); }
+    void UpdateNow() override { ++updates; }
+    void ScreenToWindow(ShortPoint* point) override {
+        point->h = static_cast<int16_t>(point->h - screenX_);
+        point->v = static_cast<int16_t>(point->v - screenY_);
+    }
+    void DrawGrowBox(const ShortRect& rect) override { growBoxes.push_back(rect); }
+
+    // The pixel at (x, y) as 0x00RRGGBB.
+    uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
+    void Fill(uint32_t color) { std::fill(bits_, bits_ + width_ * height_, color); }
+    int CountPixels(uint32_t color, const ShortRect& area) const {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) count += At(x, y) == color ? 1 : 0;
+        return count;
+    }
+    bool WritePng(const std::string& path) const { return WriteBitmapPng(path.c_str(), bitmap_); }
+
+    bool minimised = false;
+    bool closed = false;
+    // Whether InvalidateRect notes what it is given.
+    bool keepInvalid = true;
+    std::vector<ShortRect> invalid;
+    std::vector<ShortRect> growBoxes;
+    int updates = 0;
+
+private:
+    int width_;
+    int height_;
+    int screenX_;
+    int screenY_;
+    ShortPoint origin_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HBITMAP previous_ = nullptr;
+    uint32_t* bits_ = nullptr;
+    RWinGDPort* port_ = nullptr;
+};
