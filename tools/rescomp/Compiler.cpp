@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tools/rescomp/Encoder.h"
+#include "tools/rescomp/Nesting.h"
 #include "tools/rescomp/Parser.h"
 #include "tools/rescomp/ResourceFileWriter.h"
 
@@ -42,6 +43,9 @@ void Compiler::CompileFile(const std::string& path) {
 }
 
 void Compiler::Include(const std::string& name, const SourceLocation& where) {
+    // A path stops at its first NUL, so the rest of such a name would be dropped unseen.
+    if (name.find('\0') != std::string::npos) Fail(where, "an include file name cannot hold \\0");
+    const NestingLevel level(includeDepth_, kMostIncludeDepth, where, "include files are");
     std::vector<std::string> candidates;
     if (fs::path(name).is_absolute()) {
         candidates.push_back(name);
