@@ -1,9 +1,8 @@
-#include "drawing2d/ColorValue.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "drawing2d/ColorValue.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
