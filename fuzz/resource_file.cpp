@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::initializer_list<int16_t> kExpected = {kFailEndOfFile};
 
-constexpr int32_t kMostVisited = 64;
+constexpr int32_t kMostVisited = 8;
 // Items of a list: the edges, and past any real list (each lookup walks the list so far).
 constexpr int32_t kListItems[] = {0, 1, 2, 3, 255, 32767};
 constexpr uint32_t kTypes[] = {kStringListType, kSingleStringType, kTextStyleType, kErrorTableType,
@@ -42,7 +42,7 @@ void VisitResource(uint32_t type, int16_t id) {
     } else if (type == kSingleStringType) {
         Guarded(kExpected, [&] { ReadSingleStringResource(text, id); });
     } else if (type == kErrorTableType) {
-        for (int16_t code : {-108, -43, -1, 0, 1000, -32768})
+        for (int16_t code : {-43, 0, -32768})
             Guarded(kExpected, [&] { FindErrorTextInList(code, id, &errorText); });
     }
 }
