@@ -116,6 +116,15 @@ TEST_F(CommandLine, ALinkPlantedBesideTheOutputIsNotFollowed) {
     EXPECT_TRUE(fs::is_symlink(output_.string() + ".tmp"));
 }
 
+TEST_F(CommandLine, AFileReachedThroughALinkBackIsReadOnce) {
+    // Read twice, the file would define k twice; read under every name the link makes,
+    // it would include itself without end.
+    const fs::path source = scratch_ / "loop.r";
+    WriteFile(source, "include \"again/loop.r\";\ninclude \"again/again/loop.r\";\nconst k = 1;\n");
+    fs::create_directory_symlink(".", scratch_ / "again");
+    EXPECT_EQ(Run(source, output_), 0) << errors_.str();
+}
+
 TEST_F(CommandLine, UsageFaultsAnswerTwo) {
     EXPECT_EQ(rescomp::RunRescomp({"source.r"}, errors_), 2);
     EXPECT_EQ(rescomp::RunRescomp({"-o", "out.DTA"}, errors_), 2);

@@ -81,7 +81,7 @@ public:
 
     std::string Take() { return std::move(out_); }
 
-    // Named values inside fields of named types nest records deeper than either alone.
+    // Fields nest records and so do tagged values; the bound holds for both together.
     void Record(const std::vector<Field>& fields, const Value& value) {
         const NestingLevel level(depth_, kMostNesting, value.where, "records are");
         std::vector<const Value*> given(fields.size(), nullptr);
