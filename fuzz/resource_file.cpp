@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::initializer_list<int16_t> kExpected = {kFailEndOfFile};
 
+// Resources of each type visited by index; every lookup walks the map, so more cost
+// runs and find nothing new.
 constexpr int32_t kMostVisited = 8;
 // Items of a list: the edges, and past any real list (each lookup walks the list so far).
 constexpr int32_t kListItems[] = {0, 1, 2, 3, 255, 32767};
