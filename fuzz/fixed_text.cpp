@@ -8,6 +8,7 @@
 #include "foundation/geometry/FixedQuaternion.h"
 #include "foundation/geometry/FixedStreams.h"
 #include "foundation/geometry/FixedText.h"
+#include "foundation/geometry/FixedVector.h"
 #include "foundation/streams/RMemoryStream.h"
 
 namespace {
@@ -75,6 +76,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Guarded([&] {
         if (ParseTickFraction(text, &ticks) > text.size()) __builtin_trap();
     });
+    Guarded([&] {
+        if (ParseLongText(text, &ticks) > text.size()) __builtin_trap();
+    });
+    Guarded([&] {
+        if (ParseFixedDecimalList(text, 5, values) > text.size()) __builtin_trap();
+    });
+    Guarded([&] {
+        if (ParseFixedRealList(text, 5, values) > text.size()) __builtin_trap();
+    });
+    FixedVector2 vector2;
+    Guarded([&] {
+        if (ParseFixedVector2Decimal(text, &vector2) > text.size()) __builtin_trap();
+    });
+    Guarded([&] {
+        if (ParseFixedVector3Decimal(text, &vector) > text.size()) __builtin_trap();
+    });
+    Guarded([&] {
+        if (ParseFixedVector2Real(text, &vector2) > text.size()) __builtin_trap();
+    });
+    Guarded([&] {
+        if (ParseFixedVector3Real(text, &vector) > text.size()) __builtin_trap();
+    });
+    Guarded([&] { value = FixedFromDecimalText(text); });
+
+    // The decimal form read back gives the value it was written from.
+    if (Guarded([&] { ParseFixedDecimal(text, &value); })) {
+        char written[kFixedTextCapacity];
+        FormatFixedDecimal(value, written);
+        FixedNumber back;
+        if (!Guarded([&] { ParseFixedDecimal(written, &back); }) || back.raw != value.raw)
+            __builtin_trap();
+    }
 
     FixedNumber fromText, fromStream;
     size_t used = 0;
@@ -93,5 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OnStream(text, [&](RStream& s) { ReadFixedQuaternionText(s, &quaternion); });
     OnStream(text, [&](RStream& s) { ReadFixedRotationText(s, &rotation); });
     OnStream(text, [&](RStream& s) { ticks = ReadTickFraction(s); });
+    OnStream(text, [&](RStream& s) { ReadFixedValue(&value, s); });
+    OnStream(text, [&](RStream& s) { ReadFixedPair(s, &values[0], &values[1]); });
+    OnStream(text, [&](RStream& s) { ReadFixedTriple(s, &values[0], &values[1], &values[2]); });
+    OnStream(text, [&](RStream& s) { ReadFixedVector2(s, &vector2); });
+    OnStream(text, [&](RStream& s) { ReadFixedVector3(s, &vector); });
+    OnStream(text, [&](RStream& s) { ReadFixedVector2Text(s, &vector2); });
     return 0;
 }

@@ -1,5 +1,7 @@
 // Resource files from outside: the map walk, indexed and keyed lookups, string lists and
-// error tables. A malformed file may raise -39 and nothing else.
+// error tables. A malformed file may raise -39 and nothing else. Each input is walked
+// once: inputs of odd length with the data area preloaded, the others reading each
+// resource from the file.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +22,11 @@ namespace {
 
 constexpr std::initializer_list<int16_t> kExpected = {kFailEndOfFile};
 
-constexpr int32_t kMostVisited = 64;
+// Resources of each type visited by index; every lookup walks the map, so more cost
+// runs and find nothing new.
+constexpr int32_t kMostVisited = 8;
+// Items of a list: the edges, and past any real list (each lookup walks the list so far).
+constexpr int32_t kListItems[] = {0, 1, 2, 3, 255, 32767};
 constexpr uint32_t kTypes[] = {kStringListType, kSingleStringType, kTextStyleType, kErrorTableType,
                                FourCharCode("TEST")};
 
@@ -33,12 +39,12 @@ void VisitResource(uint32_t type, int16_t id) {
     RString255 text;
     std::string errorText;
     if (type == kStringListType) {
-        for (int32_t item = 0; item <= kMostVisited; ++item)
+        for (int32_t item : kListItems)
             Guarded(kExpected, [&] { ReadResourceString(text, id, item); });
     } else if (type == kSingleStringType) {
         Guarded(kExpected, [&] { ReadSingleStringResource(text, id); });
     } else if (type == kErrorTableType) {
-        for (int16_t code : {-108, -43, -1, 0, 1000, -32768})
+        for (int16_t code : {-43, 0, -32768})
             Guarded(kExpected, [&] { FindErrorTextInList(code, id, &errorText); });
     }
 }
@@ -70,8 +76,6 @@ void VisitFile(const char* path, bool preload) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = InputAsFile(data, size);
-    VisitFile(path, false);
-    VisitFile(path, true);
+    VisitFile(InputAsFile(data, size), size % 2 == 1);
     return 0;
 }

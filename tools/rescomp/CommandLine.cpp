@@ -1,7 +1,10 @@
 #include "tools/rescomp/CommandLine.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "tools/rescomp/Compiler.h"
 
@@ -48,24 +51,53 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
     return fault.empty();
 }
 
-// Writes beside the target and renames, so that a reader never sees half a file.
-bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& errors) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out.good()) out.close();
-        if (!out.good()) {
-            errors << path << ": error: cannot write the file\n";
-            std::filesystem::remove(temporary);
-            return false;
-        }
+// Opens a new file beside the output under a name of its own. Exclusive creation means
+// nothing already there, a planted link included, is ever written through.
+int CreateBeside(const std::string& path, std::string& created) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const int descriptor =
+            open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        errors << path << ": error: cannot write the file: " << error.message() << "\n";
-        std::filesystem::remove(temporary, error);
+    return -1;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR) continue;
+        if (step <= 0) return false;
+        written += static_cast<size_t>(step);
+    }
+    return true;
+}
+
+// Writes a new file and renames it over the output, so that a reader never sees half a
+// file and a failure leaves whatever was at the output as it was.
+bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& errors) {
+    std::string created;
+    const int descriptor = CreateBeside(path, created);
+    if (descriptor < 0) {
+        errors << path << ": error: cannot create a file beside it: " << std::strerror(errno)
+               << "\n";
+        return false;
+    }
+    bool written = WriteAll(descriptor, bytes);
+    int fault = written ? 0 : errno;
+    if (close(descriptor) != 0 && written) {
+        written = false;
+        fault = errno;
+    }
+    if (!written) {
+        errors << path << ": error: cannot write the file: " << std::strerror(fault) << "\n";
+        unlink(created.c_str());
+        return false;
+    }
+    if (rename(created.c_str(), path.c_str()) != 0) {
+        errors << path << ": error: cannot replace the file: " << std::strerror(errno) << "\n";
+        unlink(created.c_str());
         return false;
     }
     return true;
@@ -87,8 +119,6 @@ int RunRescomp(const std::vector<std::string>& arguments, std::ostream& errors) 
         bytes = compiler.ResourceFile();
     } catch (const CompileError& error) {
         errors << error.what() << "\n";
-        std::error_code ignored;
-        std::filesystem::remove(options.output, ignored);
         return 1;
     }
     return WriteOutput(options.output, bytes, errors) ? 0 : 1;

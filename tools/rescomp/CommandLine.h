@@ -2,7 +2,7 @@
 // rescomp [-I folder]... -o output source... : compiles the sources into one resource file.
 // Faults go to the error stream as "file:line:column: error: ..."; the answer is the exit
 // status (0 done, 1 a fault in the sources or in writing, 2 a usage fault). A failed run
-// leaves no output file behind.
+// leaves the output path as it found it.
 
 #include <ostream>
 #include <string>

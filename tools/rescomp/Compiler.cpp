@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tools/rescomp/Encoder.h"
+#include "tools/rescomp/Nesting.h"
 #include "tools/rescomp/Parser.h"
 #include "tools/rescomp/ResourceFileWriter.h"
 
@@ -26,8 +27,20 @@ std::optional<std::string> ReadSourceFile(const std::string& path) {
 Compiler::Compiler(SourceReader reader, std::vector<std::string> includeFolders)
     : reader_(std::move(reader)), includeFolders_(std::move(includeFolders)) {}
 
+namespace {
+
+// The same file under another name (through a link, say) is still the same file, so that
+// links that lead back into a folder cannot make includes multiply.
+std::string FileKey(const std::string& path) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? fs::path(path).lexically_normal().string() : canonical.string();
+}
+
+}  // namespace
+
 Compiler::LoadResult Compiler::Load(const std::string& path) {
-    const std::string key = fs::path(path).lexically_normal().string();
+    const std::string key = FileKey(path);
     if (filesRead_.count(key)) return LoadResult::AlreadyRead;
     const std::optional<std::string> text = reader_(path);
     if (!text) return LoadResult::Unreadable;
@@ -42,6 +55,9 @@ void Compiler::CompileFile(const std::string& path) {
 }
 
 void Compiler::Include(const std::string& name, const SourceLocation& where) {
+    // A path stops at its first NUL, so the rest of such a name would be dropped unseen.
+    if (name.find('\0') != std::string::npos) Fail(where, "an include file name cannot hold \\0");
+    const NestingLevel level(includeDepth_, kMostIncludeDepth, where, "include files are");
     std::vector<std::string> candidates;
     if (fs::path(name).is_absolute()) {
         candidates.push_back(name);

@@ -39,6 +39,7 @@ private:
     SourceReader reader_;
     std::vector<std::string> includeFolders_;
     std::set<std::string> filesRead_;
+    int includeDepth_ = 0;
     Definitions definitions_;
     std::vector<CompiledResource> resources_;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tools/rescomp/Nesting.h"
+
 namespace rescomp {
 
 namespace {
@@ -79,7 +81,9 @@ public:
 
     std::string Take() { return std::move(out_); }
 
+    // Fields nest records and so do tagged values; the bound holds for both together.
     void Record(const std::vector<Field>& fields, const Value& value) {
+        const NestingLevel level(depth_, kMostNesting, value.where, "records are");
         std::vector<const Value*> given(fields.size(), nullptr);
         Assign(fields, value, given);
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -304,6 +308,7 @@ private:
 
     const Definitions& definitions_;
     std::string out_;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "tools/rescomp/Parser.h"
 
+#include <algorithm>
 #include <set>
 
 #include "tools/rescomp/Compiler.h"
 #include "tools/rescomp/Lexer.h"
+#include "tools/rescomp/Nesting.h"
 
 namespace rescomp {
 
@@ -184,15 +186,38 @@ private:
     }
 
     void FieldBlock(std::vector<Field>& fields) {
+        const NestingLevel level(nesting_, kMostNesting, Current().where, "field blocks are");
+        size_t extent = 0;
+        for (const Field& field : fields) extent += field.extent;
         Expect("{");
         while (!Accept("}")) {
             Field field = FieldDeclaration();
+            Measure(field);
             for (const Field& other : fields) {
                 if (!field.name.empty() && other.name == field.name)
                     Fail(field.where, "field '" + field.name + "' is declared twice");
             }
+            extent += field.extent;
+            if (extent > kMostLayoutFields) FailTooManyFields(field.where);
             fields.push_back(std::move(field));
         }
+    }
+
+    // Layouts built from layouts could otherwise grow without end, in depth or in size.
+    static void Measure(Field& field) {
+        for (const Field& inner : field.fields) {
+            field.depth = std::max(field.depth, inner.depth + 1);
+            field.extent += inner.extent;
+        }
+        if (field.depth > kMostNesting)
+            Fail(field.where, "fields are nested too deeply (more than " +
+                                  std::to_string(kMostNesting) + " levels)");
+        if (field.extent > kMostLayoutFields) FailTooManyFields(field.where);
+    }
+
+    [[noreturn]] static void FailTooManyFields(const SourceLocation& where) {
+        Fail(where, "a layout holds at most " + std::to_string(kMostLayoutFields) +
+                        " fields, counting those of its records and arrays");
     }
 
     Field FieldDeclaration() {
@@ -276,6 +301,7 @@ private:
             record.name = element.text;
             record.where = element.where;
             record.fields = FindLayout(element).fields;
+            Measure(record);
             field.fields.push_back(std::move(record));
             if (Accept("=")) field.defaultValue = ParseValue();
             Expect(";");
@@ -331,6 +357,7 @@ private:
     // Values
 
     Value ParseValue() {
+        const NestingLevel level(nesting_, kMostNesting, Current().where, "values are");
         Value value;
         value.where = Current().where;
         const Token& token = Current();
@@ -442,6 +469,7 @@ private:
     }
 
     int64_t Unary() {
+        const NestingLevel level(nesting_, kMostNesting, Current().where, "expressions are");
         const Token& token = Current();
         if (token.kind == TokenKind::Integer || token.kind == TokenKind::Chars)
             return Take().number;
@@ -470,6 +498,7 @@ private:
 
     std::vector<Token> tokens_;
     size_t position_ = 0;
+    int nesting_ = 0;
     Compiler& compiler_;
     Definitions& definitions_;
 };

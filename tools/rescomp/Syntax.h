@@ -76,6 +76,8 @@ struct Field {
     CountKind count = CountKind::None;
     std::vector<Field> fields;  // Array: the element; Record: its fields
     std::optional<Value> defaultValue;
+    int depth = 1;      // levels of fields, this one and those it nests
+    size_t extent = 1;  // number of fields, this one and those it nests
 };
 
 struct Layout {

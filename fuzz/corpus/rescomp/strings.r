@@ -1,0 +1,93 @@
+// Layouts of the resource types that the program reads; every area file includes this.
+
+// A list of texts; items are numbered from 1.
+type 'STR#' {
+    array strings: count16 {
+        pstring text;
+    }
+}
+
+// One text.
+type 'STR ' {
+    pstring text;
+}
+
+// Explanations of failure codes: the first entry whose range holds a code gives the index
+// of its text in the 'STR#' list of the same ID.
+type 'RERR' {
+    array entries: count16 {
+        int16 low;
+        int16 high;
+        int16 index;
+    }
+}
+
+// The menus of a menu bar: 'CMNU' IDs in the order of the bar.
+type 'MBAR' {
+    array menus: count16 {
+        int16 menuID;
+    }
+}
+
+// One item of a 'CMNU'. The text "-" is a separator. The key is the item's key
+// equivalent (0 for none), or 0x1B for an item that opens a submenu, whose menu ID is then
+// the mark. The filler keeps the command number at an even offset.
+type MenuItem {
+    pstring text;
+    int8 icon = 0;
+    int8 key = 0;
+    int8 mark = 0;
+    int8 style = 0;
+    align 2;
+    int32 command = 0;
+}
+
+// A menu with a command number for every item; the items end at an empty text.
+type 'CMNU' {
+    int16 menuID;
+    int32 size = 0;
+    int16 procID = 0;
+    int16 filler = 0;
+    int32 enableFlags = -1;
+    pstring title;
+    array items MenuItem;
+    int8 end = 0;
+}
+
+// A 16 x 16 one-bit cursor: the image, then the mask (2 bytes a row, the leftmost pixel in
+// the most significant bit), then the hot spot (v, h).
+type 'CURS' {
+    bytes[32] image;
+    bytes[32] mask;
+    point hotSpot;
+}
+
+// A colour table: the seed, the flags, then the entries (their count minus one first),
+// each a value word and the red, green and blue of 16 bits.
+type 'clut' {
+    int32 seed = 0;
+    int16 flags = 0;
+    array entries: count16m1 {
+        int16 value;
+        int16 red;
+        int16 green;
+        int16 blue;
+    }
+}
+// Texts the program puts together: the unit words of durations and the clock format.
+
+
+// Units of a duration: plural forms (for 0 and above 1), then the singular forms.
+resource 'STR#' (5401, "Duration units") {
+    /* 1 */ "hours",
+    /* 2 */ "minutes",
+    /* 3 */ "seconds",
+    /* 4 */ "hour",
+    /* 5 */ "minute",
+    /* 6 */ "second",
+}
+
+// Item 1: the format of the current time, in the conversions of strftime.
+resource 'STR#' (131, "Time format") {
+    /* 1 */ "%I:%M:%S %p",
+}
