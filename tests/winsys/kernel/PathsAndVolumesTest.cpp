@@ -70,6 +70,42 @@ TEST_F(PathsAndVolumes, TemporaryPathsAndNames) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(PathsAndVolumes, TemporaryFilesArePrivate) {
+    mode_t previous = ::umask(0);
+    char name[MAX_PATH];
+    UINT made = GetTempFileNameA(win32Folder_.c_str(), "p", 0, name);
+    ::umask(previous);
+    ASSERT_NE(made, 0u);
+    std::string posix = folder_ + std::strrchr(name, '\\');
+    std::replace(posix.begin(), posix.end(), '\\', '/');
+    struct stat info;
+    ASSERT_EQ(::stat(posix.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(PathsAndVolumes, TemporaryNamesRefuseWhatLeavesTheFolder) {
+    struct Case {
+        const char* prefix;
+        UINT unique;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"..", 0, ERROR_INVALID_NAME},           {"a\\b", 0, ERROR_INVALID_NAME},
+        {"/x", 0x12, ERROR_INVALID_NAME},        {"c:", 0, ERROR_INVALID_NAME},
+        {"x", 0x10000, ERROR_INVALID_PARAMETER}, {"x", 0xFFFFFFFF, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        char buffer[MAX_PATH] = "untouched";
+        EXPECT_EQ(GetTempFileNameA(win32Folder_.c_str(), c.prefix, c.unique, buffer), 0u)
+            << c.prefix << " " << c.unique;
+        EXPECT_EQ(GetLastError(), c.error) << c.prefix;
+        EXPECT_STREQ(buffer, "untouched") << c.prefix;
+    }
+    char buffer[MAX_PATH];
+    EXPECT_EQ(GetTempFileNameA(win32Folder_.c_str(), "x", 0xFFFF, buffer), 0xFFFFu);
+    EXPECT_EQ(buffer, win32Folder_ + "\\xFFFF.TMP");
+}
+
 TEST_F(PathsAndVolumes, TheExecutablesPath) {
     char buffer[MAX_PATH];
     DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
