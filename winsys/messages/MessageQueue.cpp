@@ -1,11 +1,10 @@
 #include "winsys/messages/MessageQueue.h"
 
-#include <deque>
-
 #include "winsys/api/WinBase.h"
 #include "winsys/input/Input.h"
 #include "winsys/kernel/Clock.h"
 #include "winsys/messages/Hooks.h"
+#include "winsys/messages/MessageRing.h"
 #include "winsys/messages/Timers.h"
 #include "winsys/painting/HostAccess.h"
 #include "winsys/painting/Painting.h"
@@ -19,8 +18,8 @@ const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
 
 struct QueueState {
-    std::deque<MSG> posted;
-    std::deque<MSG> input;
+    MessageRing posted;
+    MessageRing input;
     bool quitPosted = false;
     int quitCode = 0;
     DWORD lastTime = 0;
@@ -46,13 +45,24 @@ MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return stamped;
 }
 
-bool TakeFrom(std::deque<MSG>& queue, HWND filter, UINT filterMin, UINT filterMax, bool remove,
+bool IsUnfiltered(HWND filter, UINT filterMin, UINT filterMax) {
+    return filter == nullptr && filterMin == 0 && filterMax == 0;
+}
+
+// The first message that passes the filters; a look without filters is the common case
+// and takes the first at once.
+bool TakeFrom(MessageRing& queue, HWND filter, UINT filterMin, UINT filterMax, bool remove,
               MSG& found) {
-    for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
-        if (!InRange(entry->message, filterMin, filterMax) || !ForWindow(entry->hwnd, filter))
+    if (queue.IsEmpty()) return false;
+    if (IsUnfiltered(filter, filterMin, filterMax)) {
+        found = remove ? queue.TakeFirst() : queue.At(0);
+        return true;
+    }
+    for (size_t i = 0; i < queue.Count(); ++i) {
+        const MSG& entry = queue.At(i);
+        if (!InRange(entry.message, filterMin, filterMax) || !ForWindow(entry.hwnd, filter))
             continue;
-        found = *entry;
-        if (remove) queue.erase(entry);
+        found = remove ? queue.TakeAt(i) : entry;
         return true;
     }
     return false;
@@ -103,7 +113,7 @@ bool Retrieve(MSG* message, HWND filter, UINT filterMin, UINT filterMax, UINT fl
 }  // namespace
 
 void PostInputMessage(const MSG& message) {
-    state.input.push_back(message);
+    state.input.Append(message);
 }
 
 bool WaitForMessages() {
@@ -121,7 +131,7 @@ bool WaitForMessages() {
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && FindWindowRecord(window) == nullptr) return FALSE;
-    state.posted.push_back(Stamped(window, message, wParam, lParam));
+    state.posted.Append(Stamped(window, message, wParam, lParam));
     return TRUE;
 }
 

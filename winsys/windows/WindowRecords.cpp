@@ -1,7 +1,7 @@
 #include "winsys/windows/WindowRecords.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "winsys/api/WinBase.h"
 
@@ -13,7 +13,7 @@ constexpr uintptr_t kFirstHandle = 0x20000;
 constexpr uintptr_t kHandleStep = 4;
 
 struct Records {
-    std::map<uintptr_t, std::unique_ptr<Window>> windows;
+    std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
     uintptr_t nextHandle = kFirstHandle + kHandleStep;
     Window desktop;
 };
