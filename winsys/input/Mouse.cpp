@@ -218,15 +218,6 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y) {
-    InjectMouseMove(x, y);
-    return TRUE;
-}
-
-UINT GetDoubleClickTime() {
-    return kDoubleClickTime;
-}
-
 void ResetMouseState() {
     mouse = MouseState{};
 }

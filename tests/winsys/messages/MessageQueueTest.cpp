@@ -32,6 +32,20 @@ LRESULT SwallowEscape(int code, WPARAM, LPARAM lParam) {
     return message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE ? 1 : 0;
 }
 
+HHOOK newerHook = nullptr;
+
+// Swallows Escape itself and leaves every other message to the older hooks.
+LRESULT PassOnAllButEscape(int code, WPARAM wParam, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) return 1;
+    return CallNextHookEx(newerHook, code, wParam, lParam);
+}
+
+LRESULT SwallowTab(int, WPARAM, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    return message->message == WM_KEYDOWN && message->wParam == VK_TAB ? 1 : 0;
+}
+
 }  // namespace
 
 TEST_F(WinsysTest, SentMessagesRunAtOncePostedOnesInTheirTurn) {
@@ -112,6 +126,21 @@ TEST_F(WinsysTest, MessageFilterHooksAnswerForTheLoopThatCallsThem) {
     EXPECT_EQ(filterCodes, (std::vector<int>{MSGF_MENU, MSGF_DIALOGBOX}));
     UnhookWindowsHookEx(hook);
     EXPECT_FALSE(CallMsgFilterA(&escape, MSGF_MENU));
+}
+
+TEST_F(WinsysTest, AHookPassesWhatItLeavesToTheOlderHooks) {
+    HHOOK older = SetWindowsHookExA(WH_MSGFILTER, SwallowTab, nullptr, 0);
+    newerHook = SetWindowsHookExA(WH_MSGFILTER, PassOnAllButEscape, nullptr, 0);
+    MSG escape{nullptr, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+    MSG tab{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    MSG other{nullptr, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+    EXPECT_TRUE(CallMsgFilterA(&escape, MSGF_MENU));
+    EXPECT_TRUE(CallMsgFilterA(&tab, MSGF_MENU));
+    EXPECT_FALSE(CallMsgFilterA(&other, MSGF_MENU));
+    UnhookWindowsHookEx(older);
+    EXPECT_FALSE(CallMsgFilterA(&tab, MSGF_MENU));  // the chain ends with the newer hook
+    UnhookWindowsHookEx(newerHook);
+    EXPECT_EQ(CallNextHookEx(newerHook, HC_ACTION, 0, reinterpret_cast<LPARAM>(&tab)), 0);
 }
 
 TEST_F(WinsysTest, MessagesToADestroyedWindowAreDroppedQuietly) {
