@@ -33,7 +33,7 @@ TEST_F(ToolboxTest, TheBusyCursorHoldsUntilReset) {
 
     ResetCursor();
     EXPECT_FALSE(IsBusyCursorShown());
-    EXPECT_EQ(client.cursorUpdates, 1);
+    EXPECT_EQ(client_.cursorUpdates, 1);
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }
 
