@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/support/winsys/KernelTestSupport.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 
@@ -104,6 +105,36 @@ TEST_F(PathsAndVolumes, TemporaryNamesRefuseWhatLeavesTheFolder) {
     char buffer[MAX_PATH];
     EXPECT_EQ(GetTempFileNameA(win32Folder_.c_str(), "x", 0xFFFF, buffer), 0xFFFFu);
     EXPECT_EQ(buffer, win32Folder_ + "\\xFFFF.TMP");
+}
+
+TEST_F(PathsAndVolumes, PrivateFoldersAreThisUsersAlone) {
+    struct stat info;
+    mode_t previous = ::umask(0);
+    EXPECT_EQ(EnsurePrivateFolder(Win("made").c_str()), ERROR_SUCCESS);
+    ::umask(previous);
+    ASSERT_EQ(::stat(Path("made").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    MakeFolder("open");
+    ::chmod(Path("open").c_str(), 0777);
+    EXPECT_EQ(EnsurePrivateFolder((Win("OPEN") + "\\").c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(::stat(Path("open").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // Nothing but a folder of this user's is taken, and what stands there is left alone.
+    MakeFolder("elsewhere");
+    ::chmod(Path("elsewhere").c_str(), 0755);
+    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("link").c_str()), 0);
+    Store("file", "");
+    EXPECT_EQ(EnsurePrivateFolder(Win("link").c_str()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(EnsurePrivateFolder(Win("file").c_str()), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(::stat(Path("elsewhere").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_EQ(EnsurePrivateFolder(Win("none\\made").c_str()), ERROR_PATH_NOT_FOUND);
+    MakeFolder("theirs");
+    if (::chown(Path("theirs").c_str(), 65534, 65534) == 0) {
+        EXPECT_EQ(EnsurePrivateFolder(Win("theirs").c_str()), ERROR_ACCESS_DENIED);
+    }
 }
 
 TEST_F(PathsAndVolumes, TheExecutablesPath) {
