@@ -212,6 +212,10 @@ void InjectMouseWheel(int delta) {
         MSG{window, WM_MOUSEWHEEL, wParam, Pack(mouse.cursor), GetTickCount(), mouse.cursor});
 }
 
+POINT CursorPosition() {
+    return mouse.cursor;
+}
+
 BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) return FALSE;
     *point = mouse.cursor;
