@@ -218,7 +218,7 @@ POINT CursorPosition() {
 
 BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) return FALSE;
-    *point = mouse.cursor;
+    *point = CursorPosition();
     return TRUE;
 }
 
