@@ -77,8 +77,10 @@ bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& fo
 
 // One look at the queue in the order Windows keeps: posted messages, the quit request,
 // input, painting, timers. The quit request passes every message range, so that a loop
-// that takes only some messages still ends.
-bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+// that takes only some messages still ends. Kept out of line: inlined into the short
+// path below, its saved registers would cost every look.
+[[gnu::noinline]] bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax,
+                                bool remove) {
     if (TakeFrom(state.posted, filter, filterMin, filterMax, remove, found)) return true;
     if (state.quitPosted && (filter == nullptr || filter == kThreadMessagesOnly)) {
         Stamp(found, nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
