@@ -44,6 +44,9 @@ void PostAndDispatch(benchmark::State& state) {
 }
 
 // The baseline: the same records through a plain double-ended queue and a direct call.
+// Its blocks are allocated afresh each time, so its figure moves with what the heap
+// already holds (pages the system must hand over again or not); the steady pair below
+// does not.
 void DequeBaseline(benchmark::State& state) {
     HWND window = reinterpret_cast<HWND>(0x1000);
     for (auto _ : state) {
