@@ -50,12 +50,6 @@ Window* LookupWindowRecord(HWND window) {
     return slot != nullptr ? slot->get() : nullptr;
 }
 
-Window* FindWindowRecord(HWND window) {
-    Window* record = LookupWindowRecord(window);
-    if (record == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return record;
-}
-
 Window& DesktopRecord() {
     return State().desktop;
 }
