@@ -53,8 +53,9 @@ bool Grants(const char* path, DWORD access) {
     return true;
 }
 
-// Reserves a free temporary name with the extension: the system's name with its own
-// extension replaced, made at once so that nobody else takes it.
+// Reserves a free temporary name with the extension: the system makes its own name as a
+// file only its owner can read, which then takes the extension by a rename that never
+// replaces a file, so that nobody else can take the name or read what it will hold.
 std::string ReserveTemporaryName(const std::string& extension) {
     char folder[MAX_PATH], name[MAX_PATH];
     DWORD length = GetTempPathA(sizeof folder, folder);
@@ -64,17 +65,11 @@ std::string ReserveTemporaryName(const std::string& extension) {
         if (extension.empty()) return name;
         std::string wanted(name, std::strlen(name) - 3);
         wanted += extension;
-        HANDLE file =
-            wanted.size() <= static_cast<size_t>(kFileSpecPathLimit)
-                ? CreateFileA(wanted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)
-                : INVALID_HANDLE_VALUE;
+        bool fits = wanted.size() <= static_cast<size_t>(kFileSpecPathLimit);
+        if (fits && MoveFileA(name, wanted.c_str())) return wanted;
         DWORD error = GetLastError();
         DeleteFileA(name);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return wanted;
-        }
-        if (error != ERROR_FILE_EXISTS) return {};
+        if (!fits || error != ERROR_ALREADY_EXISTS) return {};
     }
     return {};
 }

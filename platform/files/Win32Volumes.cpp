@@ -25,13 +25,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The folder exists, or can be made.
-bool EnsureFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
-}
-
 std::string SystemTempFolder() {
     char folder[MAX_PATH];
     DWORD length = GetTempPathA(sizeof folder, folder);
@@ -49,8 +42,11 @@ void GetTempFolderPath(const char* path, RString& folder) {
     std::string system = SystemTempFolder();
     bool onSystemVolume = !system.empty() && NamesEqualIgnoringCase(RootOf(system.c_str()), root);
     std::string base = onSystemVolume ? system : root;
+    // The folder keeps the program's scratch files: a folder someone else could read or
+    // change is not taken.
     std::string temp = base + kTempFolderName + "\\";
-    folder.AssignNulTerminated((EnsureFolder(temp) ? temp : base).c_str());
+    bool usable = EnsurePrivateFolder(temp.c_str()) == ERROR_SUCCESS;
+    folder.AssignNulTerminated((usable ? temp : base).c_str());
 }
 
 int32_t GetFixedDriveName(int32_t drive, RString& name) {

@@ -370,7 +370,6 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND window);
-HWND GetForegroundWindow();
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
@@ -410,11 +409,8 @@ constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
 // Keyboard and mouse state
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
-BOOL GetKeyboardState(BYTE* state);
 UINT MapVirtualKeyA(UINT code, UINT mapType);
 BOOL GetCursorPos(POINT* point);
-BOOL SetCursorPos(int x, int y);
-UINT GetDoubleClickTime();
 
 // Cursors
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
@@ -423,7 +419,6 @@ HCURSOR CreateCursor(HINSTANCE instance, int hotX, int hotY, int width, int heig
 BOOL DestroyCursor(HCURSOR cursor);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-int ShowCursor(BOOL show);
 
 // Metrics, colours, sound and message boxes
 int GetSystemMetrics(int index);

@@ -12,6 +12,12 @@
 // ERROR_PATH_NOT_FOUND for an unmapped drive, ERROR_BAD_NETPATH for an unmapped share).
 DWORD ResolveWin32Path(const char* text, std::string& posix);
 
+// Makes the folder for this user alone (readable, writable and searchable by the owner
+// only), or takes the folder there when it is a folder of this user's, closing it to
+// others. ERROR_SUCCESS, ERROR_ACCESS_DENIED for a folder of another user's or anything
+// else in its place, or the Win32 error of the failed call.
+DWORD EnsurePrivateFolder(const char* name);
+
 // Whether a name can be one component of a Win32 path (no control bytes, no separators,
 // none of < > : " | ? *, not "." or "..").
 bool IsValidWin32Name(const std::string& name);

@@ -123,10 +123,6 @@ BOOL SetForegroundWindow(HWND window) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() {
-    return state.active;
-}
-
 HWND SetCapture(HWND window) {
     HWND previous = state.capture;
     if (window != nullptr && FindWindowRecord(window) == nullptr) return nullptr;

@@ -28,7 +28,6 @@ struct CursorState {
     std::map<uintptr_t, CursorRecord> created;
     uintptr_t nextCreated = kFirstCreated;
     HCURSOR current = nullptr;
-    int showCount = 0;
 };
 
 CursorState state;
@@ -87,12 +86,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() {
     return state.current;
-}
-
-// The cursor shows while the count is 0 or more.
-int ShowCursor(BOOL show) {
-    state.showCount += show ? 1 : -1;
-    return state.showCount;
 }
 
 void ResetCursors() {

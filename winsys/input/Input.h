@@ -7,6 +7,8 @@
 // activates the window it lands in. Answers false when the click is to be swallowed.
 bool InputMessageRetrieved(const MSG& message);
 void ForgetInputWindow(HWND window);
+// Where the cursor is on the screen, as GetCursorPos answers.
+POINT CursorPosition();
 // The window under a screen point as the mouse finds it: visible, enabled children
 // within their parents, skipping windows that answer HTTRANSPARENT; with its hit code.
 HWND HitWindow(POINT screenPoint, LRESULT& hit);

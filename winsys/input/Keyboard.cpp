@@ -98,12 +98,6 @@ SHORT GetAsyncKeyState(int virtualKey) {
                               (pressed ? 1 : 0));
 }
 
-BOOL GetKeyboardState(BYTE* state) {
-    if (state == nullptr) return FALSE;
-    std::copy(keys.synchronous.begin(), keys.synchronous.end(), state);
-    return TRUE;
-}
-
 UINT MapVirtualKeyA(UINT code, UINT mapType) {
     if (mapType != MAPVK_VK_TO_CHAR || code > 255) return 0;
     return UnshiftedCharacter(static_cast<int>(code));

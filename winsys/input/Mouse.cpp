@@ -212,19 +212,14 @@ void InjectMouseWheel(int delta) {
         MSG{window, WM_MOUSEWHEEL, wParam, Pack(mouse.cursor), GetTickCount(), mouse.cursor});
 }
 
+POINT CursorPosition() {
+    return mouse.cursor;
+}
+
 BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) return FALSE;
-    *point = mouse.cursor;
+    *point = CursorPosition();
     return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y) {
-    InjectMouseMove(x, y);
-    return TRUE;
-}
-
-UINT GetDoubleClickTime() {
-    return kDoubleClickTime;
 }
 
 void ResetMouseState() {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,25 @@ UINT TemporaryNameSeed() {
     return counter++;
 }
 
+// A prefix is part of one file name: no separator and no way up.
+bool IsPlainNamePart(const std::string& text) {
+    return text.find_first_of("\\/:") == std::string::npos && text.find("..") == std::string::npos;
+}
+
+// Makes the file at once, readable only by its owner, so that the name stays free for
+// its taker and what it will hold stays private. A taken name fails with
+// ERROR_FILE_EXISTS.
+bool CreatePrivateFile(const std::string& name) {
+    std::string posix;
+    if (!Resolve(name.c_str(), posix)) return false;
+    int fd;
+    do fd = ::open(posix.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno == EEXIST ? FailWith(ERROR_FILE_EXISTS) : FailWithErrno(posix);
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* filePart) {
@@ -82,22 +102,22 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer) {
 }
 
 UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR buffer) {
-    if (folder == nullptr || buffer == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+    if (folder == nullptr || buffer == nullptr || unique > 0xFFFF)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    std::string given = prefix != nullptr ? prefix : "";
+    if (!IsPlainNamePart(given)) return FailWith(ERROR_INVALID_NAME);
     std::string base = folder;
     if (!base.empty() && !EndsWithSeparator(folder)) base += "\\";
-    base += std::string(prefix != nullptr ? prefix : "").substr(0, 3);
+    base += given.substr(0, 3);
     for (UINT attempt = 0; attempt < 0xFFFF; ++attempt) {
-        UINT number = unique != 0 ? (unique & 0xFFFF) : TemporaryNameSeed() % 0xFFFF + 1;
+        UINT number = unique != 0 ? unique : TemporaryNameSeed() % 0xFFFF + 1;
         char digits[8];
         std::snprintf(digits, sizeof digits, "%X", number);
         std::string name = base + digits + ".TMP";
         if (name.size() >= MAX_PATH) return FailWith(ERROR_FILENAME_EXCED_RANGE);
-        std::memcpy(buffer, name.c_str(), name.size() + 1);
-        if (unique != 0) return number;
-        // The file is made at once, so that the name stays free for its taker.
-        HANDLE file = CreateFileA(buffer, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
+        // A given number only names the file: its taker makes it.
+        if (unique != 0 || CreatePrivateFile(name)) {
+            std::memcpy(buffer, name.c_str(), name.size() + 1);
             return number;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) return 0;

@@ -1,11 +1,10 @@
 #include "winsys/messages/MessageQueue.h"
 
-#include <deque>
-
 #include "winsys/api/WinBase.h"
 #include "winsys/input/Input.h"
 #include "winsys/kernel/Clock.h"
 #include "winsys/messages/Hooks.h"
+#include "winsys/messages/MessageRing.h"
 #include "winsys/messages/Timers.h"
 #include "winsys/painting/HostAccess.h"
 #include "winsys/painting/Painting.h"
@@ -19,8 +18,8 @@ const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
 
 struct QueueState {
-    std::deque<MSG> posted;
-    std::deque<MSG> input;
+    MessageRing posted;
+    MessageRing input;
     bool quitPosted = false;
     int quitCode = 0;
     DWORD lastTime = 0;
@@ -40,19 +39,30 @@ bool ForWindow(HWND target, HWND filter) {
     return target != nullptr && IsDescendant(filter, target);
 }
 
-MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG stamped{window, message, wParam, lParam, GetTickCount(), {0, 0}};
-    GetCursorPos(&stamped.pt);
-    return stamped;
+// Fills the record in place, field by field: a whole record built elsewhere and copied
+// costs a stall on every post.
+void Stamp(MSG& out, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    out.hwnd = window;
+    out.message = message;
+    out.wParam = wParam;
+    out.lParam = lParam;
+    out.time = GetTickCount();
+    out.pt = CursorPosition();
 }
 
-bool TakeFrom(std::deque<MSG>& queue, HWND filter, UINT filterMin, UINT filterMax, bool remove,
+bool IsUnfiltered(HWND filter, UINT filterMin, UINT filterMax) {
+    return filter == nullptr && filterMin == 0 && filterMax == 0;
+}
+
+// The first message that passes the filters.
+bool TakeFrom(MessageRing& queue, HWND filter, UINT filterMin, UINT filterMax, bool remove,
               MSG& found) {
-    for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
-        if (!InRange(entry->message, filterMin, filterMax) || !ForWindow(entry->hwnd, filter))
+    for (size_t i = 0; i < queue.Count(); ++i) {
+        const MSG& entry = queue.At(i);
+        if (!InRange(entry.message, filterMin, filterMax) || !ForWindow(entry.hwnd, filter))
             continue;
-        found = *entry;
-        if (remove) queue.erase(entry);
+        found = entry;
+        if (remove) queue.RemoveAt(i);
         return true;
     }
     return false;
@@ -67,43 +77,50 @@ bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& fo
 
 // One look at the queue in the order Windows keeps: posted messages, the quit request,
 // input, painting, timers. The quit request passes every message range, so that a loop
-// that takes only some messages still ends.
-bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+// that takes only some messages still ends. Kept out of line: inlined into the short
+// path below, its saved registers would cost every look.
+[[gnu::noinline]] bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax,
+                                bool remove) {
     if (TakeFrom(state.posted, filter, filterMin, filterMax, remove, found)) return true;
     if (state.quitPosted && (filter == nullptr || filter == kThreadMessagesOnly)) {
-        found = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
+        Stamp(found, nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
         if (remove) state.quitPosted = false;
         return true;
     }
     if (TakeInput(filter, filterMin, filterMax, remove, found)) return true;
     if (InRange(WM_PAINT, filterMin, filterMax) && filter != kThreadMessagesOnly) {
         if (HWND window = FindWindowToPaint(filter)) {
-            found = Stamped(window, WM_PAINT, 0, 0);
+            Stamp(found, window, WM_PAINT, 0, 0);
             return true;
         }
     }
     if (TakeTimerMessage(filter, filterMin, filterMax, remove, found)) {
         found.time = GetTickCount();
-        GetCursorPos(&found.pt);
+        found.pt = CursorPosition();
         return true;
     }
     return false;
 }
 
+// Most looks take the first posted message without filters: that path is kept short.
 bool Retrieve(MSG* message, HWND filter, UINT filterMin, UINT filterMax, UINT flags) {
-    MSG found{};
-    if (!PeekOnce(found, filter, filterMin, filterMax, (flags & PM_REMOVE) != 0)) return false;
-    CallGetMessageHooks(flags, found);
-    state.lastTime = found.time;
-    state.lastPoint = found.pt;
-    *message = found;
+    bool remove = (flags & PM_REMOVE) != 0;
+    if (IsUnfiltered(filter, filterMin, filterMax) && !state.posted.IsEmpty()) {
+        *message = state.posted.At(0);
+        if (remove) state.posted.RemoveFirst();
+    } else if (!PeekOnce(*message, filter, filterMin, filterMax, remove)) {
+        return false;
+    }
+    CallGetMessageHooks(flags, *message);
+    state.lastTime = message->time;
+    state.lastPoint = message->pt;
     return true;
 }
 
 }  // namespace
 
 void PostInputMessage(const MSG& message) {
-    state.input.push_back(message);
+    state.input.Append(message);
 }
 
 bool WaitForMessages() {
@@ -121,7 +138,7 @@ bool WaitForMessages() {
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && FindWindowRecord(window) == nullptr) return FALSE;
-    state.posted.push_back(Stamped(window, message, wParam, lParam));
+    Stamp(state.posted.AppendSlot(), window, message, wParam, lParam);
     return TRUE;
 }
 

@@ -1,7 +1,7 @@
 #include "winsys/windows/WindowRecords.h"
 
 #include <algorithm>
-#include <map>
+#include <vector>
 
 #include "winsys/api/WinBase.h"
 
@@ -12,8 +12,11 @@ namespace {
 constexpr uintptr_t kFirstHandle = 0x20000;
 constexpr uintptr_t kHandleStep = 4;
 
+// Windows are found by their handle's number, counted from the first handle made since
+// the last reset; a destroyed window leaves an empty slot.
 struct Records {
-    std::map<uintptr_t, std::unique_ptr<Window>> windows;
+    std::vector<std::unique_ptr<Window>> windows;
+    uintptr_t firstNumbered = kFirstHandle + kHandleStep;
     uintptr_t nextHandle = kFirstHandle + kHandleStep;
     Window desktop;
 };
@@ -30,19 +33,21 @@ Records& State() {
     return records;
 }
 
+std::unique_ptr<Window>* SlotOf(Records& records, HWND window) {
+    auto value = reinterpret_cast<uintptr_t>(window);
+    if (value < records.firstNumbered || (value - records.firstNumbered) % kHandleStep != 0)
+        return nullptr;
+    size_t index = (value - records.firstNumbered) / kHandleStep;
+    return index < records.windows.size() ? &records.windows[index] : nullptr;
+}
+
 }  // namespace
 
 Window* LookupWindowRecord(HWND window) {
     Records& records = State();
     if (window == records.desktop.handle) return &records.desktop;
-    auto found = records.windows.find(reinterpret_cast<uintptr_t>(window));
-    return found == records.windows.end() ? nullptr : found->second.get();
-}
-
-Window* FindWindowRecord(HWND window) {
-    Window* record = LookupWindowRecord(window);
-    if (record == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return record;
+    std::unique_ptr<Window>* slot = SlotOf(records, window);
+    return slot != nullptr ? slot->get() : nullptr;
 }
 
 Window& DesktopRecord() {
@@ -53,19 +58,20 @@ Window& CreateWindowRecord() {
     Records& records = State();
     uintptr_t value = records.nextHandle;
     records.nextHandle += kHandleStep;
-    auto& slot = records.windows[value];
-    slot = std::make_unique<Window>();
-    slot->handle = reinterpret_cast<HWND>(value);
-    return *slot;
+    Window& record = *records.windows.emplace_back(std::make_unique<Window>());
+    record.handle = reinterpret_cast<HWND>(value);
+    return record;
 }
 
 void EraseWindowRecord(HWND window) {
-    State().windows.erase(reinterpret_cast<uintptr_t>(window));
+    // reset empties the slot before the record is destroyed: lookups meanwhile find none.
+    if (std::unique_ptr<Window>* slot = SlotOf(State(), window)) slot->reset();
 }
 
 void ResetWindowRecords() {
     Records& records = State();
     records.windows.clear();
+    records.firstNumbered = records.nextHandle;
     records.desktop.children.clear();
 }
 

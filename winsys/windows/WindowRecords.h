@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "winsys/api/WinBase.h"
 #include "winsys/api/WinUser.h"
 #include "winsys/control/WindowHost.h"
 
@@ -53,11 +54,15 @@ struct Window {
     std::unique_ptr<WindowSurface> surface;  // top-level windows only
 };
 
-// The record of a live window, or null (with ERROR_INVALID_WINDOW_HANDLE set) when the
-// handle names none. Records may vanish during any message sent, so callers look them up
-// again after sending.
-Window* FindWindowRecord(HWND window);
-Window* LookupWindowRecord(HWND window);  // the same without touching the last error
+// The record of a live window, or null when the handle names none. Records may vanish
+// during any message sent, so callers look them up again after sending.
+Window* LookupWindowRecord(HWND window);
+// The same, with ERROR_INVALID_WINDOW_HANDLE set when there is none.
+inline Window* FindWindowRecord(HWND window) {
+    Window* record = LookupWindowRecord(window);
+    if (record == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return record;
+}
 Window& DesktopRecord();
 Window& CreateWindowRecord();
 void EraseWindowRecord(HWND window);

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -408,11 +409,13 @@ TEST_F(Win32FileSpecTest, FileTypesFollowRegisteredExtensions) {
 TEST_F(Win32FileSpecTest, TemporaryNamesAreUniqueAndReserved) {
     std::string saved = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
     ::setenv("TMPDIR", folder_.c_str(), 1);
+    mode_t mask = ::umask(0);
     auto file = Spec("picture.png");
     RString255 first, second, plain;
     file->GetTemporaryName(first);
     file->GetTemporaryName(second);
     Spec("noextension")->GetTemporaryName(plain);
+    ::umask(mask);
     if (saved.empty())
         ::unsetenv("TMPDIR");
     else
@@ -424,7 +427,9 @@ TEST_F(Win32FileSpecTest, TemporaryNamesAreUniqueAndReserved) {
     EXPECT_EQ(name.substr(name.size() - 4), ".png");
     EXPECT_STRNE(second.GetBuffer(), first.GetBuffer());
     std::string posix = folder_ + "/" + name.substr(win32Folder_.size() + 1);
-    EXPECT_EQ(::access(posix.c_str(), F_OK), 0);
+    struct stat info;
+    ASSERT_EQ(::stat(posix.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // even when the umask would let others read
     // The system's own name gave way to the one with the extension.
     EXPECT_EQ(::access((posix.substr(0, posix.size() - 3) + "TMP").c_str(), F_OK), -1);
     std::string without = plain.GetBuffer();

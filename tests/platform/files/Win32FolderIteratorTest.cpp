@@ -61,11 +61,13 @@ TEST_F(FolderIteration, FiltersByRegisteredType) {
     MakeFolder("c");
     Store("my.scene.DSN", "");
     Store("old.dsn.txt", "");
+    Store("long.dsnx", "");
     Store(".hidden.dsn", "");
-    // The extension is the one the file's own GetExtensionCode gives: after the last ".".
+    // The extension is the one the file's own GetExtensionCode gives: up to three
+    // characters after the last ".".
     EXPECT_EQ(Walk(win32Folder_, TextToFourCharCode("SCEN")),
-              (Names{"a.dsn", "c\\", "my.scene.DSN"}));
-    Names all{"a.dsn", "b.txt", "c\\", "my.scene.DSN", "old.dsn.txt"};
+              (Names{"a.dsn", "c\\", "long.dsnx", "my.scene.DSN"}));
+    Names all{"a.dsn", "b.txt", "c\\", "long.dsnx", "my.scene.DSN", "old.dsn.txt"};
     EXPECT_EQ(Walk(win32Folder_, kAnyFileType), all);
     EXPECT_EQ(Walk(win32Folder_ + "\\", TextToFourCharCode("NONE")), all);
 }

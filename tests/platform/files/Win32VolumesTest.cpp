@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -46,6 +49,21 @@ TEST_F(Win32Volumes, TemporaryFolders) {
     EXPECT_EQ(Text(onD), "D:\\KVDTEMP\\");
     EXPECT_TRUE(Present("d/KVDTEMP"));
     EXPECT_EQ(Text(onMissing), "Q:\\");
+    struct stat info;
+    ASSERT_EQ(::stat(Path("KVDTEMP").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// A scratch folder that someone else could have put there is passed over for the
+// temporary folder itself.
+TEST_F(Win32Volumes, ATemporaryFolderThatIsNotPrivateIsNotTaken) {
+    MakeFolder("d");
+    MakeFolder("elsewhere");
+    ASSERT_TRUE(MapDrive('D', Path("d").c_str()));
+    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("d/KVDTEMP").c_str()), 0);
+    RString255 onD;
+    GetTempFolderPath("D:\\x.dsn", onD);
+    EXPECT_EQ(Text(onD), "D:\\");
 }
 
 TEST_F(Win32Volumes, FixedDrivesAndCDROMs) {

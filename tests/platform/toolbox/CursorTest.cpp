@@ -33,7 +33,7 @@ TEST_F(ToolboxTest, TheBusyCursorHoldsUntilReset) {
 
     ResetCursor();
     EXPECT_FALSE(IsBusyCursorShown());
-    EXPECT_EQ(client.cursorUpdates, 1);
+    EXPECT_EQ(client_.cursorUpdates, 1);
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }
 
@@ -83,10 +83,17 @@ TEST_F(ToolboxTest, AMissingCursorLeavesTheCursorAlone) {
     EXPECT_EQ(CountScreenCursors(), 0);
 }
 
+// No entry is left that names a cursor the screen graphics destroy at quit: a later
+// request makes the cursor afresh.
 TEST_F(ToolboxTest, FreeingThePlanesEmptiesTheCache) {
     SetCursorById(128);
+    HCURSOR first = FindCachedCursor(128)->cursor;
     EXPECT_EQ(SetCursorById(kFreeCursorPlanes), 0);
     EXPECT_EQ(FindCachedCursor(128), nullptr);
+    ASSERT_NE(SetCursorById(128), 0);
+    ASSERT_NE(FindCachedCursor(128), nullptr);
+    EXPECT_NE(FindCachedCursor(128)->cursor, first);
+    EXPECT_EQ(GetCursor(), FindCachedCursor(128)->cursor);
 }
 
 TEST_F(ToolboxTest, TheScreenGraphicsDestroyMadeCursorsAtQuit) {

@@ -104,10 +104,10 @@ TEST_F(TaskbarTest, AnAbsentTaskbarIsNotSearchedForAgain) {
 
 TEST_F(ToolboxTest, OnlyProgramWindowsAreFoundUnderAPoint) {
     int object = 0;
-    client.knownObject = reinterpret_cast<RWindow*>(&object);
-    client.knownWindow = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
+    client_.knownObject = reinterpret_cast<RWindow*>(&object);
+    client_.knownWindow = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
     MakeWindow(WS_POPUP | WS_VISIBLE, 300, 100, 50, 50);
-    EXPECT_EQ(GetWindowUnderPoint({120, 120}), client.knownObject);
+    EXPECT_EQ(GetWindowUnderPoint({120, 120}), client_.knownObject);
     EXPECT_EQ(GetWindowUnderPoint({320, 120}), nullptr);
     EXPECT_EQ(GetWindowUnderPoint({600, 600}), nullptr);
 }

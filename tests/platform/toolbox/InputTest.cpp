@@ -95,9 +95,9 @@ TEST_F(ToolboxTest, AButtonIsHeldUntilItsReleaseIsSeen) {
     InjectMouseButton(MouseButton::Right, true);
     SetRightButtonDown(true);
     EXPECT_TRUE(IsMouseButtonHeld());
-    client.mouseUpQueued = true;
+    client_.mouseUpQueued = true;
     EXPECT_FALSE(IsMouseButtonHeld());
-    client.mouseUpQueued = false;
+    client_.mouseUpQueued = false;
 
     LogOnly({WM_RBUTTONUP});
     InjectMouseButton(MouseButton::Right, false);

@@ -131,7 +131,7 @@ TEST_F(ToolboxTest, AFocusSavedForAViewThatIsGoneIsCleared) {
     SetFocusedView(nullptr);
     EXPECT_EQ(saved->GetView(), nullptr);
     RestoreFocusedView(&saved);
-    EXPECT_EQ(client.focusClears, 1);
+    EXPECT_EQ(client_.focusClears, 1);
     EXPECT_EQ(saved, nullptr);
 }
 
@@ -140,7 +140,7 @@ TEST_F(ToolboxTest, NoFocusSavesNothing) {
     FocusRef* saved = SaveFocusedView();
     EXPECT_EQ(saved, nullptr);
     RestoreFocusedView(&saved);
-    EXPECT_EQ(client.focusClears, 0);
+    EXPECT_EQ(client_.focusClears, 0);
 }
 
 }  // namespace

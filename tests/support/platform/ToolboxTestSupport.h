@@ -45,11 +45,11 @@ class ToolboxTest : public WinsysTest {
 protected:
     void SetUp() override {
         WinsysTest::SetUp();
-        resources =
+        resources_ =
             OpenResourceFile((std::string(VELMORA_TEST_RESOURCES) + "/platform.rsrc").c_str());
-        ASSERT_NE(resources, nullptr);
-        SetCurrentResourceFile(resources);
-        SetToolboxClient(&client);
+        ASSERT_NE(resources_, nullptr);
+        SetCurrentResourceFile(resources_);
+        SetToolboxClient(&client_);
         InitScreenGraphics();
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
         SetShellWindows(nullptr, nullptr);
         SetToolboxClient(nullptr);
         InitUISettings();
-        CloseResourceFile(resources);
+        CloseResourceFile(resources_);
         WinsysTest::TearDown();
     }
 
@@ -73,8 +73,8 @@ protected:
         return frame;
     }
 
-    RecordingClient client;
-    RResourceFile* resources = nullptr;
+    RecordingClient client_;
+    RResourceFile* resources_ = nullptr;
 };
 
 }  // namespace test_support

@@ -95,3 +95,28 @@ TEST_F(WinsysTest, EnablingAnswersThePreviousStateAndSendsEnable) {
     EXPECT_TRUE(IsWindowEnabled(window));
     EXPECT_EQ(TakeLog(), (Log{"CANCELMODE", "ENABLE", "ENABLE"}));
 }
+
+TEST_F(WinsysTest, TheForegroundWindowIsTheActiveTopLevelWindow) {
+    HWND first = Named(MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100), "1");
+    HWND second = Named(MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100), "2");
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, first);
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_TRUE(SetForegroundWindow(child));
+    EXPECT_EQ(GetActiveWindow(), first);
+    EXPECT_FALSE(SetForegroundWindow(reinterpret_cast<HWND>(0x77)));
+    EXPECT_EQ(GetActiveWindow(), first);
+}
+
+// Flashing shows the other caption state and answers the one shown before; flashing
+// back shows the true state again.
+TEST_F(WinsysTest, FlashingTogglesTheCaptionAndReturnsToTheTrueState) {
+    HWND active = Named(MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100), "A");
+    LogOnly({WM_NCACTIVATE});
+    EXPECT_TRUE(FlashWindow(active, TRUE));
+    EXPECT_FALSE(FlashWindow(active, TRUE));
+    EXPECT_TRUE(FlashWindow(active, TRUE));
+    EXPECT_FALSE(FlashWindow(active, FALSE));
+    EXPECT_EQ(TakeLog(), (Log{"A:NCACTIVATE", "A:NCACTIVATE", "A:NCACTIVATE", "A:NCACTIVATE"}));
+    EXPECT_TRUE(FlashWindow(active, FALSE));
+    EXPECT_FALSE(FlashWindow(reinterpret_cast<HWND>(0x77), TRUE));
+}

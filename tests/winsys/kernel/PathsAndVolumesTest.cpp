@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/support/winsys/KernelTestSupport.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 
@@ -68,6 +69,72 @@ TEST_F(PathsAndVolumes, TemporaryPathsAndNames) {
     EXPECT_NE(GetFileAttributesA(second), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetTempFileNameA(Win("none").c_str(), "v", 0, first), 0u);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(PathsAndVolumes, TemporaryFilesArePrivate) {
+    mode_t previous = ::umask(0);
+    char name[MAX_PATH];
+    UINT made = GetTempFileNameA(win32Folder_.c_str(), "p", 0, name);
+    ::umask(previous);
+    ASSERT_NE(made, 0u);
+    std::string posix = folder_ + std::strrchr(name, '\\');
+    std::replace(posix.begin(), posix.end(), '\\', '/');
+    struct stat info;
+    ASSERT_EQ(::stat(posix.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(PathsAndVolumes, TemporaryNamesRefuseWhatLeavesTheFolder) {
+    struct Case {
+        const char* prefix;
+        UINT unique;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"..", 0, ERROR_INVALID_NAME},           {"a\\b", 0, ERROR_INVALID_NAME},
+        {"/x", 0x12, ERROR_INVALID_NAME},        {"c:", 0, ERROR_INVALID_NAME},
+        {"x", 0x10000, ERROR_INVALID_PARAMETER}, {"x", 0xFFFFFFFF, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        char buffer[MAX_PATH] = "untouched";
+        EXPECT_EQ(GetTempFileNameA(win32Folder_.c_str(), c.prefix, c.unique, buffer), 0u)
+            << c.prefix << " " << c.unique;
+        EXPECT_EQ(GetLastError(), c.error) << c.prefix;
+        EXPECT_STREQ(buffer, "untouched") << c.prefix;
+    }
+    char buffer[MAX_PATH];
+    EXPECT_EQ(GetTempFileNameA(win32Folder_.c_str(), "x", 0xFFFF, buffer), 0xFFFFu);
+    EXPECT_EQ(buffer, win32Folder_ + "\\xFFFF.TMP");
+}
+
+TEST_F(PathsAndVolumes, PrivateFoldersAreThisUsersAlone) {
+    struct stat info;
+    mode_t previous = ::umask(0);
+    EXPECT_EQ(EnsurePrivateFolder(Win("made").c_str()), ERROR_SUCCESS);
+    ::umask(previous);
+    ASSERT_EQ(::stat(Path("made").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    MakeFolder("open");
+    ::chmod(Path("open").c_str(), 0777);
+    EXPECT_EQ(EnsurePrivateFolder((Win("OPEN") + "\\").c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(::stat(Path("open").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // Nothing but a folder of this user's is taken, and what stands there is left alone.
+    MakeFolder("elsewhere");
+    ::chmod(Path("elsewhere").c_str(), 0755);
+    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("link").c_str()), 0);
+    Store("file", "");
+    EXPECT_EQ(EnsurePrivateFolder(Win("link").c_str()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(EnsurePrivateFolder(Win("file").c_str()), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(::stat(Path("elsewhere").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_EQ(EnsurePrivateFolder(Win("none\\made").c_str()), ERROR_PATH_NOT_FOUND);
+    MakeFolder("theirs");
+    if (::chown(Path("theirs").c_str(), 65534, 65534) == 0) {
+        EXPECT_EQ(EnsurePrivateFolder(Win("theirs").c_str()), ERROR_ACCESS_DENIED);
+    }
 }
 
 TEST_F(PathsAndVolumes, TheExecutablesPath) {

@@ -37,40 +37,40 @@ protected:
                            nullptr,    nullptr,      nullptr, nullptr, "Document"};
         RegisterClassA(&frameClass);
         RegisterClassA(&document);
-        frame = CreateWindowExA(0, "MDIFrame", "Frame",
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800, 600,
-                                nullptr, nullptr, nullptr, nullptr);
-        client = frameClient;
+        frame_ = CreateWindowExA(0, "MDIFrame", "Frame",
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800, 600,
+                                 nullptr, nullptr, nullptr, nullptr);
+        client_ = frameClient;
     }
 
     HWND NewDocument(const char* title, DWORD style = 0, LPARAM data = 0) {
         MDICREATESTRUCTA create{"Document",    title,         nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, style,   data};
         return reinterpret_cast<HWND>(
-            SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+            SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     }
 
     HWND Active(BOOL* maximized = nullptr) {
         return reinterpret_cast<HWND>(
-            SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximized)));
+            SendMessageA(client_, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximized)));
     }
 
-    HWND frame = nullptr;
-    HWND client = nullptr;
+    HWND frame_ = nullptr;
+    HWND client_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(MdiTest, TheClientFillsTheFrameAndChildrenGetTheirCreationData) {
-    ASSERT_NE(client, nullptr);
+    ASSERT_NE(client_, nullptr);
     RECT frameClient, clientRect;
-    GetClientRect(frame, &frameClient);
-    GetWindowRect(client, &clientRect);
+    GetClientRect(frame_, &frameClient);
+    GetWindowRect(client_, &clientRect);
     EXPECT_EQ(clientRect.right - clientRect.left, frameClient.right);
     HWND document = NewDocument("One", 0, 0x5A5A);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(createdWith, 0x5A5A);
-    EXPECT_EQ(GetParent(document), client);
+    EXPECT_EQ(GetParent(document), client_);
     EXPECT_EQ(GetWindowLongA(document, GWL_ID), 30000);
     EXPECT_NE(GetWindowLongA(document, GWL_EXSTYLE) & WS_EX_MDICHILD, 0);
     EXPECT_TRUE(IsWindowVisible(document));
@@ -83,18 +83,18 @@ TEST_F(MdiTest, ActivationMovesBetweenChildrenAndKeepsTheMaximisedState) {
     HWND two = NewDocument("Two");
     EXPECT_EQ(Active(), two);
     TakeLog();
-    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+    SendMessageA(client_, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
     EXPECT_EQ(Active(), one);
-    EXPECT_EQ(GetTopWindow(client), one);
+    EXPECT_EQ(GetTopWindow(client_), one);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"activated"}));
-    SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
+    SendMessageA(client_, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
     BOOL maximized = FALSE;
     EXPECT_EQ(Active(&maximized), one);
     EXPECT_TRUE(maximized);
     HWND three = NewDocument("Three");
     EXPECT_TRUE(IsZoomed(three));  // a new child follows a maximised active child
     EXPECT_FALSE(IsZoomed(one));
-    SendMessageA(client, WM_MDINEXT, 0, 0);
+    SendMessageA(client_, WM_MDINEXT, 0, 0);
     EXPECT_NE(Active(), three);
     EXPECT_TRUE(IsZoomed(Active()));
     EXPECT_NE(two, nullptr);
@@ -103,7 +103,7 @@ TEST_F(MdiTest, ActivationMovesBetweenChildrenAndKeepsTheMaximisedState) {
 TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughTheClient) {
     HWND one = NewDocument("One");
     HWND two = NewDocument("Two");
-    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(two), 0);
+    SendMessageA(client_, WM_MDIDESTROY, reinterpret_cast<WPARAM>(two), 0);
     EXPECT_FALSE(IsWindow(two));
     EXPECT_EQ(Active(), one);
     SendMessageA(one, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -114,7 +114,7 @@ TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughThe
 TEST_F(MdiTest, TheWindowMenuCommandsActivateTheirChild) {
     HWND one = NewDocument("One");
     NewDocument("Two");
-    SendMessageA(frame, WM_COMMAND, 30000, 0);
+    SendMessageA(frame_, WM_COMMAND, 30000, 0);
     EXPECT_EQ(Active(), one);
 }
 
@@ -122,13 +122,13 @@ TEST_F(MdiTest, TilingAndCascadingShareTheClientArea) {
     HWND one = NewDocument("One");
     HWND two = NewDocument("Two");
     RECT area, a, b;
-    GetClientRect(client, &area);
-    SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    GetClientRect(client_, &area);
+    SendMessageA(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
     GetWindowRect(one, &a);
     GetWindowRect(two, &b);
     EXPECT_EQ((a.right - a.left) + (b.right - b.left), area.right);
     EXPECT_EQ(a.bottom - a.top, area.bottom);
-    SendMessageA(client, WM_MDICASCADE, 0, 0);
+    SendMessageA(client_, WM_MDICASCADE, 0, 0);
     GetWindowRect(one, &a);
     GetWindowRect(two, &b);
     EXPECT_NE(a.left, b.left);
@@ -139,9 +139,9 @@ TEST_F(MdiTest, TilingAndCascadingShareTheClientArea) {
 
 TEST_F(MdiTest, AClickInAnInactiveChildActivatesIt) {
     HWND one = NewDocument("One");
-    SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    SendMessageA(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
     NewDocument("Two");
-    SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    SendMessageA(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
     RECT rect;
     GetWindowRect(one, &rect);
     Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);

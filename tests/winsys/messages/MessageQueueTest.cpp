@@ -32,6 +32,20 @@ LRESULT SwallowEscape(int code, WPARAM, LPARAM lParam) {
     return message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE ? 1 : 0;
 }
 
+HHOOK newerHook = nullptr;
+
+// Swallows Escape itself and leaves every other message to the older hooks.
+LRESULT PassOnAllButEscape(int code, WPARAM wParam, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) return 1;
+    return CallNextHookEx(newerHook, code, wParam, lParam);
+}
+
+LRESULT SwallowTab(int, WPARAM, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    return message->message == WM_KEYDOWN && message->wParam == VK_TAB ? 1 : 0;
+}
+
 }  // namespace
 
 TEST_F(WinsysTest, SentMessagesRunAtOncePostedOnesInTheirTurn) {
@@ -114,6 +128,21 @@ TEST_F(WinsysTest, MessageFilterHooksAnswerForTheLoopThatCallsThem) {
     EXPECT_FALSE(CallMsgFilterA(&escape, MSGF_MENU));
 }
 
+TEST_F(WinsysTest, AHookPassesWhatItLeavesToTheOlderHooks) {
+    HHOOK older = SetWindowsHookExA(WH_MSGFILTER, SwallowTab, nullptr, 0);
+    newerHook = SetWindowsHookExA(WH_MSGFILTER, PassOnAllButEscape, nullptr, 0);
+    MSG escape{nullptr, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+    MSG tab{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    MSG other{nullptr, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+    EXPECT_TRUE(CallMsgFilterA(&escape, MSGF_MENU));
+    EXPECT_TRUE(CallMsgFilterA(&tab, MSGF_MENU));
+    EXPECT_FALSE(CallMsgFilterA(&other, MSGF_MENU));
+    UnhookWindowsHookEx(older);
+    EXPECT_FALSE(CallMsgFilterA(&tab, MSGF_MENU));  // the chain ends with the newer hook
+    UnhookWindowsHookEx(newerHook);
+    EXPECT_EQ(CallNextHookEx(newerHook, HC_ACTION, 0, reinterpret_cast<LPARAM>(&tab)), 0);
+}
+
 TEST_F(WinsysTest, MessagesToADestroyedWindowAreDroppedQuietly) {
     HWND window = MakeWindow(WS_POPUP, 0, 0, 10, 10);
     PostMessageA(window, WM_USER, 0, 0);
@@ -121,4 +150,66 @@ TEST_F(WinsysTest, MessagesToADestroyedWindowAreDroppedQuietly) {
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(DispatchMessageA(&message), 0);
+}
+
+// Every kind waits at once; the queue hands them out posted, quit, input, paint, timers,
+// and a look that leaves the message shows the one the next take gets.
+TEST_F(WinsysTest, EachKindOfMessageWaitsForTheKindsBeforeIt) {
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    SetFocus(window);
+    Pump();
+    SetTimer(window, 1, 10, nullptr);
+    AdvanceClock(10);
+    InvalidateRect(window, nullptr, FALSE);
+    PressKey('A');
+    PostQuitMessage(0);
+    PostMessageA(window, WM_USER, 0, 0);
+    std::vector<UINT> taken;
+    MSG look, message;
+    while (PeekMessageA(&look, nullptr, 0, 0, PM_NOREMOVE)) {
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(look.message, message.message);
+        taken.push_back(message.message);
+        if (message.message == WM_PAINT) ValidateRect(window, nullptr);
+    }
+    EXPECT_EQ(taken,
+              (std::vector<UINT>{WM_USER, WM_QUIT, WM_KEYDOWN, WM_KEYUP, WM_PAINT, WM_TIMER}));
+}
+
+// Takes from the middle of a queue that has wrapped around and grown keep the others in
+// the order they came, whichever end is nearer.
+TEST_F(WinsysTest, FilteredTakesLeaveTheRestInOrder) {
+    HWND window = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    MSG message;
+    for (WPARAM i = 0; i < 60; ++i) PostMessageA(window, WM_USER, i, 0);
+    for (int i = 0; i < 50; ++i) PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    for (WPARAM i = 60; i < 200; ++i)
+        PostMessageA(window, i == 70 || i == 190 ? WM_USER + 1 : WM_USER, i, 0);
+    std::vector<WPARAM> marked, rest, expected;
+    while (PeekMessageA(&message, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE))
+        marked.push_back(message.wParam);
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) rest.push_back(message.wParam);
+    for (WPARAM i = 50; i < 200; ++i)
+        if (i != 70 && i != 190) expected.push_back(i);
+    EXPECT_EQ(marked, (std::vector<WPARAM>{70, 190}));
+    EXPECT_EQ(rest, expected);
+}
+
+// A loop that takes only mouse input passes keys over; they keep their order.
+TEST_F(WinsysTest, InputTakenByRangeLeavesOtherInputWaiting) {
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    SetFocus(window);
+    Pump();
+    PressKey('A');
+    Click(10, 10);
+    PressKey('B');
+    MSG message;
+    std::vector<UINT> mouse;
+    while (PeekMessageA(&message, nullptr, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE))
+        mouse.push_back(message.message);
+    EXPECT_EQ(mouse, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    std::vector<WPARAM> keys;
+    while (PeekMessageA(&message, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        keys.push_back(message.wParam);
+    EXPECT_EQ(keys, (std::vector<WPARAM>{'A', 'B'}));
 }

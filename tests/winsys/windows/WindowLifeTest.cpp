@@ -129,3 +129,22 @@ TEST_F(WinsysTest, WindowTextGoesThroughMessagesAndIsCutToTheBuffer) {
     EXPECT_EQ(GetWindowTextLengthA(window), 0);
     EXPECT_EQ(GetWindowTextA(window, buffer, 0), 0);
 }
+
+// Handles are never reused: a destroyed window's, one from before a reset, one not yet
+// made and values between handles name no window.
+TEST_F(WinsysTest, OnlyLiveHandlesNameWindows) {
+    HWND old = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    ResetWinsys();
+    EXPECT_FALSE(IsWindow(old));
+    WNDCLASSA plain{0, DefWindowProcA, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Plain"};
+    ASSERT_NE(RegisterClassA(&plain), 0);
+    HWND first = MakeWindow(WS_POPUP, 0, 0, 10, 10, nullptr, 0, "Plain");
+    HWND second = MakeWindow(WS_POPUP, 0, 0, 10, 10, nullptr, 0, "Plain");
+    DestroyWindow(first);
+    auto value = reinterpret_cast<uintptr_t>(second);
+    for (uintptr_t made : {value + 1, value + 2, value + 4, value + 4000, ~uintptr_t{0}})
+        EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(made))) << std::hex << made;
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(second));
+    EXPECT_TRUE(IsWindow(GetDesktopWindow()));
+}
