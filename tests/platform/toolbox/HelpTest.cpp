@@ -10,10 +10,10 @@ class HelpTest : public ToolboxTest {
 protected:
     void SetUp() override {
         ToolboxTest::SetUp();
-        frame = MakeFrame();
+        frame_ = MakeFrame();
         client.programFolder = "C:\\Programs\\Velmora\\";
     }
-    HWND frame = nullptr;
+    HWND frame_ = nullptr;
 };
 
 TEST_F(HelpTest, EachHelpCommandOpensHelpItsWay) {
@@ -33,7 +33,7 @@ TEST_F(HelpTest, EachHelpCommandOpensHelpItsWay) {
         EXPECT_EQ(ShowHelp(c.command, c.contextId), 0);
         ASSERT_FALSE(RecordedHelpCalls().empty());
         const HelpCall& call = RecordedHelpCalls().back();
-        EXPECT_EQ(call.owner, frame);
+        EXPECT_EQ(call.owner, frame_);
         EXPECT_EQ(call.file, c.file) << c.command;
         EXPECT_EQ(call.command, c.helpCommand) << c.command;
         // The search opens with an empty key.

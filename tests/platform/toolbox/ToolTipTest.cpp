@@ -86,7 +86,7 @@ class ToolTipTest : public ToolboxTest {
 protected:
     void SetUp() override {
         ToolboxTest::SetUp();
-        frame = MakeFrame();
+        frame_ = MakeFrame();
         RegisterToolTipClass();
         CreateUIFonts();
     }
@@ -114,7 +114,7 @@ protected:
         EXPECT_GT(CountPixels(tip, cell, SurfacePixel(textColour)), 0);
     }
 
-    HWND frame = nullptr;
+    HWND frame_ = nullptr;
 };
 
 TEST_F(ToolTipTest, TheClassIsRegisteredOnce) {
@@ -128,14 +128,14 @@ TEST_F(ToolTipTest, TheClassIsRegisteredOnce) {
 }
 
 TEST_F(ToolTipTest, ATipSizesToItsTextAndShowsWithoutActivating) {
-    SetActiveWindow(frame);
+    SetActiveWindow(frame_);
     InjectMouseMove(100, 100);
     ShowToolTip({-1, -1}, "Move", nullptr);
     HWND tip = GetToolTipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(IsWindowVisible(tip));
-    EXPECT_EQ(GetActiveWindow(), frame);
-    EXPECT_EQ(GetWindow(tip, GW_OWNER), frame);
+    EXPECT_EQ(GetActiveWindow(), frame_);
+    EXPECT_EQ(GetWindow(tip, GW_OWNER), frame_);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(tip, GWL_STYLE)) & (WS_POPUP | WS_BORDER),
               WS_POPUP | WS_BORDER);
     RECT rect = TipRect();
