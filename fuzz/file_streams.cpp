@@ -139,13 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Outcome expected = ReadOnce(*streams[0], which);
         for (size_t i = 1; i < streams.size(); ++i) {
             const Outcome outcome = ReadOnce(*streams[i], which);
-            // Two known faults leave the end flag clear (kept under fuzz/findings/
-            // file_streams/): a short read without a buffer, and a seek to the very end
-            // with one. The end flag is not compared there.
-            const bool endUnreliable = i == 1 || which == kSeekBack;
-            const uint32_t compared = endUnreliable ? ~RStream::kEndReached : ~0u;
-            const std::string seen = outcome.seen + Number(outcome.state & compared);
-            const std::string wanted = expected.seen + Number(expected.state & compared);
+            const std::string seen = outcome.seen + Number(outcome.state);
+            const std::string wanted = expected.seen + Number(expected.state);
             if (seen == wanted) continue;
             std::fprintf(stderr,
                          "reader %d, step %d: memory gave \"%s\", file stream %zu gave \"%s\"\n",

@@ -29,18 +29,23 @@ bool SamePathIgnoringCase(const char* a, const char* b) {
 }
 
 // A path whose only separators are its own kind (and a drive's colon) keeps its meaning
-// through the relative form, which writes every separator as ':'. Empty components ("//")
-// are left out as well: the relative form reads a doubled ':' as a climb, so such a path
-// does not come back (kept under fuzz/findings/relative_paths/).
+// through the relative form, which writes every separator as ':'.
 bool KeepsItsSeparators(const std::string& path, char separator) {
     for (size_t i = 0; i < path.size(); ++i) {
         const char c = path[i];
         if ((c == ':' && (i != 1 || path[0] == separator)) ||
             ((c == '/' || c == '\\') && c != separator))
             return false;
-        if (c == separator && i + 1 < path.size() && path[i + 1] == separator) return false;
     }
     return true;
+}
+
+// The relative form may leave out empty components: the path names the same file without.
+std::string WithoutEmptyComponents(const char* path, char separator) {
+    std::string kept;
+    for (; *path != '\0'; ++path)
+        if (*path != separator || kept.empty() || kept.back() != separator) kept += *path;
+    return kept;
 }
 
 void CheckPaths(const std::string& path, const std::string& base, char separator) {
@@ -57,7 +62,8 @@ void CheckPaths(const std::string& path, const std::string& base, char separator
     if (!ok && resolved[0] != '\0') __builtin_trap();
     if (relative[0] == ':' && KeepsItsSeparators(path, separator) &&
         KeepsItsSeparators(base, separator) &&
-        (!ok || !SamePathIgnoringCase(resolved.get(), path.c_str())))
+        (!ok || !SamePathIgnoringCase(WithoutEmptyComponents(resolved.get(), separator).c_str(),
+                                      WithoutEmptyComponents(path.c_str(), separator).c_str())))
         __builtin_trap();
 
     // The path as a stored text, resolved against the base.

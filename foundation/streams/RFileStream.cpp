@@ -107,14 +107,14 @@ void RFileStream::SetPosition(int32_t offset, int32_t mode) {
     if (target < 0 || target > INT32_MAX) return Fail(kFailStreamPosition);
     int32_t to = static_cast<int32_t>(target);
     if (bufferSize_ == 0) {
-        if (Check(SetPlatformFilePosition(handle_, to)) && to == length_) SetEnd();
+        if (!Check(SetPlatformFilePosition(handle_, to))) return;
+    } else if (loaded_ && to >= bufferOffset_ && to - bufferOffset_ <= valid_) {
+        position_ = to - bufferOffset_;
+    } else if (!LoadBufferAt(to)) {
         return;
     }
-    if (to > length_) SetEnd();
-    if (loaded_ && to >= bufferOffset_ && to - bufferOffset_ <= valid_)
-        position_ = to - bufferOffset_;
-    else
-        LoadBufferAt(to);
+    // At the end or beyond it, as a memory stream: no byte follows.
+    if (to >= length_) SetEnd();
 }
 
 void RFileStream::Read(void* buffer, int32_t count) {
@@ -154,12 +154,10 @@ void RFileStream::ReadBuffered(uint8_t* buffer, int32_t count) {
 
 void RFileStream::ReadUnbuffered(uint8_t* buffer, int32_t count) {
     int32_t got = count;
-    int16_t code = ReadPlatformFile(handle_, &got, buffer);
+    // The platform fails only a read that got nothing: that is the end, as a short read is.
+    ReadPlatformFile(handle_, &got, buffer);
     lastCount_ = got;
-    if (got == 0)
-        SetEnd();
-    else
-        Check(code);
+    if (got < count) SetEnd();
 }
 
 void RFileStream::PutBack(uint8_t) {

@@ -38,15 +38,21 @@ void MakeRelativePath(const char* path, char* result, const char* basePath, char
     const char* lastShared = nullptr;
     for (size_t i = 0; i < common; ++i)
         if (path[i] == separator) lastShared = path + i;
-    if (lastShared == nullptr) return CopyBounded(result, path);
+    // Two separators at the start name a network share, which a base without them lacks.
+    if (lastShared == nullptr || (lastShared == path && path[1] == separator))
+        return CopyBounded(result, path);
 
     size_t climbs = 0;
     for (const char* p = basePath + (lastShared - path) + 1; *p != '\0'; ++p)
         if (*p == separator) ++climbs;
     if (climbs > kPathLimit) return CopyBounded(result, path);
     std::memset(result, ':', climbs);
+    // Empty components behind the shared folder would read back as climbs: they go, and
+    // the path still names the same file.
+    const char* rest = lastShared;
+    while (rest[1] == separator) ++rest;
     // A relative form too long to store falls back to the path itself.
-    if (!AppendConverted(result, climbs, lastShared, ':')) CopyBounded(result, path);
+    if (!AppendConverted(result, climbs, rest, ':')) CopyBounded(result, path);
 }
 
 void ResolveRelativePath(const char* text, char* path, const char* basePath, char separator) {

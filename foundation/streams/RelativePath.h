@@ -9,6 +9,8 @@
 inline constexpr int kPathLimit = 255;
 inline constexpr char kDrivePathSeparator = '\\';
 
+// Empty components right behind the shared folder are left out (a doubled ':' would read
+// as a climb); a path that starts with two separators is stored as it is.
 void MakeRelativePath(const char* path, char* result, const char* basePath,
                       char separator = kDrivePathSeparator);
 // Raises -36 (and answers an empty path) when the text climbs above the base path's first

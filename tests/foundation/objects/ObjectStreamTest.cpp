@@ -104,11 +104,11 @@ protected:
 
     // Reads every entry while a table of this fixture is current.
     RObject* Read(RObjectStream& stream) {
-        CurrentObjectReferenceTable current(&table);
+        CurrentObjectReferenceTable current(&table_);
         return stream.ReadObject();
     }
 
-    ObjectReferenceTable table;
+    ObjectReferenceTable table_;
 };
 
 struct StreamOver {
@@ -125,7 +125,7 @@ TEST_F(ObjectStreamTest, NullAndUnknownTagsGiveNothing) {
     StreamOver over(entries.Data());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read(over.objects), nullptr);
     EXPECT_EQ(over.memory.GetPosition(), 6);
-    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table_.Count(), 0);
 }
 
 TEST_F(ObjectStreamTest, NewObjectsByNameAndByClassId) {
@@ -142,7 +142,7 @@ TEST_F(ObjectStreamTest, NewObjectsByNameAndByClassId) {
         EXPECT_EQ(point->v, first == 3 ? -4 : first + 1);
         delete point;
     }
-    EXPECT_EQ(table.Count(), 3);
+    EXPECT_EQ(table_.Count(), 3);
 }
 
 TEST_F(ObjectStreamTest, AnEmptyNameSkipsTheEntry) {
@@ -209,7 +209,7 @@ TEST_F(ObjectStreamTest, CreationFailuresPassOn) {
         EXPECT_EQ(RaisedCode([&] { Read(over.objects); }), c.code) << c.what;
     }
     EXPECT_STREQ(GetLastMissingClassName().GetBuffer(), "StreamNobody");
-    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table_.Count(), 0);
 }
 
 TEST_F(ObjectStreamTest, AnObjectThatFailsLeavesNoEntryBehind) {
@@ -221,9 +221,9 @@ TEST_F(ObjectStreamTest, AnObjectThatFailsLeavesNoEntryBehind) {
     StreamOver over(entries.Data());
     EXPECT_EQ(RaisedCode([&] { Read(over.objects); }), StreamBox::kFailingCode);
     EXPECT_EQ(gLiveObjects, 0);
-    ASSERT_EQ(table.Count(), 2);
-    EXPECT_EQ(table.GetObject(1), nullptr);
-    EXPECT_EQ(table.GetObject(2), nullptr);
+    ASSERT_EQ(table_.Count(), 2);
+    EXPECT_EQ(table_.GetObject(1), nullptr);
+    EXPECT_EQ(table_.GetObject(2), nullptr);
 
     RObject* point = Read(over.objects);
     ASSERT_NE(point, nullptr);
@@ -263,13 +263,13 @@ TEST_F(ObjectStreamTest, TruncatedFieldsReadAsZero) {
 TEST_F(ObjectStreamTest, CurrentTablesNestAndComeBackAfterFailures) {
     ObjectReferenceTable inner;
     {
-        CurrentObjectReferenceTable outer(&table);
+        CurrentObjectReferenceTable outer(&table_);
         RaisedCode([&] {
             CurrentObjectReferenceTable current(&inner);
             EXPECT_EQ(ObjectReferenceTable::GetCurrent(), &inner);
             RaiseFailure(kFailGeneral);
         });
-        EXPECT_EQ(ObjectReferenceTable::GetCurrent(), &table);
+        EXPECT_EQ(ObjectReferenceTable::GetCurrent(), &table_);
     }
     EXPECT_EQ(ObjectReferenceTable::GetCurrent(), nullptr);
 }
@@ -277,13 +277,13 @@ TEST_F(ObjectStreamTest, CurrentTablesNestAndComeBackAfterFailures) {
 TEST_F(ObjectStreamTest, AddObjectFindsObjectsAlreadyThere) {
     StreamPoint a, b;
     bool added = false;
-    EXPECT_EQ(table.AddObject(&a, &added), 1);
+    EXPECT_EQ(table_.AddObject(&a, &added), 1);
     EXPECT_TRUE(added);
-    EXPECT_EQ(table.AddObject(&b, &added), 2);
-    EXPECT_EQ(table.AddObject(&a, &added), 1);
+    EXPECT_EQ(table_.AddObject(&b, &added), 2);
+    EXPECT_EQ(table_.AddObject(&a, &added), 1);
     EXPECT_FALSE(added);
-    EXPECT_EQ(table.AppendObject(&a), 3);
-    EXPECT_EQ(table.GetObject(3), &a);
+    EXPECT_EQ(table_.AppendObject(&a), 3);
+    EXPECT_EQ(table_.GetObject(3), &a);
 }
 
 TEST_F(ObjectStreamTest, FieldReaders) {

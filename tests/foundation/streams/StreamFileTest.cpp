@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/streams/RFileStream.h"
 #include "foundation/streams/RMemoryStream.h"
@@ -85,18 +86,53 @@ TEST_F(StreamFile, ReadingByteByByteThroughASmallBuffer) {
 
 TEST_F(StreamFile, ReadPastTheEndDeliversTheRestThenFails) {
     Store("ten", Digits(10));
-    RFileStream s(Path("ten").c_str(), kRead, 4, nullptr);
-    char buffer[32] = {};
-    s.Read(buffer, 6);
-    EXPECT_FALSE(s.AtEnd());
-    s.Read(buffer, 20);
-    EXPECT_EQ(s.GetLastCount(), 4);
-    EXPECT_TRUE(s.AtEnd());
-    EXPECT_EQ(std::string(buffer, 4), "6789");
-    EXPECT_EQ(RaisedCode([&] { s.Read(buffer, 1); }), kFailStreamPastEnd);
-    s.SetPosition(3, RStream::kFromEnd);  // a seek starts afresh
-    s.Read(buffer, 3);
-    EXPECT_EQ(std::string(buffer, 3), "789");
+    for (int32_t bufferSize : {4, 0}) {
+        RFileStream s(Path("ten").c_str(), kRead, bufferSize, nullptr);
+        char buffer[32] = {};
+        s.Read(buffer, 6);
+        EXPECT_FALSE(s.AtEnd());
+        s.Read(buffer, 20);
+        EXPECT_EQ(s.GetLastCount(), 4);
+        EXPECT_TRUE(s.AtEnd()) << bufferSize;
+        EXPECT_EQ(std::string(buffer, 4), "6789");
+        EXPECT_EQ(RaisedCode([&] { s.Read(buffer, 1); }), kFailStreamPastEnd) << bufferSize;
+        s.SetPosition(3, RStream::kFromEnd);  // a seek starts afresh
+        s.Read(buffer, 3);
+        EXPECT_EQ(std::string(buffer, 3), "789");
+    }
+}
+
+// Readers stop on the end flag, so every kind of stream must set it at the same place.
+TEST_F(StreamFile, EveryKindReachesTheEndAlike) {
+    std::string bytes = Digits(10);
+    Store("ten", bytes);
+    struct Step {
+        const char* name;
+        int32_t mode;
+        int32_t offset;
+        int32_t readCount;  // 0: no read
+        bool atEnd;
+    };
+    const Step steps[] = {
+        {"short read", RStream::kFromStart, 7, 5, true},
+        {"read up to the end", RStream::kFromStart, 7, 3, false},
+        {"seek to the end", RStream::kFromStart, 10, 0, true},
+        {"seek to the end counted back", RStream::kFromEnd, 0, 0, true},
+        {"seek inside", RStream::kFromEnd, 1, 0, false},
+    };
+    for (const Step& step : steps) {
+        std::vector<std::unique_ptr<RStream>> streams;
+        streams.emplace_back(new RMemoryStream(bytes.data(), 10, kRead));
+        for (int32_t bufferSize : {0, 1, 4, 64})
+            streams.emplace_back(new RFileStream(Path("ten").c_str(), kRead, bufferSize, nullptr));
+        for (size_t i = 0; i < streams.size(); ++i) {
+            RStream& s = *streams[i];
+            s.SetPosition(step.offset, step.mode);
+            char buffer[16];
+            if (step.readCount > 0) s.Read(buffer, step.readCount);
+            EXPECT_EQ(s.AtEnd(), step.atEnd) << step.name << ", stream " << i;
+        }
+    }
 }
 
 TEST_F(StreamFile, FirstReadAfterASeekPastTheEndDeliversNothing) {
@@ -105,10 +141,11 @@ TEST_F(StreamFile, FirstReadAfterASeekPastTheEndDeliversNothing) {
         int32_t bufferSize;
         int32_t target;
     };
-    for (const Case& c : {Case{16, 50}, Case{16, 40}, Case{0, 40}}) {
+    for (const Case& c : {Case{16, 50}, Case{16, 40}, Case{0, 50}, Case{0, 40}}) {
         RFileStream s(Path("forty").c_str(), kRead, c.bufferSize, nullptr);
         char byte = 'x';
         s.SetPosition(c.target, RStream::kFromStart);
+        EXPECT_TRUE(s.AtEnd()) << c.bufferSize << " " << c.target;
         EXPECT_EQ(RaisedCode([&] { s.Read(&byte, 1); }), 0) << c.bufferSize << " " << c.target;
         EXPECT_EQ(s.GetLastCount(), 0);
         EXPECT_TRUE(s.AtEnd());

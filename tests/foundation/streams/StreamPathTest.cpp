@@ -10,15 +10,15 @@ using test_support::RaisedCode;
 
 namespace {
 
-std::string Relative(const char* path, const char* base) {
+std::string Relative(const char* path, const char* base, char separator = kDrivePathSeparator) {
     char result[kPathLimit + 1];
-    MakeRelativePath(path, result, base);
+    MakeRelativePath(path, result, base, separator);
     return result;
 }
 
-std::string Resolved(const char* text, const char* base) {
+std::string Resolved(const char* text, const char* base, char separator = kDrivePathSeparator) {
     char result[kPathLimit + 1];
-    ResolveRelativePath(text, result, base);
+    ResolveRelativePath(text, result, base, separator);
     return result;
 }
 
@@ -44,6 +44,29 @@ TEST(StreamPath, RelativeFormsAndBack) {
         EXPECT_EQ(Resolved(c.relative, base), c.back) << c.relative;
     }
     EXPECT_EQ(Resolved(":a/b\\c", base), "C:\\A\\B\\a\\b\\c");
+}
+
+// A doubled ':' reads as a climb, so empty components must not reach the relative form.
+TEST(StreamPath, EmptyComponentsStillResolveBack) {
+    struct Case {
+        const char* path;
+        const char* base;
+        const char* relative;
+        const char* back;
+    };
+    const Case cases[] = {
+        // Once stored as ":::::p:A.png", which climbs above the base.
+        {"//p/A.png", "/home/u//b.scn", "//p/A.png", "//p/A.png"},
+        {"/home/u//tex/a.png", "/home/u/b.scn", ":tex:a.png", "/home/u/tex/a.png"},
+        {"/home/x.png", "/home/u//b.scn", ":::x.png", "/home/x.png"},
+        {"/home/u//c.png", "/home/u//b.scn", ":c.png", "/home/u//c.png"},
+        {"/home/u/x//c.png", "/home/u/b.scn", ":x::c.png", "/home/u/x//c.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Relative(c.path, c.base, '/'), c.relative) << c.path << " " << c.base;
+        EXPECT_EQ(Resolved(c.relative, c.base, '/'), c.back) << c.relative;
+    }
+    EXPECT_EQ(Relative("\\\\srv\\x.bmp", "\\A\\scene"), "\\\\srv\\x.bmp");
 }
 
 TEST(StreamPath, ClimbingAboveTheBaseFails) {

@@ -43,18 +43,18 @@ private:
 class StringTranslation : public ::testing::Test {
 protected:
     void TearDown() override { FreeCharTranslation(); }
-    TranslationData data;
+    TranslationData data_;
 };
 
 }  // namespace
 
 TEST_F(StringTranslation, MapsRemovesAndExpandsPerDirection) {
-    data.Set(0, 'a', 'A');
-    data.Set(0, 'x', 0);
-    data.Escape(0, 'e', "[E]");
-    data.Escape(1, 'z', "<zz>");
-    data.Escape(1, 'q', "Q");
-    data.Load();
+    data_.Set(0, 'a', 'A');
+    data_.Set(0, 'x', 0);
+    data_.Escape(0, 'e', "[E]");
+    data_.Escape(1, 'z', "<zz>");
+    data_.Escape(1, 'q', "Q");
+    data_.Load();
 
     RString31 s("axe qz");
     s.TranslateChars(0);
@@ -65,9 +65,9 @@ TEST_F(StringTranslation, MapsRemovesAndExpandsPerDirection) {
 }
 
 TEST_F(StringTranslation, ExpansionThatWouldFillTheCapacityDropsTheCharacter) {
-    data.Escape(0, '#', "12345");
-    data.Set(0, '%', CharTranslation::kEscape);  // no text in the list
-    data.Load();
+    data_.Escape(0, '#', "12345");
+    data_.Set(0, '%', CharTranslation::kEscape);  // no text in the list
+    data_.Load();
     RString15 s("abcdefghij#%");  // 12 bytes + 5 would reach 15
     s.TranslateChars(0);
     EXPECT_STREQ(s.GetBuffer(), "abcdefghij");

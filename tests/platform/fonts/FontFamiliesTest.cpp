@@ -110,7 +110,7 @@ protected:
         CloseResourceFile(resources_);
     }
 
-    CatchFrame frame;
+    CatchFrame frame_;
 
 private:
     RResourceFile* resources_ = nullptr;

@@ -21,13 +21,13 @@ class PortResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string path = std::string(VELMORA_TEST_RESOURCES) + "/ports.rsrc";
-        file = OpenResourceFile(path.c_str());
-        ASSERT_NE(file, nullptr);
-        SetCurrentResourceFile(file);
+        file_ = OpenResourceFile(path.c_str());
+        ASSERT_NE(file_, nullptr);
+        SetCurrentResourceFile(file_);
     }
-    void TearDown() override { CloseResourceFile(file); }
+    void TearDown() override { CloseResourceFile(file_); }
 
-    RResourceFile* file = nullptr;
+    RResourceFile* file_ = nullptr;
 };
 
 TEST_F(PortResourcesTest, TextStylesComeFromTheirResource) {
@@ -133,7 +133,7 @@ TEST_F(PortResourcesTest, MonochromeIconsFillTheirRows) {
     EXPECT_EQ(icon.At(30, 3), 0x01);
     EXPECT_EQ(icon.colors, (std::vector<RGB16>{kWhiteRGB16, kBlackRGB16}));
     MemoryBitmap small;
-    ROffscreenBitmap::LoadImageResource(&small, file, FourCharCode("SICN"), 128);
+    ROffscreenBitmap::LoadImageResource(&small, file_, FourCharCode("SICN"), 128);
     ASSERT_EQ(small.height, 16);
     EXPECT_EQ(small.At(15, 0), 15);
     EXPECT_EQ(small.At(15, 1), 0xA5);

@@ -24,9 +24,9 @@ protected:
         LineBufferDesc buffer;
         buffer.width = kSide;
         buffer.height = kSide;
-        buffer.rowBytes = canvas.RowBytes();
+        buffer.rowBytes = canvas_.RowBytes();
         buffer.depth = 32;
-        buffer.baseAddress = reinterpret_cast<uint8_t*>(canvas.pixels.data());
+        buffer.baseAddress = reinterpret_cast<uint8_t*>(canvas_.pixels.data());
         return buffer;
     }
 
@@ -41,11 +41,12 @@ protected:
         RasterizePolyline(Buffer(), static_cast<int32_t>(points.size()), points.data(), 1, 0,
                           clip != nullptr ? &shiftedClip : &canvasRect);
         std::set<Pixel> drawn;
-        for (const Pixel& p : canvas.TakeSet()) drawn.insert({p.first - kShift, p.second - kShift});
+        for (const Pixel& p : canvas_.TakeSet())
+            drawn.insert({p.first - kShift, p.second - kShift});
         return drawn;
     }
 
-    Canvas canvas{kSide, kSide, kSide + 3};
+    Canvas canvas_{kSide, kSide, kSide + 3};
 };
 
 struct SegmentCase {
