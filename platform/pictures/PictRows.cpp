@@ -59,24 +59,43 @@ private:
     int32_t rowSize_;
 };
 
-// Fills the row buffer with the next row; false when the data is at fault.
-bool ReadRow(RReadStream& stream, const RowBuffers& buffers, int32_t unit) {
+// Reads the next row and unpacks it into out, keeping outSize bytes and zeroing what the
+// row leaves; false when the data is at fault.
+bool ReadRow(RReadStream& stream, const RowBuffers& buffers, int32_t unit, uint8_t* out,
+             int32_t outSize) {
     const int32_t rowBytes = buffers.RowSize();
+    int32_t written = 0;
     if (rowBytes < kPackedThreshold) {
         if (rowBytes > stream.Remaining()) return stream.Fail(kFailEndOfFile), false;
-        stream.Read(buffers.Row(), rowBytes);
-        return true;
+        stream.Read(buffers.Work(), rowBytes);
+        written = std::min(rowBytes, outSize);
+        std::memcpy(out, buffers.Work(), size_t(written));
+    } else {
+        const int32_t count = rowBytes > kWordCountThreshold
+                                  ? static_cast<uint16_t>(stream.ReadBigEndianShort())
+                                  : stream.ReadByte();
+        if (stream.HasFailed()) return false;
+        if (count > buffers.WorkSize()) return RaiseFailure(kFailBadPicture, 0), false;
+        if (count > stream.Remaining()) return stream.Fail(kFailEndOfFile), false;
+        stream.Read(buffers.Work(), count);
+        written = UnpackBits(buffers.Work(), count, out, outSize, unit);
     }
-    const int32_t count = rowBytes > kWordCountThreshold
-                              ? static_cast<uint16_t>(stream.ReadBigEndianShort())
-                              : stream.ReadByte();
-    if (stream.HasFailed()) return false;
-    if (count > buffers.WorkSize()) return RaiseFailure(kFailBadPicture, 0), false;
-    if (count > stream.Remaining()) return stream.Fail(kFailEndOfFile), false;
-    stream.Read(buffers.Work(), count);
-    const int32_t written = UnpackBits(buffers.Work(), count, buffers.Row(), rowBytes, unit);
-    std::memset(buffers.Row() + written, 0, size_t(rowBytes - written));
+    std::memset(out + written, 0, size_t(outSize - written));
     return true;
+}
+
+bool IsStandardOrder(const PictRowTarget& target) {
+    return target.red == 2 && target.green == 1 && target.blue == 0 && target.step == 3;
+}
+
+// The common order, with fixed offsets.
+void InterleaveBGR(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int32_t pixels,
+                   uint8_t* out) {
+    for (int32_t x = 0; x < pixels; ++x, out += 3) {
+        out[0] = blue[x];
+        out[1] = green[x];
+        out[2] = red[x];
+    }
 }
 
 void StoreRow(const PixMapHeader& header, RowLayout layout, const uint8_t* row,
@@ -84,12 +103,8 @@ void StoreRow(const PixMapHeader& header, RowLayout layout, const uint8_t* row,
     const int32_t width = header.bounds.right - header.bounds.left;
     const int32_t pixels = std::min(width, target.width);
     switch (layout) {
-        case RowLayout::kBytes: {
-            const int32_t bytes =
-                std::min(ImageRowBytes(header, width), ImageRowBytes(header, target.width));
-            std::memcpy(out, row, size_t(bytes));
-            return;
-        }
+        case RowLayout::kBytes:
+            return;  // unpacked into the image by the caller
         case RowLayout::kSwappedWords:
             for (int32_t x = 0; x < pixels; ++x) {
                 out[2 * x] = row[2 * x + 1];
@@ -100,6 +115,7 @@ void StoreRow(const PixMapHeader& header, RowLayout layout, const uint8_t* row,
             const uint8_t* red = row + (PlaneCount(header) - 3) * width;
             const uint8_t* green = red + width;
             const uint8_t* blue = green + width;
+            if (IsStandardOrder(target)) return InterleaveBGR(red, green, blue, pixels, out);
             for (int32_t x = 0; x < pixels; ++x, out += target.step) {
                 out[target.red] = red[x];
                 out[target.green] = green[x];
@@ -136,11 +152,19 @@ void ReadPictRows(RReadStream& stream, const PixMapHeader& header, uint16_t rowB
     const RowLayout layout = LayoutOf(header, buffers.RowSize());
     const int32_t unit = header.pixelSize == 16 && header.packType == kPackWords ? 2 : 1;
     const int32_t height = header.bounds.bottom - header.bounds.top;
+    const int32_t kept = std::min(ImageRowBytes(header, header.bounds.right - header.bounds.left),
+                                  ImageRowBytes(header, target.width));
     for (int32_t k = 0; k < height; ++k) {
-        if (!ReadRow(stream, buffers, unit)) return;
         const int32_t row = target.firstRow + k;
-        if (target.top == nullptr || row < 0 || row >= target.height) continue;
-        StoreRow(header, layout, buffers.Row(), target,
-                 target.top + ptrdiff_t(row) * target.rowStep);
+        uint8_t* out = target.top == nullptr || row < 0 || row >= target.height
+                           ? nullptr
+                           : target.top + ptrdiff_t(row) * target.rowStep;
+        // Indexed rows unpack straight into the image; the others go through the row.
+        if (out != nullptr && layout == RowLayout::kBytes) {
+            if (!ReadRow(stream, buffers, unit, out, kept)) return;
+            continue;
+        }
+        if (!ReadRow(stream, buffers, unit, buffers.Row(), buffers.RowSize())) return;
+        if (out != nullptr) StoreRow(header, layout, buffers.Row(), target, out);
     }
 }
