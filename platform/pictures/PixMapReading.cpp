@@ -27,7 +27,11 @@ void ReadPixMapHeader(RReadStream& stream, PixMapHeader* header, uint16_t* rowBy
         header->pixelType == kIndexedPixels || header->pixelType == kDirectPixels;
     const int16_t count = header->cmpCount;
     const bool knownCount = count == 1 || count == 3 || count == 4;
-    if (!knownType || !knownCount || header->pixelSize < count * header->cmpSize)
+    const int16_t size = header->pixelSize;
+    const bool knownSize =
+        size == 1 || size == 2 || size == 4 || size == 8 || size == 16 || size == 24 || size == 32;
+    if (!knownType || !knownCount || !knownSize || header->cmpSize < 0 ||
+        size < count * header->cmpSize)
         RaiseFailure(kFailBadPicture, 0);
 }
 

@@ -32,7 +32,7 @@ inline constexpr int32_t kMaxPictureSide = 16384;
 
 // Reads a leading row-bytes word into *rowBytes when it is not null, then the header.
 // Raises kFailBadPicture unless the pixel type is indexed or direct, the component count
-// 1, 3 or 4, and the pixel size holds the components.
+// 1, 3 or 4, and the pixel size one of 1, 2, 4, 8, 16, 24 and 32 that holds the components.
 void ReadPixMapHeader(RReadStream& stream, PixMapHeader* header, uint16_t* rowBytes);
 
 // A colour table read from the stream: entries indexed by pixel value.

@@ -213,6 +213,8 @@ TEST_F(PictReaderTest, MalformedPicturesFailWithTheirCode) {
         {"pixel type 4", pixMap(4, 8, 1, 8), -1},
         {"two components", pixMap(0, 8, 2, 4), -1},
         {"components larger than the pixel", pixMap(0, 8, 1, 16), -1},
+        {"pixel size 20", pixMap(16, 20, 3, 5), -1},
+        {"negative pixel size", pixMap(0, -8, 1, -8), -1},
         {"colour value beyond the size", valueBeyondSize, -1},
         {"colour table beyond the data", tableBeyondData, -1},
         {"pattern type 3", pattern, -1},
