@@ -8,6 +8,7 @@
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceHandle.h"
 #include "foundation/resources/ResourceStream.h"
+#include "platform/pictures/PictReader.h"
 #include "platform/ports/ROffscreenBitmap.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr uint32_t kSmallIconType = FourCharCode("SICN");
 constexpr uint32_t kLargeColorIconType = FourCharCode("icl8");
 constexpr uint32_t kSmallColorIconType = FourCharCode("ics8");
 constexpr uint32_t kColorIconType = FourCharCode("cicn");
+constexpr uint32_t kPictureType = FourCharCode("PICT");
 
 void Skip(RReadStream& stream, int32_t count) {
     if (count > 0) stream.Seek(stream.GetPosition() + count);
@@ -112,6 +114,8 @@ void ROffscreenBitmap::LoadImageResource(ROffscreenBitmap* bitmap, RResourceFile
             return ReadIndexedIcon(*stream, bitmap, 16);
         case kColorIconType:
             return ReadColorIcon(*stream, bitmap);
+        case kPictureType:
+            return PictReader().Read(*stream, bitmap);
         default:
             return;
     }

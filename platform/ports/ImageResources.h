@@ -9,5 +9,6 @@ inline constexpr int16_t kFailImageResourceMissing = static_cast<int16_t>(45513 
 // 'icl8', 'ics8', 'cicn') into the bitmap, which allocates pixels of the icon's size and
 // depth. The resource comes from the file and those behind it when a file is given, else
 // from the current resource chain; a missing one raises kFailImageResourceMissing.
-// Pictures ('PICT') and other types read nothing. Data that ends early raises -39, as the
+// A picture ('PICT') gives the bitmap its first pixel map (PictReader.h); other types
+// read nothing. Data that ends early raises -39, as the
 // resource stream does.

@@ -592,3 +592,18 @@ resource 'cicn' (129)
     $"00 00 00 00 00 00 00 48 00 00 00 48 00 00 00 00"
     $"00 08 00 01 00 08 00 00 00 00 00 00 00 00 00 00"
     $"00 00 00 00 00 00 00 02 00 00 00 00"
+
+// A 4 x 2 picture of one 8-bit pixel map with its own two colours: a row of colour 1,
+// then 0 1 0 1.
+resource 'PICT' (128)
+    $"0000 0000 0000 0002 0004"                      // size, frame
+    $"0011 02FF 0C00"                                // version 2 and its header
+    $"0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000"
+    $"0098 8008 0000 0000 0002 0004"                 // packed pixel map, bounds
+    $"0000 0000 0000 0000 0048 0000 0048 0000"       // version, packing, resolutions
+    $"0000 0008 0001 0008 0000 0000 0000 0000 0000 0000"  // indexed, 8 bits
+    $"0000 0000 0000 0001"                           // colour table of two entries
+    $"0000 FFFF 0000 0000 0001 0000 0000 FFFF"
+    $"0000 0000 0002 0004 0000 0000 0002 0004 0000"  // source, destination, mode
+    $"02 FD01 05 0300010001 00"                      // two packed rows, alignment
+    $"00FF"

@@ -1,0 +1,90 @@
+#include "platform/pictures/PixMapReading.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/resources/ResourceStream.h"
+#include "platform/pictures/PictSkipping.h"
+
+void ReadPixMapHeader(RReadStream& stream, PixMapHeader* header, uint16_t* rowBytes) {
+    if (rowBytes != nullptr) *rowBytes = static_cast<uint16_t>(stream.ReadBigEndianShort());
+    header->bounds = ReadPictRect(stream);
+    header->version = stream.ReadBigEndianShort();
+    header->packType = stream.ReadBigEndianShort();
+    header->packSize = stream.ReadBigEndianLong();
+    header->hRes = stream.ReadBigEndianLong();
+    header->vRes = stream.ReadBigEndianLong();
+    header->pixelType = stream.ReadBigEndianShort();
+    header->pixelSize = stream.ReadBigEndianShort();
+    header->cmpCount = stream.ReadBigEndianShort();
+    header->cmpSize = stream.ReadBigEndianShort();
+    header->planeBytes = stream.ReadBigEndianLong();
+    header->pmTable = stream.ReadBigEndianLong();
+    header->pmReserved = stream.ReadBigEndianLong();
+    const bool knownType =
+        header->pixelType == kIndexedPixels || header->pixelType == kDirectPixels;
+    const int16_t count = header->cmpCount;
+    const bool knownCount = count == 1 || count == 3 || count == 4;
+    const int16_t size = header->pixelSize;
+    const bool knownSize =
+        size == 1 || size == 2 || size == 4 || size == 8 || size == 16 || size == 24 || size == 32;
+    if (!knownType || !knownCount || !knownSize || header->cmpSize < 0 ||
+        size < count * header->cmpSize)
+        RaiseFailure(kFailBadPicture, 0);
+}
+
+PictColorTable::~PictColorTable() {
+    FreeMemory(colors_);
+}
+
+void ReadColorTable(RReadStream& stream, PictColorTable* table) {
+    constexpr int32_t kEntryBytes = 8;
+    stream.ReadBigEndianLong();  // seed
+    const bool device = stream.ReadBigEndianShort() < 0;
+    const int32_t last = static_cast<uint16_t>(stream.ReadBigEndianShort());
+    const int32_t count = last + 1;
+    if (stream.HasFailed()) return;
+    if (count > stream.Remaining() / kEntryBytes) return RaiseFailure(kFailBadPicture, 0);
+    FreeMemory(table->colors_);
+    table->colors_ = static_cast<RGB16*>(AllocateClearedArray(size_t(count), sizeof(RGB16)));
+    table->count_ = 0;
+    if (table->colors_ == nullptr) return RaiseFailure(kFailBadPicture, 0);
+    table->count_ = count;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t value = static_cast<uint16_t>(stream.ReadBigEndianShort());
+        if (value > last) return RaiseFailure(kFailBadPicture, 0);
+        RGB16& color = table->colors_[device ? i : value];
+        color.red = static_cast<uint16_t>(stream.ReadBigEndianShort());
+        color.green = static_cast<uint16_t>(stream.ReadBigEndianShort());
+        color.blue = static_cast<uint16_t>(stream.ReadBigEndianShort());
+    }
+}
+
+int32_t UnpackBits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t outSize,
+                   int32_t unit) {
+    const uint8_t* end = packed + count;
+    int32_t written = 0;
+    while (end - packed >= 1 + unit && written < outSize) {
+        const uint8_t flag = *packed++;
+        if (flag >= 0x80) {
+            const int32_t bytes = std::min((257 - flag) * unit, outSize - written);
+            if (unit == 1) {
+                std::memset(out + written, *packed, size_t(bytes));
+            } else {
+                for (int32_t i = 0; i < bytes; ++i) out[written + i] = packed[i % unit];
+            }
+            packed += unit;
+            written += bytes;
+        } else {
+            const int32_t available = static_cast<int32_t>(end - packed);
+            const int32_t run = std::min((flag + 1) * unit, available);
+            const int32_t bytes = std::min(run, outSize - written);
+            std::memcpy(out + written, packed, size_t(bytes));
+            packed += run;
+            written += bytes;
+        }
+    }
+    return written;
+}
