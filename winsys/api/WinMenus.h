@@ -149,5 +149,8 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 // and nothing is posted; otherwise the choice is posted to the window as WM_COMMAND.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window,
                     const RECT* rect);
+// The screen rectangle of an item (by position) of the window's menu bar or of a pop-up
+// menu being shown; FALSE when the menu shows nowhere.
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT item, RECT* rect);
 // Ends the menu being tracked, as Escape would.
 BOOL EndMenu();

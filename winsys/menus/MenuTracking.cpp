@@ -55,11 +55,18 @@ RECT ScreenRectOf(HWND window) {
 
 class MenuTracker {
 public:
-    MenuTracker(HWND owner, HMENU bar, UINT flags) : owner_(owner), bar_(bar), flags_(flags) {}
+    MenuTracker(HWND owner, HMENU bar, UINT flags, bool byMouse)
+        : owner_(owner), bar_(bar), flags_(flags), byMouse_(byMouse) {}
 
     // Answers the chosen item's ID, 0 for none.
     UINT Run(HMENU firstPopup, POINT at, int firstTitle, bool openTitle, bool system);
     void Cancel() { done_ = true; }
+    // The pop-up window that shows the menu, null when it is not open.
+    HWND WindowShowing(HMENU menu) const {
+        for (const OpenMenu& open : open_)
+            if (open.menu == menu) return open.window;
+        return nullptr;
+    }
 
 private:
     bool Notify() const { return (flags_ & TPM_NONOTIFY) == 0; }
@@ -90,7 +97,7 @@ private:
     std::vector<OpenMenu> open_;
     bool done_ = false;
     UINT chosen_ = 0;
-    bool byMouse_ = false;
+    bool byMouse_;
 };
 
 UINT MenuTracker::Run(HMENU firstPopup, POINT at, int firstTitle, bool openTitle, bool system) {
@@ -392,7 +399,7 @@ void TrackSystemMenu(HWND window) {
     UpdateSystemMenu(window, menu);
     RECT rect = ScreenRectOf(window);
     POINT at{rect.left, rect.top + GetSystemMetrics(SM_CYCAPTION)};
-    MenuTracker tracker(window, nullptr, 0);
+    MenuTracker tracker(window, nullptr, 0, false);
     PostChoice(window, tracker.Run(menu, at, -1, false, true), true);
 }
 
@@ -434,7 +441,7 @@ void TrackWindowMenu(HWND window, WPARAM command, LPARAM lParam) {
         if (title < 0) return;
         open = true;
     }
-    MenuTracker tracker(window, bar, 0);
+    MenuTracker tracker(window, bar, 0, !keyboard);
     const UINT chosen = tracker.Run(nullptr, {0, 0}, title, open, false);
     PostChoice(window, chosen, false);
 }
@@ -459,7 +466,7 @@ void HandleMenuKey(HWND window, UINT message, WPARAM wParam) {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, const RECT*) {
     if (FindMenuRecord(menu) == nullptr || !IsWindow(window) || gTracking != nullptr) return FALSE;
-    MenuTracker tracker(window, nullptr, flags);
+    MenuTracker tracker(window, nullptr, flags, true);
     const UINT chosen = tracker.Run(menu, {x, y}, -1, false, false);
     if ((flags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(chosen);
     PostChoice(window, chosen, false);
@@ -469,5 +476,21 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, cons
 BOOL EndMenu() {
     if (gTracking == nullptr) return FALSE;
     gTracking->Cancel();
+    return TRUE;
+}
+
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT item, RECT* rect) {
+    if (rect == nullptr || FindMenuRecord(menu) == nullptr) return FALSE;
+    HWND popup = gTracking != nullptr ? gTracking->WindowShowing(menu) : nullptr;
+    const bool onBar = popup == nullptr && IsWindow(window) && GetMenu(window) == menu;
+    const std::vector<RECT> rects = onBar ? BarItemRects(window, menu) : PopupItemRects(menu);
+    if ((!onBar && popup == nullptr) || item >= rects.size()) return FALSE;
+    *rect = rects[item];
+    if (onBar) {
+        const RECT frame = ScreenRectOf(window);
+        OffsetRect(rect, frame.left, frame.top);
+    } else {
+        MapWindowPoints(popup, nullptr, reinterpret_cast<POINT*>(rect), 2);
+    }
     return TRUE;
 }
