@@ -133,6 +133,7 @@ void RWinMenuBar::Reset(RNativeWindow* window, bool ownerDrawn) {
 // The items that Windows put into the frame menu for a maximised document window (its
 // system-menu icon and caption buttons, all bitmaps) stay; the program's titles go.
 void RWinMenuBar::TakeOverFrameMenu() {
+    MenusChanged();
     platformMenu_ = gInstalledMain->platformMenu_;
     gInstalledMain->platformMenu_ = nullptr;
     gTitleInsertion = -1;
@@ -227,6 +228,7 @@ void RWinMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index, bool
         }
     }
     if (index == -1) return;
+    MenusChanged();
     record->titlePosition = static_cast<int16_t>(GetMenuItemCount(platformMenu_));
     gTitleInsertion = static_cast<int16_t>(gTitleInsertion + 1);
     if (!InsertMenuA(platformMenu_, static_cast<UINT>(gTitleInsertion), MF_BYPOSITION | MF_POPUP,
@@ -246,14 +248,55 @@ bool RWinMenuBar::ParseItemText(RString& text, uint8_t* key, bool parse) {
 }
 
 void RWinMenuBar::EnableCommand(int32_t command, bool enable) {
-    EnableMenuItem(platformMenu_, static_cast<UINT>(command),
-                   MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+    HMENU menu = nullptr;
+    UINT position = 0;
+    if (LocateCommand(command, &menu, &position))
+        EnableMenuItem(menu, position, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
 }
 
 void RWinMenuBar::EnableCheckCommand(int32_t command, bool enable, bool check) {
-    EnableCommand(command, enable);
-    CheckMenuItem(platformMenu_, static_cast<UINT>(command),
-                  MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+    HMENU menu = nullptr;
+    UINT position = 0;
+    if (!LocateCommand(command, &menu, &position)) return;
+    EnableMenuItem(menu, position, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(menu, position, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Menu preparation enables every command of the bar in turn, so places found once are kept;
+// each is checked before use, since others may change the Win32 menus too.
+bool RWinMenuBar::LocateCommand(int32_t command, HMENU* menu, UINT* position) {
+    if (menus_.Count() == 0) return false;
+    const auto id = static_cast<UINT>(command);
+    CommandPlace& place = commandPlaces_[(id ^ id >> 7) % kCommandPlaces];
+    // Items that open submenus answer -1, never a command.
+    if (place.command == command && place.menu != nullptr &&
+        GetMenuItemID(place.menu, static_cast<int>(place.position)) == id) {
+        *menu = place.menu;
+        *position = place.position;
+        return true;
+    }
+    if (!SearchCommand(platformMenu_, id, 0, menu, position)) return false;
+    place = {command, *menu, *position};
+    return true;
+}
+
+// The bar never makes a loop of submenus; the depth limit covers menus others changed.
+bool RWinMenuBar::SearchCommand(HMENU menu, UINT command, int depth, HMENU* found,
+                                UINT* position) const {
+    constexpr int kDepthLimit = 130;
+    if (depth > kDepthLimit) return false;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            if (SearchCommand(sub, command, depth + 1, found, position)) return true;
+        } else if (GetMenuItemID(menu, i) == command &&
+                   (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) == 0) {
+            *found = menu;
+            *position = static_cast<UINT>(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void RWinMenuBar::SetCommandText(int32_t command, const RString& text) {
@@ -293,9 +336,10 @@ bool RWinMenuBar::GetCommandText(int32_t command, RString& text) {
 }
 
 bool RWinMenuBar::IsCommandEnabled(int32_t command, bool* found) {
-    const UINT state = GetMenuState(platformMenu_, static_cast<UINT>(command), MF_BYCOMMAND);
-    *found = state != static_cast<UINT>(-1);
-    return *found && (state & (MF_GRAYED | MF_DISABLED)) == 0;
+    HMENU menu = nullptr;
+    UINT position = 0;
+    *found = LocateCommand(command, &menu, &position);
+    return *found && (GetMenuState(menu, position, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
 bool RWinMenuBar::FindCommand(int32_t command, int16_t* menuID, int16_t* item) {
@@ -360,6 +404,7 @@ void RWinMenuBar::InsertSeparator(int16_t menuID, int16_t position) {
     if (record == nullptr) return;
     const bool append = (static_cast<uint16_t>(position) & kAppendPosition) != 0;
     const UINT at = append ? static_cast<UINT>(-1) : static_cast<UINT>(position);
+    MenusChanged();
     if (!InsertMenuA(record->platformMenu, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr)) return;
     if (ownerDrawn_)
         record->itemTexts.InsertAt(append ? record->itemTexts.Count() + 1 : position + 1, nullptr);
@@ -390,6 +435,7 @@ int16_t RWinMenuBar::InsertSubMenu(int16_t menuID, const RString& text, int16_t 
 }
 
 void RWinMenuBar::DeleteMenuItem(int16_t menuID, int16_t item) {
+    MenusChanged();
     RWinMenuRecord* record = Find(menuID);
     if (record == nullptr || item < 1) return;
     const UINT position = static_cast<UINT>(item - 1);
@@ -433,6 +479,7 @@ int16_t RWinMenuBar::AdoptMenu(HMENU platformMenu, int16_t menuID) {
     record->firstManagedItem = static_cast<int16_t>(GetMenuItemCount(platformMenu));
     record->owned = false;
     menus_.Append(record.release());
+    MenusChanged();
     ReserveSubMenuId(menuID);
     return menuID;
 }
@@ -470,6 +517,7 @@ RWinMenuRecord* RWinMenuBar::MakeRecord(int16_t menuID, bool subMenu) {
 // Adopted menus are detached from the bar's menu first: they are not the bar's to destroy.
 // Owned menus that hang from the bar's menu go with it; the others go here.
 void RWinMenuBar::ReleaseMenus() {
+    MenusChanged();
     while (auto* record = static_cast<RWinMenuRecord*>(menus_.PopLast())) {
         ReleaseSubMenuId(record->menuID);
         if (!record->owned) {
@@ -503,6 +551,7 @@ bool RWinMenuBar::FindCharacterKey(int32_t command, uint8_t* key) const {
 
 bool RWinMenuBar::InsertTextItem(RWinMenuRecord& record, int32_t position, const RString& text,
                                  UINT_PTR command, HMENU subMenu) {
+    MenusChanged();
     const UINT popup = subMenu != nullptr ? MF_POPUP : 0;
     const UINT_PTR id = subMenu != nullptr ? reinterpret_cast<UINT_PTR>(subMenu) : command;
     if (!ownerDrawn_)

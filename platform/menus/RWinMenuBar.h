@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "foundation/containers/ElementArray.h"
@@ -113,6 +114,11 @@ private:
     bool InsertTextItem(RWinMenuRecord& record, int32_t position, const RString& text,
                         UINT_PTR command, HMENU subMenu);
     void EnableAlwaysEnabledMenus();
+    // The menu and position of the command's first item (depth first from the bar's menu),
+    // remembered until the bar changes its menus; false when the bar has none.
+    bool LocateCommand(int32_t command, HMENU* menu, UINT* position);
+    bool SearchCommand(HMENU menu, UINT command, int depth, HMENU* found, UINT* position) const;
+    void MenusChanged() { commandPlaces_.fill({}); }
     void DeleteSubMenuRecord(RWinMenuRecord* record);
 
     bool ownerDrawn_ = false;
@@ -122,6 +128,14 @@ private:
     bool alwaysEnabledLoading_ = false;
     bool main_;
     ElementArray shortcuts_;
+    // A small table of places found, each command in the slot of its low bits.
+    struct CommandPlace {
+        int32_t command = 0;
+        HMENU menu = nullptr;
+        UINT position = 0;
+    };
+    static constexpr size_t kCommandPlaces = 128;
+    std::array<CommandPlace, kCommandPlaces> commandPlaces_{};
 };
 
 // The platform's factory for the menu set.

@@ -1,16 +1,21 @@
 #include "winsys/menus/MenuRecords.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 #include "winsys/api/WinBase.h"
 
 namespace {
 
+// A handle is the slot of its record, counted from a base and spaced so that it never looks
+// like a small number; slots are never reused, so a stale handle finds nothing.
+constexpr uintptr_t kHandleBase = 0x50000;
+constexpr uintptr_t kHandleStep = 0x10;
+
 struct MenuTable {
-    std::map<HMENU, std::unique_ptr<MenuRecord>> menus;
-    uintptr_t lastHandle = 0x5000;
+    std::vector<std::unique_ptr<MenuRecord>> slots;
+    // Searches by command mark the menus they have been through with their own number.
+    uint32_t search = 0;
 };
 
 MenuTable& Table() {
@@ -19,22 +24,24 @@ MenuTable& Table() {
 }
 
 MenuRecord* Lookup(HMENU menu) {
-    auto found = Table().menus.find(menu);
-    return found != Table().menus.end() ? found->second.get() : nullptr;
+    const auto value = reinterpret_cast<uintptr_t>(menu);
+    if (value < kHandleBase || (value - kHandleBase) % kHandleStep != 0) return nullptr;
+    const size_t slot = (value - kHandleBase) / kHandleStep;
+    return slot < Table().slots.size() ? Table().slots[slot].get() : nullptr;
 }
 
 bool Contains(const std::vector<HMENU>& menus, HMENU menu) {
     return std::find(menus.begin(), menus.end(), menu) != menus.end();
 }
 
-ItemPlace SearchByCommand(HMENU menu, UINT id, std::vector<HMENU>& visited) {
+ItemPlace SearchByCommand(HMENU menu, UINT id, uint32_t search) {
     MenuRecord* record = Lookup(menu);
-    if (record == nullptr || Contains(visited, menu)) return {};
-    visited.push_back(menu);
+    if (record == nullptr || record->search == search) return {};
+    record->search = search;
     for (size_t i = 0; i < record->items.size(); ++i) {
         const MenuItemRecord& item = record->items[i];
         if (item.subMenu != nullptr) {
-            ItemPlace inner = SearchByCommand(item.subMenu, id, visited);
+            ItemPlace inner = SearchByCommand(item.subMenu, id, search);
             if (inner.menu != nullptr) return inner;
             // Windows finds a pop-up item by the handle it carries as its ID.
             if (reinterpret_cast<UINT_PTR>(item.subMenu) == id) return {record, i};
@@ -55,25 +62,24 @@ MenuRecord* FindMenuRecord(HMENU menu) {
 
 MenuRecord& CreateMenuRecord(bool popup) {
     MenuTable& table = Table();
-    table.lastHandle += 0x10;
     auto record = std::make_unique<MenuRecord>();
-    record->handle = reinterpret_cast<HMENU>(table.lastHandle);
+    record->handle = reinterpret_cast<HMENU>(kHandleBase + table.slots.size() * kHandleStep);
     record->popup = popup;
-    MenuRecord& made = *record;
-    table.menus[made.handle] = std::move(record);
-    return made;
+    table.slots.push_back(std::move(record));
+    return *table.slots.back();
 }
 
 void EraseMenuRecord(HMENU menu) {
-    Table().menus.erase(menu);
+    if (Lookup(menu) == nullptr) return;
+    const size_t slot = (reinterpret_cast<uintptr_t>(menu) - kHandleBase) / kHandleStep;
+    Table().slots[slot].reset();
 }
 
 ItemPlace FindMenuItem(HMENU menu, UINT item, bool byPosition) {
     MenuRecord* record = FindMenuRecord(menu);
     if (record == nullptr) return {};
     if (byPosition) return item < record->items.size() ? ItemPlace{record, item} : ItemPlace{};
-    std::vector<HMENU> visited;
-    return SearchByCommand(menu, item, visited);
+    return SearchByCommand(menu, item, ++Table().search);
 }
 
 std::vector<HMENU> MenuTree(HMENU menu) {
@@ -89,5 +95,5 @@ std::vector<HMENU> MenuTree(HMENU menu) {
 }
 
 void ResetMenus() {
-    Table().menus.clear();
+    Table().slots.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct MenuRecord {
     HMENU handle = nullptr;
     bool popup = false;
     std::vector<MenuItemRecord> items;
+    uint32_t search = 0;  // the last search by command that went through the menu
 };
 
 // The record of a live menu, or null (with ERROR_INVALID_MENU_HANDLE set).
