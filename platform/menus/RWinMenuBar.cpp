@@ -406,8 +406,9 @@ void RWinMenuBar::InsertSeparator(int16_t menuID, int16_t position) {
     const UINT at = append ? static_cast<UINT>(-1) : static_cast<UINT>(position);
     MenusChanged();
     if (!InsertMenuA(record->platformMenu, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr)) return;
-    if (ownerDrawn_)
-        record->itemTexts.InsertAt(append ? record->itemTexts.Count() + 1 : position + 1, nullptr);
+    if (!ownerDrawn_) return;
+    const int32_t count = record->itemTexts.Count();
+    record->itemTexts.InsertAt(append || position > count ? count + 1 : position + 1, nullptr);
 }
 
 int16_t RWinMenuBar::InsertSubMenu(int16_t menuID, const RString& text, int16_t subMenuID,

@@ -221,6 +221,9 @@ void MenuTracker::OnMouse(UINT message, POINT point) {
 void MenuTracker::OnKey(WPARAM key) {
     byMouse_ = false;
     switch (key) {
+        case VK_MENU:
+        case VK_F10:
+            return Cancel();
         case VK_ESCAPE:
             if (!open_.empty() && !(open_.size() == 1 && !InBarMode())) return CloseDeepest();
             return Cancel();

@@ -113,6 +113,25 @@ TEST_F(MenuBarTest, CommandTextsLoseShortcutsAndMarkers) {
     EXPECT_EQ(ItemText(Main(), 3, 1), "Renamed\tCtrl+Shift+X");
 }
 
+TEST_F(MenuBarTest, OwnerDrawnBarsKeepTheirTextsAsItemData) {
+    auto* bar = static_cast<RWinMenuBar*>(NewWinMenuBar(false));
+    bar->Reset(nullptr, true);
+    AddMenu(*bar, 3, 0);
+    HMENU edit = bar->FindPlatformMenu(3);
+    EXPECT_EQ(GetMenuState(edit, 0, MF_BYPOSITION) & MF_OWNERDRAW, UINT(MF_OWNERDRAW));
+    RString255 text;
+    EXPECT_TRUE(bar->GetCommandText(30, text));
+    EXPECT_STREQ(text.GetBuffer(), "Save");
+    bar->InsertSeparator(3, 0);
+    bar->InsertMenuItem(3, Text("First"), 0, 801, false);
+    EXPECT_TRUE(bar->GetCommandText(801, text));
+    EXPECT_STREQ(text.GetBuffer(), "First");
+    bar->DeleteMenuItem(3, 1);
+    EXPECT_TRUE(bar->GetCommandText(30, text));
+    EXPECT_STREQ(text.GetBuffer(), "Save");
+    delete bar;
+}
+
 TEST_F(MenuBarTest, InsertedItemsWithShortcutsAndCommandsFromPositions) {
     BuildMainBar();
     Main().InsertMenuItem(3, Text("Find/F"), 0, 800, true);
