@@ -190,18 +190,37 @@ void RWinMenuBar::DisableAllItems() {
 
 void RWinMenuBar::EnableMenuTitles() {
     EnableAlwaysEnabledMenus();
+    if (!EnableSubMenuItems()) {
+        FindSubMenuItems();
+        EnableSubMenuItems();
+    }
+    const int titles = GetMenuItemCount(platformMenu_);
+    for (int i = 0; i < titles; ++i)
+        EnableMenuItem(platformMenu_, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+}
+
+// Menu preparation ends here every time, so the items that open submenus are found once
+// and kept until the bar changes its menus; each is checked before use.
+bool RWinMenuBar::EnableSubMenuItems() {
+    if (!subMenuPlacesKnown_) return false;
+    for (const ItemPlace& place : subMenuPlaces_) {
+        if (GetSubMenu(place.menu, static_cast<int>(place.position)) == nullptr) return false;
+        EnableMenuItem(place.menu, place.position, MF_BYPOSITION | MF_ENABLED);
+    }
+    return true;
+}
+
+void RWinMenuBar::FindSubMenuItems() {
+    subMenuPlaces_.clear();
     for (int32_t m = 1; m <= menus_.Count(); ++m) {
         const RWinMenuRecord& record = *RecordAt(m);
         if (record.IsSkipped()) continue;
         const int count = GetMenuItemCount(record.platformMenu);
         for (int i = record.FirstManaged(); i < count; ++i)
             if (GetSubMenu(record.platformMenu, i) != nullptr)
-                EnableMenuItem(record.platformMenu, static_cast<UINT>(i),
-                               MF_BYPOSITION | MF_ENABLED);
+                subMenuPlaces_.push_back({record.platformMenu, static_cast<UINT>(i)});
     }
-    const int titles = GetMenuItemCount(platformMenu_);
-    for (int i = 0; i < titles; ++i)
-        EnableMenuItem(platformMenu_, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+    subMenuPlacesKnown_ = true;
 }
 
 void RWinMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index, bool ignoreKeys) {
@@ -269,14 +288,14 @@ bool RWinMenuBar::LocateCommand(int32_t command, HMENU* menu, UINT* position) {
     const auto id = static_cast<UINT>(command);
     CommandPlace& place = commandPlaces_[(id ^ id >> 7) % kCommandPlaces];
     // Items that open submenus answer -1, never a command.
-    if (place.command == command && place.menu != nullptr &&
-        GetMenuItemID(place.menu, static_cast<int>(place.position)) == id) {
-        *menu = place.menu;
-        *position = place.position;
+    if (place.command == command && place.item.menu != nullptr &&
+        GetMenuItemID(place.item.menu, static_cast<int>(place.item.position)) == id) {
+        *menu = place.item.menu;
+        *position = place.item.position;
         return true;
     }
     if (!SearchCommand(platformMenu_, id, 0, menu, position)) return false;
-    place = {command, *menu, *position};
+    place = {command, {*menu, *position}};
     return true;
 }
 
@@ -371,6 +390,7 @@ bool RWinMenuBar::GetItemCommand(int16_t menuID, int16_t item, int32_t* command)
 
 void RWinMenuBar::SetMenuFlag(int16_t menuID, bool flag) {
     if (RWinMenuRecord* record = Find(menuID)) record->exempt = flag;
+    MenusChanged();
 }
 
 bool RWinMenuBar::GetMenuFlag(int16_t menuID) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/containers/ElementArray.h"
 #include "foundation/containers/PointerList.h"
@@ -118,7 +119,12 @@ private:
     // remembered until the bar changes its menus; false when the bar has none.
     bool LocateCommand(int32_t command, HMENU* menu, UINT* position);
     bool SearchCommand(HMENU menu, UINT command, int depth, HMENU* found, UINT* position) const;
-    void MenusChanged() { commandPlaces_.fill({}); }
+    bool EnableSubMenuItems();
+    void FindSubMenuItems();
+    void MenusChanged() {
+        commandPlaces_.fill({});
+        subMenuPlacesKnown_ = false;
+    }
     void DeleteSubMenuRecord(RWinMenuRecord* record);
 
     bool ownerDrawn_ = false;
@@ -128,14 +134,19 @@ private:
     bool alwaysEnabledLoading_ = false;
     bool main_;
     ElementArray shortcuts_;
-    // A small table of places found, each command in the slot of its low bits.
-    struct CommandPlace {
-        int32_t command = 0;
+    struct ItemPlace {
         HMENU menu = nullptr;
         UINT position = 0;
     };
+    // A small table of the places of commands, each command in the slot of its low bits.
+    struct CommandPlace {
+        int32_t command = 0;
+        ItemPlace item;
+    };
     static constexpr size_t kCommandPlaces = 128;
     std::array<CommandPlace, kCommandPlaces> commandPlaces_{};
+    std::vector<ItemPlace> subMenuPlaces_;
+    bool subMenuPlacesKnown_ = false;
 };
 
 // The platform's factory for the menu set.
