@@ -53,6 +53,23 @@ TEST_F(MenuBarTest, TheBarBecomesTheFrameMenuWithTheAlwaysEnabledMenuLast) {
     EXPECT_FALSE(IsCommandEnabled(140));
 }
 
+TEST_F(MenuBarTest, CommandsAreFoundAgainWhenTheMenusChangeUnderneath) {
+    BuildMainBar();
+    HMENU edit = Main().FindPlatformMenu(3);
+    EnableCommand(30, false);  // remembered at position 0
+    EnableMenuTitles();
+    InsertMenuA(edit, 0, MF_BYPOSITION | MF_STRING, 990, "Other");  // everything moves down
+    EnableCommand(30, true);
+    EnableCommand(990, false);
+    EXPECT_FALSE(IsGrayed(edit, 30, MF_BYCOMMAND));
+    EXPECT_TRUE(IsGrayed(edit, 990, MF_BYCOMMAND));
+    ASSERT_EQ(GetSubMenu(edit, 7), Main().FindPlatformMenu(20));
+    EnableMenuItem(edit, 7, MF_BYPOSITION | MF_GRAYED);
+    EnableMenuTitles();
+    EXPECT_FALSE(IsGrayed(edit, 7, MF_BYPOSITION));
+    EXPECT_EQ(GetMenuState(edit, 6, MF_BYPOSITION), UINT(MF_SEPARATOR));
+}
+
 TEST_F(MenuBarTest, ExemptAndAdoptedMenusKeepTheirItems) {
     BuildMainBar();
     HMENU system = GetSystemMenu(frame, FALSE);
