@@ -86,6 +86,9 @@ public:
     int16_t AdoptMenu(HMENU platformMenu, int16_t menuID);
 
     HMENU GetPlatformMenu() const { return platformMenu_; }
+    // The window that shows an in-window bar, and whether its items are owner-drawn.
+    RNativeWindow* GetWindow() const { return window_; }
+    bool IsOwnerDrawn() const { return ownerDrawn_; }
     // The Win32 menu of a menu the bar knows, null for others.
     HMENU FindPlatformMenu(int16_t menuID) const {
         const RWinMenuRecord* record = Find(menuID);

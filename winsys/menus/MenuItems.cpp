@@ -1,6 +1,5 @@
 // Making, changing and reading menu items.
 #include <algorithm>
-#include <cstring>
 
 #include "winsys/menus/MenuRecords.h"
 

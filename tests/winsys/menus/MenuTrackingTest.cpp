@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(MenuTrackingTest, ClickingATitleThenAnItemPostsItsCommand) {
-    ScriptInput([this] { EXPECT_EQ(PopupWindows().size(), 1u); });
+    ScriptInput([] { EXPECT_EQ(PopupWindows().size(), 1u); });
     ScriptClick(file, 0);
     ClickItem(bar, 0);
     Pump();
