@@ -158,6 +158,26 @@ TEST_F(MenuTrackingTest, KeysOpenTitlesAndSubmenusAndChoose) {
     EXPECT_EQ(CountOf(WM_INITMENUPOPUP), 2);
 }
 
+TEST_F(MenuTrackingTest, AltOrF10AloneSelectsTheFirstTitleForTheArrows) {
+    for (int key : {VK_MENU, VK_F10}) {
+        received.clear();
+        ScriptInput([] { EXPECT_TRUE(PopupWindows().empty()); });
+        ScriptKey(VK_DOWN);  // opens File with New selected
+        ScriptKey(VK_RETURN);
+        PressKey(key);
+        Pump();
+        ASSERT_NE(Last(WM_COMMAND), nullptr) << key;
+        EXPECT_EQ(Last(WM_COMMAND)->wParam, 100u);
+    }
+    // Alt that went with another key opens nothing.
+    received.clear();
+    InjectKey(VK_MENU, true);
+    PressKey(VK_F5);
+    InjectKey(VK_MENU, false);
+    Pump();
+    EXPECT_EQ(CountOf(WM_ENTERMENULOOP), 0);
+}
+
 TEST_F(MenuTrackingTest, ArrowsMoveAcrossTitlesAndEscapeBacksOut) {
     ScriptKey(VK_RIGHT);  // Edit, opened with Undo selected
     ScriptInput([this] {
