@@ -9,6 +9,8 @@ const kFileMenu = 2;
 const kEditMenu = 3;
 const kWindowMenu = 8;
 const kHelpMenu = 9;
+// The menu of commands that work whatever the target; its items are never greyed.
+const kAlwaysEnabledMenu = 5000;
 
 const kShift = 64;
 const kAlt = 128;
@@ -39,7 +41,8 @@ const kCommandHelpUsing = 152;
 const kCommandPageSetup = 176;
 const kCommandPrint = 178;
 
-resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kWindowMenu, kHelpMenu }
+// The frame's menu bar ends with 'CMNU' kAlwaysEnabledMenu, which the bar adds itself.
+resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kWindowMenu }
 
 resource 'CMNU' (kFileMenu, "File") {
     menuID = kFileMenu,
@@ -86,7 +89,7 @@ resource 'CMNU' (kWindowMenu, "Window") {
     },
 }
 
-resource 'CMNU' (kHelpMenu, "Help") {
+resource 'CMNU' (kAlwaysEnabledMenu, "Help") {
     menuID = kHelpMenu,
     title = "&Help",
     items = {
@@ -96,4 +99,13 @@ resource 'CMNU' (kHelpMenu, "Help") {
         { "-", command = 0 },
         { "&About ^0...", command = kCommandAbout },
     },
+}
+
+// The names of the modifiers that a menu item's key equivalent adds to Ctrl, shown before
+// the key's character.
+resource 'STR#' (252, "Shortcut modifiers") {
+    /* 1 */ "Ctrl+",
+    /* 2 */ "Ctrl+Shift+",
+    /* 3 */ "Ctrl+Alt+",
+    /* 4 */ "Ctrl+Shift+Alt+",
 }

@@ -113,6 +113,14 @@ void SetMenuBarListed(RMenuBar* bar, bool listed) {
         gMenus.bars.Append(bar);
 }
 
+int32_t CountListedMenuBars() {
+    return gMenus.bars.Count();
+}
+
+RMenuBar* GetListedMenuBar(int32_t index) {
+    return ListedBar(index);
+}
+
 void ForgetMenuBar(RMenuBar* bar) {
     gMenus.bars.Remove(bar);
     if (gMenus.main == bar) gMenus.main = nullptr;

@@ -29,6 +29,9 @@ RMenuBar* GetActivePopUpMenuBar();
 // Takes the bar out of the list; listed puts it back, in front when it is the main bar,
 // else at the end.
 void SetMenuBarListed(RMenuBar* bar, bool listed);
+// The listed bars in order, from 1; null outside.
+int32_t CountListedMenuBars();
+RMenuBar* GetListedMenuBar(int32_t index);
 // Called as a bar is deleted: it leaves the list and every slot that names it.
 void ForgetMenuBar(RMenuBar* bar);
 

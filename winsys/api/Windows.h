@@ -4,4 +4,5 @@
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinFiles.h"
+#include "winsys/api/WinMenus.h"
 #include "winsys/api/WinUser.h"

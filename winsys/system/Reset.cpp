@@ -1,4 +1,6 @@
 #include "winsys/control/WinsysControl.h"
+#include "winsys/menus/MenuRecords.h"
+#include "winsys/menus/SystemMenus.h"
 #include "winsys/system/StateReset.h"
 #include "winsys/windows/WindowRecords.h"
 
@@ -22,6 +24,8 @@ void ResetWinsys() {
     ResetModules();
     ResetHelp();
     ResetDialogBaseUnits();
+    ResetSystemMenus();
+    ResetMenus();
     ResetScript();
     UseRealClock();
 }

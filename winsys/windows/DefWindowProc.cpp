@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "winsys/api/WinGDI.h"
+#include "winsys/menus/MenuTracking.h"
 #include "winsys/painting/Painting.h"
 #include "winsys/windows/NonClient.h"
 #include "winsys/windows/Positioning.h"
@@ -55,7 +56,7 @@ LRESULT CalculateClient(Window& record, WPARAM full, LPARAM lParam) {
     return 0;
 }
 
-LRESULT SystemCommand(HWND window, WPARAM command) {
+LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam) {
     switch (command & 0xFFF0) {
         case SC_CLOSE:
             SendMessageA(window, WM_CLOSE, 0, 0);
@@ -69,6 +70,10 @@ LRESULT SystemCommand(HWND window, WPARAM command) {
         case SC_RESTORE:
             ShowWindow(window, SW_RESTORE);
             break;
+        case SC_MOUSEMENU:
+        case SC_KEYMENU:
+            TrackWindowMenu(window, command, lParam);
+            break;
         default:
             break;
     }
@@ -76,7 +81,8 @@ LRESULT SystemCommand(HWND window, WPARAM command) {
 }
 
 // Caption buttons act on the press: there is no tracking loop for them here.
-LRESULT NonClientPress(HWND window, WPARAM hit, bool doubleClick) {
+LRESULT NonClientPress(HWND window, WPARAM hit, LPARAM point, bool doubleClick) {
+    if (hit == HTMENU) return SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, point);
     WPARAM command = 0;
     if (hit == HTCLOSE || (doubleClick && hit == HTSYSMENU)) command = SC_CLOSE;
     if (hit == HTMINBUTTON && !doubleClick) command = SC_MINIMIZE;
@@ -194,11 +200,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                 SendSizeAndMove(window, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
             return 0;
         case WM_SYSCOMMAND:
-            return SystemCommand(window, wParam);
+            return SystemCommand(window, wParam, lParam);
         case WM_NCLBUTTONDOWN:
-            return NonClientPress(window, wParam, false);
+            return NonClientPress(window, wParam, lParam, false);
         case WM_NCLBUTTONDBLCLK:
-            return NonClientPress(window, wParam, true);
+            return NonClientPress(window, wParam, lParam, true);
         case WM_RBUTTONUP:
             return ContextMenuFromRelease(window, lParam);
         case WM_NCRBUTTONUP:
@@ -233,6 +239,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (lParam & (1 << 29)) != 0)
                 SendMessageA(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+            HandleMenuKey(window, message, wParam);
+            return 0;
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            HandleMenuKey(window, message, wParam);
+            return 0;
+        case WM_NCPAINT:
+            PaintNonClientArea(window);
             return 0;
         case WM_QUERYENDSESSION:
         case WM_QUERYOPEN:

@@ -1,5 +1,7 @@
 #include "winsys/windows/NonClient.h"
 
+#include "winsys/menus/MenuPainting.h"
+
 namespace {
 
 bool HasCaption(DWORD style) {
@@ -106,4 +108,8 @@ LRESULT StandardHitTest(const Window& window, POINT point) {
         point.x < client.right)
         return HTHSCROLL;
     return HTBORDER;
+}
+
+void PaintNonClientArea(HWND window) {
+    PaintMenuBar(window);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/SubMenuIds.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceStream.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/support/foundation/MenuTestSupport.h"
 
@@ -224,6 +227,8 @@ TEST(ProgramMenus, TheDataFileBuildsTheWindowMenuBar) {
     InitMenus();
     RCommandMenuBar& bar = static_cast<RCommandMenuBar&>(*GetMainMenuBar());
     RMenuBar::AddMenusFromMenuBarResource(bar, 128, 10000);
+    std::unique_ptr<RResourceStream> help(NewResourceStream(GetResource(kCommandMenuType, 5000)));
+    bar.AddMenuFromStream(*help, 10003, false);
 
     const char* titles[] = {"&File", "&Edit", "&Window", "&Help"};
     ASSERT_EQ(bar.CountTitles(), 4);
