@@ -1,0 +1,97 @@
+#include "drawing2d/geometry/BezierIntersection.h"
+
+#include <algorithm>
+
+#include "drawing2d/geometry/BezierRoots.h"
+
+namespace {
+
+constexpr int64_t kSmallestPiece = 4;
+constexpr FixedNumber kNearStart = 6554;  // 0.1
+constexpr FixedNumber kNearEnd = 58982;   // 0.9
+
+struct Box {
+    explicit Box(const FixedBezier& curve) {
+        GetBezierBounds(&curve, &minX, &maxX, &minY, &maxY);
+    }
+    bool Overlaps(const Box& other) const {
+        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY &&
+               other.minY <= maxY;
+    }
+    int64_t LargerSide() const {
+        return std::max(int64_t{maxX} - minX, int64_t{maxY} - minY);
+    }
+
+    FixedNumber minX, maxX, minY, maxY;
+};
+
+const FixedVector2& Start(const FixedBezier& curve) {
+    return curve.points[0];
+}
+
+const FixedVector2& End(const FixedBezier& curve) {
+    return curve.points[curve.degree];
+}
+
+bool Same(const FixedVector2& a, const FixedVector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool ShareAnEnd(const FixedBezier& a, const FixedBezier& b) {
+    return Same(Start(a), Start(b)) || Same(Start(a), End(b)) || Same(End(a), Start(b)) ||
+           Same(End(a), End(b));
+}
+
+bool WithinLine(const FixedVector2& p, const FixedBezier& line) {
+    return WithinRange(p.x, Start(line).x, End(line).x) ||
+           WithinRange(p.y, Start(line).y, End(line).y);
+}
+
+}  // namespace
+
+FixedNumber LinesIntersectAt(const FixedBezier& a, const FixedBezier& b) {
+    const LineEquation line(Start(b), End(b));
+    const int64_t g = line.ValueAt(Start(a)), h = line.ValueAt(End(a));
+    if (!((g > 0 && h < 0) || (g < 0 && h > 0))) return kNoParameter;
+    // |g| < |g - h|: the quotient lies in 0 .. 1.0 and fits.
+    const FixedNumber t = static_cast<int32_t>(g * kFixedOne / (g - h));
+    if (t <= 0 || t >= kFixedOne) return kNoParameter;
+    return WithinLine(EvaluateBezier(a, t), b) ? t : kNoParameter;
+}
+
+bool CurveCrossesLine(const FixedBezier& curve, const FixedBezier& line, bool ignoreSharedEnds) {
+    const LineEquation equation(Start(line), End(line));
+    int64_t w[4] = {};
+    for (int32_t i = 0; i <= curve.degree; ++i) w[i] = equation.ValueAt(curve.points[i]);
+    const FixedNumber t = curve.degree == 3
+                              ? CubicRoot(w[0], w[1], w[2], w[3], kRootSearchDepth)
+                              : QuadraticRoot(w[0], w[1], w[2], kRootSearchDepth);
+    if (t == kNoParameter) return false;
+    if (ignoreSharedEnds && (t <= kNearStart || t >= kNearEnd) && ShareAnEnd(curve, line))
+        return false;
+    return WithinLine(EvaluateBezier(curve, t), line);
+}
+
+bool CurvesIntersect(const FixedBezier& a, const FixedBezier& b) {
+    const Box boxA(a), boxB(b);
+    if (!boxA.Overlaps(boxB)) return false;
+    FixedBezier first, second;
+    if (boxB.LargerSide() > kSmallestPiece) {
+        SplitBezier(&b, &first, &second);
+        return CurvesIntersect(a, first) || CurvesIntersect(a, second);
+    }
+    if (boxA.LargerSide() <= kSmallestPiece) return true;
+    SplitBezier(&a, &first, &second);
+    return CurvesIntersect(first, b) || CurvesIntersect(second, b);
+}
+
+bool BeziersIntersect(const FixedBezier& a, const FixedBezier& b, bool ignoreSharedEnds) {
+    if (!Box(a).Overlaps(Box(b))) return false;
+    if (a.degree == 1 && b.degree == 1) {
+        if (ShareAnEnd(a, b)) return !ignoreSharedEnds;
+        return LinesIntersectAt(a, b) != kNoParameter;
+    }
+    if (a.degree == 1) return CurveCrossesLine(b, a, ignoreSharedEnds);
+    if (b.degree == 1) return CurveCrossesLine(a, b, ignoreSharedEnds);
+    return CurvesIntersect(a, b);
+}
