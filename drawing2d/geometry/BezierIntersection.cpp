@@ -1,6 +1,7 @@
 #include "drawing2d/geometry/BezierIntersection.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "drawing2d/geometry/BezierRoots.h"
 
@@ -42,9 +43,14 @@ bool ShareAnEnd(const FixedBezier& a, const FixedBezier& b) {
            Same(End(a), End(b));
 }
 
+// For a point on the line's infinite extension: whether it lies on the segment, judged
+// along the axis the line extends most in. The other axis would accept any point of an
+// upright or level line.
 bool WithinLine(const FixedVector2& p, const FixedBezier& line) {
-    return WithinRange(p.x, Start(line).x, End(line).x) ||
-           WithinRange(p.y, Start(line).y, End(line).y);
+    const FixedVector2 &s = Start(line), &e = End(line);
+    if (std::abs(int64_t{e.x} - s.x) >= std::abs(int64_t{e.y} - s.y))
+        return WithinRange(p.x, s.x, e.x);
+    return WithinRange(p.y, s.y, e.y);
 }
 
 }  // namespace
@@ -63,34 +69,42 @@ bool CurveCrossesLine(const FixedBezier& curve, const FixedBezier& line, bool ig
     const LineEquation equation(Start(line), End(line));
     int64_t w[4] = {};
     for (int32_t i = 0; i <= curve.degree; ++i) w[i] = equation.ValueAt(curve.points[i]);
-    const FixedNumber t = curve.degree == 3
-                              ? CubicRoot(w[0], w[1], w[2], w[3], kRootSearchDepth)
-                              : QuadraticRoot(w[0], w[1], w[2], kRootSearchDepth);
-    if (t == kNoParameter) return false;
-    if (ignoreSharedEnds && (t <= kNearStart || t >= kNearEnd) && ShareAnEnd(curve, line))
-        return false;
-    return WithinLine(EvaluateBezier(curve, t), line);
+    struct Crossing {
+        const FixedBezier& curve;
+        const FixedBezier& line;
+        bool ignoreNearEnds;
+    } crossing{curve, line, ignoreSharedEnds && ShareAnEnd(curve, line)};
+    // A root off the line segment, or an ignored one, leaves the search going: the curve
+    // can cross the line's extension more than once.
+    auto accept = [](FixedNumber t, const void* context) {
+        const auto& c = *static_cast<const Crossing*>(context);
+        if (c.ignoreNearEnds && (t <= kNearStart || t >= kNearEnd)) return false;
+        return WithinLine(EvaluateBezier(c.curve, t), c.line);
+    };
+    return FilteredRoot(w, curve.degree + 1, kRootSearchDepth, accept, &crossing) != kNoParameter;
 }
 
 bool CurvesIntersect(const FixedBezier& a, const FixedBezier& b) {
     const Box boxA(a), boxB(b);
     if (!boxA.Overlaps(boxB)) return false;
     FixedBezier first, second;
+    // The halves go first in each call, so the two curves take turns being halved.
     if (boxB.LargerSide() > kSmallestPiece) {
         SplitBezier(&b, &first, &second);
-        return CurvesIntersect(a, first) || CurvesIntersect(a, second);
+        return CurvesIntersect(first, a) || CurvesIntersect(second, a);
     }
     if (boxA.LargerSide() <= kSmallestPiece) return true;
     SplitBezier(&a, &first, &second);
-    return CurvesIntersect(first, b) || CurvesIntersect(second, b);
+    return CurvesIntersect(b, first) || CurvesIntersect(b, second);
 }
 
 bool BeziersIntersect(const FixedBezier& a, const FixedBezier& b, bool ignoreSharedEnds) {
     if (!Box(a).Overlaps(Box(b))) return false;
-    if (a.degree == 1 && b.degree == 1) {
-        if (ShareAnEnd(a, b)) return !ignoreSharedEnds;
-        return LinesIntersectAt(a, b) != kNoParameter;
-    }
+    // Segments that share an end point meet there; parameters near an end are too coarse
+    // to find it.
+    const bool shared = ShareAnEnd(a, b);
+    if (shared && !ignoreSharedEnds) return true;
+    if (a.degree == 1 && b.degree == 1) return !shared && LinesIntersectAt(a, b) != kNoParameter;
     if (a.degree == 1) return CurveCrossesLine(b, a, ignoreSharedEnds);
     if (b.degree == 1) return CurveCrossesLine(a, b, ignoreSharedEnds);
     return CurvesIntersect(a, b);

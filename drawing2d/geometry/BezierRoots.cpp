@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
@@ -14,25 +13,58 @@ int64_t Mid(int64_t a, int64_t b) {
     return (a + b) >> 1;
 }
 
-bool AllSameSign(std::initializer_list<int64_t> values) {
-    bool positive = true, negative = true;
-    for (int64_t v : values) {
-        positive = positive && v > 0;
-        negative = negative && v < 0;
+// The halving search over the control values of one piece. The piece is known by the
+// halves taken to reach it (bit i: second half at level i + 1), from which its answer is
+// composed as the halvings give it back: t / 2 for a first half, (t + 1.0) / 2 for a
+// second.
+struct RootSearch {
+    int32_t count;
+    int64_t band;
+    RootFilter accept;
+    const void* context;
+
+    FixedNumber Search(const int64_t* w, int32_t depth, uint64_t halves, int32_t level) const {
+        if (depth <= 0 || AllSameSign(w)) return kNoParameter;
+        if (AllWithin(w)) {
+            const FixedNumber t = Compose(halves, level);
+            return accept == nullptr || accept(t, context) ? t : kNoParameter;
+        }
+        // De Casteljau at the middle: the first half takes the first value of each row,
+        // the second the last, backwards.
+        int64_t rows[4] = {}, first[4] = {}, second[4] = {};
+        for (int32_t i = 0; i < count; ++i) rows[i] = w[i];
+        for (int32_t r = 0; r < count; ++r) {
+            first[r] = rows[0];
+            second[count - 1 - r] = rows[count - 1 - r];
+            for (int32_t i = 0; i + r + 1 < count; ++i) rows[i] = Mid(rows[i], rows[i + 1]);
+        }
+        const FixedNumber t = Search(first, depth - 1, halves, level + 1);
+        if (t != kNoParameter) return t;
+        return Search(second, depth - 1, halves | (uint64_t{1} << level), level + 1);
     }
-    return positive || negative;
-}
 
-bool AllWithin(std::initializer_list<int64_t> values, int64_t band) {
-    return std::all_of(values.begin(), values.end(),
-                       [band](int64_t v) { return v >= -band && v <= band; });
-}
+    bool AllSameSign(const int64_t* w) const {
+        bool positive = true, negative = true;
+        for (int32_t i = 0; i < count; ++i) {
+            positive = positive && w[i] > 0;
+            negative = negative && w[i] < 0;
+        }
+        return positive || negative;
+    }
 
-// The answer of a half: t / 2 for the first, (t + 1.0) / 2 for the second.
-FixedNumber InHalf(FixedNumber t, bool second) {
-    if (t == kNoParameter) return kNoParameter;
-    return (second ? t + kFixedOne : t.raw) >> 1;
-}
+    bool AllWithin(const int64_t* w) const {
+        for (int32_t i = 0; i < count; ++i)
+            if (w[i] < -band || w[i] > band) return false;
+        return true;
+    }
+
+    static FixedNumber Compose(uint64_t halves, int32_t level) {
+        int32_t t = kFixedHalf;
+        for (int32_t i = level - 1; i >= 0; --i)
+            t = (t + ((halves >> i) & 1 ? kFixedOne.raw : 0)) >> 1;
+        return t;
+    }
+};
 
 // Bernstein weights at t; products truncate towards minus infinity.
 int64_t Weighted(const FixedBezier& curve, const int64_t weights[4], bool wantY) {
@@ -51,24 +83,19 @@ FixedNumber Clamp32(int64_t v) {
 }  // namespace
 
 FixedNumber CubicRoot(int64_t w0, int64_t w1, int64_t w2, int64_t w3, int32_t depth) {
-    if (depth <= 0 || AllSameSign({w0, w1, w2, w3})) return kNoParameter;
-    if (AllWithin({w0, w1, w2, w3}, 2)) return kFixedHalf;
-    const int64_t a = Mid(w0, w1), b = Mid(w1, w2), c = Mid(w2, w3);
-    const int64_t d = Mid(a, b), e = Mid(b, c);
-    const int64_t m = Mid(d, e);
-    const FixedNumber first = InHalf(CubicRoot(w0, a, d, m, depth - 1), false);
-    if (first != kNoParameter) return first;
-    return InHalf(CubicRoot(m, e, c, w3, depth - 1), true);
+    const int64_t w[4] = {w0, w1, w2, w3};
+    return FilteredRoot(w, 4, depth, nullptr, nullptr);
 }
 
 FixedNumber QuadraticRoot(int64_t w0, int64_t w1, int64_t w2, int32_t depth) {
-    if (depth <= 0 || AllSameSign({w0, w1, w2})) return kNoParameter;
-    if (AllWithin({w0, w1, w2}, 1)) return kFixedHalf;
-    const int64_t a = Mid(w0, w1), b = Mid(w1, w2);
-    const int64_t m = Mid(a, b);
-    const FixedNumber first = InHalf(QuadraticRoot(w0, a, m, depth - 1), false);
-    if (first != kNoParameter) return first;
-    return InHalf(QuadraticRoot(m, b, w2, depth - 1), true);
+    const int64_t w[3] = {w0, w1, w2};
+    return FilteredRoot(w, 3, depth, nullptr, nullptr);
+}
+
+FixedNumber FilteredRoot(const int64_t* values, int32_t count, int32_t depth, RootFilter accept,
+                         const void* context) {
+    const RootSearch search{count, count == 4 ? 2 : 1, accept, context};
+    return search.Search(values, depth, 0, 0);
 }
 
 LineEquation::LineEquation(const FixedVector2& from, const FixedVector2& to) {

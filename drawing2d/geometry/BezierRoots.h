@@ -18,6 +18,12 @@ inline constexpr int32_t kRootSearchDepth = 35;
 FixedNumber CubicRoot(int64_t w0, int64_t w1, int64_t w2, int64_t w3, int32_t depth);
 FixedNumber QuadraticRoot(int64_t w0, int64_t w1, int64_t w2, int32_t depth);
 
+// As CubicRoot (three values: QuadraticRoot), but a root that accept turns down does not
+// end the search: it goes on with the pieces after it.
+using RootFilter = bool (*)(FixedNumber t, const void* context);
+FixedNumber FilteredRoot(const int64_t* values, int32_t count, int32_t depth, RootFilter accept,
+                         const void* context);
+
 // a x + b y + k = 0 through two points, with (a, b) the left normal of from -> to halved
 // until both lie within -1.0 .. +1.0.
 struct LineEquation {
