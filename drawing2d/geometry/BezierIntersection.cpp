@@ -1,6 +1,7 @@
 #include "drawing2d/geometry/BezierIntersection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "drawing2d/geometry/BezierRoots.h"
@@ -53,6 +54,47 @@ bool WithinLine(const FixedVector2& p, const FixedBezier& line) {
     return WithinRange(p.y, s.y, e.y);
 }
 
+struct Point2 {
+    double x, y;
+};
+
+Point2 Unscaled(const FixedVector2& p) {
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+double DistanceToChord(const Point2& p, const Point2& s, const Point2& e) {
+    const double dx = e.x - s.x, dy = e.y - s.y, length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - s.x) * dx + (p.y - s.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy));
+}
+
+// Whether every control point lies within 4 units of the chord: the curve then stays
+// that close to it too.
+bool IsFlat(const FixedBezier& curve) {
+    const Point2 s = Unscaled(Start(curve)), e = Unscaled(End(curve));
+    for (int32_t i = 1; i < curve.degree; ++i)
+        if (DistanceToChord(Unscaled(curve.points[i]), s, e) > kSmallestPiece) return false;
+    return true;
+}
+
+double Cross(const Point2& o, const Point2& a, const Point2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Whether the chords of two flat pieces cross or come within 4 units of each other.
+bool ChordsMeet(const FixedBezier& a, const FixedBezier& b) {
+    const Point2 a0 = Unscaled(Start(a)), a1 = Unscaled(End(a));
+    const Point2 b0 = Unscaled(Start(b)), b1 = Unscaled(End(b));
+    const double d1 = Cross(b0, b1, a0), d2 = Cross(b0, b1, a1);
+    const double d3 = Cross(a0, a1, b0), d4 = Cross(a0, a1, b1);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    const double nearest = std::min({DistanceToChord(a0, b0, b1), DistanceToChord(a1, b0, b1),
+                                     DistanceToChord(b0, a0, a1), DistanceToChord(b1, a0, a1)});
+    return nearest <= kSmallestPiece;
+}
+
 }  // namespace
 
 FixedNumber LinesIntersectAt(const FixedBezier& a, const FixedBezier& b) {
@@ -87,6 +129,10 @@ bool CurveCrossesLine(const FixedBezier& curve, const FixedBezier& line, bool ig
 bool CurvesIntersect(const FixedBezier& a, const FixedBezier& b) {
     const Box boxA(a), boxB(b);
     if (!boxA.Overlaps(boxB)) return false;
+    // Two pieces that have become flat are decided by their chords: halving them down to
+    // 4 units would take time in proportion to their length over their gap when they run
+    // side by side.
+    if (IsFlat(a) && IsFlat(b)) return ChordsMeet(a, b);
     FixedBezier first, second;
     // The halves go first in each call, so the two curves take turns being halved.
     if (boxB.LargerSide() > kSmallestPiece) {

@@ -14,7 +14,8 @@ FixedNumber LinesIntersectAt(const FixedBezier& a, const FixedBezier& b);
 // the two share an end point.
 bool CurveCrossesLine(const FixedBezier& curve, const FixedBezier& line, bool ignoreSharedEnds);
 // Halves the curves, taking turns, until their overlapping control boxes are at most 4
-// units wide.
+// units wide, or until both pieces lie within 4 units of their chords and the chords
+// decide: they meet when they cross or come within 4 units.
 bool CurvesIntersect(const FixedBezier& a, const FixedBezier& b);
 // Segments that share an end point meet there: they intersect unless ignoreSharedEnds is
 // set, and two lines that share one then never do.
