@@ -13,8 +13,14 @@ constexpr FixedNumber kNearStart = 6554;  // 0.1
 constexpr FixedNumber kNearEnd = 58982;   // 0.9
 
 struct Box {
-    explicit Box(const FixedBezier& curve) {
-        GetBezierBounds(&curve, &minX, &maxX, &minY, &maxY);
+    explicit Box(const FixedBezier& curve)
+        : minX(curve.points[0].x), maxX(minX), minY(curve.points[0].y), maxY(minY) {
+        for (int32_t i = 1; i <= curve.degree; ++i) {
+            minX = std::min(minX, curve.points[i].x.raw);
+            maxX = std::max(maxX, curve.points[i].x.raw);
+            minY = std::min(minY, curve.points[i].y.raw);
+            maxY = std::max(maxY, curve.points[i].y.raw);
+        }
     }
     bool Overlaps(const Box& other) const {
         return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY &&
@@ -24,8 +30,33 @@ struct Box {
         return std::max(int64_t{maxX} - minX, int64_t{maxY} - minY);
     }
 
-    FixedNumber minX, maxX, minY, maxY;
+    int32_t minX, maxX, minY, maxY;
 };
+
+// The floor of the mean, without overflow: SplitBezier's midpoints.
+int32_t Mid(int32_t a, int32_t b) {
+    return (a >> 1) + (b >> 1) + (a & b & 1);
+}
+
+FixedVector2 Mid(const FixedVector2& a, const FixedVector2& b) {
+    return {Mid(a.x, b.x), Mid(a.y, b.y)};
+}
+
+// SplitBezier for the quadratics and cubics that CurvesIntersect halves, kept here so
+// that the halving loop stays in one unit.
+void Halve(const FixedBezier& in, FixedBezier* first, FixedBezier* second) {
+    const FixedVector2* p = in.points;
+    if (in.degree == 2) {
+        const FixedVector2 a = Mid(p[0], p[1]), b = Mid(p[1], p[2]), m = Mid(a, b);
+        *first = {2, {p[0], a, m, {}}};
+        *second = {2, {m, b, p[2], {}}};
+        return;
+    }
+    const FixedVector2 a = Mid(p[0], p[1]), b = Mid(p[1], p[2]), c = Mid(p[2], p[3]);
+    const FixedVector2 d = Mid(a, b), e = Mid(b, c), m = Mid(d, e);
+    *first = {3, {p[0], a, d, m}};
+    *second = {3, {m, e, c, p[3]}};
+}
 
 const FixedVector2& Start(const FixedBezier& curve) {
     return curve.points[0];
@@ -69,12 +100,20 @@ double DistanceToChord(const Point2& p, const Point2& s, const Point2& e) {
     return std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy));
 }
 
-// Whether every control point lies within 4 units of the chord: the curve then stays
-// that close to it too.
+// Whether every control point lies within 4 units of the chord's line and of its box: the
+// curve then stays that close to the chord too. Squares spare the roots.
 bool IsFlat(const FixedBezier& curve) {
     const Point2 s = Unscaled(Start(curve)), e = Unscaled(End(curve));
-    for (int32_t i = 1; i < curve.degree; ++i)
-        if (DistanceToChord(Unscaled(curve.points[i]), s, e) > kSmallestPiece) return false;
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double limit = kSmallestPiece * kSmallestPiece * (dx * dx + dy * dy);
+    for (int32_t i = 1; i < curve.degree; ++i) {
+        const Point2 p = Unscaled(curve.points[i]);
+        if (p.x < std::min(s.x, e.x) - kSmallestPiece || p.x > std::max(s.x, e.x) + kSmallestPiece ||
+            p.y < std::min(s.y, e.y) - kSmallestPiece || p.y > std::max(s.y, e.y) + kSmallestPiece)
+            return false;
+        const double cross = dx * (p.y - s.y) - dy * (p.x - s.x);
+        if (cross * cross > limit) return false;
+    }
     return true;
 }
 
@@ -93,6 +132,27 @@ bool ChordsMeet(const FixedBezier& a, const FixedBezier& b) {
     const double nearest = std::min({DistanceToChord(a0, b0, b1), DistanceToChord(a1, b0, b1),
                                      DistanceToChord(b0, a0, a1), DistanceToChord(b1, a0, a1)});
     return nearest <= kSmallestPiece;
+}
+
+// CurvesIntersect with the boxes known. The halves go first in each call, so the two
+// curves take turns being halved.
+bool PiecesIntersect(const FixedBezier& a, const Box& boxA, const FixedBezier& b,
+                     const Box& boxB) {
+    if (!boxA.Overlaps(boxB)) return false;
+    // Two pieces that have become flat are decided by their chords: halving them down to
+    // 4 units would take time in proportion to their length over their gap when they run
+    // side by side.
+    if (IsFlat(a) && IsFlat(b)) return ChordsMeet(a, b);
+    FixedBezier first, second;
+    if (boxB.LargerSide() > kSmallestPiece) {
+        Halve(b, &first, &second);
+        return PiecesIntersect(first, Box(first), a, boxA) ||
+               PiecesIntersect(second, Box(second), a, boxA);
+    }
+    if (boxA.LargerSide() <= kSmallestPiece) return true;
+    Halve(a, &first, &second);
+    return PiecesIntersect(b, boxB, first, Box(first)) ||
+           PiecesIntersect(b, boxB, second, Box(second));
 }
 
 }  // namespace
@@ -127,21 +187,7 @@ bool CurveCrossesLine(const FixedBezier& curve, const FixedBezier& line, bool ig
 }
 
 bool CurvesIntersect(const FixedBezier& a, const FixedBezier& b) {
-    const Box boxA(a), boxB(b);
-    if (!boxA.Overlaps(boxB)) return false;
-    // Two pieces that have become flat are decided by their chords: halving them down to
-    // 4 units would take time in proportion to their length over their gap when they run
-    // side by side.
-    if (IsFlat(a) && IsFlat(b)) return ChordsMeet(a, b);
-    FixedBezier first, second;
-    // The halves go first in each call, so the two curves take turns being halved.
-    if (boxB.LargerSide() > kSmallestPiece) {
-        SplitBezier(&b, &first, &second);
-        return CurvesIntersect(first, a) || CurvesIntersect(second, a);
-    }
-    if (boxA.LargerSide() <= kSmallestPiece) return true;
-    SplitBezier(&a, &first, &second);
-    return CurvesIntersect(b, first) || CurvesIntersect(b, second);
+    return PiecesIntersect(a, Box(a), b, Box(b));
 }
 
 bool BeziersIntersect(const FixedBezier& a, const FixedBezier& b, bool ignoreSharedEnds) {
