@@ -42,8 +42,10 @@ FixedVector2 At(const Cubic& c, int i) {
 struct Box {
     double minX, maxX, minY, maxY;
     explicit Box(const Cubic& c)
-        : minX(*std::min_element(c.x, c.x + 4)), maxX(*std::max_element(c.x, c.x + 4)),
-          minY(*std::min_element(c.y, c.y + 4)), maxY(*std::max_element(c.y, c.y + 4)) {}
+        : minX(*std::min_element(c.x, c.x + 4)),
+          maxX(*std::max_element(c.x, c.x + 4)),
+          minY(*std::min_element(c.y, c.y + 4)),
+          maxY(*std::max_element(c.y, c.y + 4)) {}
     bool Overlaps(const Box& o) const {
         return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
     }

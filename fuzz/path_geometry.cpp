@@ -105,7 +105,8 @@ void Run(Input& in) {
                 s->ParameterAtLength(&t, distance);
                 for (int32_t q = 1; q <= group.CountLeaves() && crossings < kMostCrossings; ++q) {
                     const T2DPath* b = group.GetLeaf(q);
-                    for (int32_t j = 1; j <= b->CountSegments() && crossings < kMostCrossings; ++j, ++crossings)
+                    for (int32_t j = 1; j <= b->CountSegments() && crossings < kMostCrossings;
+                         ++j, ++crossings)
                         SegmentsIntersect(s, b->SegmentAtIndex(j), settings & 1);
                 }
             }

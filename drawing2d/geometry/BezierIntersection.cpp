@@ -23,12 +23,9 @@ struct Box {
         }
     }
     bool Overlaps(const Box& other) const {
-        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY &&
-               other.minY <= maxY;
+        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
     }
-    int64_t LargerSide() const {
-        return std::max(int64_t{maxX} - minX, int64_t{maxY} - minY);
-    }
+    int64_t LargerSide() const { return std::max(int64_t{maxX} - minX, int64_t{maxY} - minY); }
 
     int32_t minX, maxX, minY, maxY;
 };
@@ -108,7 +105,8 @@ bool IsFlat(const FixedBezier& curve) {
     const double limit = kSmallestPiece * kSmallestPiece * (dx * dx + dy * dy);
     for (int32_t i = 1; i < curve.degree; ++i) {
         const Point2 p = Unscaled(curve.points[i]);
-        if (p.x < std::min(s.x, e.x) - kSmallestPiece || p.x > std::max(s.x, e.x) + kSmallestPiece ||
+        if (p.x < std::min(s.x, e.x) - kSmallestPiece ||
+            p.x > std::max(s.x, e.x) + kSmallestPiece ||
             p.y < std::min(s.y, e.y) - kSmallestPiece || p.y > std::max(s.y, e.y) + kSmallestPiece)
             return false;
         const double cross = dx * (p.y - s.y) - dy * (p.x - s.x);
@@ -136,8 +134,7 @@ bool ChordsMeet(const FixedBezier& a, const FixedBezier& b) {
 
 // CurvesIntersect with the boxes known. The halves go first in each call, so the two
 // curves take turns being halved.
-bool PiecesIntersect(const FixedBezier& a, const Box& boxA, const FixedBezier& b,
-                     const Box& boxB) {
+bool PiecesIntersect(const FixedBezier& a, const Box& boxA, const FixedBezier& b, const Box& boxB) {
     if (!boxA.Overlaps(boxB)) return false;
     // Two pieces that have become flat are decided by their chords: halving them down to
     // 4 units would take time in proportion to their length over their gap when they run

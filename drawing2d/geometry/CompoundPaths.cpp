@@ -134,8 +134,8 @@ bool PointInsideCorner(const FixedVector2& point, const T2DSegment& incoming,
     return leftOfIn || leftOfOut;
 }
 
-bool FindClosestBridge(const T2DPath& hole, const T2DPath& outline, int64_t* best,
-                       int64_t limit, Bridge* bridge) {
+bool FindClosestBridge(const T2DPath& hole, const T2DPath& outline, int64_t* best, int64_t limit,
+                       Bridge* bridge) {
     bool found = false;
     for (int32_t i = 1; i <= hole.CountSegments(); ++i) {
         const T2DSegment& holeOut = *hole.SegmentAtIndex(i);

@@ -38,8 +38,8 @@ struct Bridge {
 
 // Looks for a pair closer (|dx| + |dy|) than both best and limit; true when one was
 // found, which then is in bridge and its distance in best.
-bool FindClosestBridge(const T2DPath& hole, const T2DPath& outline, int64_t* best,
-                       int64_t limit, Bridge* bridge);
+bool FindClosestBridge(const T2DPath& hole, const T2DPath& outline, int64_t* best, int64_t limit,
+                       Bridge* bridge);
 // Splices clones of the holes into the outline, the closest pair first; holes that no
 // anchor of the outline can see are left out.
 void MergeHoles(PointerList* holes, T2DPath* outline);

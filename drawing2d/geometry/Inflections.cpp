@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr FixedNumber kSplitAfter = 6554;   // 0.1
+constexpr FixedNumber kSplitAfter = 6554;    // 0.1
 constexpr FixedNumber kSplitBefore = 58982;  // 0.9
 constexpr int64_t kStraightCross = 8;
 constexpr int32_t kCoincide = 4;
@@ -76,9 +76,9 @@ FixedNumber InflectionParameter(const T2DSegment& cubic) {
     }
     const FixedVector2 &first = curve.points[1], &second = curve.points[2];
     const LineEquation line(first, second);
-    const FixedNumber t = CubicRoot(line.ValueAt(curve.points[0]), line.ValueAt(first),
-                                    line.ValueAt(second), line.ValueAt(curve.points[3]),
-                                    kRootSearchDepth);
+    const FixedNumber t =
+        CubicRoot(line.ValueAt(curve.points[0]), line.ValueAt(first), line.ValueAt(second),
+                  line.ValueAt(curve.points[3]), kRootSearchDepth);
     if (t == kNoParameter) return kNoParameter;
     const FixedVector2 at = EvaluateBezier(curve, t);
     if (!WithinRange(at.x, first.x, second.x) || !WithinRange(at.y, first.y, second.y))

@@ -37,8 +37,7 @@ FixedVector2 ControlShift(const FixedVector3& end, const FixedVector3& middle,
                   WrapSubtract(end.x, middle.x), WrapSubtract(end.y, middle.y));
 }
 
-FixedVector3 NormalOf(const T2DSegment& segment,
-                      void (T2DSegment::*tangent)(FixedVector3*) const) {
+FixedVector3 NormalOf(const T2DSegment& segment, void (T2DSegment::*tangent)(FixedVector3*) const) {
     FixedVector3 t;
     (segment.*tangent)(&t);
     return LeftNormal(t);

@@ -12,7 +12,9 @@ FixedVector3 LeftNormal(const FixedVector3& tangent) {
 
 FixedVector2 IntoUnitRange(FixedVector2 direction) {
     if (direction.x == 0 && direction.y == 0) return direction;
-    auto larger = [&] { return std::max(std::abs(int64_t{direction.x}), std::abs(int64_t{direction.y})); };
+    auto larger = [&] {
+        return std::max(std::abs(int64_t{direction.x}), std::abs(int64_t{direction.y}));
+    };
     while (larger() > kFixedOne) direction.ShiftRightInPlace(1);
     while (larger() <= kFixedHalf) direction.ShiftLeftInPlace(1);
     return direction;

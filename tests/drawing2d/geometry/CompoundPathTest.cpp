@@ -44,7 +44,8 @@ std::vector<std::unique_ptr<T2DPath>> Paths(std::unique_ptr<T2DPath> a, std::uni
 
 std::vector<int32_t> Turnings(T2DGroup& group) {
     std::vector<int32_t> turnings;
-    for (int32_t i = 1; i <= group.CountLeaves(); ++i) turnings.push_back(group.GetLeaf(i)->TurningNumber());
+    for (int32_t i = 1; i <= group.CountLeaves(); ++i)
+        turnings.push_back(group.GetLeaf(i)->TurningNumber());
     return turnings;
 }
 
@@ -107,8 +108,8 @@ TEST(CompoundPath, TouchingBoundsAreNotInside) {
 }
 
 TEST(CompoundPath, FindLargestInsideTakesTheLaterOfEqualAreas) {
-    auto group = Compound(Paths(Rect(0, 0, 30, 30), Rect(1, 1, 5, 5), Rect(10, 10, 14, 14),
-                                Rect(-5, 0, 10, 8)));
+    auto group = Compound(
+        Paths(Rect(0, 0, 30, 30), Rect(1, 1, 5, 5), Rect(10, 10, 14, 14), Rect(-5, 0, 10, 8)));
     PointerList shapes, skip;
     for (int32_t i = 1; i <= 4; ++i) shapes.Append(group->ChildAt(i));
     T2DShape* outer = group->ChildAt(1);
@@ -184,7 +185,9 @@ TEST(CompoundPath, IslandsBecomeOutlinesOfTheirOwn) {
 TEST(CompoundPath, AHoleThatSeesNoAnchorIsLeftOut) {
     auto astroid = std::make_unique<T2DPath>();
     const FixedVector2 anchors[] = {P(40, 20), P(20, 40), P(0, 20), P(20, 0)};
-    auto halfway = [](FixedVector2 p) { return FixedVector2{(p.x + P(20, 20).x) / 2, (p.y + P(20, 20).y) / 2}; };
+    auto halfway = [](FixedVector2 p) {
+        return FixedVector2{(p.x + P(20, 20).x) / 2, (p.y + P(20, 20).y) / 2};
+    };
     astroid->BeginPath(anchors[0]);
     for (int i = 0; i < 4; ++i) {
         const FixedVector2 a = anchors[i], b = anchors[(i + 1) % 4];
@@ -200,8 +203,8 @@ TEST(CompoundPath, AHoleThatSeesNoAnchorIsLeftOut) {
 }
 
 TEST(CompoundPath, PlainGroupsAndMissingListsAreLeftAlone) {
-    auto plain = Compound(Paths(Rect(0, 0, 10, 10, false), Rect(2, 2, 8, 8)),
-                          TShapeAttributes::kPlainGroup);
+    auto plain =
+        Compound(Paths(Rect(0, 0, 10, 10, false), Rect(2, 2, 8, 8)), TShapeAttributes::kPlainGroup);
     Outlines out;
     plain->BridgeCompoundPaths(&out.list, false);
     EXPECT_EQ(out.list.Count(), 0);

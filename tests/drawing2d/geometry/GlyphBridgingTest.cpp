@@ -103,7 +103,8 @@ double DistanceToSegment(double x, double y, const Segment2& s) {
 
 // The bridges of the outlines on the canvas: their line segments that the contours do
 // not have, at device positions.
-std::vector<Segment2> Bridges(const std::vector<const T2DPath*>& outlines, const PointerList& contours) {
+std::vector<Segment2> Bridges(const std::vector<const T2DPath*>& outlines,
+                              const PointerList& contours) {
     std::vector<Segment2> bridges;
     auto device = [](const PathPoint* p, double& x, double& y) {
         x = kLeft + kScale * p->x / 65536.0;
@@ -203,8 +204,10 @@ TEST_F(GlyphBridging, TracedGlyphsBridgeIntoOutlinesThatFillLikeTheirContours) {
     Fill(nonzero, bridged, WINDING);
     Fill(evenOdd, contours, ALTERNATE);
     const auto directory = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(WriteBitmapPng((directory / "velmora-glyphs-bridged.png").c_str(), nonzero.bitmap()));
-    EXPECT_TRUE(WriteBitmapPng((directory / "velmora-glyphs-contours.png").c_str(), evenOdd.bitmap()));
+    EXPECT_TRUE(
+        WriteBitmapPng((directory / "velmora-glyphs-bridged.png").c_str(), nonzero.bitmap()));
+    EXPECT_TRUE(
+        WriteBitmapPng((directory / "velmora-glyphs-contours.png").c_str(), evenOdd.bitmap()));
 
     const std::vector<Segment2> bridges = Bridges(bridged, allContours);
     EXPECT_EQ(bridges.size(), 2 * 7u);  // two per hole: B 2, 8 2, % 2, g 1
@@ -215,7 +218,8 @@ TEST_F(GlyphBridging, TracedGlyphsBridgeIntoOutlinesThatFillLikeTheirContours) {
             if (nonzero.At(x, y) == evenOdd.At(x, y)) continue;
             ++differing;
             double nearest = 1e9;
-            for (const Segment2& b : bridges) nearest = std::min(nearest, DistanceToSegment(x + 0.5, y + 0.5, b));
+            for (const Segment2& b : bridges)
+                nearest = std::min(nearest, DistanceToSegment(x + 0.5, y + 0.5, b));
             EXPECT_LT(nearest, 1.5) << "pixel " << x << ", " << y;
         }
     }

@@ -17,13 +17,15 @@ namespace {
 constexpr double kUnit = 65536.0;
 
 std::unique_ptr<T2DPath> Square(bool counterClockwise, double side = 10) {
-    if (counterClockwise) return Polyline({P(0, 0), P(side, 0), P(side, side), P(0, side), P(0, 0)});
+    if (counterClockwise)
+        return Polyline({P(0, 0), P(side, 0), P(side, side), P(0, side), P(0, 0)});
     return Polyline({P(0, 0), P(0, side), P(side, side), P(side, 0), P(0, 0)});
 }
 
 std::vector<FixedVector2> Anchors(const T2DPath& path) {
     std::vector<FixedVector2> points;
-    for (int32_t i = 1; i <= path.CountPoints(); ++i) points.push_back(path.GetPointAt(i)->Position());
+    for (int32_t i = 1; i <= path.CountPoints(); ++i)
+        points.push_back(path.GetPointAt(i)->Position());
     return points;
 }
 
@@ -43,11 +45,11 @@ std::unique_ptr<T2DPath> Cubic(FixedVector2 s, FixedVector2 c1, FixedVector2 c2,
 
 TEST(PathGeometry, TurningNumbers) {
     // Chords of 16 units are too short to count.
-    auto tiny = Polyline({P(0, 0), FixedVector2{16, 0}, FixedVector2{16, 16}, FixedVector2{0, 16},
-                          P(0, 0)});
+    auto tiny = Polyline(
+        {P(0, 0), FixedVector2{16, 0}, FixedVector2{16, 16}, FixedVector2{0, 16}, P(0, 0)});
     auto bowtie = Polyline({P(0, 0), P(10, 10), P(10, 0), P(0, 10), P(0, 0)});
-    auto twice = Polyline({P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 1), P(9, 1), P(9, 9),
-                           P(1, 9), P(0, 0)});
+    auto twice = Polyline(
+        {P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 1), P(9, 1), P(9, 9), P(1, 9), P(0, 0)});
     struct Case {
         const char* name;
         T2DPath* path;

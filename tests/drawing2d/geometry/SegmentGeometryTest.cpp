@@ -85,8 +85,8 @@ TEST(SegmentGeometry, SegmentsIntersect) {
     Case cases[] = {
         {"crossing lines", Segment({P(0, 0), P(10, 10)}), Segment({P(0, 10), P(10, 0)}), true,
          true},
-        {"lines sharing an end", Segment({P(0, 0), P(10, 0)}), Segment({P(10, 0), P(10, 10)}),
-         true, false},
+        {"lines sharing an end", Segment({P(0, 0), P(10, 0)}), Segment({P(10, 0), P(10, 10)}), true,
+         false},
         {"parallel lines", Segment({P(0, 0), P(10, 0)}), Segment({P(0, 1), P(10, 1)}), false,
          false},
         {"a line short of the other", Segment({P(0, 0), P(10, 10)}), Segment({P(6, 0), P(10, 2)}),
@@ -99,9 +99,8 @@ TEST(SegmentGeometry, SegmentsIntersect) {
          Segment({P(30, 0), P(40, 0)}), true, false},
         {"line under an arch", Segment({P(0, -1), P(30, -1)}),
          Segment({P(0, 0), P(10, 10), P(20, 10), P(30, 0)}), false, false},
-        {"line crossing near the arch's end",
-         Segment({P(0, 0), P(10, 10), P(20, 10), P(30, 0)}), Segment({P(28, -5), P(29, 5)}),
-         true, true},
+        {"line crossing near the arch's end", Segment({P(0, 0), P(10, 10), P(20, 10), P(30, 0)}),
+         Segment({P(28, -5), P(29, 5)}), true, true},
         {"two arches", Segment({P(0, 0), P(10, 10), P(20, 10), P(30, 0)}),
          Segment({P(0, 6), P(10, -4), P(20, -4), P(30, 6)}), true, true},
         {"nested arches", Segment({P(0, 0), P(10, 10), P(20, 10), P(30, 0)}),
@@ -115,8 +114,8 @@ TEST(SegmentGeometry, SegmentsIntersect) {
          Segment({P(0, 0), P(10000, 20000), P(20000, 20000), P(30000, 0)}),
          Segment({P(0, 0.125), P(10000, 20000.125), P(20000, 20000.125), P(30000, 0.125)}), false,
          false},
-        {"quadratic and line", Segment({P(0, 0), P(5, 10), P(10, 0)}),
-         Segment({P(5, -1), P(5, 9)}), true, true},
+        {"quadratic and line", Segment({P(0, 0), P(5, 10), P(10, 0)}), Segment({P(5, -1), P(5, 9)}),
+         true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SegmentsIntersect(&Only(c.a), &Only(c.b), false), c.plain) << c.name;
@@ -151,15 +150,21 @@ TEST(SegmentGeometry, RootSearches) {
         double t, tolerance;  // t < 0: no root
     } cubics[] = {
         {"symmetric", {-one, -one, one, one}, kRootSearchDepth, 0.5, 1e-4},
-        {"linear at a quarter", {-one / 4, one / 12, 5 * one / 12, 3 * one / 4}, kRootSearchDepth,
-         0.25, 1e-4},
+        {"linear at a quarter",
+         {-one / 4, one / 12, 5 * one / 12, 3 * one / 4},
+         kRootSearchDepth,
+         0.25,
+         1e-4},
         {"all positive", {1, 5, one, 3}, kRootSearchDepth, -1, 0},
         {"all negative", {-1, -5, -one, -3}, kRootSearchDepth, -1, 0},
         {"within the band", {2, -2, 1, 0}, kRootSearchDepth, 0.5, 0},
         {"no depth", {-one, -one, one, one}, 0, -1, 0},
         {"one deep", {-one, -one, one, one}, 1, -1, 0},
-        {"far beyond 16.16", {-(one << 14), one << 14, one << 14, one << 14}, kRootSearchDepth,
-         0.2063, 1e-3},
+        {"far beyond 16.16",
+         {-(one << 14), one << 14, one << 14, one << 14},
+         kRootSearchDepth,
+         0.2063,
+         1e-3},
     };
     for (const Case& c : cubics) {
         const FixedNumber t = CubicRoot(c.w[0], c.w[1], c.w[2], c.w[3], c.depth);
