@@ -132,24 +132,35 @@ bool ChordsMeet(const FixedBezier& a, const FixedBezier& b) {
     return nearest <= kSmallestPiece;
 }
 
-// CurvesIntersect with the boxes known. The halves go first in each call, so the two
-// curves take turns being halved.
-bool PiecesIntersect(const FixedBezier& a, const Box& boxA, const FixedBezier& b, const Box& boxB) {
-    if (!boxA.Overlaps(boxB)) return false;
+// A curve being halved, with its box and, once asked, whether it is flat.
+struct Piece {
+    explicit Piece(const FixedBezier& from) : curve(from), box(from) {}
+    bool Flat() const {
+        if (flat < 0) flat = IsFlat(curve);
+        return flat;
+    }
+
+    FixedBezier curve;
+    Box box;
+    mutable int8_t flat = -1;
+};
+
+// CurvesIntersect over pieces. The halves go first in each call, so the two curves take
+// turns being halved.
+bool PiecesIntersect(const Piece& a, const Piece& b) {
+    if (!a.box.Overlaps(b.box)) return false;
     // Two pieces that have become flat are decided by their chords: halving them down to
     // 4 units would take time in proportion to their length over their gap when they run
     // side by side.
-    if (IsFlat(a) && IsFlat(b)) return ChordsMeet(a, b);
+    if (b.Flat() && a.Flat()) return ChordsMeet(a.curve, b.curve);
     FixedBezier first, second;
-    if (boxB.LargerSide() > kSmallestPiece) {
-        Halve(b, &first, &second);
-        return PiecesIntersect(first, Box(first), a, boxA) ||
-               PiecesIntersect(second, Box(second), a, boxA);
+    if (b.box.LargerSide() > kSmallestPiece) {
+        Halve(b.curve, &first, &second);
+        return PiecesIntersect(Piece(first), a) || PiecesIntersect(Piece(second), a);
     }
-    if (boxA.LargerSide() <= kSmallestPiece) return true;
-    Halve(a, &first, &second);
-    return PiecesIntersect(b, boxB, first, Box(first)) ||
-           PiecesIntersect(b, boxB, second, Box(second));
+    if (a.box.LargerSide() <= kSmallestPiece) return true;
+    Halve(a.curve, &first, &second);
+    return PiecesIntersect(b, Piece(first)) || PiecesIntersect(b, Piece(second));
 }
 
 }  // namespace
@@ -184,7 +195,7 @@ bool CurveCrossesLine(const FixedBezier& curve, const FixedBezier& line, bool ig
 }
 
 bool CurvesIntersect(const FixedBezier& a, const FixedBezier& b) {
-    return PiecesIntersect(a, Box(a), b, Box(b));
+    return PiecesIntersect(Piece(a), Piece(b));
 }
 
 bool BeziersIntersect(const FixedBezier& a, const FixedBezier& b, bool ignoreSharedEnds) {
