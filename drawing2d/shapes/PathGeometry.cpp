@@ -1,5 +1,7 @@
 #include "drawing2d/shapes/PathGeometry.h"
 
+#include "drawing2d/geometry/BezierIntersection.h"
+
 namespace {
 
 struct Splitter {
@@ -64,7 +66,9 @@ void SplitSegmentAt(const T2DSegment* segment, FixedNumber t, bool select, T2DSe
     }
 }
 
-bool SegmentsIntersect(const T2DSegment*, const T2DSegment*, bool) {
-    FailNotImplemented();
-    return false;
+bool SegmentsIntersect(const T2DSegment* a, const T2DSegment* b, bool ignoreSharedEnds) {
+    FixedBezier first, second;
+    a->ToBezier(&first, true);
+    b->ToBezier(&second, true);
+    return BeziersIntersect(first, second, ignoreSharedEnds);
 }

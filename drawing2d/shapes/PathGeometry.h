@@ -8,5 +8,6 @@
 void SplitSegmentAt(const T2DSegment* segment, FixedNumber t, bool select, T2DSegment** first,
                     T2DSegment** second);
 
-// Whether the two segments cross; not in yet (-3).
+// Whether the two segments cross or touch, as BeziersIntersect decides; a cubic whose
+// controls lie on its ends counts as a line.
 bool SegmentsIntersect(const T2DSegment* a, const T2DSegment* b, bool ignoreSharedEnds);

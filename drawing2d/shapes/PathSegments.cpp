@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "drawing2d/geometry/CurveLength.h"
+#include "drawing2d/geometry/Inflections.h"
+#include "drawing2d/geometry/SegmentOffset.h"
 #include "drawing2d/ports/TDrawingPort.h"
 #include "foundation/memory/Memory.h"
 
@@ -227,9 +230,13 @@ void T2DSegment::Reverse() {
 }
 
 void T2DSegment::Length(FixedNumber* out) const {
-    *out = 0;
-    if (controlCount_ != kLine) return FailNotImplemented();  // the flattening walk
-    *out = Distance(GetStart(), GetEnd());
+    if (controlCount_ == kLine) {
+        *out = Distance(GetStart(), GetEnd());
+        return;
+    }
+    FixedBezier curve;
+    ToBezier(&curve, false);
+    *out = FlattenedLength(curve);
 }
 
 void T2DSegment::ApproxLength(FixedNumber* out) const {
@@ -241,7 +248,12 @@ void T2DSegment::ApproxLength(FixedNumber* out) const {
 
 void T2DSegment::ParameterAtLength(FixedNumber* out, FixedNumber distance) const {
     *out = 0;
-    if (controlCount_ != kLine) return FailNotImplemented();  // the flattening walk
+    if (controlCount_ != kLine) {
+        FixedBezier curve;
+        ToBezier(&curve, false);
+        *out = FlattenedParameterAtLength(curve, distance);
+        return;
+    }
     FixedNumber length;
     Length(&length);
     if (length != 0) FixedDivide(out, &distance, &length);
@@ -263,9 +275,7 @@ void T2DSegment::UnionCurveBounds(ShapeRect* rect) const {
 }
 
 bool T2DSegment::HasInflection() const {
-    if (controlCount_ != kCubic) return false;
-    FailNotImplemented();  // the chord and control-leg crossing test
-    return false;
+    return controlCount_ == kCubic && CubicHasInflection(*this);
 }
 
 bool T2DSegment::IsStraight() const {
@@ -279,9 +289,9 @@ bool T2DSegment::IsStraight() const {
     }
 }
 
-T2DSegment* T2DSegment::OffsetCopy(const T2DSegment*, const T2DSegment*, FixedNumber) const {
-    FailNotImplemented();
-    return nullptr;
+T2DSegment* T2DSegment::OffsetCopy(const T2DSegment* previous, const T2DSegment* next,
+                                   FixedNumber distance) const {
+    return OffsetSegmentCopy(*this, previous, next, distance);
 }
 
 T2DLineSegment::T2DLineSegment(PathPoint* start, PathPoint* end)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "drawing2d/geometry/CompoundPaths.h"
 #include "drawing2d/ports/TDrawingPort.h"
 #include "drawing2d/shapes/PathPoint.h"
 #include "foundation/threads/CoThreads.h"
@@ -246,8 +247,10 @@ void T2DGroup::ApplyTransform(const TTransform2D& transform, bool relayout) {
 
 void T2DGroup::OrientPaths(bool direction, bool reverse) {
     for (int32_t i = 1; i <= CountChildren(); ++i) ChildAt(i)->OrientPaths(direction, reverse);
-    // The nesting pass that turns inner paths of a compound path the other way.
-    if (attributes_.type == TShapeAttributes::kCompoundPath) FailNotImplemented();
+    if (attributes_.type != TShapeAttributes::kCompoundPath) return;
+    // Paths nested inside others turn the other way, level by level.
+    PointerList processed;
+    OrientNested(nullptr, children_, !direction, reverse, &processed);
 }
 
 void T2DGroup::SplitAtInflections() {
@@ -353,6 +356,13 @@ void T2DGroup::SetAttributes(const TShapeAttributes& attributes) {
     InvalidateBounds();
 }
 
-void T2DGroup::BridgeCompoundPaths(PointerList*, bool) {
-    FailNotImplemented();
+void T2DGroup::BridgeCompoundPaths(PointerList* out, bool alreadyOriented) {
+    if (out == nullptr || attributes_.type != TShapeAttributes::kCompoundPath) return;
+    if (!alreadyOriented) OrientPaths(false, true);
+    ShapeMatch match;
+    match.descend = 1;
+    match.all = 1;
+    PointerList paths;
+    CollectMatching(true, match, &paths);
+    BridgePaths(paths, out);
 }

@@ -76,7 +76,9 @@ public:
     T2DShape* ChildAt(int32_t index) const { return static_cast<T2DShape*>(children_.At(index)); }
     const TShapeAttributes& GetAttributes() const { return attributes_; }
     void SetAttributes(const TShapeAttributes& attributes);
-    // Appends the simple outlines of a compound path, its holes bridged in; not in yet (-3).
+    // Appends to out the simple outlines of a compound path, each outer contour a clone
+    // with its holes bridged in; nothing for another type of group or without out. What
+    // was appended before a failure stays.
     void BridgeCompoundPaths(PointerList* out, bool alreadyOriented);
     FixedNumber GetDepth() const { return depth_; }
 

@@ -310,17 +310,3 @@ void T2DPath::UnionBounds(ShapeRect* out) const {
     *out = ShapeRect::Empty();
     for (int32_t i = 1; i <= CountSegments(); ++i) SegmentAtIndex(i)->UnionCurveBounds(out);
 }
-
-void T2DPath::Reverse() {
-    FailNotImplemented();
-}
-
-int32_t T2DPath::TurningNumber() const {
-    FailNotImplemented();
-    return 0;
-}
-
-bool T2DPath::RunsForward() const {
-    FailNotImplemented();
-    return false;
-}

@@ -106,10 +106,25 @@ public:
     // Moves the anchor selection one place along the path.
     void ShiftSelection(bool forward);
 
-    // Geometry whose algorithms are not in yet; they fail with -3.
+    // The segments in the opposite order, each turned round; the end handles swap and the
+    // reversed flag flips.
     void Reverse();
     int32_t TurningNumber() const;
+    // Whether the path runs in the outer direction its reversed flag asks for.
     bool RunsForward() const;
+    // Replaces the path by its parallel outline, to the left of its direction (to the
+    // right when the reversed flag is set).
+    void Offset(FixedNumber distance) override;
+    // A closed path notes in its reversed flag whether it runs against the direction (0
+    // counter-clockwise) and, when reverse is set, turns round instead.
+    void OrientPaths(bool direction, bool reverse) override;
+    void SplitAtInflections() override;
+    void RemoveSmallSegments(FixedNumber fraction) override;
+    // Bridges the hole in at this path's segment outlineIndex: a line from its start to
+    // the start of the hole's segment holeIndex, the hole's segments from there round,
+    // and a line back over copies of the two points. Takes the hole's segments and
+    // deletes the hole.
+    void SpliceHole(T2DPath* hole, int32_t holeIndex, int32_t outlineIndex);
 
     bool IsClosed() const { return closed_; }
     bool IsReversed() const { return reversed_; }
