@@ -32,6 +32,19 @@ void ReadNumbers(RStream& stream, int32_t* values, int count) {
     for (int i = 0; i < count; ++i) stream.ReadLong(values[i]);
 }
 
+// The block's last line end belongs to the block, so that the content reads back as it
+// was written.
+void SkipLineEnd(RStream& stream) {
+    uint8_t byte = 0;
+    stream.Read(&byte, 1);
+    if (stream.GetLastCount() == 0) return;
+    if (byte == '\r') {
+        stream.Read(&byte, 1);
+        if (stream.GetLastCount() == 0) return;
+    }
+    if (byte != '\n') stream.PutBack(byte);
+}
+
 void WriteNumbers(RStream& stream, const char* key, const int32_t* values, int count) {
     stream.WriteNulTerminated(key);
     for (int i = 0; i < count; ++i) {
@@ -132,6 +145,7 @@ void RFileDocument::ReadPageSetup(RStream& stream, uint32_t, int32_t mode) {
         ReadNumbers(stream, paper, 2);
         ExpectKey(stream, "PrintableArea=");
         ReadNumbers(stream, area, 4);
+        SkipLineEnd(stream);
         // Taken only once the whole block has been read.
         landscape_ = flag == 'T';
         std::memcpy(paperSize_, paper, sizeof paper);
@@ -159,7 +173,7 @@ void RFileDocument::WriteDocument(RFileSpec* file, uint32_t type, bool copy) {
 uint32_t RFileDocument::ResolveType(RFileSpec* file, uint32_t type) {
     if (type == kAnyFileType || FindFileTypeByCode(GetRegisteredFileTypes(), type) != nullptr)
         file->GetFileType(type);
-    if (type == kAnyFileType) RaiseFailure(kFailUnknownFileType, 0);
+    if (type == kAnyFileType || type == 0) RaiseFailure(kFailUnknownFileType, 0);
     return type;
 }
 
@@ -199,6 +213,7 @@ void RFileDocument::Revert() {
         FreeContent();
         if (handler_->HasFile()) {
             RFileSpec* file = handler_->GetFileSpec();
+            if (!file->Exists()) RaiseFailure(kFailFileNotFound, 0);
             uint32_t type = 0;
             file->GetFileType(type);
             documentKind_ = FailIfNull(GetApplication())->GetDocumentKindForFile(kCommandOpen, file);

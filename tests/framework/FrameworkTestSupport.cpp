@@ -117,13 +117,14 @@ RFileSpec* TestApplication::MakeFileSpec(int32_t) {
     return fileSpecMaker != nullptr ? fileSpecMaker() : new RWinFileSpec;
 }
 
-bool TestApplication::ChooseFileToSave(int32_t, RFileSpec* file, PointerList*, uint32_t*,
+bool TestApplication::ChooseFileToSave(int32_t, RFileSpec* file, PointerList*, uint32_t* type,
                                        RFileDocument*) {
     RString255 suggested;
     file->GetPath(suggested);
     saveQuestions.emplace_back(suggested.GetBuffer());
     if (saveChoice.empty()) return false;
     file->SetPath(saveChoice.c_str(), false);
+    file->GetFileType(*type);
     return true;
 }
 

@@ -91,7 +91,8 @@ public:
     void RunQueue();
 
     std::vector<RDocument*> documents;
-    // The save dialog's answer: the Win32 path chosen, or empty to cancel.
+    // The save dialog's answer: the Win32 path chosen (its type is the file's), or empty
+    // to cancel.
     std::string saveChoice;
     // The save dialog's questions: the suggested path of each.
     std::vector<std::string> saveQuestions;
