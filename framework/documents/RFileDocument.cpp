@@ -57,8 +57,9 @@ void WriteNumbers(RStream& stream, const char* key, const int32_t* values, int c
 }  // namespace
 
 RFileDocument::RFileDocument(RFileSpec* file, uint32_t type) : fileType_(type) {
-    if (gDefaultFileType == kUnknownType)
-        gDefaultFileType = FailIfNull(GetApplication())->GetMainFileType();
+    RApplication* application = GetApplication();
+    if (gDefaultFileType == kUnknownType && application != nullptr)
+        gDefaultFileType = application->GetMainFileType();
     if (file == nullptr) file = MakeFileSpec(kCommandNew);
     // The half-built document goes with the failure; only the specification is ours to free.
     if (std::optional<CaughtFailure> failure = CatchFailure([&] { handler_ = MakeFileHandler(file); })) {
