@@ -62,7 +62,8 @@ RFileDocument::RFileDocument(RFileSpec* file, uint32_t type) : fileType_(type) {
         gDefaultFileType = application->GetMainFileType();
     if (file == nullptr) file = MakeFileSpec(kCommandNew);
     // The half-built document goes with the failure; only the specification is ours to free.
-    if (std::optional<CaughtFailure> failure = CatchFailure([&] { handler_ = MakeFileHandler(file); })) {
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { handler_ = MakeFileHandler(file); })) {
         delete file;
         RaiseFailure(failure->code, failure->message);
     }
@@ -217,7 +218,8 @@ void RFileDocument::Revert() {
             if (!file->Exists()) RaiseFailure(kFailFileNotFound, 0);
             uint32_t type = 0;
             file->GetFileType(type);
-            documentKind_ = FailIfNull(GetApplication())->GetDocumentKindForFile(kCommandOpen, file);
+            documentKind_ =
+                FailIfNull(GetApplication())->GetDocumentKindForFile(kCommandOpen, file);
             handler_->ReadFile(type, 0);
         } else {
             InitContent();
@@ -227,6 +229,7 @@ void RFileDocument::Revert() {
     if (!failure) return;
     // Once the content is gone the document closes, after the failure has been reported.
     if (contentFreed) PostCommand(new RCloseDocumentCommand(this));
-    const int16_t code = failure->code == kFailFileNotFound ? kFailRevertFileMissing : failure->code;
+    const int16_t code =
+        failure->code == kFailFileNotFound ? kFailRevertFileMissing : failure->code;
     RaiseFailure(code, failure->message);
 }

@@ -173,7 +173,8 @@ bool RFileHandler::ChooseDirectWrite(RFileSpec* file, uint32_t type) {
     if (free >= needed) return directByMode;
     int32_t size = 0;
     if (file->Exists()) file->GetFileSize(size);
-    const uint64_t old = size > 0 ? (static_cast<uint64_t>(size) + sectorSize - 1) / sectorSize : 0u;
+    const uint64_t old =
+        size > 0 ? (static_cast<uint64_t>(size) + sectorSize - 1) / sectorSize : 0u;
     if (free + old < needed || saveMode_ == 0) RaiseFailure(kFailDiskFull, 0);
     if (saveMode_ == 1 || saveMode_ == 3) {
         RString255 name;
@@ -232,7 +233,8 @@ void RFileHandler::Save(int32_t command, bool askForFile, bool checkFile, bool c
     if (types != nullptr) FreeFileTypeList(types);
     if (!failure) return;
     // A cancellation stays silent.
-    if (failure->message == kSilentCancelMessage) return RaiseFailure(failure->code, failure->message);
+    if (failure->message == kSilentCancelMessage)
+        return RaiseFailure(failure->code, failure->message);
     const int32_t message = !askForFile ? kSaveFailedMessage
                             : copy      ? kSaveCopyFailedMessage
                                         : kSaveAsFailedMessage;
@@ -243,8 +245,7 @@ void RFileHandler::WriteDirect(int32_t, bool copy, bool, RFileSpec* file, uint32
     WriteReplacing(copy, file, type);
 }
 
-void RFileHandler::WriteThroughTempFile(int32_t, bool copy, bool, RFileSpec* file,
-                                        uint32_t type) {
+void RFileHandler::WriteThroughTempFile(int32_t, bool copy, bool, RFileSpec* file, uint32_t type) {
     WriteReplacing(copy, file, type);
 }
 

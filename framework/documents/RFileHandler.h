@@ -36,8 +36,7 @@ public:
     // numbered when that name is taken or is the target's own) and creates it
     // exclusively with the target's permissions, so that no existing file is touched.
     virtual void MakeTempFileName(RFileSpec* target, RString& path);
-    virtual bool AskSaveFile(int32_t command, RFileSpec* file, PointerList* types,
-                             uint32_t* type);
+    virtual bool AskSaveFile(int32_t command, RFileSpec* file, PointerList* types, uint32_t* type);
     virtual void Save(int32_t command, bool askForFile, bool checkFile, bool copy);
     virtual void WriteDirect(int32_t command, bool copy, bool check, RFileSpec* file,
                              uint32_t type);

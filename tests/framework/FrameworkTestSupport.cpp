@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/files/RFileSpec.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/resources/ResourceChain.h"
@@ -9,7 +10,6 @@
 #include "framework/views/RIncludeView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewGlobals.h"
-#include "foundation/files/RFileSpec.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RGDPort.h"

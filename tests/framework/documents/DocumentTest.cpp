@@ -125,9 +125,8 @@ TEST_F(DocumentsTest, SaveAndRevertCommandsGoThroughTheQueue) {
     EXPECT_EQ(application.queue.size(), 6u);
     answers_ = {1, 2};  // revert once, then cancel
     application.RunQueue();
-    EXPECT_EQ(document->saves,
-              (std::vector<int32_t>{kCommandSave, kCommandSaveAs, kCommandSaveCopy,
-                                    kCommandSaveAgain}));
+    EXPECT_EQ(document->saves, (std::vector<int32_t>{kCommandSave, kCommandSaveAs, kCommandSaveCopy,
+                                                     kCommandSaveAgain}));
     EXPECT_EQ(document->reverts, 1);
     EXPECT_EQ(alerts_, (std::vector<int16_t>{kRevertAlert, kRevertAlert}));
 }

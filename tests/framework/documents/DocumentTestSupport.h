@@ -1,8 +1,8 @@
 #pragma once
 #include <deque>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/resources/ResourceFile.h"

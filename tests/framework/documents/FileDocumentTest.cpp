@@ -216,8 +216,8 @@ TEST_F(FileDocumentTest, ShortVolumeAsksOrFails) {
         alerts_.clear();
         if (test.answer != 0) answers_.push_back(test.answer);
         EXPECT_EQ(FailureOf([&] { document->Save(kCommandSave); }), test.result);
-        EXPECT_EQ(alerts_, test.answer != 0 ? std::vector<int16_t>{kSpaceAlert}
-                                            : std::vector<int16_t>{});
+        EXPECT_EQ(alerts_,
+                  test.answer != 0 ? std::vector<int16_t>{kSpaceAlert} : std::vector<int16_t>{});
         const bool saved = test.result == kNoFailure;
         EXPECT_EQ(ReadFile("big.txt"), saved ? kDefaultBlock + "n" : std::string(8 * 512, 'o'));
         EXPECT_EQ(ListFolder(), std::vector<std::string>{"big.txt"});
@@ -245,9 +245,9 @@ TEST_F(FileDocumentTest, HandlerReadsByTheFilesType) {
         auto* document = new TextDocument(SpecOf(test.file), test.given);
         EXPECT_EQ(FailureOf([&] { document->GetFileHandler()->ReadFile(test.given, 0); }).first,
                   test.code);
-        EXPECT_EQ(document->streamReads,
-                  test.streamType != 0 ? std::vector<uint32_t>{test.streamType}
-                                       : std::vector<uint32_t>{});
+        EXPECT_EQ(document->streamReads, test.streamType != 0
+                                             ? std::vector<uint32_t>{test.streamType}
+                                             : std::vector<uint32_t>{});
         EXPECT_EQ(document->wholeReads, test.wholeType != 0 ? std::vector<uint32_t>{test.wholeType}
                                                             : std::vector<uint32_t>{});
         EXPECT_EQ(document->GetFileHandler()->HasFile(), test.code == 1);
