@@ -1,7 +1,12 @@
 #pragma once
 #include "foundation/events/RCommandContext.h"
 
+class PointerList;
 class RCommandBase;
+class RDocument;
+class RFileDocument;
+class RFileSpec;
+class RString;
 class RWindow;
 
 // The application as views and windows call it. The one application object installs
@@ -33,6 +38,28 @@ public:
     virtual bool IsInForeground() = 0;
     // The status bar window; null while it is hidden or was never built.
     virtual RWindow* GetStatusBar() = 0;
+
+    // The open documents, which are not owned: each adds itself when built and removes
+    // itself when freed.
+    virtual void AddDocument(RDocument* document) = 0;
+    virtual void RemoveDocument(RDocument* document) = 0;
+    // The first open document whose HasFile answers true for the file; null when none.
+    virtual RDocument* FindDocumentForFile(RFileSpec* file) = 0;
+    // A new, empty file specification with the application's creator code; the caller
+    // owns it.
+    virtual RFileSpec* MakeFileSpec(int32_t kind) = 0;
+    // The save dialog over the file (its name suggested) and the type list; the document's
+    // SaveOptions and CheckSaveName answer the dialog's callbacks. False when cancelled;
+    // otherwise the file names the choice and the type is the one chosen.
+    virtual bool ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types,
+                                  uint32_t* type, RFileDocument* document) = 0;
+    virtual void GetApplicationName(RString& name) = 0;
+    // Set while the application closes everything to quit.
+    virtual bool IsQuitting() = 0;
+    virtual uint32_t GetMainFileType() = 0;
+    virtual int32_t GetDocumentKindForFile(int32_t kind, RFileSpec* file) = 0;
+    // Takes over the file specification.
+    virtual void AddRecentFile(RFileSpec* file, uint32_t type) = 0;
 };
 
 // The one application; null before it is installed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/files/RFileSpec.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/resources/ResourceChain.h"
@@ -9,6 +10,7 @@
 #include "framework/views/RIncludeView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewGlobals.h"
+#include "platform/files/Win32FileSpec.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/ports/RWinGDPort.h"
@@ -99,6 +101,40 @@ void TestApplication::RemoveQueuedItemsFor(REventHandler* handler) {
 bool TestApplication::DoMenuCommand(int32_t number) {
     menuCommands.push_back(number);
     return true;
+}
+
+void TestApplication::RemoveDocument(RDocument* document) {
+    documents.erase(std::remove(documents.begin(), documents.end(), document), documents.end());
+}
+
+RDocument* TestApplication::FindDocumentForFile(RFileSpec* file) {
+    for (RDocument* document : documents)
+        if (document->HasFile(file)) return document;
+    return nullptr;
+}
+
+RFileSpec* TestApplication::MakeFileSpec(int32_t) {
+    return fileSpecMaker != nullptr ? fileSpecMaker() : new RWinFileSpec;
+}
+
+bool TestApplication::ChooseFileToSave(int32_t, RFileSpec* file, PointerList*, uint32_t* type,
+                                       RFileDocument*) {
+    RString255 suggested;
+    file->GetPath(suggested);
+    saveQuestions.emplace_back(suggested.GetBuffer());
+    if (saveChoice.empty()) return false;
+    file->SetPath(saveChoice.c_str(), false);
+    file->GetFileType(*type);
+    return true;
+}
+
+void TestApplication::GetApplicationName(RString& name) {
+    name.AssignNulTerminated("Velmora");
+}
+
+void TestApplication::AddRecentFile(RFileSpec* file, uint32_t type) {
+    delete file;
+    recentTypes.push_back(type);
 }
 
 void TestApplication::RunQueue() {

@@ -75,9 +75,31 @@ public:
     bool IsInForeground() override { return true; }
     RWindow* GetStatusBar() override { return nullptr; }
     bool DoMenuCommand(int32_t number) override;
+    void AddDocument(RDocument* document) override { documents.push_back(document); }
+    void RemoveDocument(RDocument* document) override;
+    RDocument* FindDocumentForFile(RFileSpec* file) override;
+    RFileSpec* MakeFileSpec(int32_t kind) override;
+    bool ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types, uint32_t* type,
+                          RFileDocument* document) override;
+    void GetApplicationName(RString& name) override;
+    bool IsQuitting() override { return quitting; }
+    uint32_t GetMainFileType() override { return 0x54455854; }  // 'TEXT'
+    int32_t GetDocumentKindForFile(int32_t kind, RFileSpec*) override { return kind; }
+    void AddRecentFile(RFileSpec* file, uint32_t type) override;
 
     // Runs and frees the queued items, first in first out.
     void RunQueue();
+
+    std::vector<RDocument*> documents;
+    // The save dialog's answer: the Win32 path chosen (its type is the file's), or empty
+    // to cancel.
+    std::string saveChoice;
+    // The save dialog's questions: the suggested path of each.
+    std::vector<std::string> saveQuestions;
+    std::vector<uint32_t> recentTypes;
+    bool quitting = false;
+    // Makes the file specifications; the platform's own when null.
+    RFileSpec* (*fileSpecMaker)() = nullptr;
 
     std::vector<RCommandBase*> queue;
     std::vector<RWindow*> windows;
