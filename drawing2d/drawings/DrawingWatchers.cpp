@@ -1,6 +1,7 @@
 #include "drawing2d/drawings/DrawingWatchers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -9,7 +10,10 @@ struct WatcherRecord {
     TDrawing* drawing;
     void* owner;
     DrawingWatcherCallback callback;
+    uint64_t serial;  // tells a record from a later one of the same pair
 };
+
+uint64_t gNextSerial = 0;
 
 // Made on first use and used only from the program's thread.
 std::vector<WatcherRecord>* gWatchers = nullptr;
@@ -23,7 +27,7 @@ std::vector<WatcherRecord>& Watchers() {
 
 void RegisterDrawingWatcher(TDrawing* drawing, void* owner, DrawingWatcherCallback callback) {
     UnregisterDrawingWatcher(drawing, owner);
-    Watchers().push_back({drawing, owner, callback});
+    Watchers().push_back({drawing, owner, callback, ++gNextSerial});
 }
 
 void UnregisterDrawingWatcher(TDrawing* drawing, void* owner) {
@@ -44,13 +48,11 @@ void NotifyDrawingWatchers(TDrawing* drawing) {
     for (auto it = watchers.rbegin(); it != watchers.rend(); ++it)
         if (it->drawing == drawing) due.push_back(*it);
     for (const WatcherRecord& record : due) {
-        auto it = std::find_if(watchers.begin(), watchers.end(), [&](const WatcherRecord& r) {
-            return r.drawing == drawing && r.owner == record.owner;
-        });
+        auto it = std::find_if(watchers.begin(), watchers.end(),
+                               [&](const WatcherRecord& r) { return r.serial == record.serial; });
         if (it == watchers.end()) continue;
-        const DrawingWatcherCallback callback = it->callback;
         watchers.erase(it);
-        callback(drawing, record.owner);
+        record.callback(drawing, record.owner);
     }
     std::erase_if(watchers, [&](const WatcherRecord& r) { return r.drawing == drawing; });
 }
