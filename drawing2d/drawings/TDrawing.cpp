@@ -77,9 +77,8 @@ T2DShape* TDrawing::FirstChild(Match match) const {
 }
 
 T2DShape* TDrawing::FindSelectedText() const {
-    return FirstChild([](const T2DShape* s) {
-        return s->GetKind() == T2DShape::kTextKind && s->IsSelected();
-    });
+    return FirstChild(
+        [](const T2DShape* s) { return s->GetKind() == T2DShape::kTextKind && s->IsSelected(); });
 }
 
 T2DPath* TDrawing::FindSelectedPath(bool pointsOnly) const {
@@ -91,9 +90,8 @@ T2DPath* TDrawing::FindSelectedPath(bool pointsOnly) const {
 }
 
 T2DShape* TDrawing::FindSelectedGroup() const {
-    return FirstChild([](const T2DShape* s) {
-        return s->GetKind() == T2DShape::kGroupKind && s->IsSelected();
-    });
+    return FirstChild(
+        [](const T2DShape* s) { return s->GetKind() == T2DShape::kGroupKind && s->IsSelected(); });
 }
 
 T2DShape* TDrawing::GetSelectedText(bool& usable) const {

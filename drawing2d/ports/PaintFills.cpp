@@ -149,7 +149,8 @@ void TPaintExpandingPort::FillRadial(const GradientDefinition& definition,
     for (int32_t r = gradient.length; r > 0;) {
         style.fillColour = ColourAt(definition.stops, FixedQuotient(r, gradient.length));
         r = r - step > 0 ? r - step : 0;
-        const FixedVector2 low{WrapSubtract(gradient.originH, r), WrapSubtract(gradient.originV, r)};
+        const FixedVector2 low{WrapSubtract(gradient.originH, r),
+                               WrapSubtract(gradient.originV, r)};
         const FixedVector2 high{WrapAdd(gradient.originH, r), WrapAdd(gradient.originV, r)};
         BezierOval(*this, low, high, style, identity);
     }

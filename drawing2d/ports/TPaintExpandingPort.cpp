@@ -12,8 +12,10 @@ int32_t TPaintExpandingPort::CountBands(int32_t stops) {
 }
 
 bool TPaintExpandingPort::NeedsExpansion(const TPaintStyle& style) {
-    const bool gradient = style.gradient.name.GetByteLength() > 0 && !SupportsPaintKind(kGradientFills);
-    const bool pattern = style.pattern.name.GetByteLength() > 0 && !SupportsPaintKind(kPatternFills);
+    const bool gradient =
+        style.gradient.name.GetByteLength() > 0 && !SupportsPaintKind(kGradientFills);
+    const bool pattern =
+        style.pattern.name.GetByteLength() > 0 && !SupportsPaintKind(kPatternFills);
     return gradient || pattern;
 }
 

@@ -65,8 +65,23 @@ void T2DGlyph::Draw(TDrawingPort& port) {
 
 bool T2DGlyph::HasOutline(uint16_t code) {
     switch (code) {
-        case 1: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13:
-        case 16: case 27: case 28: case 29: case 30: case 31: case 127:
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 16:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+        case 127:
             return false;
         default:
             return true;

@@ -181,7 +181,8 @@ void T2DText::AlignLine(T2DTextRun* run, T2DGlyph* last, FixedNumber lineEnd) {
                 transform.SetTranslation(&shift);
                 return ApplyToLine(run, last, transform);
             }
-            shift.x = WrapSubtract(left, FixedProduct(s, FixedQuotient(WrapAdd(left, lineEnd), kTwo)));
+            shift.x =
+                WrapSubtract(left, FixedProduct(s, FixedQuotient(WrapAdd(left, lineEnd), kTwo)));
             break;
         case 2:
             if (s == kFixedOne) {

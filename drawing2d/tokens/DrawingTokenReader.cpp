@@ -189,17 +189,39 @@ void TokenReader::ReadText() {
     bool begun = false;
     for (uint32_t tag = 0; NextTag(tag);) {
         switch (tag) {
-            case kAlignment: box.alignment = TaggedText::GetLong(stream_); break;
-            case kTop: box.top = ReadNumber(); break;
-            case kBottom: box.bottom = ReadNumber(); break;
-            case kLeft: box.left = ReadNumber(); break;
-            case kRight: box.right = ReadNumber(); break;
-            case kScale: box.scale = ReadNumber(); break;
-            case kIndent: box.indent = ReadNumber(); break;
-            case kMatrix: ReadMatrix(attributes.transform); break;
-            case kMode: attributes.mode = TaggedText::GetLong(stream_); break;
-            case kType: attributes.type = TaggedText::GetLong(stream_); break;
-            case kStyle: ReadStyle(attributes.style); break;
+            case kAlignment:
+                box.alignment = TaggedText::GetLong(stream_);
+                break;
+            case kTop:
+                box.top = ReadNumber();
+                break;
+            case kBottom:
+                box.bottom = ReadNumber();
+                break;
+            case kLeft:
+                box.left = ReadNumber();
+                break;
+            case kRight:
+                box.right = ReadNumber();
+                break;
+            case kScale:
+                box.scale = ReadNumber();
+                break;
+            case kIndent:
+                box.indent = ReadNumber();
+                break;
+            case kMatrix:
+                ReadMatrix(attributes.transform);
+                break;
+            case kMode:
+                attributes.mode = TaggedText::GetLong(stream_);
+                break;
+            case kType:
+                attributes.type = TaggedText::GetLong(stream_);
+                break;
+            case kStyle:
+                ReadStyle(attributes.style);
+                break;
             case kFontRun:
                 if (fonts_.Count() == 0) {
                     TaggedText::SkipValue(stream_);
@@ -209,7 +231,8 @@ void TokenReader::ReadText() {
                 begun = true;
                 ReadRun();
                 break;
-            default: TaggedText::SkipValue(stream_);
+            default:
+                TaggedText::SkipValue(stream_);
         }
     }
     if (begun) drawing_.EndText();
@@ -227,18 +250,36 @@ void TokenReader::ReadRun() {
                 font = fonts_.FindOrAddFont(TaggedText::GetString(stream_));
                 if (font != nullptr) style.CopyFrom(*font);
                 break;
-            case kSize: style.size = ReadNumber(); break;
-            case kCharacterSpacingH: style.characterSpacingH = ReadNumber(); break;
-            case kCharacterSpacingV: style.characterSpacingV = ReadNumber(); break;
-            case kWordSpacingH: style.wordSpacingH = ReadNumber(); break;
-            case kWordSpacingV: style.wordSpacingV = ReadNumber(); break;
-            case kBaselineShift: style.baselineShift = ReadNumber(); break;
-            case kKerning: style.kerning = ReadNumber(); break;
-            case kLeading: style.leading = ReadNumber(); break;
+            case kSize:
+                style.size = ReadNumber();
+                break;
+            case kCharacterSpacingH:
+                style.characterSpacingH = ReadNumber();
+                break;
+            case kCharacterSpacingV:
+                style.characterSpacingV = ReadNumber();
+                break;
+            case kWordSpacingH:
+                style.wordSpacingH = ReadNumber();
+                break;
+            case kWordSpacingV:
+                style.wordSpacingV = ReadNumber();
+                break;
+            case kBaselineShift:
+                style.baselineShift = ReadNumber();
+                break;
+            case kKerning:
+                style.kerning = ReadNumber();
+                break;
+            case kLeading:
+                style.leading = ReadNumber();
+                break;
             case kStyleFlags:
                 style.SetStyleFlags(static_cast<int16_t>(TaggedText::GetLong(stream_)));
                 break;
-            case kStyle: ReadStyle(paint); break;
+            case kStyle:
+                ReadStyle(paint);
+                break;
             case kCharacter: {
                 TGlyphRecord glyph;
                 glyph.characterCode = static_cast<uint16_t>(TaggedText::GetLong(stream_));
@@ -250,7 +291,8 @@ void TokenReader::ReadRun() {
                 drawing_.EndGlyph();
                 break;
             }
-            default: TaggedText::SkipValue(stream_);
+            default:
+                TaggedText::SkipValue(stream_);
         }
     }
     if (begun) drawing_.EndFontRun();
@@ -260,16 +302,27 @@ void TokenReader::ReadStyle(TPaintStyle& style) {
     TaggedText::GetBegin(stream_);
     for (uint32_t tag = 0; NextTag(tag);) {
         switch (tag) {
-            case kCap: style.lineCap = static_cast<int16_t>(TaggedText::GetLong(stream_)); break;
-            case kJoin: style.lineJoin = static_cast<int16_t>(TaggedText::GetLong(stream_)); break;
-            case kFill: ReadColour(style.fillColour); break;
-            case kStroke: ReadColour(style.strokeColour); break;
-            case kIsFilled: style.hasFill = TaggedText::GetBoolean(stream_); break;
+            case kCap:
+                style.lineCap = static_cast<int16_t>(TaggedText::GetLong(stream_));
+                break;
+            case kJoin:
+                style.lineJoin = static_cast<int16_t>(TaggedText::GetLong(stream_));
+                break;
+            case kFill:
+                ReadColour(style.fillColour);
+                break;
+            case kStroke:
+                ReadColour(style.strokeColour);
+                break;
+            case kIsFilled:
+                style.hasFill = TaggedText::GetBoolean(stream_);
+                break;
             case kWidth:
                 style.strokeWidth = ReadNumber();
                 style.hasStroke = 1;
                 break;
-            default: TaggedText::SkipValue(stream_);
+            default:
+                TaggedText::SkipValue(stream_);
         }
     }
 }

@@ -10,9 +10,9 @@ using namespace drawing_tokens;
 
 void TDrawingWriter::WriteMatrix(const TTransform2D& t) {
     if (!t.isTr) return;
-    const FixedNumber values[] = {t.isRo ? t.R11 : kFixedOne, t.isRo ? t.R12 : kFixedZero,
-                                  t.translation.x,           t.isRo ? t.R21 : kFixedZero,
-                                  t.isRo ? t.R22 : kFixedOne, t.translation.y};
+    const FixedNumber values[] = {
+        t.isRo ? t.R11 : kFixedOne,  t.isRo ? t.R12 : kFixedZero, t.translation.x,
+        t.isRo ? t.R21 : kFixedZero, t.isRo ? t.R22 : kFixedOne,  t.translation.y};
     WriteTaggedFixedArray(stream_, kMatrix, 6, values);
 }
 

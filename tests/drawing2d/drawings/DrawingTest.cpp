@@ -107,7 +107,8 @@ TEST_F(Drawing, SelectedTextAnswersForTheOneSelectedShape) {
     for (const Case& c : {Case{1, true, true}, Case{2, false, true}, Case{3, false, false}}) {
         drawing->SetSelected(false, nullptr);
         drawing->GetRoot()->ChildAt(c.child)->SetSelected(true, c.child == 3, nullptr);
-        if (c.child == 3) static_cast<T2DPath*>(drawing->GetRoot()->ChildAt(3))->SelectAllPoints(true, true);
+        if (c.child == 3)
+            static_cast<T2DPath*>(drawing->GetRoot()->ChildAt(3))->SelectAllPoints(true, true);
         T2DShape* text = drawing->GetSelectedText(usable);
         EXPECT_EQ(text, c.found ? drawing->GetRoot()->ChildAt(1) : nullptr) << c.child;
         EXPECT_EQ(usable, c.usable) << c.child;
@@ -151,8 +152,9 @@ TEST_F(Drawing, DrawExceptLeavesOutTheListedChildren) {
     excluded.Append(drawing->GetRoot()->ChildAt(2));
     RecordingTestPort port;
     drawing->DrawExcept(port, &excluded, false);
-    EXPECT_EQ(port.Names(), "BeginGroup BeginPath LineTo LineTo LineTo EndPath BeginPath LineTo "
-                            "LineTo EndPath EndGroup");
+    EXPECT_EQ(port.Names(),
+              "BeginGroup BeginPath LineTo LineTo LineTo EndPath BeginPath LineTo "
+              "LineTo EndPath EndGroup");
 
     RecordingTestPort nothing;
     TDrawing().DrawExcept(nothing, nullptr, true);
@@ -161,7 +163,9 @@ TEST_F(Drawing, DrawExceptLeavesOutTheListedChildren) {
 
 TEST_F(Drawing, ThePointMapperReachesEveryShape) {
     struct Shift : TPointMapper {
-        void MapToView(const FixedVector3& p, FixedVector2& view) override { view.Set(p.x, p.y + 1); }
+        void MapToView(const FixedVector3& p, FixedVector2& view) override {
+            view.Set(p.x, p.y + 1);
+        }
         void MapFromView(const FixedVector2& v, FixedVector3&, FixedVector2& d) override { d = v; }
     } mapper;
     auto drawing = Sample();

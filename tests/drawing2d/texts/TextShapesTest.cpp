@@ -109,9 +109,8 @@ TEST_F(TextShapes, LinesAreAlignedByAlignmentAndScale) {
         double scale, first, second;
     };
     // Two glyphs from x 0 (left 50, indent -50): the line ends at x 20.
-    const Case cases[] = {{0, 1, 0, 10},    {0, 0.5, 0, 5},     {1, 1, 15, 25},
-                          {1, 0.5, 32.5, 37.5}, {2, 1, 30, 40}, {2, 0.5, 40, 45},
-                          {7, 0.5, 0, 10}};
+    const Case cases[] = {{0, 1, 0, 10},  {0, 0.5, 0, 5},   {1, 1, 15, 25}, {1, 0.5, 32.5, 37.5},
+                          {2, 1, 30, 40}, {2, 0.5, 40, 45}, {7, 0.5, 0, 10}};
     for (const Case& c : cases) {
         TTextBox box;
         box.alignment = c.alignment;
@@ -174,10 +173,14 @@ TEST_F(TextShapes, RebuildTakesWhatTheChangesName) {
     other.SetFontNumber(2);
     other.SetTechnology(TTextStyle::kTrueType);
     other.SetStyleFlagsExact(1);
-    FixedNumber TTextStyle::*const numbers[] = {
-        &TTextStyle::size,          &TTextStyle::characterSpacingH, &TTextStyle::characterSpacingV,
-        &TTextStyle::wordSpacingH,  &TTextStyle::wordSpacingV,      &TTextStyle::baselineShift,
-        &TTextStyle::kerning,       &TTextStyle::leading};
+    FixedNumber TTextStyle::*const numbers[] = {&TTextStyle::size,
+                                                &TTextStyle::characterSpacingH,
+                                                &TTextStyle::characterSpacingV,
+                                                &TTextStyle::wordSpacingH,
+                                                &TTextStyle::wordSpacingV,
+                                                &TTextStyle::baselineShift,
+                                                &TTextStyle::kerning,
+                                                &TTextStyle::leading};
     for (int32_t i = 0; i < 8; ++i) other.*numbers[i] = (i + 1) * kOne / 4;
     TTextBox box;
     box.alignment = 2;
@@ -185,12 +188,19 @@ TEST_F(TextShapes, RebuildTakesWhatTheChangesName) {
     box.indent = 3 * kOne;
     auto text = Make("AB", TTextBox(), own);
 
-    uint8_t TextChanges::*const bytes[] = {
-        &TextChanges::font,          &TextChanges::styleFlags,        &TextChanges::size,
-        &TextChanges::characterSpacingH, &TextChanges::characterSpacingV, &TextChanges::wordSpacingH,
-        &TextChanges::wordSpacingV,  &TextChanges::baselineShift,     &TextChanges::kerning,
-        &TextChanges::leading,       &TextChanges::alignment,         &TextChanges::scale,
-        &TextChanges::indent};
+    uint8_t TextChanges::*const bytes[] = {&TextChanges::font,
+                                           &TextChanges::styleFlags,
+                                           &TextChanges::size,
+                                           &TextChanges::characterSpacingH,
+                                           &TextChanges::characterSpacingV,
+                                           &TextChanges::wordSpacingH,
+                                           &TextChanges::wordSpacingV,
+                                           &TextChanges::baselineShift,
+                                           &TextChanges::kerning,
+                                           &TextChanges::leading,
+                                           &TextChanges::alignment,
+                                           &TextChanges::scale,
+                                           &TextChanges::indent};
     for (int32_t b = 0; b < 13; ++b) {
         TextChanges changes;
         changes.*bytes[b] = 1;
