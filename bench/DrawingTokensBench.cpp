@@ -14,8 +14,8 @@
 #include "foundation/streams/RMemoryStream.h"
 
 // The drawing tokens of 10,000 paths written and read, beside skipping the same text as
-// one unknown value; a linear gradient expanded into bands, beside sending the same band
-// paths as plain paths.
+// one unknown value and beside building the same shapes from their calls; a linear gradient
+// expanded into bands, beside sending the same band paths as plain paths.
 
 namespace {
 
@@ -72,6 +72,17 @@ void BM_ReadDrawingTokens(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadDrawingTokens)->Unit(benchmark::kMillisecond);
+
+// The shapes alone: the same drawing built by its calls, without any text.
+void BM_BuildDrawingDirectly(benchmark::State& state) {
+    const std::unique_ptr<TDrawing> drawing = ManyPaths();
+    for (auto _ : state) {
+        TDrawing copy;
+        drawing->DrawInto(copy);
+        benchmark::DoNotOptimize(copy.GetRoot());
+    }
+}
+BENCHMARK(BM_BuildDrawingDirectly)->Unit(benchmark::kMillisecond);
 
 void BM_SkipDrawingTokens(benchmark::State& state) {
     std::string text = Tokens(*ManyPaths());

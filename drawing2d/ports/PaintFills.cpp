@@ -69,6 +69,14 @@ void MappedBox(const FixedVector2& minimum, const FixedVector2& maximum, Map map
     for (const FixedVector2& corner : corners) Widen(outMinimum, outMaximum, map(corner));
 }
 
+// Plain fill, no stroke; the colour is the band's.
+TPaintStyle BandStyle() {
+    TPaintStyle style;
+    style.hasFill = 1;
+    style.hasStroke = 0;
+    return style;
+}
+
 int64_t FloorDivide(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -76,11 +84,7 @@ int64_t FloorDivide(int64_t a, int64_t b) {
 
 }  // namespace
 
-void TPaintExpandingPort::SendBand(const FixedVector2 corners[4], const ColorValue& colour) {
-    TPaintStyle style;
-    style.hasFill = 1;
-    style.hasStroke = 0;
-    style.fillColour = colour;
+void TPaintExpandingPort::SendBand(const FixedVector2 corners[4], const TPaintStyle& style) {
     BeginPath(corners[0], style);
     for (int32_t i = 1; i < 4; ++i) LineTo(corners[i]);
     LineTo(corners[0]);
@@ -116,10 +120,12 @@ void TPaintExpandingPort::FillLinear(const GradientDefinition& definition,
     FixedVector2 low, high;
     MappedBox(
         minimum, maximum, [&](const FixedVector2& p) { return frame.ToFrame(p); }, low, high);
+    TPaintStyle style = BandStyle();
     const auto band = [&](FixedNumber u0, FixedNumber u1, FixedNumber at) {
         const FixedVector2 corners[4] = {frame.FromFrame(u0, low.y), frame.FromFrame(u1, low.y),
                                          frame.FromFrame(u1, high.y), frame.FromFrame(u0, high.y)};
-        SendBand(corners, ColourAt(definition.stops, at));
+        style.fillColour = ColourAt(definition.stops, at);
+        SendBand(corners, style);
     };
     if (low.x < 0) band(low.x, 0, 0);
     const int32_t n = CountBands(static_cast<int32_t>(definition.stops.size()));
@@ -138,13 +144,12 @@ void TPaintExpandingPort::FillRadial(const GradientDefinition& definition,
     const TGradient& gradient = definition.gradient;
     const FixedVector2 corners[4] = {
         minimum, {maximum.x, minimum.y}, maximum, {minimum.x, maximum.y}};
-    SendBand(corners, ColourAt(definition.stops, kFixedOne));
+    TPaintStyle style = BandStyle();
+    style.fillColour = ColourAt(definition.stops, kFixedOne);
+    SendBand(corners, style);
     const int32_t n = CountBands(static_cast<int32_t>(definition.stops.size()));
     // A step that rounds to nothing would never reach the centre.
     const int32_t step = gradient.length / n > 0 ? gradient.length / n : 1;
-    TPaintStyle style;
-    style.hasFill = 1;
-    style.hasStroke = 0;
     const TTransform2D identity;
     for (int32_t r = gradient.length; r > 0;) {
         style.fillColour = ColourAt(definition.stops, FixedQuotient(r, gradient.length));

@@ -78,8 +78,8 @@ private:
                      const FixedVector2& maximum);
     void FillTiles(const PatternDefinition& definition, const TTransform2D& transform,
                    const FixedVector2& minimum, const FixedVector2& maximum);
-    // A closed path of plain fill through the four corners.
-    void SendBand(const FixedVector2 corners[4], const ColorValue& colour);
+    // A closed path through the four corners.
+    void SendBand(const FixedVector2 corners[4], const TPaintStyle& style);
 
     std::unique_ptr<GradientDefinition> openGradient_;
     std::vector<std::unique_ptr<GradientDefinition>> gradients_;
