@@ -50,25 +50,28 @@ void T2DText::MoveSelectedPoints(FixedNumber dx, FixedNumber dy, bool deep, bool
 
 void T2DText::ApplyTransform(const TTransform2D& transform, bool relayout) {
     T2DGroup::ApplyTransform(transform, false);
-    if (relayout) {
-        TTextBox box;
-        GetBox(box);
-        T2DText* rebuilt = Rebuild(box, TTextStyle(), TextChanges());
-        if (rebuilt == nullptr) return;
-        RemoveAll(true);
-        currentRun_ = nullptr;
-        PointerList runs;
-        for (int32_t i = 1; i <= rebuilt->CountChildren(); ++i) runs.Append(rebuilt->ChildAt(i));
-        rebuilt->RemoveAll(false);
-        delete rebuilt;
-        const TTransform2D identity;
-        for (int32_t i = 1; i <= runs.Count(); ++i) {
-            auto* run = static_cast<T2DShape*>(runs.At(i));
-            run->SetTransform(identity);
-            AddShape(run);
-        }
-    }
+    // The attributes first: a relayout applies them to the outlines it traces afresh.
     ComposeIntoAttributes(transform);
+    if (!relayout) return;
+    TTextBox box;
+    GetBox(box);
+    T2DText* rebuilt = Rebuild(box, TTextStyle(), TextChanges());
+    if (rebuilt == nullptr) return;
+    RemoveAll(true);
+    currentRun_ = nullptr;
+    PointerList runs;
+    for (int32_t i = 1; i <= rebuilt->CountChildren(); ++i) {
+        runs.Append(rebuilt->ChildAt(i));
+        rebuilt->ChildAt(i)->SetParent(nullptr);
+    }
+    rebuilt->RemoveAll(false);
+    delete rebuilt;
+    const TTransform2D identity;
+    for (int32_t i = 1; i <= runs.Count(); ++i) {
+        auto* run = static_cast<T2DShape*>(runs.At(i));
+        run->SetTransform(identity);
+        AddShape(run);
+    }
 }
 
 void T2DText::ComposeIntoAttributes(const TTransform2D& transform) {

@@ -163,6 +163,22 @@ TEST_F(TextShapes, TheAttributeTransformIsAppliedAtTheFinishAndKept) {
     EXPECT_EQ(text.GetAttributes().transform.translation, P(101, 0));
 }
 
+TEST_F(TextShapes, ARelayoutTracesTheOutlinesAgainWhereTheTransformPutsThem) {
+    TTextStyle style;
+    style.size = 10 * kOne;
+    auto text = Make("AB", TTextBox(), style);
+    TTransform2D scale;
+    const FixedNumber two = 2 * kOne, zero = 0;
+    const FixedVector2 shift = P(5, 0);
+    scale.SetMatrix(&two, &zero, &zero, &two, &shift);
+    text->ApplyTransform(scale, true);
+    ASSERT_EQ(text->CountChildren(), 1);
+    EXPECT_EQ(Glyph(*text, 1, 1)->GetOwner(), text->RunAt(1));
+    EXPECT_EQ(Corner(Glyph(*text, 1, 2)), P(5 + 2 * 10, 0));
+    EXPECT_EQ(text->GetBounds().maxX, P(5 + 2 * 18, 0).x);
+    EXPECT_EQ(text->GetAttributes().transform.R11, two);
+}
+
 TEST_F(TextShapes, RebuildTakesWhatTheChangesName) {
     TTextStyle own;
     own.SetFontName(RString63("Alpha"));
