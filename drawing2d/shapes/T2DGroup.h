@@ -82,12 +82,15 @@ public:
     void BridgeCompoundPaths(PointerList* out, bool alreadyOriented);
     FixedNumber GetDepth() const { return depth_; }
 
+protected:
+    // The selected flag, the attributes, the mapper and the depth; the children stay.
+    void CopyInto(T2DGroup* copy) const;
+
 private:
     void Insert(int32_t after, T2DShape* shape);
     // The children, one by one, with the group's cooperative yield before each.
     template <typename Action>
     void ForChildrenYielding(Action action);
-    void CopyInto(T2DGroup* copy) const;
 
     uint8_t selected_ = 0;
     TShapeAttributes attributes_;
