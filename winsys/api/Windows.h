@@ -5,3 +5,7 @@
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/api/WinUser.h"
+#include "winsys/api/WinClipboard.h"
+#include "winsys/api/WinMemory.h"
+#include "winsys/api/WinPrint.h"
+#include "winsys/api/WinProfile.h"

@@ -22,6 +22,10 @@ void ResetWinsys() {
     ResetModules();
     ResetHelp();
     ResetDialogBaseUnits();
+    ResetClipboard();
+    ResetPrinting();
+    ResetGlobalMemory();
+    ResetProfile();
     ResetScript();
     UseRealClock();
 }
