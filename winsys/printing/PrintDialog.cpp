@@ -39,6 +39,22 @@ struct PrintDialogState {
 
 PrintDialogState dialogs;
 
+class RunningDialog {
+public:
+    RunningDialog(DialogRun* run, HWND dialog) : dialog_(dialog) { dialogs.running = run; }
+    ~RunningDialog() { End(); }
+    RunningDialog(const RunningDialog&) = delete;
+    RunningDialog& operator=(const RunningDialog&) = delete;
+    void End() {
+        dialogs.running = nullptr;
+        if (dialog_) DestroyWindow(dialog_);
+        dialog_ = nullptr;
+    }
+
+private:
+    HWND dialog_;
+};
+
 LRESULT DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogRun* run = dialogs.running;
     if (!run || message != WM_COMMAND) return DefWindowProcA(window, message, wParam, lParam);
@@ -163,7 +179,8 @@ BOOL PrintDlgA(PRINTDLGA* record) {
                                  20, 240, 24, dialog, reinterpret_cast<HMENU>(uintptr_t(cmb4)),
                                  nullptr, nullptr);
     DialogRun run{record, !setup && (record->Flags & PD_ENABLEPRINTHOOK) && record->lpfnPrintHook};
-    dialogs.running = &run;
+    // A hook may leave by an exception: the dialog still goes.
+    RunningDialog running(&run, dialog);
     ++dialogs.shown;
     if (run.hooked) record->lpfnPrintHook(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(record));
     bool confirmed = false;
@@ -177,8 +194,7 @@ BOOL PrintDlgA(PRINTDLGA* record) {
         SendMessageA(dialog, WM_COMMAND, confirmed ? IDOK : IDCANCEL, 0);
     confirmed = run.ended ? run.confirmed : confirmed;
     std::string device = IsWindow(combo) ? WindowText(combo) : std::string{};
-    dialogs.running = nullptr;
-    DestroyWindow(dialog);
+    running.End();
     return confirmed && TakeResults(record, device) ? TRUE : FALSE;
 }
 
