@@ -96,6 +96,8 @@ bool PrintJob::EndPage() {
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, setup_.Margin(), setup_.Margin());
     cairo_set_source_surface(cr, image, 0, 0);
+    // The page's pixels are the printer's dots: shown as they are, never smoothed.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_show_page(cr);
     cairo_destroy(cr);
