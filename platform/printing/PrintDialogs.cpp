@@ -169,11 +169,10 @@ void RWinPrinter::StartDialog(HWND dialog) {
     if (!showRasterizeOption_) return;
     RECT client;
     GetClientRect(dialog, &client);
-    HWND pane = RegisterPaneClass()
-                    ? CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, 0,
-                                      client.bottom - kPaneHeight, kPaneWidth, kPaneHeight, dialog,
-                                      nullptr, nullptr, this)
-                    : nullptr;
+    HWND pane = RegisterPaneClass() ? CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, 0,
+                                                      client.bottom - kPaneHeight, kPaneWidth,
+                                                      kPaneHeight, dialog, nullptr, nullptr, this)
+                                    : nullptr;
     if (!pane) RaiseFailure(kFailNullObject);
 }
 
@@ -206,8 +205,7 @@ LRESULT RWinPrinter::OptionsPaneProc(HWND pane, UINT message, WPARAM wParam, LPA
         return 0;
     }
     RWinPrinter* printer = PrinterOf(pane);
-    if (!printer || message != WM_COMMAND)
-        return DefWindowProcA(pane, message, wParam, lParam);
+    if (!printer || message != WM_COMMAND) return DefWindowProcA(pane, message, wParam, lParam);
     RasterizeOptions& options = printer->options_;
     if (LOWORD(wParam) == kRasterizeBox && HIWORD(wParam) == kButtonClicked) {
         options.checked = !options.checked;

@@ -162,10 +162,12 @@ HDC RWinPrinter::SettingsDC(bool* temporary) {
     auto offsets = reinterpret_cast<const DEVNAMES*>(names.get());
     size_t size = GlobalSize(dialog_.hDevNames);
     if (offsets->wDriverOffset >= size || offsets->wDeviceOffset >= size) return nullptr;
-    std::string driver(names.get() + offsets->wDriverOffset,
-                       strnlen(names.get() + offsets->wDriverOffset, size - offsets->wDriverOffset));
-    std::string device(names.get() + offsets->wDeviceOffset,
-                       strnlen(names.get() + offsets->wDeviceOffset, size - offsets->wDeviceOffset));
+    std::string driver(
+        names.get() + offsets->wDriverOffset,
+        strnlen(names.get() + offsets->wDriverOffset, size - offsets->wDriverOffset));
+    std::string device(
+        names.get() + offsets->wDeviceOffset,
+        strnlen(names.get() + offsets->wDeviceOffset, size - offsets->wDeviceOffset));
     *temporary = true;
     return CreateDCA(driver.c_str(), device.c_str(), nullptr, mode.get());
 }
@@ -209,7 +211,8 @@ uint32_t RWinPrinter::GetSystemDiskFreeSpace() {
     if (length < 2 || length >= sizeof folder) return 0;
     char root[] = {folder[0], ':', '\\', 0};
     DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
-    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &totalClusters))
         return 0;
     uint64_t bytes = uint64_t(sectorsPerCluster) * bytesPerSector * freeClusters;
     return uint32_t(std::min<uint64_t>(bytes, UINT32_MAX));

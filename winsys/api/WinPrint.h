@@ -38,8 +38,8 @@ constexpr WORD DM_MODIFY = 8;
 // the size of the driver's device mode; with DM_COPY it writes the current settings
 // (DM_MODIFY: merged with the input's fields) to the output. Answers -1 for a module that
 // is no driver of winsys's.
-int ExtDeviceMode(HWND window, LPCSTR driverModule, DEVMODEA* output, LPCSTR device,
-                  LPCSTR port, const DEVMODEA* input, LPCSTR profile, WORD mode);
+int ExtDeviceMode(HWND window, LPCSTR driverModule, DEVMODEA* output, LPCSTR device, LPCSTR port,
+                  const DEVMODEA* input, LPCSTR profile, WORD mode);
 
 // Device names: offsets in characters from the start of the block.
 struct DEVNAMES {

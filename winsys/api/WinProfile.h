@@ -7,8 +7,7 @@
 
 // Copies the value, or the default when the key is absent, cut to size - 1 characters;
 // answers the number of characters copied.
-DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                        DWORD size);
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size);
 // A null value removes the key; a null key removes the section.
 BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
 

@@ -13,11 +13,9 @@ namespace {
 
 struct CaseLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) {
-                                                return std::tolower(uint8_t(x)) <
-                                                       std::tolower(uint8_t(y));
-                                            });
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return std::tolower(uint8_t(x)) < std::tolower(uint8_t(y)); });
     }
 };
 
@@ -47,8 +45,7 @@ std::string ProfileValue(const char* section, const char* key) {
     return entry != found->second.end() ? entry->second : std::string{};
 }
 
-DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                        DWORD size) {
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size) {
     if (!section || !key || !buffer || size == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -171,18 +171,19 @@ BOOL PrintDlgA(PRINTDLGA* record) {
     if (!EnsureClass(kDialogClass, DialogProc) || !EnsureClass(kComboClass, DefWindowProcA))
         return FALSE;
     bool setup = record->Flags & PD_PRINTSETUP;
-    HWND dialog = CreateWindowExA(0, kDialogClass, setup ? "Print Setup" : "Print",
-                                  WS_POPUP | WS_CAPTION, 0, 0, 420, 300, record->hwndOwner,
-                                  nullptr, nullptr, nullptr);
+    HWND dialog =
+        CreateWindowExA(0, kDialogClass, setup ? "Print Setup" : "Print", WS_POPUP | WS_CAPTION, 0,
+                        0, 420, 300, record->hwndOwner, nullptr, nullptr, nullptr);
     if (!dialog) return FALSE;
-    HWND combo = CreateWindowExA(0, kComboClass, InitialPrinter(*record).c_str(), WS_CHILD, 80,
-                                 20, 240, 24, dialog, reinterpret_cast<HMENU>(uintptr_t(cmb4)),
-                                 nullptr, nullptr);
+    HWND combo =
+        CreateWindowExA(0, kComboClass, InitialPrinter(*record).c_str(), WS_CHILD, 80, 20, 240, 24,
+                        dialog, reinterpret_cast<HMENU>(uintptr_t(cmb4)), nullptr, nullptr);
     DialogRun run{record, !setup && (record->Flags & PD_ENABLEPRINTHOOK) && record->lpfnPrintHook};
     // A hook may leave by an exception: the dialog still goes.
     RunningDialog running(&run, dialog);
     ++dialogs.shown;
-    if (run.hooked) record->lpfnPrintHook(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(record));
+    if (run.hooked)
+        record->lpfnPrintHook(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(record));
     bool confirmed = false;
     if (!dialogs.answers.empty()) {
         auto answer = std::move(dialogs.answers.front());
@@ -205,7 +206,6 @@ void QueuePrintDialogAnswer(std::function<bool(HWND dialog)> answer) {
 int ShownPrintDialogCount() {
     return dialogs.shown;
 }
-
 
 void ResetPrinting() {
     dialogs.answers.clear();

@@ -19,7 +19,7 @@ constexpr int kMostCopies = 9999;
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
     auto file = static_cast<FILE*>(closure);
     return fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
-                                                    : CAIRO_STATUS_WRITE_ERROR;
+                                                   : CAIRO_STATUS_WRITE_ERROR;
 }
 
 bool IsFolder(const std::string& path) {
@@ -61,9 +61,9 @@ bool PrintJob::Start(const char* documentName) {
         Abort();
         return false;
     }
-    pdf_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_,
-                                               ToPoints(setup_.paperWidthTenthsMm),
-                                               ToPoints(setup_.paperHeightTenthsMm));
+    pdf_ =
+        cairo_pdf_surface_create_for_stream(WriteToFile, file_, ToPoints(setup_.paperWidthTenthsMm),
+                                            ToPoints(setup_.paperHeightTenthsMm));
     if (cairo_surface_status(pdf_) != CAIRO_STATUS_SUCCESS) {
         Abort();
         return false;
@@ -88,9 +88,9 @@ bool PrintJob::EndPage() {
     if (!Running() || !inPage_) return false;
     inPage_ = false;
     int width = setup_.PrintableWidth(), height = setup_.PrintableHeight();
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(page_.data()), CAIRO_FORMAT_RGB24, width, height,
-        width * 4);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(page_.data()),
+                                            CAIRO_FORMAT_RGB24, width, height, width * 4);
     cairo_t* cr = cairo_create(pdf_);
     double scale = kPointsPerInch / setup_.dpi;
     cairo_scale(cr, scale, scale);

@@ -21,7 +21,7 @@ bool passThroughInstalled = false;
 
 struct Paper {
     SHORT code;
-    int width;   // tenths of millimetres
+    int width;  // tenths of millimetres
     int height;
 };
 
@@ -176,7 +176,8 @@ int ExtDeviceMode(HWND, LPCSTR driverModule, DEVMODEA* output, LPCSTR device, LP
 
 void InstallPassThroughPrinter(const std::string& name) {
     passThroughInstalled = true;
-    WriteProfileStringA("devices", name.c_str(), (std::string(kPassThroughDriver) + ",FILE:").c_str());
+    WriteProfileStringA("devices", name.c_str(),
+                        (std::string(kPassThroughDriver) + ",FILE:").c_str());
 }
 
 void ResetPrinterDrivers() {

@@ -34,7 +34,8 @@ public:
 // An item whose export fails the first `failures` times.
 class FlakyItem : public RClipboardItem {
 public:
-    FlakyItem(int failures, int32_t message) : RClipboardItem(kShapes), failures_(failures), message_(message) {}
+    FlakyItem(int failures, int32_t message)
+        : RClipboardItem(kShapes), failures_(failures), message_(message) {}
     void Export(bool) override {
         ++exports;
         if (failures_-- > 0) RaiseFailure(-36, message_);

@@ -36,7 +36,8 @@ protected:
         MenuFixture::SetUp();
         ResetWinsys();
         RMenuBar::AddMenusFromMenuBarResource(Main(), 128, 10000);
-        Main().InsertMenuItem(3, RString255("Page Setup"), 9, TPrintBehavior::kPageSetupCommand, false);
+        Main().InsertMenuItem(3, RString255("Page Setup"), 9, TPrintBehavior::kPageSetupCommand,
+                              false);
         Main().InsertMenuItem(3, RString255("Print"), 10, TPrintBehavior::kPrintCommand, false);
         char pattern[] = "/tmp/printbXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

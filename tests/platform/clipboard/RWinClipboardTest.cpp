@@ -94,7 +94,8 @@ TEST_F(RWinClipboardTest, PicturesCarryTheirMetafile) {
     clipboard_->ReleaseData();
 
     // A picture shorter than its header is refused and changes nothing.
-    auto failure = CatchFailure([&] { clipboard_->PutData(RWinClipboard::kMetafileType, picture, 15); });
+    auto failure =
+        CatchFailure([&] { clipboard_->PutData(RWinClipboard::kMetafileType, picture, 15); });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, -1);
     EXPECT_TRUE(clipboard_->HasData(RWinClipboard::kMetafileType));

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <fstream>
-#include <utility>
 #include <iterator>
+#include <utility>
 
 #include "foundation/streams/RStream.h"
 #include "platform/ports/RGDPort.h"
@@ -29,7 +29,8 @@ Raster ReadPpm(const std::string& path) {
     file >> magic >> raster.width >> raster.height >> maximum;
     file.get();
     raster.rgb.assign(std::istreambuf_iterator<char>(file), {});
-    if (magic != "P6" || maximum != 255 || raster.rgb.size() != size_t(raster.width) * raster.height * 3)
+    if (magic != "P6" || maximum != 255 ||
+        raster.rgb.size() != size_t(raster.width) * raster.height * 3)
         return {};
     return raster;
 }

@@ -34,8 +34,8 @@ TEST_F(PrinterTest, ResolutionChoicesStopAtTheMaximum) {
     EXPECT_EQ(ResolutionChoices(100), (Choices{72, 100}));
     EXPECT_EQ(ResolutionChoices(0), Choices{});
 
-    const std::pair<const char*, int16_t> typed[] = {
-        {"0", 360}, {"900", 360}, {"", 360}, {"abc", 360}, {"150", 150}, {"360", 360}};
+    const std::pair<const char*, int16_t> typed[] = {{"0", 360},   {"900", 360}, {"", 360},
+                                                     {"abc", 360}, {"150", 150}, {"360", 360}};
     for (auto [text, expected] : typed) EXPECT_EQ(CheckedResolution(text, 360), expected) << text;
 }
 
@@ -55,7 +55,7 @@ TEST_F(PrinterTest, PaperSizesFollowTheDeviceMode) {
         {DM_PAPERWIDTH | DM_PAPERLENGTH, 0, 2100, 2970, 0, 0, 0x2534600, 0x349E300},
         {DM_PAPERWIDTH, 0, 2100, 0, 0, 0, 0x2640000, 0x3180000},  // needs both
         {DM_PAPERSIZE | DM_SCALE, 1, 0, 0, 0, 50, 0x4C7FFC0, 0x62FFFE8},
-        {DM_PAPERSIZE | DM_SCALE, 1, 0, 0, 0, 0, 0x2640000, 0x3180000},  // no scale
+        {DM_PAPERSIZE | DM_SCALE, 1, 0, 0, 0, 0, 0x2640000, 0x3180000},     // no scale
         {DM_PAPERSIZE | DM_SCALE, 29, 0, 0, 0, 1, 0x7FFF0000, 0x7FFF0000},  // stops at the top
     };
     for (const Case& c : cases) {

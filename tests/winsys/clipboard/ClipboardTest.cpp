@@ -49,8 +49,8 @@ protected:
         windowClass.lpfnWndProc = OwnerProc;
         windowClass.lpszClassName = "ClipOwner";
         ASSERT_NE(RegisterClassA(&windowClass), 0);
-        owner_ = CreateWindowExA(0, "ClipOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                 nullptr, nullptr, nullptr, nullptr);
+        owner_ = CreateWindowExA(0, "ClipOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
         ASSERT_NE(owner_, nullptr);
     }
     HWND owner_ = nullptr;

@@ -79,7 +79,8 @@ TEST_F(PrintDialogTest, SetupKeepsTheCallersPaperAndSkipsTheHook) {
     mode = static_cast<DEVMODEA*>(GlobalLock(record_.hDevMode));
     EXPECT_EQ(mode->dmOrientation, DMORIENT_LANDSCAPE);
     GlobalUnlock(record_.hDevMode);
-    EXPECT_GT(GetDeviceCaps(record_.hDC, PHYSICALWIDTH), GetDeviceCaps(record_.hDC, PHYSICALHEIGHT));
+    EXPECT_GT(GetDeviceCaps(record_.hDC, PHYSICALWIDTH),
+              GetDeviceCaps(record_.hDC, PHYSICALHEIGHT));
 }
 
 }  // namespace

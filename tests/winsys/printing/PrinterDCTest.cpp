@@ -116,9 +116,13 @@ TEST_F(PrinterDCTest, PassThroughReachesOnlyThePassThroughDriver) {
     ASSERT_NE(dc, nullptr);
     EXPECT_NE(supports(dc, EPSPRINTING), 0);
     EXPECT_NE(supports(dc, PASSTHROUGH), 0);
-    const char block[] = "\x03\x00" "abc";
+    const char block[] =
+        "\x03\x00"
+        "abc";
     EXPECT_EQ(Escape(dc, PASSTHROUGH, 5, block, nullptr), 3);
-    const char overlong[] = "\x09\x00" "abc";
+    const char overlong[] =
+        "\x09\x00"
+        "abc";
     EXPECT_EQ(Escape(dc, PASSTHROUGH, 5, overlong, nullptr), SP_ERROR);
     ASSERT_EQ(RecordedPassThroughBlocks().size(), 1u);
     EXPECT_EQ(RecordedPassThroughBlocks()[0], (std::vector<BYTE>{'a', 'b', 'c'}));
