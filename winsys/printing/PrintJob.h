@@ -41,7 +41,6 @@ private:
     std::string temporaryPath_;
     FILE* file_ = nullptr;
     cairo_surface_t* pdf_ = nullptr;
-    bool writeFailed_ = false;
     bool inPage_ = false;
     std::vector<uint32_t> page_;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/clipboard/RClipboardItem.h"
+#include "foundation/clipboard/RClipboardWindow.h"
 #include "foundation/clipboard/RPlatformClipboard.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
@@ -45,6 +46,29 @@ public:
 private:
     int failures_;
     int32_t message_;
+};
+
+// An item for the system clipboard's content whose import fails once.
+class ForeignItem : public RClipboardItem {
+public:
+    ForeignItem() : RClipboardItem(kText) {}
+    void Import() override {
+        ++imports;
+        if (imports == 1) RaiseFailure(-108);
+    }
+    int imports = 0;
+};
+ForeignItem* foreign = nullptr;
+
+class FakeWindow : public RClipboardWindow {
+public:
+    RViewInterface* GetEmptyView() override { return nullptr; }
+    void ShowItemView(RViewInterface*) override { ++showings; }
+    bool IsShown() override { return shown; }
+    void Open() override { shown = true; }
+    void Close() override { shown = false; }
+    bool shown = false;
+    int showings = 0;
 };
 
 class ClipboardBehaviorTest : public test_support::MenuFixture {
@@ -136,6 +160,44 @@ TEST_F(ClipboardBehaviorTest, AFailedExportIsReportedAndTriedAgain) {
     behavior_->SetClipboardItem(named, 0, false);
     behavior_->ExportClipboard(false);
     EXPECT_EQ(reported.back(), std::make_pair(int16_t(-36), int32_t(1234)));
+}
+
+TEST_F(ClipboardBehaviorTest, ForeignContentBecomesAnExternalItemImportedOnFirstUse) {
+    std::vector<int32_t> changes;
+    static std::vector<int32_t>* announced;
+    announced = &changes;
+    auto& hooks = GetFoundationHooks().clipboard;
+    hooks.announceChange = [](int32_t change) { announced->push_back(change); };
+    hooks.itemForPlatformContent = []() -> RClipboardItem* { return foreign = new ForeignItem; };
+
+    behavior_->ApplicationActivated(true, true);
+    EXPECT_EQ(changes, std::vector<int32_t>{30});
+    ForeignItem* item = foreign;
+    EXPECT_EQ(behavior_->GetClipboardItem(), item);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], std::make_pair(int16_t(-108), int32_t(0x82000A)));
+    EXPECT_EQ(behavior_->GetClipboardItem(), item);
+    EXPECT_EQ(behavior_->GetClipboardItem(), item);
+    EXPECT_EQ(item->imports, 2) << "imported once it worked";
+    behavior_->ExportClipboard(true);  // external: nothing to export
+    behavior_->ApplicationActivated(false, true);
+    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(changes, (std::vector<int32_t>{30, 29}));
+}
+
+TEST_F(ClipboardBehaviorTest, TheShowCommandTogglesTheWindow) {
+    static FakeWindow window;
+    window = FakeWindow{};
+    GetFoundationHooks().clipboard.createClipboardWindow = []() -> RClipboardWindow* {
+        return &window;
+    };
+    behavior_->CreateClipboardWindow();
+    behavior_->SetClipboardItem(new RClipboardItem(kShapes), 0, false);
+    EXPECT_EQ(window.showings, 1);
+    EXPECT_TRUE(behavior_->HandleMenuCommand(RClipboardBehavior::kShowClipboardCommand));
+    EXPECT_TRUE(window.shown);
+    EXPECT_TRUE(behavior_->HandleMenuCommand(RClipboardBehavior::kShowClipboardCommand));
+    EXPECT_FALSE(window.shown);
 }
 
 }  // namespace

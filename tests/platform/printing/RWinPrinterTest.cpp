@@ -13,7 +13,9 @@ TEST_F(PrinterTest, WithoutAPrinterThereIsNothingToPrintTo) {
         EXPECT_FALSE(MakePrinter()->HasPrinter());
     }
     WriteProfileStringA("windows", "device", "Winsys PDF,WINSYS,FILE:");
-    EXPECT_TRUE(MakePrinter()->HasPrinter());
+    auto printer = MakePrinter();
+    EXPECT_TRUE(printer->HasPrinter());
+    EXPECT_GT(printer->GetSystemDiskFreeSpace(), 0u);
 }
 
 TEST_F(PrinterTest, TheRasterizeResolutionStartsAtThePrintersButNotAbove200) {
