@@ -2,7 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/clipboard/RClipboardBehavior.h"
+#include "foundation/clipboard/RClipboardItem.h"
 #include "foundation/failure/Failure.h"
+#include "platform/PlatformHooks.h"
 #include "platform/clipboard/RWinClipboard.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "tests/support/winsys/WinsysFixture.h"
@@ -106,6 +109,25 @@ TEST_F(RWinClipboardTest, NullDataAnnouncesTheTypeForTheFrameToRender) {
     clipboard_->PutData(kText, nullptr, 0);
     EXPECT_TRUE(clipboard_->HasData(kText));
     EXPECT_EQ(GetClipboardOwner(), frame_);
+}
+
+TEST_F(RWinClipboardTest, TheProgramsClipboardEmptiesTheSystemsOnLeaving) {
+    InstallPlatformHooks();
+    RClipboardBehavior behavior;
+    clipboard_->PutData(kText, "from before", 11);
+    behavior.SetClipboardItem(new RClipboardItem(kShapes), 0, false);
+    behavior.ApplicationActivated(false, true);
+    EXPECT_FALSE(clipboard_->HasData(kText));
+    EXPECT_EQ(GetClipboardOwner(), frame_);
+
+    // Another program's copy stays when the program leaves again with the same item.
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, GlobalAlloc(GHND, 4));
+    CloseClipboard();
+    behavior.ApplicationActivated(true, true);
+    behavior.ApplicationActivated(false, true);
+    EXPECT_TRUE(clipboard_->HasData(kText));
 }
 
 }  // namespace
