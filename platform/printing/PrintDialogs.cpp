@@ -111,7 +111,7 @@ void RWinPrinter::PrepareRecord(PRINTDLGA* record) {
         mode->dmSize = WORD(size);
         GlobalUnlock(record->hDevMode);
     }
-    if (orientation_ == 0) return;
+    if (orientation_ == 0 || !record->hDevMode) return;
     auto mode = static_cast<DEVMODEA*>(GlobalLock(record->hDevMode));
     mode->dmFields |= DM_ORIENTATION;
     mode->dmOrientation = orientation_ == 2 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
@@ -123,22 +123,22 @@ void RWinPrinter::ForgetRecordBlocks(const PRINTDLGA& record) {
     if (record.hDevMode && record.hDevMode != dialog_.hDevMode) GlobalFree(record.hDevMode);
 }
 
+// The record keeps what the dialog returned before the orientation is checked, so that
+// nothing is lost when it is refused.
 void RWinPrinter::TakeResults(PRINTDLGA* record) {
-    if (record->hDevMode) {
-        auto mode = static_cast<const DEVMODEA*>(GlobalLock(record->hDevMode));
-        bool flagged = mode->dmFields & DM_ORIENTATION;
-        SHORT orientation = mode->dmOrientation;
-        GlobalUnlock(record->hDevMode);
-        if (flagged) {
-            if (orientation != DMORIENT_PORTRAIT && orientation != DMORIENT_LANDSCAPE)
-                RaiseFailure(kFailGeneral);
-            orientation_ = orientation;
-        }
-    }
     if (dialog_.hDC && dialog_.hDC != record->hDC) DeleteDC(dialog_.hDC);
     dialog_.hDC = record->hDC;
     dialog_.hDevMode = record->hDevMode;
     dialog_.hDevNames = record->hDevNames;
+    if (!dialog_.hDevMode) return;
+    auto mode = static_cast<const DEVMODEA*>(GlobalLock(dialog_.hDevMode));
+    bool flagged = mode->dmFields & DM_ORIENTATION;
+    SHORT orientation = mode->dmOrientation;
+    GlobalUnlock(dialog_.hDevMode);
+    if (!flagged) return;
+    if (orientation != DMORIENT_PORTRAIT && orientation != DMORIENT_LANDSCAPE)
+        RaiseFailure(kFailGeneral);
+    orientation_ = orientation;
 }
 
 UINT_PTR RWinPrinter::PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

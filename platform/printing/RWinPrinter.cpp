@@ -72,10 +72,8 @@ RWinPrinter::RWinPrinter() {
 }
 
 RWinPrinter::~RWinPrinter() {
-    if (dialog_.hDC) {
-        if (dialog_.hDevMode) GlobalFree(dialog_.hDevMode);
-        DeleteDC(dialog_.hDC);
-    }
+    if (dialog_.hDC) DeleteDC(dialog_.hDC);
+    if (dialog_.hDevMode) GlobalFree(dialog_.hDevMode);
     if (dialog_.hDevNames) GlobalFree(dialog_.hDevNames);
     delete jobPort_;
     escapeStream_.reset();
