@@ -2,8 +2,10 @@
 
 #include "foundation/events/ViewInterface.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "platform/clipboard/RWinClipboard.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/ports/UIFonts.h"
+#include "platform/tablets/TabletContext.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxTime.h"
@@ -13,6 +15,8 @@ void InstallPlatformHooks() {
     hooks.clock.currentTick = ReadTickCount;
     hooks.files.newFileSpec = NewPlatformFileSpec;
     hooks.files.newFolderIterator = NewPlatformFolderIterator;
+    hooks.clipboard.newPlatformClipboard = NewWinClipboard;
+    hooks.input.pollTabletValue = PollTabletValue;
     // A thread switched in after its view is gone clears the focus instead.
     hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };
     hooks.threads.focusedViewRef = [] { return FocusRef::ForView(GetFocusedView()); };

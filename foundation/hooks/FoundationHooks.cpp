@@ -100,6 +100,12 @@ FoundationHooks DefaultFoundationHooks() {
     hooks.text = {ReadDefaultProfile, WesternSystem};
     hooks.textStyles = {[](const UITextStyle&) { return int16_t{0}; }};
     hooks.scene = {[](void*) {}};
+    hooks.clipboard = {
+        [] { return static_cast<RPlatformClipboard*>(nullptr); },
+        [] { return static_cast<RClipboardWindow*>(nullptr); },
+        [] { return static_cast<RClipboardItem*>(nullptr); },
+        [](int32_t) {},
+    };
     return hooks;
 }
 

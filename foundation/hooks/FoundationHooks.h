@@ -9,6 +9,9 @@
 #include "foundation/strings/TextSettings.h"
 
 class FocusRef;
+class RClipboardItem;
+class RClipboardWindow;
+class RPlatformClipboard;
 class RCommandContext;
 class REvent;
 class REventHandler;
@@ -158,6 +161,17 @@ struct SceneHooks {
     void (*unregisterFileRef)(void* item);
 };
 
+// The clipboard's outside: the system clipboard, the clipboard window, the application's
+// item for content that other programs put on the system clipboard, and the announcement
+// of clipboard changes. Defaults: no system clipboard, no window, no such item, nothing
+// announced.
+struct ClipboardHooks {
+    RPlatformClipboard* (*newPlatformClipboard)();
+    RClipboardWindow* (*createClipboardWindow)();
+    RClipboardItem* (*itemForPlatformContent)();
+    void (*announceChange)(int32_t change);
+};
+
 struct FoundationHooks {
     ApplicationHooks application;
     InputHooks input;
@@ -169,6 +183,7 @@ struct FoundationHooks {
     TextHooks text;
     TextStyleHooks textStyles;
     SceneHooks scene;
+    ClipboardHooks clipboard;
 };
 
 // The hooks in use; assign a field to replace one.

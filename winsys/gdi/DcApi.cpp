@@ -5,6 +5,8 @@
 #include "winsys/gdi/DeviceContext.h"
 #include "winsys/gdi/DibFormat.h"
 #include "winsys/gdi/SystemPalette.h"
+#include "winsys/printing/PrintJob.h"
+#include "winsys/printing/PrinterDC.h"
 
 namespace {
 
@@ -55,8 +57,9 @@ HDC CreateCompatibleDC(HDC dc) {
     return NewDC(std::move(context));
 }
 
-HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const DEVMODEA* mode) {
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode) {
     if (!driver) return nullptr;
+    if (IsPrinterDriver(driver)) return CreatePrinterDC(driver, device, port, mode);
     auto context = std::make_unique<DeviceContext>();
     if (strcasecmp(driver, "DISPLAY") == 0) {
         context->dcKind = DcKind::Screen;
@@ -107,6 +110,7 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
     DeviceContext* context = FindDC(dc);
     if (!context) return 0;
+    if (context->printer) return PrinterDeviceCaps(context->printer->Setup(), index);
     bool dib = context->dcKind == DcKind::Dib;
     int depth = DeviceDepth(context);
     bool palette = !dib && ScreenUsesPalette();

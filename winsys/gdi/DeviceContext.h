@@ -14,6 +14,8 @@
 
 enum class DcKind { Window, Screen, Memory, Dib };
 
+class PrintJob;
+
 struct DcState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
@@ -46,6 +48,8 @@ struct DeviceContext : GdiObject {
     std::unique_ptr<RectRegion> paintArea;
     // "DIB" driver DCs: the caller's packed bitmap.
     PixelMap dibMap;
+    // Printer DCs are "DIB" DCs over the open page (none between pages) with their job.
+    std::shared_ptr<PrintJob> printer;
     // Made on a screen in the palette or 16-colour mode: colours snap to system colours.
     bool systemColors = false;
     DcState state;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinUser.h"
+#include "winsys/api/WinsysPaths.h"
+#include "winsys/control/InProcessModules.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/system/StateReset.h"
 
@@ -18,15 +22,23 @@ namespace {
 constexpr uintptr_t kProgramInstance = 0x400000;
 constexpr uintptr_t kFirstLibrary = 0x10000000;
 
+struct InProcessModule {
+    std::string name;
+    std::vector<InProcessExport> exports;
+    int lookups = 0;
+};
+
 struct Library {
     void* object = nullptr;
     int references = 0;
+    InProcessModule* inProcess = nullptr;
 };
 
 struct ModuleState {
     std::map<uintptr_t, Library> libraries;
     uintptr_t nextLibrary = kFirstLibrary;
     std::map<std::pair<uintptr_t, UINT>, std::string> strings;
+    std::vector<std::unique_ptr<InProcessModule>> inProcess;
 };
 
 ModuleState modules;
@@ -44,6 +56,48 @@ uintptr_t HandleNumber(HMODULE module) {
     return reinterpret_cast<uintptr_t>(module);
 }
 
+// "Wintab32" and "WINTAB32.DLL" name the same library.
+std::string LibraryBaseName(std::string name) {
+    if (name.size() > 4 && NamesEqualIgnoringCase(name.substr(name.size() - 4), ".dll"))
+        name.resize(name.size() - 4);
+    return name;
+}
+
+InProcessModule* FindInProcess(const char* fileName) {
+    std::string base = LibraryBaseName(fileName);
+    for (auto& module : modules.inProcess)
+        if (NamesEqualIgnoringCase(LibraryBaseName(module->name), base)) return module.get();
+    return nullptr;
+}
+
+HMODULE LoadInProcess(InProcessModule* module) {
+    for (auto& [number, library] : modules.libraries) {
+        if (library.inProcess != module) continue;
+        ++library.references;
+        return reinterpret_cast<HMODULE>(number);
+    }
+    uintptr_t number = modules.nextLibrary++;
+    modules.libraries[number] = {nullptr, 1, module};
+    return reinterpret_cast<HMODULE>(number);
+}
+
+FARPROC FindExport(InProcessModule& module, LPCSTR procName) {
+    ++module.lookups;
+    for (const InProcessExport& entry : module.exports) {
+        bool match = IS_INTRESOURCE(procName) ? entry.ordinal == LOWORD(uintptr_t(procName))
+                                              : entry.name == procName;
+        if (match) return entry.address;
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
+// A bare name (no folder, no extension) is a Windows library searched for in the
+// system's folders; none of those exist here, so no folder is searched for it.
+bool IsBareName(const char* fileName) {
+    return std::strpbrk(fileName, "/\\:.") == nullptr;
+}
+
 Library* FindLibrary(HMODULE module) {
     auto found = modules.libraries.find(HandleNumber(module));
     return found != modules.libraries.end() ? &found->second : nullptr;
@@ -54,6 +108,11 @@ Library* FindLibrary(HMODULE module) {
 HMODULE LoadLibraryA(LPCSTR fileName) {
     if (fileName == nullptr || fileName[0] == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (InProcessModule* module = FindInProcess(fileName)) return LoadInProcess(module);
+    if (IsBareName(fileName)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
     void* object = dlopen(PosixLibraryPath(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -78,6 +137,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    if (library->inProcess && procName) return FindExport(*library->inProcess, procName);
     if (procName == nullptr || IS_INTRESOURCE(procName)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
@@ -96,7 +156,7 @@ BOOL FreeLibrary(HMODULE module) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    dlclose(library->object);
+    if (library->object) dlclose(library->object);
     if (--library->references == 0) modules.libraries.erase(HandleNumber(module));
     return TRUE;
 }
@@ -133,6 +193,16 @@ void SetModuleString(HINSTANCE module, UINT id, const std::string& text) {
 
 void ResetModules() {
     for (auto& [number, library] : modules.libraries)
-        for (int i = 0; i < library.references; ++i) dlclose(library.object);
+        for (int i = 0; library.object && i < library.references; ++i) dlclose(library.object);
     modules = ModuleState{};
+}
+
+void InstallInProcessModule(const std::string& name, std::vector<InProcessExport> exports) {
+    modules.inProcess.push_back(
+        std::make_unique<InProcessModule>(InProcessModule{name, std::move(exports), 0}));
+}
+
+int InProcessLookups(const std::string& name) {
+    InProcessModule* module = FindInProcess(name.c_str());
+    return module ? module->lookups : 0;
 }

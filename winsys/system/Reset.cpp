@@ -26,6 +26,10 @@ void ResetWinsys() {
     ResetDialogBaseUnits();
     ResetSystemMenus();
     ResetMenus();
+    ResetClipboard();
+    ResetPrinting();
+    ResetGlobalMemory();
+    ResetProfile();
     ResetScript();
     UseRealClock();
 }

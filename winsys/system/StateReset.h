@@ -17,3 +17,7 @@ void ResetMdiClients();
 void ResetModules();
 void ResetHelp();
 void ResetDialogBaseUnits();
+void ResetClipboard();
+void ResetGlobalMemory();
+void ResetProfile();
+void ResetPrinting();

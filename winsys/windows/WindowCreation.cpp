@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/clipboard/Clipboard.h"
 #include "winsys/input/Activation.h"
 #include "winsys/messages/Timers.h"
 #include "winsys/painting/Painting.h"
@@ -73,6 +74,7 @@ void ReleaseRecord(HWND window) {
 
 // WM_DESTROY goes to a window before its children, WM_NCDESTROY after them.
 void DestroyTree(HWND window) {
+    RenderClipboardBeforeDestroy(window);
     SendMessageA(window, WM_DESTROY, 0, 0);
     Window* record = LookupWindowRecord(window);
     std::vector<HWND> children = record != nullptr ? record->children : std::vector<HWND>{};

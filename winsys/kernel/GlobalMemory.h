@@ -1,0 +1,6 @@
+#pragma once
+#include "winsys/api/WinMemory.h"
+
+// Internal to winsys: whether a handle names a live block.
+bool IsGlobalBlock(HGLOBAL block);
+void ResetGlobalMemory();
