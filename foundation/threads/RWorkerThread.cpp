@@ -20,11 +20,15 @@ void RWorkerThread::ReportFailure(int32_t, int32_t) {}
 void RWorkerThread::SwitchOut() {
     ownTopHandler_ = gTopHandler;
     gTopHandler = outsideTopHandler_;
+    ownResources_ = SaveResourceContext();
+    RestoreResourceContext(outsideResources_);
 }
 
 void RWorkerThread::SwitchIn() {
     outsideTopHandler_ = gTopHandler;
     gTopHandler = ownTopHandler_;
+    outsideResources_ = SaveResourceContext();
+    RestoreResourceContext(ownResources_);
 }
 
 void RWorkerThread::Yield(int32_t interval) {

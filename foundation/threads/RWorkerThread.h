@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceContext.h"
 #include "foundation/threads/RThread.h"
 #include "foundation/threads/ThreadList.h"
 
@@ -67,6 +68,9 @@ private:
     void* argument_;
     CatchFrameRecord* ownTopHandler_ = nullptr;
     CatchFrameRecord* outsideTopHandler_ = nullptr;
+    // A thread starts with its creator's resources current.
+    ResourceContext ownResources_ = SaveResourceContext();
+    ResourceContext outsideResources_;
     uint8_t killed_ = 0;
     uint8_t killAcknowledged_ = 0;
     int32_t killMessage_ = 0;

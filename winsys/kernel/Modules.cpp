@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/api/WinModules.h"
 #include "winsys/api/WinUser.h"
 #include "winsys/control/WinsysControl.h"
+#include "winsys/kernel/ModuleFiles.h"
+#include "winsys/modules/ModuleResources.h"
 #include "winsys/system/StateReset.h"
 
 namespace {
@@ -18,9 +21,11 @@ namespace {
 constexpr uintptr_t kProgramInstance = 0x400000;
 constexpr uintptr_t kFirstLibrary = 0x10000000;
 
+// A library opened as a data file has no loaded object: only its resources are read.
 struct Library {
     void* object = nullptr;
     int references = 0;
+    std::string path;
 };
 
 struct ModuleState {
@@ -68,8 +73,41 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
         return reinterpret_cast<HMODULE>(number);
     }
     uintptr_t number = modules.nextLibrary++;
-    modules.libraries[number] = {object, 1};
+    modules.libraries[number] = {object, 1, PosixLibraryPath(fileName)};
     return reinterpret_cast<HMODULE>(number);
+}
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+    if (file != nullptr || (flags & ~LOAD_LIBRARY_AS_DATAFILE) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if ((flags & LOAD_LIBRARY_AS_DATAFILE) == 0) return LoadLibraryA(fileName);
+    if (fileName == nullptr || fileName[0] == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::string path = PosixLibraryPath(fileName);
+    uintptr_t number = modules.nextLibrary++;
+    switch (AttachModuleResources(number, path)) {
+        case AttachResult::Attached:
+            modules.libraries[number] = {nullptr, 1, path};
+            return reinterpret_cast<HMODULE>(number);
+        case AttachResult::Unreadable:
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        case AttachResult::Malformed:
+            break;
+    }
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+}
+
+bool ModuleFilePath(HMODULE module, std::string& posixPath) {
+    Library* library = FindLibrary(module);
+    if (library == nullptr) return false;
+    posixPath = library->path;
+    return true;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
@@ -78,7 +116,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    if (procName == nullptr || IS_INTRESOURCE(procName)) {
+    if (library->object == nullptr || procName == nullptr || IS_INTRESOURCE(procName)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -96,8 +134,10 @@ BOOL FreeLibrary(HMODULE module) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    dlclose(library->object);
-    if (--library->references == 0) modules.libraries.erase(HandleNumber(module));
+    if (library->object != nullptr) dlclose(library->object);
+    if (--library->references > 0) return TRUE;
+    modules.libraries.erase(HandleNumber(module));
+    ForgetModuleResources(HandleNumber(module));
     return TRUE;
 }
 
@@ -133,6 +173,9 @@ void SetModuleString(HINSTANCE module, UINT id, const std::string& text) {
 
 void ResetModules() {
     for (auto& [number, library] : modules.libraries)
-        for (int i = 0; i < library.references; ++i) dlclose(library.object);
+        for (int i = 0; library.object != nullptr && i < library.references; ++i)
+            dlclose(library.object);
     modules = ModuleState{};
+    ResetModuleResources();
+    ResetCom();
 }

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/memory/PooledObject.h"
+#include "foundation/strings/RString.h"
+#include "hostapi/ComSlots.h"
+#include "winsys/api/WinCom.h"
+
+class ExtensionModule;
+class TComponentInstance;
+class TExternComponentEntries;
+
+using InstanceCreator = TComponentInstance* (*)();
+
+// The description of one component: its family and identifier, its names, and how to
+// make its instances. The family owns its records.
+class TComponentRecord : public PooledObject {
+public:
+    TComponentRecord(uint32_t family, uint32_t component, const char* name,
+                     InstanceCreator creator);
+    virtual ~TComponentRecord() = default;
+    TComponentRecord(const TComponentRecord&) = delete;
+    TComponentRecord& operator=(const TComponentRecord&) = delete;
+
+    // A new instance whose record is this one, or null.
+    virtual TComponentInstance* CreateInstance() = 0;
+    virtual uint32_t GetKind() const = 0;
+    virtual void Unload() {}
+    virtual void GetFileName(RString& name) const = 0;
+    virtual void SetupResources() {}
+    virtual bool HasResources() { return true; }
+
+    uint32_t GetFamilyCode() const { return family_; }
+    uint32_t GetComponentID() const { return component_; }
+    const char* GetName() const { return name_; }
+
+protected:
+    // The creator's new instance with this record in it.
+    TComponentInstance* NewInstance();
+
+private:
+    uint32_t family_;
+    uint32_t component_;
+    char name_[64] = {};
+    InstanceCreator creator_;
+};
+
+// A component of a C extension: its entries are bound when the first instance is made.
+// The record owns its entry table.
+class TExternalComponentRecord : public TComponentRecord {
+public:
+    TExternalComponentRecord(uint32_t family, uint32_t component, const char* name,
+                             InstanceCreator creator, TExternComponentEntries* entries);
+    ~TExternalComponentRecord() override;
+
+    TComponentInstance* CreateInstance() override;
+    uint32_t GetKind() const override;
+    void Unload() override;
+    void GetFileName(RString& name) const override;
+    void SetupResources() override;
+    bool HasResources() override;
+
+    TExternComponentEntries* GetEntries() const { return entries_; }
+
+private:
+    TExternComponentEntries* entries_;
+};
+
+// A component of a COM extension: each instance holds an object of the library's class
+// factory, and each object made keeps one load of the library until the record goes.
+class TCOMComponentRecord : public TComponentRecord {
+public:
+    TCOMComponentRecord(uint32_t family, uint32_t component, const char* name,
+                        InstanceCreator creator, const GUID& interfaceID, const GUID& classID,
+                        ExtensionModule* module);
+    ~TCOMComponentRecord() override;
+
+    TComponentInstance* CreateInstance() override;
+    uint32_t GetKind() const override;
+    void GetFileName(RString& name) const override;
+    void SetupResources() override;
+    bool HasResources() override;
+
+    // A new, initialised object, or null.
+    KVComponentObject* CreateCOMObject();
+    int32_t GetObjectCount() const { return objectCount_; }
+
+private:
+    GUID interfaceID_;
+    GUID classID_;
+    ExtensionModule* module_;
+    int32_t objectCount_ = 0;
+};
