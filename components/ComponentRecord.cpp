@@ -7,17 +7,56 @@
 #include "components/EntryTable.h"
 #include "components/ExtensionModule.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceStrings.h"
+#include "foundation/strings/FixedStrings.h"
 
 namespace {
 
 constexpr uint32_t kExternalKind = 0x63657874;  // 'cext'
+constexpr uint32_t kBuiltInKind = 0x63696E74;   // 'cint'
+// Item 1: the file name of built-in components; item 2: their comment.
+constexpr int16_t kBuiltInTexts = 5406;
+
+template <size_t N>
+void CopyCut(char (&field)[N], const char* text) {
+    std::strncpy(field, text != nullptr ? text : "", N - 1);
+    field[N - 1] = 0;
+}
 
 }  // namespace
 
 TComponentRecord::TComponentRecord(uint32_t family, uint32_t component, const char* name,
                                    InstanceCreator creator)
     : family_(family), component_(component), creator_(creator) {
-    std::strncpy(name_, name != nullptr ? name : "", sizeof name_ - 1);
+    CopyCut(name_, name);
+}
+
+void TComponentRecord::SetSecondName(const char* text) {
+    CopyCut(secondName_, text);
+}
+
+void TComponentRecord::SetComment(const char* text) {
+    CopyCut(comment_, text);
+}
+
+void TComponentRecord::SetVersion(const char* text) {
+    CopyCut(version_, text);
+}
+
+TBuiltInComponentRecord::TBuiltInComponentRecord(uint32_t family, uint32_t component,
+                                                 const char* name, InstanceCreator creator)
+    : TComponentRecord(family, component, name, creator) {
+    RString255 comment;
+    ReadResourceString(comment, kBuiltInTexts, 2);
+    SetComment(comment.GetBuffer());
+}
+
+uint32_t TBuiltInComponentRecord::GetKind() const {
+    return kBuiltInKind;
+}
+
+void TBuiltInComponentRecord::GetFileName(RString& name) const {
+    ReadResourceString(name, kBuiltInTexts, 1);
 }
 
 TComponentInstance* TComponentRecord::NewInstance() {

@@ -33,6 +33,23 @@ public:
     uint32_t GetFamilyCode() const { return family_; }
     uint32_t GetComponentID() const { return component_; }
     const char* GetName() const { return name_; }
+    const char* GetSecondName() const { return secondName_; }
+    const char* GetComment() const { return comment_; }
+    const char* GetVersion() const { return version_; }
+    int16_t GetResourceID() const { return resourceID_; }
+    const void* GetPrivateData() const { return privateData_; }
+    int32_t GetPrivateDataSize() const { return privateSize_; }
+
+    // Texts longer than their fields (63, 255 and 31 characters) are cut.
+    void SetSecondName(const char* text);
+    void SetComment(const char* text);
+    void SetVersion(const char* text);
+    void SetResourceID(int16_t id) { resourceID_ = id; }
+    // The block is not copied; whoever registers it keeps it alive while the record lives.
+    void SetPrivateData(const void* data, int32_t size) {
+        privateData_ = data;
+        privateSize_ = size;
+    }
 
 protected:
     // The creator's new instance with this record in it.
@@ -42,7 +59,24 @@ private:
     uint32_t family_;
     uint32_t component_;
     char name_[64] = {};
+    char secondName_[64] = {};
+    char comment_[256] = {};
+    char version_[32] = {};
     InstanceCreator creator_;
+    const void* privateData_ = nullptr;
+    int32_t privateSize_ = 0;
+    int16_t resourceID_ = -1;
+};
+
+// A component compiled into the program.
+class TBuiltInComponentRecord : public TComponentRecord {
+public:
+    TBuiltInComponentRecord(uint32_t family, uint32_t component, const char* name,
+                            InstanceCreator creator);
+
+    TComponentInstance* CreateInstance() override { return NewInstance(); }
+    uint32_t GetKind() const override;
+    void GetFileName(RString& name) const override;
 };
 
 // A component of a C extension: its entries are bound when the first instance is made.
