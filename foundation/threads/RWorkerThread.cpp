@@ -76,6 +76,7 @@ void RWorkerThread::SuspendSelf() {
 }
 
 void RWorkerThread::PrepareFirstRun() {
+    outsideResources_ = SaveResourceContext();
     outsideTopHandler_ = gTopHandler;
     gTopHandler = nullptr;
 }
