@@ -160,8 +160,8 @@ KVComponentObject* TCOMComponentRecord::CreateCOMObject() {
     void* object = nullptr;
     {
         ResourceContextGuard guard(this);
-        if (FAILED(module_->CreateCOMInstance(classID_, nullptr, CLSCTX_INPROC_SERVER,
-                                              interfaceID_, &object)))
+        if (FAILED(module_->CreateCOMInstance(classID_, nullptr, CLSCTX_INPROC_SERVER, interfaceID_,
+                                              &object)))
             return nullptr;
     }
     ++objectCount_;

@@ -111,8 +111,7 @@ TComponentRecord* TComponentRegistry::Append(ComponentFamily& family,
 int32_t TComponentRegistry::RegisterBuiltInComponent(uint32_t familyCode, const char* name,
                                                      uint32_t component, InstanceCreator creator,
                                                      const char* secondName,
-                                                     const void* privateData,
-                                                     int32_t privateSize) {
+                                                     const void* privateData, int32_t privateSize) {
     ComponentFamily* family = FindFamily(familyCode);
     if (family == nullptr) return 0;
     auto record = std::make_unique<TBuiltInComponentRecord>(familyCode, component, name, creator);
@@ -124,8 +123,8 @@ int32_t TComponentRegistry::RegisterBuiltInComponent(uint32_t familyCode, const 
 
 TComponentRecord* TComponentRegistry::AddExternalComponent(
     uint32_t familyCode, const char* name, uint32_t component, ExtensionModule* module,
-    const GUID* interfaceID, const GUID* classID, const char* secondName,
-    const void* privateData, int32_t privateSize) {
+    const GUID* interfaceID, const GUID* classID, const char* secondName, const void* privateData,
+    int32_t privateSize) {
     ComponentFamily* family = FindFamily(familyCode);
     if (family == nullptr) return nullptr;
     if (interfaceID != nullptr && family->interfaceID == nullptr)
@@ -139,8 +138,8 @@ TComponentRecord* TComponentRegistry::AddExternalComponent(
     } else {
         TExternComponentEntries* entries =
             family->entryTableMaker != nullptr ? family->entryTableMaker(module) : nullptr;
-        record = std::make_unique<TExternalComponentRecord>(
-            familyCode, component, name, family->instanceCreator, entries);
+        record = std::make_unique<TExternalComponentRecord>(familyCode, component, name,
+                                                            family->instanceCreator, entries);
     }
     record->SetSecondName(secondName);
     record->SetPrivateData(privateData, privateSize);
@@ -183,8 +182,7 @@ void SetMissingComponentAsker(MissingComponentAsker asker) {
 }
 
 TComponentIterator::TComponentIterator(uint32_t familyCode, bool sorted) {
-    ComponentFamily* family =
-        gRegistry != nullptr ? gRegistry->FindFamily(familyCode) : nullptr;
+    ComponentFamily* family = gRegistry != nullptr ? gRegistry->FindFamily(familyCode) : nullptr;
     if (family == nullptr) return;
     for (const auto& record : family->components) records_.push_back(record.get());
     if (sorted)

@@ -62,9 +62,10 @@ std::u16string ToUtf16(const std::string& text) {
 std::string CompanionPath(const std::string& path) {
     size_t dot = path.find_last_of('.');
     size_t separator = path.find_last_of("\\/");
-    std::string stem = dot != std::string::npos && (separator == std::string::npos || dot > separator)
-                           ? path.substr(0, dot)
-                           : path;
+    std::string stem =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator)
+            ? path.substr(0, dot)
+            : path;
     return stem + ".DTA";
 }
 
@@ -110,9 +111,8 @@ void ExtensionModule::LoadC(TEntryTable*) {
         FreeLibraryNow();
         RaiseFailure(kFailGeneral, 0);
     }
-    std::optional<CaughtFailure> failure = CatchFailure([&] {
-        CallIntoExtension([&] { main(GetHostEntry, this, GetDirectDrawRecord()); });
-    });
+    std::optional<CaughtFailure> failure = CatchFailure(
+        [&] { CallIntoExtension([&] { main(GetHostEntry, this, GetDirectDrawRecord()); }); });
     if (failure) {
         loadCount_ = 0;
         FreeLibraryNow();

@@ -66,9 +66,9 @@ extern "C" int16_t HostExport(KVEntry function, const char* name) {
         if (name == nullptr || std::strlen(name) <= kCodesLength || name[4] != '$' ||
             name[9] != '$')
             RaiseFailure(kFailBadIndex, 0);
-        TEntryTable* table =
-            gExportTableFinder != nullptr ? gExportTableFinder(ReadCode(name), ReadCode(name + 5))
-                                          : nullptr;
+        TEntryTable* table = gExportTableFinder != nullptr
+                                 ? gExportTableFinder(ReadCode(name), ReadCode(name + 5))
+                                 : nullptr;
         if (table != nullptr) FailIfError(table->AddEntry(function, name + kCodesLength));
     });
     return 0;
@@ -96,7 +96,8 @@ void BuildHostEntryTable() {
         {AsEntry(HostSetupResource), "KVDLLxSetupResource"},
         {AsEntry(HostRestoreResource), "KVDLLxRestoreResource"},
     };
-    for (const auto& entry : entries) FailIfError(HostEntryTable->AddEntry(entry.function, entry.name));
+    for (const auto& entry : entries)
+        FailIfError(HostEntryTable->AddEntry(entry.function, entry.name));
 }
 
 void DestroyHostEntryTable() {

@@ -21,7 +21,9 @@ BOOL ReadWhole(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR) {
     DWORD size = SizeofResource(module, resource);
     for (DWORD i = 0; i < size; ++i) gChecksum += bytes[i];
     // Texts of a description end inside the resource or are cut at its end.
-    if (size > 8) gChecksum += static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(bytes) + 8, size - 8));
+    if (size > 8)
+        gChecksum +=
+            static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(bytes) + 8, size - 8));
     return TRUE;
 }
 
@@ -31,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = InputAsFile(data, size);
     HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) return 0;
-    for (const char* type : {"COMP", "GUID", "Cmpp"}) EnumResourceNamesA(module, type, ReadWhole, 0);
+    for (const char* type : {"COMP", "GUID", "Cmpp"})
+        EnumResourceNamesA(module, type, ReadWhole, 0);
     FindResourceA(module, MAKEINTRESOURCEA(1), "PMAP");
     FreeLibrary(module);
     return 0;

@@ -38,8 +38,7 @@ typedef struct KVClassFactoryVtbl {
     int32_t (*QueryInterface)(KVClassFactory* self, const KVGuid* iid, void** object);
     uint32_t (*AddRef)(KVClassFactory* self);
     uint32_t (*Release)(KVClassFactory* self);
-    int32_t (*CreateInstance)(KVClassFactory* self, void* outer, const KVGuid* iid,
-                              void** object);
+    int32_t (*CreateInstance)(KVClassFactory* self, void* outer, const KVGuid* iid, void** object);
     int32_t (*LockServer)(KVClassFactory* self, int32_t lock);
 } KVClassFactoryVtbl;
 struct KVClassFactory {

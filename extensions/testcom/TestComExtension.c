@@ -135,8 +135,7 @@ static int32_t FactoryQueryInterface(KVClassFactory* self, const KVGuid* iid, vo
     return kOK;
 }
 
-static int32_t CreateInstance(KVClassFactory* self, void* outer, const KVGuid* iid,
-                              void** object) {
+static int32_t CreateInstance(KVClassFactory* self, void* outer, const KVGuid* iid, void** object) {
     (void)self;
     if (object == NULL) return kPointer;
     *object = NULL;

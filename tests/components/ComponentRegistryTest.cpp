@@ -67,7 +67,8 @@ TEST_F(RegistryTest, RecordsAreFoundFirstRegisteredFirst) {
 TEST_F(RegistryTest, MissingComponentsFollowThePolicy) {
     registry_->RegisterFamily("Cameras", kFamily, nullptr, NewInstance, kDefault, nullptr);
     registry_->RegisterFamily("Lights", kOther, nullptr, NewInstance, kNoDefaultComponent, nullptr);
-    registry_->RegisterBuiltInComponent(kFamily, "Default", kDefault, NewInstance, nullptr, nullptr, 0);
+    registry_->RegisterBuiltInComponent(kFamily, "Default", kDefault, NewInstance, nullptr, nullptr,
+                                        0);
     auto create = [&](uint32_t family) {
         std::unique_ptr<TComponentInstance> instance(registry_->CreateInstance(family, kMissing));
         return instance != nullptr;
@@ -110,7 +111,8 @@ TEST_F(RegistryTest, MissingComponentsFollowThePolicy) {
 TEST_F(RegistryTest, SortedIterationIgnoresCaseAndKeepsOrderAmongEqualNames) {
     registry_->RegisterFamily("Cameras", kFamily, nullptr, NewInstance, kDefault, nullptr);
     for (const char* name : {"beta", "Alpha", "alpha", "Gamma"})
-        registry_->RegisterBuiltInComponent(kFamily, name, kOther, NewInstance, nullptr, nullptr, 0);
+        registry_->RegisterBuiltInComponent(kFamily, name, kOther, NewInstance, nullptr, nullptr,
+                                            0);
     std::vector<std::string> sorted, plain;
     TComponentIterator bySorting(kFamily, true), byOrder(kFamily, false);
     while (TComponentRecord* record = bySorting.Next()) sorted.push_back(record->GetName());
@@ -126,7 +128,8 @@ TEST_F(RegistryTest, ExtensionComponentsBindThroughTheRegistry) {
     ExtensionModule* library = Module(ExtensionPath("TestExtension.so"));
     registry_->AddExternalComponent(kTestFamily, "Test", kTestComponent, library, nullptr, nullptr,
                                     nullptr, nullptr, 0);
-    std::unique_ptr<TComponentInstance> instance(registry_->CreateInstance(kTestFamily, kTestComponent));
+    std::unique_ptr<TComponentInstance> instance(
+        registry_->CreateInstance(kTestFamily, kTestComponent));
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(static_cast<TestExtensionData*>(instance->GetData())->params[0], 1);
 

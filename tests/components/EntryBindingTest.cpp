@@ -22,13 +22,17 @@ TEST_F(BindingTest, ExportNamesCarryFamilyAndComponent) {
         int16_t failure;
     };
     const Case cases[] = {
-        {"tfam$tcmp$Probe", 0},  {"tfam$tcmp$", kFailBadIndex}, {"tfamXtcmp$Probe", kFailBadIndex},
-        {"tfam$tcmpXProbe", kFailBadIndex}, {"Probe", kFailBadIndex},
+        {"tfam$tcmp$Probe", 0},
+        {"tfam$tcmp$", kFailBadIndex},
+        {"tfamXtcmp$Probe", kFailBadIndex},
+        {"tfam$tcmpXProbe", kFailBadIndex},
+        {"Probe", kFailBadIndex},
         {"tfam$none$Probe", 0},  // an unknown component is ignored
     };
     for (const Case& test : cases) {
-        std::optional<CaughtFailure> failure = FailureOf(
-            [&] { CallIntoExtension([&] { HostExport(reinterpret_cast<KVEntry>(Probe), test.name); }); });
+        std::optional<CaughtFailure> failure = FailureOf([&] {
+            CallIntoExtension([&] { HostExport(reinterpret_cast<KVEntry>(Probe), test.name); });
+        });
         EXPECT_EQ(failure ? failure->code : 0, test.failure) << test.name;
     }
     EXPECT_EQ(table->FindEntry("Probe"), reinterpret_cast<KVEntry>(Probe));
@@ -59,9 +63,9 @@ TEST_F(BindingTest, HostEntriesAreFoundByRequest) {
         std::strcpy(request.name, name);
         return GetHostEntry(reinterpret_cast<const HostEntryRequest*>(&request));
     };
-    for (const char* name : {"KVDLLExport", "KVDLLsetjmp", "KVDLLlongjmp", "GetGTopHandler",
-                             "KVDLLFailure", "KVDLLTickCount", "KVDLLStackSpace",
-                             "KVDLLxSetupResource", "KVDLLxRestoreResource"})
+    for (const char* name :
+         {"KVDLLExport", "KVDLLsetjmp", "KVDLLlongjmp", "GetGTopHandler", "KVDLLFailure",
+          "KVDLLTickCount", "KVDLLStackSpace", "KVDLLxSetupResource", "KVDLLxRestoreResource"})
         EXPECT_NE(find(name), MissingEntryStub) << name;
     EXPECT_EQ(find("kvdllexport"), MissingEntryStub);
     EXPECT_EQ(reinterpret_cast<KVDLLStackSpaceProc>(find("KVDLLStackSpace"))(), 4096);
@@ -82,7 +86,8 @@ TEST_F(BindingTest, HostFreesDataOfExtensionsWithoutDelete) {
 }
 
 TEST_F(BindingTest, CloneAndCopyOfCInstances) {
-    TExternalComponentRecord* record = CRecord(Module(ExtensionPath("TestExtension.so")), kTestComponent);
+    TExternalComponentRecord* record =
+        CRecord(Module(ExtensionPath("TestExtension.so")), kTestComponent);
     std::unique_ptr<TComponentInstance> source(record->CreateInstance());
     static_cast<TestExtensionData*>(source->GetData())->params[0] = 42;
 
@@ -99,7 +104,8 @@ TEST_F(BindingTest, CloneAndCopyOfCInstances) {
 }
 
 TEST_F(BindingTest, CloneAndCopyOfComInstances) {
-    TCOMComponentRecord* record = ComRecord(Module(ExtensionPath("TestComExtension.so")), kComClass);
+    TCOMComponentRecord* record =
+        ComRecord(Module(ExtensionPath("TestComExtension.so")), kComClass);
     std::unique_ptr<TComponentInstance> source(record->CreateInstance());
     KVComponentObject* object = source->GetCOMObject();
     static_cast<int32_t*>(object->lpVtbl->GetParamsBuffer(object))[0] = 42;

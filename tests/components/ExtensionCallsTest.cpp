@@ -26,11 +26,12 @@ TEST_F(CallsTest, ExtensionResourcesAreCurrentOnlyDuringTheCall) {
     EXPECT_EQ(GetCurrentResourceFile(), before);
     EXPECT_EQ(GetCurrentModuleInstance(), programInstance);
 
-    auto handleEvent =
-        reinterpret_cast<XCodeHandleEventProc>(static_cast<TXCodeEntries*>(record->GetEntries())->xCodeHandleEvent);
+    auto handleEvent = reinterpret_cast<XCodeHandleEventProc>(
+        static_cast<TXCodeEntries*>(record->GetEntries())->xCodeHandleEvent);
     CatchFrameRecord* top = gTopHandler;
-    std::optional<CaughtFailure> failure = FailureOf(
-        [&] { CallExtension(instance.get(), [&] { handleEvent(instance->GetData(), kFailEvent); }); });
+    std::optional<CaughtFailure> failure = FailureOf([&] {
+        CallExtension(instance.get(), [&] { handleEvent(instance->GetData(), kFailEvent); });
+    });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, -36);
     EXPECT_EQ(failure->message, 0x12345);

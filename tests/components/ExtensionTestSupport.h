@@ -15,10 +15,10 @@
 #include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
 
-inline constexpr uint32_t kTestFamily = 0x7466616D;     // 'tfam'
-inline constexpr uint32_t kTestComponent = 0x74636D70;  // 'tcmp'
-inline constexpr uint32_t kPlainComponent = 0x74636D32; // 'tcm2'
-inline constexpr uint32_t kComComponent = 0x74636F6D;   // 'tcom'
+inline constexpr uint32_t kTestFamily = 0x7466616D;      // 'tfam'
+inline constexpr uint32_t kTestComponent = 0x74636D70;   // 'tcmp'
+inline constexpr uint32_t kPlainComponent = 0x74636D32;  // 'tcm2'
+inline constexpr uint32_t kComComponent = 0x74636F6D;    // 'tcom'
 
 inline const GUID kComInterface = {0x7A3C0001, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 inline const GUID kComClass = {0x7A3C0002, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};

@@ -120,8 +120,8 @@ int RunRescomp(const std::vector<std::string>& arguments, std::ostream& errors) 
     try {
         Compiler compiler(ReadSourceFile, options.includeFolders);
         for (const std::string& source : options.sources) compiler.CompileFile(source);
-        bytes = options.moduleTable ? WriteModuleTable(compiler.Resources())
-                                    : compiler.ResourceFile();
+        bytes =
+            options.moduleTable ? WriteModuleTable(compiler.Resources()) : compiler.ResourceFile();
     } catch (const CompileError& error) {
         errors << error.what() << "\n";
         return 1;

@@ -64,7 +64,8 @@ bool ModuleResourceTable::HasType(const char* type) const {
 }
 
 bool ModuleResourceTable::Holds(const Entry* entry) const {
-    return !entries_.empty() && entry >= entries_.data() && entry < entries_.data() + entries_.size();
+    return !entries_.empty() && entry >= entries_.data() &&
+           entry < entries_.data() + entries_.size();
 }
 
 std::optional<ModuleResourceTable> ReadModuleResourceTable(std::span<const uint8_t> file) {

@@ -35,9 +35,10 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return nullptr;
     }
-    const Entry* entry = IS_INTRESOURCE(name)
-                             ? table->Find(type, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
-                             : nullptr;
+    const Entry* entry =
+        IS_INTRESOURCE(name)
+            ? table->Find(type, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
+            : nullptr;
     if (entry == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

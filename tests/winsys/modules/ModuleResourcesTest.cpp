@@ -23,8 +23,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 std::string WriteScratch(const std::vector<uint8_t>& bytes) {
     std::string path = testing::TempDir() + "module-" +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".so";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -73,7 +74,8 @@ TEST_F(ModuleResourcesTest, DataFileResourcesAreFoundWithoutRunningTheLibrary) {
 
     std::vector<uintptr_t> names;
     auto collect = [](HMODULE, LPCSTR, LPSTR name, LONG_PTR list) -> BOOL {
-        reinterpret_cast<std::vector<uintptr_t>*>(list)->push_back(reinterpret_cast<uintptr_t>(name));
+        reinterpret_cast<std::vector<uintptr_t>*>(list)->push_back(
+            reinterpret_cast<uintptr_t>(name));
         return TRUE;
     };
     EXPECT_TRUE(EnumResourceNamesA(module, "COMP", collect, reinterpret_cast<LONG_PTR>(&names)));
@@ -136,9 +138,9 @@ TEST_F(ModuleResourcesTest, TableEntriesMustLieInsideTheTable) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"more entries than bytes", 4, 3},      {"name past the end", 8, 30},
-        {"id beyond 16 bits", 12, 0x10000},     {"data past the end", 16, 28},
-        {"size past the end", 20, 4},           {"size that wraps", 20, 0xFFFFFFFF},
+        {"more entries than bytes", 4, 3},  {"name past the end", 8, 30},
+        {"id beyond 16 bits", 12, 0x10000}, {"data past the end", 16, 28},
+        {"size past the end", 20, 4},       {"size that wraps", 20, 0xFFFFFFFF},
         {"name without its NUL", 8, 29},
     };
     for (const Case& test : cases) {
