@@ -34,13 +34,15 @@ TEntryTable* FindExportTable(uint32_t familyCode, uint32_t component) {
     return record != nullptr ? record->GetEntries() : nullptr;
 }
 
-// The length-prefixed text of 'vers' 1, cut at the resource's end and at the field.
+// The length-prefixed text of 'vers' 1, cut to the field; -39 when the text would run past
+// the resource's end.
 void ReadVersionText(char (&text)[32]) {
     std::unique_ptr<RResourceHandle> version(GetResource(kVersionType, 1));
-    if (version == nullptr || version->size <= kVersionTextOffset) return;
-    int32_t length = std::min<int32_t>(version->data[kVersionTextOffset],
-                                       version->size - kVersionTextOffset - 1);
-    length = std::min<int32_t>(length, sizeof text - 1);
+    if (version == nullptr) return;
+    if (version->size <= kVersionTextOffset ||
+        version->data[kVersionTextOffset] > version->size - kVersionTextOffset - 1)
+        RaiseFailure(kFailEndOfFile, 0);
+    int32_t length = std::min<int32_t>(version->data[kVersionTextOffset], sizeof text - 1);
     std::memcpy(text, version->data + kVersionTextOffset + 1, length);
     text[length] = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 #include "components/COMHost.h"
 #include "components/EntryTable.h"
@@ -21,6 +22,7 @@
 namespace {
 
 std::string gExtensionFolder;
+std::set<const void*> gLiveModules;
 
 std::string RealPath(const std::string& win32) {
     std::string posix;
@@ -95,10 +97,17 @@ DirectDrawRecord* GetDirectDrawRecord() {
     return nullptr;
 }
 
-ExtensionModule::ExtensionModule(const char* path) : path_(path) {}
+ExtensionModule::ExtensionModule(const char* path) : path_(path) {
+    gLiveModules.insert(this);
+}
 
 ExtensionModule::~ExtensionModule() {
+    gLiveModules.erase(this);
     if (loadCount_ > 0) FreeLibraryNow();
+}
+
+ExtensionModule* ExtensionModule::FromHandle(void* handle) {
+    return gLiveModules.count(handle) != 0 ? static_cast<ExtensionModule*>(handle) : nullptr;
 }
 
 void ExtensionModule::LoadC(TEntryTable*) {

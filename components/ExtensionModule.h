@@ -42,6 +42,9 @@ public:
     bool HasResources();
     void GetFileName(RString& name) const;
 
+    // The live module behind a handle an extension passed back, or null.
+    static ExtensionModule* FromHandle(void* handle);
+
     int32_t GetLoadCount() const { return loadCount_; }
     HINSTANCE GetInstance() const { return instance_; }
 

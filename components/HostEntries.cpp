@@ -33,10 +33,18 @@ extern "C" int32_t HostStackSpace() {
     return kExtensionStackSpace;
 }
 
+template <typename Function>
+KVEntry AsEntry(Function* function) {
+    return reinterpret_cast<KVEntry>(function);
+}
+
+}  // namespace
+
 extern "C" void HostSetupResource(void* module, void** savedFile) {
     RunHostEntry([&] {
         if (savedFile != nullptr) *savedFile = GetCurrentResourceFile();
-        if (module != nullptr) static_cast<ExtensionModule*>(module)->SetupResources();
+        // A handle that names no module of ours is ignored rather than followed.
+        if (ExtensionModule* owner = ExtensionModule::FromHandle(module)) owner->SetupResources();
     });
 }
 
@@ -49,13 +57,6 @@ extern "C" void HostRestoreResource(void*, void** savedFile) {
         SetCurrentResourceFile(saved);
     });
 }
-
-template <typename Function>
-KVEntry AsEntry(Function* function) {
-    return reinterpret_cast<KVEntry>(function);
-}
-
-}  // namespace
 
 void SetExportTableFinder(ExportTableFinder finder) {
     gExportTableFinder = finder;

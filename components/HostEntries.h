@@ -27,3 +27,7 @@ void SetExportTableFinder(ExportTableFinder finder);
 // "KVDLLExport": registers the function under the entry name that follows
 // "fami$comp$"; -8 for a name without both codes.
 extern "C" int16_t HostExport(KVEntry function, const char* name);
+
+// "KVDLLxSetupResource" and "KVDLLxRestoreResource".
+extern "C" void HostSetupResource(void* module, void** savedFile);
+extern "C" void HostRestoreResource(void* ignored, void** savedFile);

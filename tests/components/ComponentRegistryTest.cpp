@@ -1,4 +1,5 @@
 #include "components/ComponentRegistry.h"
+#include "foundation/resources/ResourceChain.h"
 #include "tests/components/ExtensionTestSupport.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST_F(RegistryTest, RecordsAreFoundFirstRegisteredFirst) {
     EXPECT_EQ(instance->GetRecord(), family->GetComponentAt(1));
     EXPECT_EQ(registry_->MakeWrapper(kFamily, instance.get()), instance.get());
     EXPECT_EQ(registry_->MakeWrapper(kMissing, instance.get()), nullptr);
+}
+
+TEST_F(RegistryTest, RecordsStartWithTheProgramsVersionCutToTheField) {
+    registry_.reset();
+    RResourceFile* file = OpenResourceFile(VELMORA_TEST_RESOURCES "/components.rsrc");
+    SetCurrentResourceFile(file);
+    registry_ = std::make_unique<TComponentRegistry>();
+    CloseResourceFile(file);
+    registry_->RegisterFamily("Cameras", kFamily, nullptr, NewInstance, kDefault, nullptr);
+    registry_->RegisterBuiltInComponent(kFamily, "First", kOther, NewInstance, nullptr, nullptr, 0);
+    EXPECT_STREQ(registry_->FindComponent(kFamily, kOther)->GetVersion(),
+                 "1.0.0 with a version text longe");
 }
 
 TEST_F(RegistryTest, MissingComponentsFollowThePolicy) {

@@ -42,6 +42,23 @@ TEST_F(CallsTest, ExtensionResourcesAreCurrentOnlyDuringTheCall) {
     EXPECT_EQ(gTopHandler, top);
 }
 
+TEST_F(CallsTest, ExtensionsSwitchTheirOwnResourcesThroughHostEntries) {
+    ExtensionModule* module = Module(ExtensionPath("TestExtension.so"));
+    RResourceFile* before = GetCurrentResourceFile();
+    void* saved = &saved;
+    CallIntoExtension([&] {
+        HostSetupResource(module, &saved);
+        EXPECT_NE(GetCurrentResourceFile(), before);
+        HostRestoreResource(nullptr, &saved);
+    });
+    EXPECT_EQ(saved, before);
+    EXPECT_EQ(GetCurrentResourceFile(), before);
+
+    int notAModule = 0;
+    HostSetupResource(&notAModule, nullptr);
+    EXPECT_EQ(GetCurrentResourceFile(), before);
+}
+
 TEST_F(CallsTest, GuardWithoutInstanceRaises35527) {
     std::optional<CaughtFailure> failure =
         FailureOf([] { ResourceContextGuard guard(static_cast<TComponentInstance*>(nullptr)); });
