@@ -9,6 +9,7 @@
 #include "components/ComponentInstance.h"
 #include "components/EntryTable.h"
 #include "components/HostEntries.h"
+#include "components/ModuleComponent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
@@ -67,8 +68,8 @@ TComponentInstance* ComponentFamily::CreateDefault() const {
 }
 
 TComponentRegistry::TComponentRegistry() {
-    gRegistry = this;
     ReadVersionText(defaultVersion_);
+    gRegistry = this;
     StartCOMHost();
     SetExportTableFinder(FindExportTable);
 }
@@ -146,6 +147,36 @@ TComponentRecord* TComponentRegistry::AddExternalComponent(
     record->SetSecondName(secondName);
     record->SetPrivateData(privateData, privateSize);
     return Append(*family, std::move(record));
+}
+
+TComponentRecord* TComponentRegistry::RegisterModuleComponent(InstanceCreator creator,
+                                                              int16_t moduId) {
+    return AppendModule(nullptr, creator, moduId);
+}
+
+TComponentRecord* TComponentRegistry::RegisterModuleComponentFromResource(ExtensionModule* module,
+                                                                          int16_t moduId) {
+    return AppendModule(module, nullptr, moduId);
+}
+
+TComponentRecord* TComponentRegistry::AppendModule(ExtensionModule* module, InstanceCreator creator,
+                                                   int16_t moduId) {
+    ModuleDescription description = ReadModuleDescription(moduId);
+    ComponentFamily* family = FindFamily(description.family);
+    if (family == nullptr) return nullptr;
+    TExternComponentEntries* entries = nullptr;
+    if (module != nullptr) {
+        creator = family->instanceCreator;
+        if (family->entryTableMaker != nullptr) entries = family->entryTableMaker(module);
+    }
+    auto record =
+        std::make_unique<TModuleComponent>(description.family, description.component,
+                                           description.name, creator, entries, description.fields);
+    record->SetSecondName(description.secondName);
+    TComponentRecord* appended = Append(*family, std::move(record));
+    appended->SetVersion(description.version);
+    appended->SetComment(description.comment);
+    return appended;
 }
 
 TComponentRecord* TComponentRegistry::FindComponent(uint32_t familyCode, uint32_t component) const {

@@ -71,6 +71,12 @@ public:
                                            const char* secondName, const void* privateData,
                                            int32_t privateSize);
 
+    // Module descriptors from 'Modu' resources of the current resource chain: the
+    // program's own with the creator given, an extension's with its family's creator and
+    // entry table. Null when the family named in the resource is unknown.
+    TComponentRecord* RegisterModuleComponent(InstanceCreator creator, int16_t moduId);
+    TComponentRecord* RegisterModuleComponentFromResource(ExtensionModule* module, int16_t moduId);
+
     TComponentRecord* FindComponent(uint32_t familyCode, uint32_t component) const;
     // Applies the missing-component policy when the family has no such component; raises
     // 1028 when the user chose to abort.
@@ -83,6 +89,8 @@ public:
 
 private:
     TComponentRecord* Append(ComponentFamily& family, std::unique_ptr<TComponentRecord> record);
+    TComponentRecord* AppendModule(ExtensionModule* module, InstanceCreator creator,
+                                   int16_t moduId);
 
     std::deque<ComponentFamily> families_;
     int16_t missingPolicy_ = kMissingCreateNothing;

@@ -1,4 +1,5 @@
 #include "components/ComponentRegistry.h"
+#include "components/ModuleComponent.h"
 #include "foundation/resources/ResourceChain.h"
 #include "tests/components/ExtensionTestSupport.h"
 
@@ -75,6 +76,48 @@ TEST_F(RegistryTest, RecordsStartWithTheProgramsVersionCutToTheField) {
     registry_->RegisterBuiltInComponent(kFamily, "First", kOther, NewInstance, nullptr, nullptr, 0);
     EXPECT_STREQ(registry_->FindComponent(kFamily, kOther)->GetVersion(),
                  "1.0.0 with a version text longe");
+}
+
+TEST_F(RegistryTest, ModuleDescriptorsComeFromModuResources) {
+    registry_->RegisterFamily("Modules", 0x6D6F6475, NewEntries, NewInstance, kNoDefaultComponent,
+                              nullptr);
+    RResourceFile* file = OpenResourceFile(VELMORA_TEST_RESOURCES "/components.rsrc");
+    SetCurrentResourceFile(file);
+    auto* built =
+        static_cast<TModuleComponent*>(registry_->RegisterModuleComponent(NewInstance, 130));
+    ASSERT_NE(built, nullptr);
+    EXPECT_STREQ(built->GetName(), "Perspective");
+    EXPECT_STREQ(built->GetVersion(), "2.0");
+    EXPECT_EQ(built->GetEntries(), nullptr);
+    const ModuleFields& fields = built->GetModuleFields();
+    EXPECT_EQ(fields.windowView, 10002);
+    EXPECT_EQ(fields.windowKind, 0x70657273u);  // '****' stands for the component
+    EXPECT_EQ(fields.menu, 3);
+    EXPECT_EQ(fields.contextMenu, 70000);
+
+    ExtensionModule* module = Module(ExtensionPath("TestExtension.so"));
+    auto* extension =
+        static_cast<TModuleComponent*>(registry_->RegisterModuleComponentFromResource(module, 131));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_NE(extension->GetEntries(), nullptr);
+    EXPECT_EQ(extension->GetModuleFields().windowView, 10010);
+    EXPECT_EQ(extension->GetModuleFields().windowKind, 0x6877696Eu);
+    EXPECT_EQ(registry_->RegisterModuleComponent(NewInstance, 132), nullptr) << "unknown family";
+    std::optional<CaughtFailure> missing =
+        FailureOf([&] { registry_->RegisterModuleComponent(NewInstance, 999); });
+    EXPECT_EQ(missing ? missing->code : 0, kFailNullObject);
+    CloseResourceFile(file);
+
+    file = OpenResourceFile(VELMORA_TEST_RESOURCES "/components-short.rsrc");
+    SetCurrentResourceFile(file);
+    std::optional<CaughtFailure> shortModule =
+        FailureOf([&] { registry_->RegisterModuleComponent(NewInstance, 133); });
+    EXPECT_EQ(shortModule ? shortModule->code : 0, kFailEndOfFile);
+    std::optional<CaughtFailure> shortVersion = FailureOf([] { TComponentRegistry another; });
+    EXPECT_EQ(shortVersion ? shortVersion->code : 0, kFailEndOfFile);
+    EXPECT_EQ(GetComponentRegistry(), registry_.get());
+    CloseResourceFile(file);
+    EXPECT_EQ(registry_->FindFamily(0x6D6F6475)->components.size(), 2u);
 }
 
 TEST_F(RegistryTest, MissingComponentsFollowThePolicy) {
