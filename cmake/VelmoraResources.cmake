@@ -25,3 +25,28 @@ function(velmora_resources target output)
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
+
+# velmora_module_resources(library source.r...)
+#
+# Compiles the sources into a module resource table and links it into the shared library
+# as its ".rsrc" section, which the system's resource functions read from the file.
+function(velmora_module_resources library)
+  set(sources)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND sources ${path})
+  endforeach()
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/${library}.rsrc)
+  set(assembly ${CMAKE_CURRENT_BINARY_DIR}/${library}-rsrc.S)
+  add_custom_command(
+    OUTPUT ${table}
+    COMMAND rescomp -I ${CMAKE_CURRENT_SOURCE_DIR} --module-table -o ${table} ${sources}
+    DEPENDS rescomp ${sources}
+    COMMENT "Compiling the resource table of ${library}"
+    VERBATIM)
+  file(WRITE ${assembly}.in
+       "    .section .rsrc, \"a\"\n    .incbin \"${table}\"\n    .section .note.GNU-stack, \"\", @progbits\n")
+  configure_file(${assembly}.in ${assembly} COPYONLY)
+  set_source_files_properties(${assembly} PROPERTIES OBJECT_DEPENDS ${table})
+  target_sources(${library} PRIVATE ${assembly})
+endfunction()

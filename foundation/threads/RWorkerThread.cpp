@@ -20,11 +20,15 @@ void RWorkerThread::ReportFailure(int32_t, int32_t) {}
 void RWorkerThread::SwitchOut() {
     ownTopHandler_ = gTopHandler;
     gTopHandler = outsideTopHandler_;
+    ownResources_ = SaveResourceContext();
+    RestoreResourceContext(outsideResources_);
 }
 
 void RWorkerThread::SwitchIn() {
     outsideTopHandler_ = gTopHandler;
     gTopHandler = ownTopHandler_;
+    outsideResources_ = SaveResourceContext();
+    RestoreResourceContext(ownResources_);
 }
 
 void RWorkerThread::Yield(int32_t interval) {
@@ -72,6 +76,7 @@ void RWorkerThread::SuspendSelf() {
 }
 
 void RWorkerThread::PrepareFirstRun() {
+    outsideResources_ = SaveResourceContext();
     outsideTopHandler_ = gTopHandler;
     gTopHandler = nullptr;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceContext.h"
 #include "foundation/threads/RThread.h"
 #include "foundation/threads/ThreadList.h"
 
@@ -53,7 +54,8 @@ private:
     friend void StartThread(void* argument);
 
     // Before the first run: the creator's chain of catch frames becomes the outside one,
-    // and the thread's own chain starts empty.
+    // and the thread's own chain starts empty; the thread starts with the creator's
+    // resources current.
     void PrepareFirstRun();
     // Raises 1638 for a kill not yet met; answers whether the thread may switch now.
     bool MaySwitch();
@@ -67,6 +69,8 @@ private:
     void* argument_;
     CatchFrameRecord* ownTopHandler_ = nullptr;
     CatchFrameRecord* outsideTopHandler_ = nullptr;
+    ResourceContext ownResources_;
+    ResourceContext outsideResources_;
     uint8_t killed_ = 0;
     uint8_t killAcknowledged_ = 0;
     int32_t killMessage_ = 0;

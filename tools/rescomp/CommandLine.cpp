@@ -7,18 +7,20 @@
 #include <cstring>
 
 #include "tools/rescomp/Compiler.h"
+#include "tools/rescomp/ModuleTableWriter.h"
 
 namespace rescomp {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rescomp [-I folder]... -o output.file source.r [source.r ...]";
+    "usage: rescomp [-I folder]... [--module-table] -o output.file source.r [source.r ...]";
 
 struct Options {
     std::vector<std::string> includeFolders;
     std::string output;
     std::vector<std::string> sources;
+    bool moduleTable = false;
 };
 
 bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
@@ -35,6 +37,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
                 options.includeFolders.push_back(value);
             else
                 options.output = value;
+        } else if (argument == "--module-table") {
+            options.moduleTable = true;
         } else if (argument.rfind("-I", 0) == 0) {
             options.includeFolders.push_back(argument.substr(2));
         } else if (!argument.empty() && argument[0] == '-') {
@@ -116,7 +120,8 @@ int RunRescomp(const std::vector<std::string>& arguments, std::ostream& errors) 
     try {
         Compiler compiler(ReadSourceFile, options.includeFolders);
         for (const std::string& source : options.sources) compiler.CompileFile(source);
-        bytes = compiler.ResourceFile();
+        bytes =
+            options.moduleTable ? WriteModuleTable(compiler.Resources()) : compiler.ResourceFile();
     } catch (const CompileError& error) {
         errors << error.what() << "\n";
         return 1;

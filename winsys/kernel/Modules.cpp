@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/api/WinModules.h"
 #include "winsys/api/WinUser.h"
 #include "winsys/api/WinsysPaths.h"
 #include "winsys/control/InProcessModules.h"
 #include "winsys/control/WinsysControl.h"
+#include "winsys/kernel/ModuleFiles.h"
+#include "winsys/modules/ModuleResources.h"
 #include "winsys/system/StateReset.h"
 
 namespace {
@@ -28,10 +31,13 @@ struct InProcessModule {
     int lookups = 0;
 };
 
+// A library opened as a data file has no loaded object: only its resources are read. An
+// in-process module (installed by a test) has none either.
 struct Library {
     void* object = nullptr;
     int references = 0;
     InProcessModule* inProcess = nullptr;
+    std::string path;
 };
 
 struct ModuleState {
@@ -77,7 +83,7 @@ HMODULE LoadInProcess(InProcessModule* module) {
         return reinterpret_cast<HMODULE>(number);
     }
     uintptr_t number = modules.nextLibrary++;
-    modules.libraries[number] = {nullptr, 1, module};
+    modules.libraries[number] = {nullptr, 1, module, {}};
     return reinterpret_cast<HMODULE>(number);
 }
 
@@ -127,8 +133,41 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
         return reinterpret_cast<HMODULE>(number);
     }
     uintptr_t number = modules.nextLibrary++;
-    modules.libraries[number] = {object, 1};
+    modules.libraries[number] = {object, 1, nullptr, PosixLibraryPath(fileName)};
     return reinterpret_cast<HMODULE>(number);
+}
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+    if (file != nullptr || (flags & ~LOAD_LIBRARY_AS_DATAFILE) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if ((flags & LOAD_LIBRARY_AS_DATAFILE) == 0) return LoadLibraryA(fileName);
+    if (fileName == nullptr || fileName[0] == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::string path = PosixLibraryPath(fileName);
+    uintptr_t number = modules.nextLibrary++;
+    switch (AttachModuleResources(number, path)) {
+        case AttachResult::Attached:
+            modules.libraries[number] = {nullptr, 1, nullptr, path};
+            return reinterpret_cast<HMODULE>(number);
+        case AttachResult::Unreadable:
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        case AttachResult::Malformed:
+            break;
+    }
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+}
+
+bool ModuleFilePath(HMODULE module, std::string& posixPath) {
+    Library* library = FindLibrary(module);
+    if (library == nullptr) return false;
+    posixPath = library->path;
+    return true;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
@@ -138,7 +177,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         return nullptr;
     }
     if (library->inProcess && procName) return FindExport(*library->inProcess, procName);
-    if (procName == nullptr || IS_INTRESOURCE(procName)) {
+    if (library->object == nullptr || procName == nullptr || IS_INTRESOURCE(procName)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -156,8 +195,10 @@ BOOL FreeLibrary(HMODULE module) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (library->object) dlclose(library->object);
-    if (--library->references == 0) modules.libraries.erase(HandleNumber(module));
+    if (library->object != nullptr) dlclose(library->object);
+    if (--library->references > 0) return TRUE;
+    modules.libraries.erase(HandleNumber(module));
+    ForgetModuleResources(HandleNumber(module));
     return TRUE;
 }
 
@@ -193,8 +234,11 @@ void SetModuleString(HINSTANCE module, UINT id, const std::string& text) {
 
 void ResetModules() {
     for (auto& [number, library] : modules.libraries)
-        for (int i = 0; library.object && i < library.references; ++i) dlclose(library.object);
+        for (int i = 0; library.object != nullptr && i < library.references; ++i)
+            dlclose(library.object);
     modules = ModuleState{};
+    ResetModuleResources();
+    ResetCom();
 }
 
 void InstallInProcessModule(const std::string& name, std::vector<InProcessExport> exports) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceContext.h"
 #include "tests/support/foundation/ThreadTestSupport.h"
 
 namespace {
@@ -33,6 +35,31 @@ TEST_F(ThreadState, EachThreadKeepsItsOwnCatchFrames) {
     LetWorkersRun();
     EXPECT_EQ(gTopHandler, &programFrame);
     EXPECT_EQ(seen, std::vector<std::string>{"caught in worker"});
+}
+
+TEST_F(ThreadState, EachThreadKeepsItsOwnResourceContext) {
+    SetTimeSlice(1);
+    int programModule = 0;
+    int workerModule = 0;
+    gCurrentModuleInstance = &programModule;
+    std::vector<std::string> seen;
+    Spawn([&](int32_t) {
+        if (gCurrentModuleInstance != &programModule) seen.push_back("not started as its creator");
+        RResourceFile* file = OpenResourceFile(VELMORA_TEST_RESOURCES "/data.rsrc");
+        SetCurrentResourceFile(file);
+        gCurrentModuleInstance = &workerModule;
+        TickAndYield();
+        if (GetCurrentResourceFile() != file || gCurrentModuleInstance != &workerModule)
+            seen.push_back("worker lost its resources");
+        CloseResourceFile(file);
+    });
+    LetWorkersRun();
+    EXPECT_EQ(GetCurrentResourceFile(), nullptr);
+    EXPECT_EQ(gCurrentModuleInstance, &programModule);
+    LetWorkersRun();
+    EXPECT_EQ(gCurrentModuleInstance, &programModule);
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    gCurrentModuleInstance = nullptr;
 }
 
 std::string MessageOf(std::exception_ptr exception) {

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "foundation/memory/PooledObject.h"
+#include "foundation/strings/RString.h"
+#include "hostapi/DirectDrawRecord.h"
+#include "winsys/api/WinCom.h"
+
+class TEntryTable;
+
+// One extension library, shared by the component records of its file. It is loaded on
+// demand with a load count: a C extension's "_JXDLLMain" runs at every load from none,
+// a COM extension's objects come from its class factory. While the program calls into
+// the extension, SetupResources makes the extension's companion resource file (the
+// library's path with the extension "DTA") and its own resources current.
+//
+// Libraries are loaded only from regular files inside the extension folder
+// (SetExtensionFolder) that belong to this user and that neither group nor others may
+// write: anything else would run code that someone else could have planted.
+class ExtensionModule : public PooledObject {
+public:
+    // The library's path in Win32 syntax.
+    explicit ExtensionModule(const char* path);
+    ~ExtensionModule();
+    ExtensionModule(const ExtensionModule&) = delete;
+    ExtensionModule& operator=(const ExtensionModule&) = delete;
+
+    // Raises -1 when the library cannot be loaded or has no "_JXDLLMain"; a failure of the
+    // main entry is raised on. Either way the load is given back.
+    void LoadC(TEntryTable* entries);
+    bool LoadCOM();
+    void Release();
+
+    // A failure code, and nothing created or kept, when the library cannot be loaded or
+    // makes no object; on success the module keeps one more load, which the caller gives
+    // back with Release.
+    HRESULT CreateCOMInstance(REFCLSID classID, IUnknown* outer, DWORD context, REFIID iid,
+                              void** object);
+
+    void SetupResources();
+    bool HasResources();
+    void GetFileName(RString& name) const;
+
+    // The live module behind a handle an extension passed back, or null.
+    static ExtensionModule* FromHandle(void* handle);
+
+    int32_t GetLoadCount() const { return loadCount_; }
+    HINSTANCE GetInstance() const { return instance_; }
+
+private:
+    static constexpr int16_t kCompanionUnknown = -1;
+    static constexpr int16_t kCompanionClosed = -2;
+    static constexpr int16_t kNoCompanion = -3;
+
+    void CheckCompanion();
+    void OpenCompanion();
+    void FreeLibraryNow();
+
+    std::string path_;
+    HINSTANCE instance_ = nullptr;
+    int32_t loadCount_ = 0;
+    void* classObjectEntry_ = nullptr;
+    void* initKVComEntry_ = nullptr;
+    int16_t companionReference_ = kCompanionUnknown;
+};
+
+// Where extension libraries may be loaded from (a Win32 path); none is set at first.
+void SetExtensionFolder(const char* path);
+
+// The library whose own resources are current; the program's instance when none is.
+HINSTANCE GetCurrentModuleInstance();
+void SetCurrentModuleInstance(HINSTANCE instance);
+
+// Null: the display-drawing library does not exist on this platform.
+DirectDrawRecord* GetDirectDrawRecord();

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/rescomp/ModuleTableWriter.h"
+
+namespace {
+
+using rescomp::CompiledResource;
+
+CompiledResource Resource(const char* type, int16_t id, std::string data) {
+    CompiledResource resource;
+    resource.type = type;
+    resource.id = id;
+    resource.data = std::move(data);
+    return resource;
+}
+
+std::string Little32(uint32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+TEST(ModuleTableWriter, EntriesThenNamesOnceThenData) {
+    std::string table = rescomp::WriteModuleTable(
+        {Resource("COMP", 1, "ab"), Resource("GUID", 1, "c"), Resource("COMP", 2, "")});
+    // 8 header bytes, 3 entries of 16, the names "COMP" and "GUID", then the data.
+    std::string expected = "VRS1" + Little32(3) +                                     //
+                           Little32(56) + Little32(1) + Little32(66) + Little32(2) +  //
+                           Little32(61) + Little32(1) + Little32(68) + Little32(1) +  //
+                           Little32(56) + Little32(2) + Little32(69) + Little32(0) +  //
+                           std::string("COMP\0GUID\0", 10) + "abc";
+    EXPECT_EQ(table, expected);
+}
+
+TEST(ModuleTableWriter, TrailingBlanksLeaveTypeNamesAndNegativeIdsAreRefused) {
+    std::string table = rescomp::WriteModuleTable({Resource("ab  ", 5, "")});
+    EXPECT_EQ(table.substr(24), std::string("ab\0", 3));
+    EXPECT_THROW(rescomp::WriteModuleTable({Resource("COMP", -1, "")}), rescomp::CompileError);
+}
+
+}  // namespace

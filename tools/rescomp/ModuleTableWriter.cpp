@@ -1,0 +1,45 @@
+#include "tools/rescomp/ModuleTableWriter.h"
+
+#include <map>
+
+namespace rescomp {
+
+namespace {
+
+void AppendLittle32(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+std::string TypeName(const std::string& type) {
+    return type.substr(0, type.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+std::string WriteModuleTable(const std::vector<CompiledResource>& resources) {
+    for (const CompiledResource& resource : resources)
+        if (resource.id < 0)
+            throw CompileError(resource.where, "a module's resource IDs must be 0 or more");
+    uint32_t offset = 8 + 16 * static_cast<uint32_t>(resources.size());
+    std::string names;
+    std::map<std::string, uint32_t> nameOffsets;
+    for (const CompiledResource& resource : resources) {
+        std::string name = TypeName(resource.type);
+        if (nameOffsets.emplace(name, offset + names.size()).second) names += name + '\0';
+    }
+    std::string table = "VRS1";
+    AppendLittle32(table, static_cast<uint32_t>(resources.size()));
+    uint32_t dataOffset = offset + static_cast<uint32_t>(names.size());
+    for (const CompiledResource& resource : resources) {
+        AppendLittle32(table, nameOffsets[TypeName(resource.type)]);
+        AppendLittle32(table, static_cast<uint32_t>(resource.id));
+        AppendLittle32(table, dataOffset);
+        AppendLittle32(table, static_cast<uint32_t>(resource.data.size()));
+        dataOffset += static_cast<uint32_t>(resource.data.size());
+    }
+    table += names;
+    for (const CompiledResource& resource : resources) table += resource.data;
+    return table;
+}
+
+}  // namespace rescomp

@@ -1,0 +1,71 @@
+#include "winsys/modules/ModuleResources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "winsys/api/WinModules.h"
+#include "winsys/kernel/ModuleFiles.h"
+#include "winsys/modules/ResourceTable.h"
+
+namespace {
+
+// Larger files are no library of ours.
+constexpr off_t kMaximumModuleFile = 256 << 20;
+
+// A module without a table (none readable) maps to null, so its file is read once.
+std::map<uintptr_t, std::unique_ptr<const ModuleResourceTable>> tables;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+              status.st_size <= kMaximumModuleFile;
+    if (ok) bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        ssize_t step = read(descriptor, bytes.data() + done, bytes.size() - done);
+        ok = step > 0;
+        if (ok) done += static_cast<size_t>(step);
+    }
+    close(descriptor);
+    return ok;
+}
+
+uintptr_t Number(HMODULE module) {
+    return reinterpret_cast<uintptr_t>(module);
+}
+
+}  // namespace
+
+AttachResult AttachModuleResources(uintptr_t module, const std::string& posixPath) {
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(posixPath, file)) return AttachResult::Unreadable;
+    std::optional<ModuleResourceTable> table = ReadModuleResourceTable(file);
+    if (!table) return AttachResult::Malformed;
+    tables[module] = std::make_unique<const ModuleResourceTable>(std::move(*table));
+    return AttachResult::Attached;
+}
+
+void ForgetModuleResources(uintptr_t module) {
+    tables.erase(module);
+}
+
+void ResetModuleResources() {
+    tables.clear();
+}
+
+const ModuleResourceTable* TableOf(HMODULE module) {
+    auto found = tables.find(Number(module));
+    if (found != tables.end()) return found->second.get();
+    std::string path;
+    if (!ModuleFilePath(module, path)) return nullptr;
+    if (AttachModuleResources(Number(module), path) != AttachResult::Attached)
+        tables[Number(module)] = nullptr;
+    return tables[Number(module)].get();
+}
