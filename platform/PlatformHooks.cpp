@@ -3,6 +3,7 @@
 #include "foundation/events/ViewInterface.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "platform/files/PlatformFiles.h"
+#include "platform/icons/IconHooks.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
@@ -13,6 +14,7 @@ void InstallPlatformHooks() {
     hooks.clock.currentTick = ReadTickCount;
     hooks.files.newFileSpec = NewPlatformFileSpec;
     hooks.files.newFolderIterator = NewPlatformFolderIterator;
+    hooks.menus.addIconToCache = AddIconToSharedCache;
     // A thread switched in after its view is gone clears the focus instead.
     hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };
     hooks.threads.focusedViewRef = [] { return FocusRef::ForView(GetFocusedView()); };

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/memory/Memory.h"
+#include "platform/PlatformHooks.h"
 #include "platform/icons/IconEntry.h"
 #include "platform/icons/RIconCache.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -207,6 +209,21 @@ TEST_F(IconCacheTest, OutOfMemoryADrawShowsTheButtonFace) {
     EXPECT_EQ(At(35, 35), Pixel(kFace));
     EXPECT_EQ(At(2, 2), 0xFFFFFFu);
     EXPECT_EQ(cache.CountEntries(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Menu items reach the shared cache through the platform's hook.
+TEST_F(IconCacheTest, MenuIconsGoIntoTheSharedCache) {
+    InstallPlatformHooks();
+    const auto addIcon = GetFoundationHooks().menus.addIconToCache;
+    const int32_t key = addIcon(128, kIconPlain | kIconDimmed | kIconHighlighted);
+    EXPECT_EQ(key, MakeIconKey(128));
+    EXPECT_EQ(GetIconCache()->FindIcon(key)->present,
+              int16_t{kIconPlain | kIconDimmed | kIconHighlighted});
+    EXPECT_EQ(addIcon(999, kIconPlain), 0);
 }
 
 }  // namespace
