@@ -10,4 +10,5 @@ inline constexpr int16_t kFailImageResourceMissing = static_cast<int16_t>(45513 
 // depth. The resource comes from the file and those behind it when a file is given, else
 // from the current resource chain; a missing one raises kFailImageResourceMissing.
 // Pictures ('PICT') and other types read nothing. Data that ends early raises -39, as the
-// resource stream does.
+// resource stream does; a 'cicn' whose rows are too short for its width, or whose rows
+// would need more bytes than the resource holds, raises -1 before any pixels are taken.
