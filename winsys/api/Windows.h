@@ -1,5 +1,6 @@
 #pragma once
 // The whole system-services interface of winsys.
+#include "winsys/api/CommDlg.h"
 #include "winsys/api/ShellApi.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinDef.h"

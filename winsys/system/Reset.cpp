@@ -1,3 +1,4 @@
+#include "winsys/control/FileDialogScript.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/system/StateReset.h"
 #include "winsys/windows/WindowRecords.h"
@@ -18,6 +19,7 @@ void ResetWinsys() {
     ResetCursors();
     ResetRecords();
     ResetDrops();
+    ResetFileDialogs();
     ResetSystemColours();
     ResetModules();
     ResetHelp();

@@ -322,3 +322,19 @@ resource 'cicn' (134) {
     colors = {{0, 0, 0, 0}},
     pixels = $"",
 }
+
+// A colour icon far larger than its data: refused before any pixels are taken.
+resource 'cicn' (135) {
+    rowBytes = 0x8000 | 1,
+    bounds = {0, 0, 30000, 30000},
+    pixelSize = 8,
+    componentSize = 8,
+    maskRowBytes = 0,
+    maskBounds = {0, 0, 0, 0},
+    iconRowBytes = 0,
+    iconBounds = {0, 0, 0, 0},
+    mask = $"",
+    icon = $"",
+    colors = {{0, 0, 0, 0}},
+    pixels = $"00",
+}

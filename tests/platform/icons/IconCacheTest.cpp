@@ -186,6 +186,11 @@ TEST_F(IconCacheTest, MissingAndMalformedIconsFail) {
     EXPECT_EQ(RaisedCode([&] { cache.AddIcon(999, kIconPlain); }), -1);
     EXPECT_EQ(RaisedCode([&] { cache.AddIcon(134, kIconPlain); }), -1);
     EXPECT_EQ(RaisedCode([&] { cache.AddIcon(132, kIconPlain); }), -1);
+    std::unique_ptr<ROffscreenBitmap> bitmap(NewOffscreenBitmap());
+    EXPECT_EQ(RaisedCode([&] {
+                  ROffscreenBitmap::LoadImageResource(bitmap.get(), nullptr, 0x6369636E, 135);
+              }),
+              -1);
     int16_t width = 0, height = 0;
     EXPECT_EQ(RaisedCode([&] { cache.GetIconSize(999, &width, &height); }), -5);
     ShortRect rect{0, 0, 32, 32};
