@@ -67,6 +67,7 @@ bool FileExists(const std::string& path) {
 
 // Whether the dialog would take the path, or tell the user why not and stay open.
 bool Accepts(const OPENFILENAMEA& dialog, const std::string& path) {
+    if (dialog.Flags & OFN_NOVALIDATE) return true;
     if (!IsValidName(path)) return false;
     if ((dialog.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !FolderExists(path))
         return false;

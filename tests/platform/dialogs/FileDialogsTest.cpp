@@ -18,6 +18,7 @@
 #include "platform/dialogs/FileFilter.h"
 #include "platform/dialogs/OpenSaveDialog.h"
 #include "platform/dialogs/SystemDialogFlag.h"
+#include "platform/dialogs/WinFolderChooser.h"
 #include "platform/palette/ScreenPalette.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/api/CommDlg.h"
@@ -240,6 +241,28 @@ TEST_F(FileDialogsTest, SaveRefusesBadNamesAndDocumentKinds) {
     type = kScenes;
     EXPECT_EQ(RaisedCode([&] { Run(false, &type); }), -5);
     EXPECT_FALSE(IsInSystemDialog());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
+    std::unique_ptr<RFolderChooser> chooser(NewWinFolderChooser());
+    QueueFileDialogAnswer({false, InFolder("bozo"), 0});
+    chooser->Run();
+    EXPECT_TRUE(chooser->WasChosen());
+    RString255 path;
+    chooser->GetFolderPath(path);
+    EXPECT_EQ(std::string(path.GetBuffer()), InFolder(""));
+    const FileDialogRequest& request = GetLastFileDialogRequest();
+    EXPECT_EQ(request.templateName, "KVGETFOLDER");
+    EXPECT_EQ(request.initialFile, "bozo");
+    QueueFileDialogAnswer({true, "", 0});
+    chooser->Run();
+    EXPECT_FALSE(chooser->WasChosen());
+    chooser->GetFolderPath(path);
+    EXPECT_EQ(path.GetByteLength(), 0);
 }
 
 }  // namespace

@@ -15,22 +15,25 @@
 
 namespace {
 
-using DrawVariantFunction = void (RIconCache::*)(RGDPort*, ShortRect&, int32_t);
-
-void DrawPlain(RIconCache& cache, RGDPort* port, ShortRect& rect, int32_t key) {
-    cache.DrawIcon(port, rect, key, false);
+// Draws one of the seven looks, in bit order.
+void DrawLook(RIconCache& cache, RGDPort* port, ShortRect& rect, int32_t key, int look) {
+    switch (look) {
+        case 0:
+            return cache.DrawIcon(port, rect, key, false);
+        case 1:
+            return cache.DrawIconDarkened(port, rect, key);
+        case 2:
+            return cache.DrawIconDimmed(port, rect, key);
+        case 3:
+            return cache.DrawIconOnButtonFace(port, rect, key);
+        case 4:
+            return cache.DrawIconDarkenedOnButtonFace(port, rect, key);
+        case 5:
+            return cache.DrawIconDimmedOnButtonFace(port, rect, key);
+        default:
+            return cache.DrawIconHighlighted(port, rect, key);
+    }
 }
-
-// The seven looks in bit order.
-const DrawVariantFunction kLooks[] = {
-    nullptr,
-    &RIconCache::DrawIconDarkened,
-    &RIconCache::DrawIconDimmed,
-    &RIconCache::DrawIconOnButtonFace,
-    &RIconCache::DrawIconDarkenedOnButtonFace,
-    &RIconCache::DrawIconDimmedOnButtonFace,
-    &RIconCache::DrawIconHighlighted,
-};
 
 // Each icon type in every look ('ICN#', 'ICON', 'SICN', 'icl8', 'cicn'), one row per icon and one
 // 40-pixel column per look; the test samples a background pixel (1, 1) and a figure pixel of each
@@ -45,11 +48,7 @@ TEST_F(IconCacheTest, EveryTypeDrawsInEveryLook) {
         for (int look = 0; look < 7; ++look) {
             ShortRect rect{int16_t(row * 40), int16_t(look * 40), int16_t(row * 40 + 40),
                            int16_t(look * 40 + 40)};
-            if (look == 0) {
-                DrawPlain(*cache, port.get(), rect, key);
-            } else {
-                (cache->*kLooks[look])(port.get(), rect, key);
-            }
+            DrawLook(*cache, port.get(), rect, key, look);
         }
     }
     const std::string png =
