@@ -2,6 +2,7 @@
 // The whole system-services interface of winsys.
 #include "winsys/api/CommDlg.h"
 #include "winsys/api/ShellApi.h"
+#include "winsys/api/WinIcons.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinFiles.h"
