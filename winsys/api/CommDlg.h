@@ -51,3 +51,25 @@ constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog);
 DWORD CommDlgExtendedError();
+
+// The colour dialog.
+struct CHOOSECOLORA {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HWND hInstance;
+    COLORREF rgbResult;
+    COLORREF* lpCustColors;
+    DWORD Flags;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+};
+using LPCHOOSECOLORA = CHOOSECOLORA*;
+
+constexpr DWORD CC_RGBINIT = 0x00000001;
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+constexpr DWORD CC_ENABLEHOOK = 0x00000010;
+
+// TRUE with the chosen colour in rgbResult; FALSE when cancelled. The 16 custom colours
+// must be given.
+BOOL ChooseColorA(LPCHOOSECOLORA dialog);

@@ -1,3 +1,4 @@
+#include "winsys/control/ColorDialogScript.h"
 #include "winsys/control/FileDialogScript.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/system/StateReset.h"
@@ -20,6 +21,7 @@ void ResetWinsys() {
     ResetRecords();
     ResetDrops();
     ResetFileDialogs();
+    ResetColorDialog();
     ResetSystemColours();
     ResetModules();
     ResetHelp();

@@ -15,6 +15,8 @@
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/PlatformHooks.h"
+#include "platform/dialogs/CenterWindow.h"
+#include "platform/dialogs/ColorDialog.h"
 #include "platform/dialogs/FileFilter.h"
 #include "platform/dialogs/OpenSaveDialog.h"
 #include "platform/dialogs/SystemDialogFlag.h"
@@ -22,6 +24,8 @@
 #include "platform/palette/ScreenPalette.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/api/CommDlg.h"
+#include "winsys/api/Windows.h"
+#include "winsys/control/ColorDialogScript.h"
 #include "winsys/control/FileDialogScript.h"
 #include "winsys/control/WinsysControl.h"
 
@@ -263,6 +267,46 @@ TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     EXPECT_FALSE(chooser->WasChosen());
     chooser->GetFolderPath(path);
     EXPECT_EQ(path.GetByteLength(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogsTest, ColoursGoInByTheirHighBytesAndComeBackWhole) {
+    uint16_t red = 0x12FF, green = 0x3400, blue = 0xFF80;
+    QueueColorDialogAnswer({false, RGB(10, 20, 30)});
+    EXPECT_TRUE(ChooseColorDialog(&red, &green, &blue));
+    EXPECT_EQ(GetLastColorDialogRequest().initial, RGB(0x12, 0x34, 0xFF));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(GetLastColorDialogRequest().custom[i], RGB(0, 0, static_cast<BYTE>(16 * i)));
+    EXPECT_EQ(red, 10 * 256);
+    EXPECT_EQ(green, 20 * 256);
+    EXPECT_EQ(blue, 30 * 256);
+    QueueColorDialogAnswer({true, 0});
+    EXPECT_FALSE(ChooseColorDialog(&red, &green, &blue));
+    EXPECT_EQ(red, 10 * 256);
+    EXPECT_FALSE(IsInSystemDialog());
+}
+
+TEST_F(FileDialogsTest, WindowsAreCentredOnTheScreen) {
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.lpszClassName = "CentredWindow";
+    RegisterClassA(&plain);
+    struct Case {
+        int width, height, left, top;
+    } cases[] = {{301, 200, 361, 284}, {1025, 100, -1, 334}};
+    for (const Case& c : cases) {
+        HWND window = CreateWindowExA(0, "CentredWindow", nullptr, WS_POPUP, 5, 5, c.width,
+                                      c.height, nullptr, nullptr, nullptr, nullptr);
+        CenterWindowOnScreen(window);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.left, c.left) << c.width;
+        EXPECT_EQ(frame.top, c.top) << c.width;
+        DestroyWindow(window);
+    }
 }
 
 }  // namespace
