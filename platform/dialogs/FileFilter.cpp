@@ -99,6 +99,10 @@ uint32_t FilterEntryType(const PointerList* types, const ElementArray& kinds, in
 
 int32_t FilterEntryOfType(const PointerList* types, const ElementArray& kinds, uint32_t type) {
     if (const int32_t kind = KindPosition(kinds, type)) return kind;
+    return FilterEntryOfFileType(types, kinds, type);
+}
+
+int32_t FilterEntryOfFileType(const PointerList* types, const ElementArray& kinds, uint32_t type) {
     for (int32_t i = 1; types != nullptr && i <= types->Count(); ++i)
         if (RecordAt(types, i)->GetTypeCode() == type) return kinds.Count() + i;
     return 1;

@@ -21,6 +21,8 @@ char* BuildFileFilter(const PointerList* types, bool allFiles, ElementArray* kin
 uint32_t FilterEntryType(const PointerList* types, const ElementArray& kinds, int32_t entry);
 // The 1-based entry of a type: its grouped entry, else its file type's (1 when not found).
 int32_t FilterEntryOfType(const PointerList* types, const ElementArray& kinds, uint32_t type);
+// The 1-based entry of a file type's own pair, after the grouped ones (1 when not found).
+int32_t FilterEntryOfFileType(const PointerList* types, const ElementArray& kinds, uint32_t type);
 
 // Gives the name the extension: appended after a "." when the name has none, replacing
 // the text after the last "." when that has at most three characters.

@@ -20,6 +20,7 @@
 #include "platform/dialogs/FileFilter.h"
 #include "platform/dialogs/OpenSaveDialog.h"
 #include "platform/dialogs/SystemDialogFlag.h"
+#include "platform/dialogs/WinFindFileDialog.h"
 #include "platform/dialogs/WinFolderChooser.h"
 #include "platform/palette/ScreenPalette.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -307,6 +308,35 @@ TEST_F(FileDialogsTest, WindowsAreCentredOnTheScreen) {
         EXPECT_EQ(frame.top, c.top) << c.width;
         DestroyWindow(window);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
+    std::unique_ptr<RWinFindFileDialog> request(
+        NewWinFindFileDialog(types, "Where is the scene a.scn?"));
+    std::unique_ptr<RFileSpec> missing(NewFileSpec());
+    missing->SetPath("C:\\gone\\a.scn", false);
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    request->Run(missing.get());
+    EXPECT_EQ(request->cancelled, 0);
+    EXPECT_EQ(std::string(request->foundPath.GetBuffer()), InFolder("a.scn"));
+    const FileDialogRequest& shown = GetLastFileDialogRequest();
+    EXPECT_EQ(shown.initialFile, "a.scn");
+    EXPECT_EQ(shown.defaultExtension, "scn");
+    EXPECT_EQ(shown.filterIndex, 3u);
+    EXPECT_EQ(shown.templateName, "KVFINDFILE95");
+    QueueFileDialogAnswer({true, "", 0});
+    request->Run(missing.get());
+    EXPECT_EQ(request->cancelled, 1);
+    // After "Skip All" nothing is shown until the choice is cleared.
+    SetFindSkipAll();
+    request->Run(missing.get());
+    EXPECT_EQ(request->skipped, 1);
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    ClearFindCancel();
 }
 
 }  // namespace
