@@ -171,9 +171,14 @@ bool RIconCache::LoadIconImage(int32_t key, bool* ownTable) {
                               kIconType,    kSmallIconType, kPictureType};
     const int32_t first = preferPictures_ ? 0 : 1, last = preferPictures_ ? 5 : 6;
     for (int32_t i = first; i <= last; ++i) {
-        const bool loaded = !CatchFailure(
+        const std::optional<CaughtFailure> failure = CatchFailure(
             [&] { ROffscreenBitmap::LoadImageResource(workBitmap_, file, types[i], id); });
-        if (!loaded) continue;
+        // Running out of memory is no reason to try the next type.
+        if (failure && failure->code == kFailOutOfMemory) {
+            RaiseFailure(failure->code, failure->message);
+            return false;
+        }
+        if (failure) continue;
         // One-bit icons keep their two colours: the own-table looks exchange and shadow them.
         *ownTable = types[i] == kColorIconType || BitmapDepth(workBitmap_) != 8;
         return true;
