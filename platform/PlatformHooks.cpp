@@ -4,6 +4,7 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "platform/clipboard/RWinClipboard.h"
 #include "platform/files/PlatformFiles.h"
+#include "platform/icons/IconHooks.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/tablets/TabletContext.h"
 #include "platform/toolbox/FocusSaving.h"
@@ -17,6 +18,7 @@ void InstallPlatformHooks() {
     hooks.files.newFolderIterator = NewPlatformFolderIterator;
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.pollTabletValue = PollTabletValue;
+    hooks.menus.addIconToCache = AddIconToSharedCache;
     // A thread switched in after its view is gone clears the focus instead.
     hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };
     hooks.threads.focusedViewRef = [] { return FocusRef::ForView(GetFocusedView()); };

@@ -132,6 +132,18 @@ bool IsKnownDocumentType(uint32_t type) {
     return FindDocumentType(type) != nullptr;
 }
 
+int32_t CountDocumentTypes() {
+    return gDocumentTypes != nullptr ? gDocumentTypes->Count() : 0;
+}
+
+uint32_t GetDocumentTypeAt(int32_t index, RString& name) {
+    name.AssignNulTerminated("");
+    if (index < 1 || index > CountDocumentTypes()) return 0;
+    const auto* entry = static_cast<const DocumentTypeEntry*>(gDocumentTypes->SafeAt(index));
+    name.AssignNulTerminated(entry->name);
+    return entry->type;
+}
+
 void FreeDocumentTypes() {
     delete gDocumentTypes;
     gDocumentTypes = nullptr;

@@ -62,5 +62,9 @@ void GetExtensionForType(const PointerList* list, uint32_t type, RString& text);
 // the new name.
 void RegisterDocumentType(uint32_t type, const char* name);
 bool IsKnownDocumentType(uint32_t type);
+// The known document types in registration order (index from 1); 0 and an empty name past
+// the end.
+int32_t CountDocumentTypes();
+uint32_t GetDocumentTypeAt(int32_t index, RString& name);
 // Forgets every known document type (at shutdown).
 void FreeDocumentTypes();

@@ -63,7 +63,7 @@ BitMapHeader ReadBitMapHeader(RReadStream& stream) {
     return {rowBytes, stream.ReadShortRect()};
 }
 
-void ReadColorIcon(RReadStream& stream, ROffscreenBitmap* bitmap) {
+void ReadColorIcon(RReadStream& stream, ROffscreenBitmap* bitmap, int32_t resourceSize) {
     const BitMapHeader pixels = ReadBitMapHeader(stream);
     Skip(stream, 2 + 2 + 4 + 4 + 4 + 2);  // version, pack type, size, resolutions, type
     const int16_t depth = stream.ReadBigEndianShort();
@@ -74,6 +74,11 @@ void ReadColorIcon(RReadStream& stream, ROffscreenBitmap* bitmap) {
     const int32_t width = pixels.bounds.right - pixels.bounds.left;
     const int32_t height = pixels.bounds.bottom - pixels.bounds.top;
     if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX)
+        return RaiseFailure(kFailGeneral, 0);
+    // Rows too short for the width, or more rows than the resource holds, would make the
+    // bitmap far larger than the data behind it.
+    if (int64_t{pixels.rowBytes} * 8 < int64_t{width} * depth ||
+        int64_t{height} * pixels.rowBytes > resourceSize)
         return RaiseFailure(kFailGeneral, 0);
     Skip(stream, height * mask.rowBytes);
     if (stream.HasFailed()) return;
@@ -113,7 +118,7 @@ void ROffscreenBitmap::LoadImageResource(ROffscreenBitmap* bitmap, RResourceFile
         case kSmallColorIconType:
             return ReadIndexedIcon(*stream, bitmap, 16);
         case kColorIconType:
-            return ReadColorIcon(*stream, bitmap);
+            return ReadColorIcon(*stream, bitmap, handle->size);
         case kPictureType:
             return PictReader().Read(*stream, bitmap);
         default:

@@ -1,6 +1,8 @@
 #pragma once
 // The whole system-services interface of winsys.
+#include "winsys/api/CommDlg.h"
 #include "winsys/api/ShellApi.h"
+#include "winsys/api/WinIcons.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinClipboard.h"
 #include "winsys/api/WinDef.h"

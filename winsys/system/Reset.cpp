@@ -1,3 +1,5 @@
+#include "winsys/control/ColorDialogScript.h"
+#include "winsys/control/FileDialogScript.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/menus/MenuRecords.h"
 #include "winsys/menus/SystemMenus.h"
@@ -20,6 +22,8 @@ void ResetWinsys() {
     ResetCursors();
     ResetRecords();
     ResetDrops();
+    ResetFileDialogs();
+    ResetColorDialog();
     ResetSystemColours();
     ResetModules();
     ResetHelp();

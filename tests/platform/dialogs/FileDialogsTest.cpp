@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "foundation/files/FileTypes.h"
+#include "foundation/files/FourCharCode.h"
+#include "foundation/files/RFileSpec.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
+#include "foundation/strings/FixedStrings.h"
+#include "platform/PlatformHooks.h"
+#include "platform/dialogs/CenterWindow.h"
+#include "platform/dialogs/ColorDialog.h"
+#include "platform/dialogs/FileFilter.h"
+#include "platform/dialogs/OpenSaveDialog.h"
+#include "platform/dialogs/SystemDialogFlag.h"
+#include "platform/dialogs/WinFindFileDialog.h"
+#include "platform/dialogs/WinFolderChooser.h"
+#include "platform/palette/ScreenPalette.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "winsys/api/CommDlg.h"
+#include "winsys/api/Windows.h"
+#include "winsys/control/ColorDialogScript.h"
+#include "winsys/control/FileDialogScript.h"
+#include "winsys/control/WinsysControl.h"
+
+namespace {
+
+constexpr uint32_t kScenes = 0x4B563346;   // 'KV3F'
+constexpr uint32_t kObjects = 0x4B563446;  // 'KV4F'
+constexpr uint32_t kImages = 0x494D4147;   // 'IMAG'
+constexpr uint32_t kPng = 0x504E4766;      // 'PNGf'
+
+FileTypeRecord* NewType(uint32_t code, const char* name, uint32_t kind,
+                        std::initializer_list<const char*> extensions) {
+    auto* record = new FileTypeRecord;
+    record->SetTypeCode(code);
+    record->SetName(name);
+    record->SetDocumentKind(kind);
+    for (const char* extension : extensions) record->AddExtension(TextToFourCharCode(extension));
+    return record;
+}
+
+// Scenes and objects (both of the scene kind) and PNG images, the program's data file for
+// the dialogs' texts, the system's version read as at start-up, and a folder holding one
+// scene file.
+class FileDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWinsys();
+        InstallPlatformHooks();
+        InitScreenGraphics();
+        data = OpenResourceFile(VELMORA_DATA_FILE);
+        ASSERT_NE(data, nullptr);
+        SetCurrentResourceFile(data);
+        RegisterDocumentType(kScenes, "Scenes");
+        RegisterDocumentType(kImages, "Images");
+        types = new PointerList;
+        types->Append(NewType(kScenes, "Scene", kScenes, {"SCN"}));
+        types->Append(NewType(kObjects, "Object", kScenes, {"OBJ", "OB2"}));
+        types->Append(NewType(kPng, "PNG image", kImages, {"PNG"}));
+        folder = std::filesystem::temp_directory_path() /
+                 ("velmora-dialogs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "a.scn") << "scene";
+        file.reset(NewFileSpec());
+    }
+    void TearDown() override {
+        file.reset();
+        std::filesystem::remove_all(folder);
+        FreeFileTypeList(types);
+        FreeDocumentTypes();
+        CloseResourceFile(data);
+        FreeScreenGraphics();
+    }
+    // The Win32 form of a name in the folder.
+    std::string InFolder(const std::string& name) const {
+        std::string path = "C:" + (folder / name).string();
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    }
+    std::string ChosenPath() const {
+        RString255 path;
+        file->GetPath(path);
+        return path.GetBuffer();
+    }
+    bool Run(bool open, uint32_t* type, const char* title = "") {
+        return RunOpenSaveDialog(open, RString255(title), 20, file.get(), types, type, nullptr,
+                                 nullptr, nullptr, nullptr);
+    }
+
+    RResourceFile* data = nullptr;
+    PointerList* types = nullptr;
+    std::filesystem::path folder;
+    std::unique_ptr<RFileSpec> file;
+};
+
+std::string FilterOf(const PointerList* types, bool allFiles, ElementArray* kinds) {
+    char* block = BuildFileFilter(types, allFiles, kinds);
+    std::string text;
+    for (const char* part = block; *part != '\0'; part += std::strlen(part) + 1)
+        text += std::string(part) + "|";
+    FreeMemory(block);
+    return text;
+}
+
+TEST_F(FileDialogsTest, FiltersGroupTheDocumentKindsFirst) {
+    ElementArray kinds(sizeof(uint32_t));
+    EXPECT_EQ(FilterOf(types, true, &kinds),
+              "Scenes (*.scn;*.obj;*.ob2)|*.scn;*.obj;*.ob2|Images (*.png)|*.png|"
+              "Scene (*.scn)|*.scn|Object (*.obj;*.ob2)|*.obj;*.ob2|PNG image (*.png)|*.png|"
+              "All Files|*.*|");
+    ASSERT_EQ(kinds.Count(), 2);
+    EXPECT_EQ(FilterEntryType(types, kinds, 1), kScenes);
+    EXPECT_EQ(FilterEntryType(types, kinds, 4), kObjects);
+    EXPECT_EQ(FilterEntryType(types, kinds, 6), kAnyFileType);
+    EXPECT_EQ(FilterEntryOfType(types, kinds, kImages), 2);
+    EXPECT_EQ(FilterEntryOfType(types, kinds, kPng), 5);
+    EXPECT_EQ(FilterEntryOfType(types, kinds, 0x58585858), 1);
+
+    PointerList sameKind;
+    sameKind.Append(types->At(1));
+    ElementArray none(sizeof(uint32_t));
+    EXPECT_EQ(FilterOf(&sameKind, false, &none), "Scene (*.scn)|*.scn|");
+    EXPECT_EQ(none.Count(), 0);
+    PointerList empty;
+    EXPECT_EQ(FilterOf(&empty, false, &none), "");
+    EXPECT_EQ(FilterOf(&empty, true, &none), "All Files|*.*|");
+}
+
+TEST(FileNameExtensionTest, FixesShortExtensionsOnly) {
+    struct Case {
+        const char* name;
+        const char* fixed;
+    } cases[] = {{"scene", "scene.png"},
+                 {"scene.scn", "scene.png"},
+                 {"scene.", "scene.png"},
+                 {"a.b.c", "a.b.png"},
+                 {"archive.long", "archive.long"}};
+    for (const Case& c : cases) {
+        RString255 name(c.name);
+        FixNameExtension(name, "png");
+        EXPECT_STREQ(name.GetBuffer(), c.fixed) << c.name;
+    }
+}
+
+// What an open dialog is handed and answers, for answers chosen under each kind of entry.
+TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
+    struct Case {
+        uint32_t typeIn;
+        DWORD shownIndex;
+        DWORD chosenIndex;
+        uint32_t typeOut;
+    } cases[] = {{kObjects, 4, 0, kObjects},
+                 {kObjects, 4, 1, kScenes},
+                 {kImages, 2, 6, kAnyFileType},
+                 {0x58585858, 1, 3, kScenes}};
+    for (const Case& c : cases) {
+        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex});
+        uint32_t type = c.typeIn;
+        EXPECT_TRUE(Run(true, &type, "Open Scene"));
+        EXPECT_EQ(type, c.typeOut) << c.typeIn;
+        EXPECT_EQ(ChosenPath(), InFolder("a.scn"));
+        const FileDialogRequest& request = GetLastFileDialogRequest();
+        EXPECT_EQ(request.filterIndex, c.shownIndex);
+        EXPECT_EQ(request.title, "Open Scene");
+        EXPECT_EQ(request.templateName, "KVOPEN95");
+        EXPECT_EQ(request.flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER |
+                                   OFN_ENABLEHOOK | OFN_HIDEREADONLY),
+                  OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLEHOOK |
+                      OFN_HIDEREADONLY);
+    }
+    EXPECT_FALSE(IsInSystemDialog());
+}
+
+TEST_F(FileDialogsTest, OpenCancelledOrWithoutAnExistingFileChoosesNothing) {
+    file->SetPath("C:\\before.scn", false);
+    uint32_t type = kScenes;
+    QueueFileDialogAnswer({true, "", 0});
+    EXPECT_FALSE(Run(true, &type));
+    // A missing file keeps the dialog open for the next answer.
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    EXPECT_TRUE(Run(true, &type));
+    EXPECT_EQ(ChosenPath(), InFolder("a.scn"));
+    file->SetPath("C:\\before.scn", false);
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0});
+    EXPECT_FALSE(Run(true, &type));
+    EXPECT_EQ(ChosenPath(), "C:\\before.scn");
+    EXPECT_EQ(type, kScenes);
+    EXPECT_EQ(CountFileDialogsShown(), 3);
+}
+
+// Save dialogs name the file after its type and fix the extension of the type chosen.
+TEST_F(FileDialogsTest, SaveGivesTheNameTheChosenTypesExtension) {
+    struct Case {
+        const char* answer;
+        DWORD chosenIndex;
+        const char* saved;
+        uint32_t typeOut;
+    } cases[] = {{"new", 0, "new.obj", kObjects},
+                 {"new.scn", 3, "new.scn", kScenes},
+                 {"picture", 5, "picture.png", kPng},
+                 {"picture.obj", 5, "picture.png", kPng}};
+    for (const Case& c : cases) {
+        file->SetPath(InFolder("untitled.xyz").c_str(), false);
+        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex});
+        uint32_t type = kObjects;
+        EXPECT_TRUE(Run(false, &type));
+        EXPECT_EQ(ChosenPath(), InFolder(c.saved)) << c.answer;
+        EXPECT_EQ(type, c.typeOut) << c.answer;
+        const FileDialogRequest& request = GetLastFileDialogRequest();
+        EXPECT_EQ(request.initialFile, "untitled.obj");
+        EXPECT_EQ(request.defaultExtension, "obj");
+        EXPECT_EQ(request.filterIndex, 4u);
+        EXPECT_EQ(request.templateName, "KVSAVE95");
+        EXPECT_TRUE(request.flags & OFN_OVERWRITEPROMPT);
+        EXPECT_FALSE(request.flags & OFN_FILEMUSTEXIST);
+        EXPECT_EQ(request.filter.find("All Files"), std::string::npos);
+    }
+}
+
+TEST_F(FileDialogsTest, SaveRefusesBadNamesAndDocumentKinds) {
+    file->SetPath(InFolder("untitled.obj").c_str(), false);
+    uint32_t type = kObjects;
+    // A long extension shows the dialog again; a wildcard keeps it open.
+    QueueFileDialogAnswer({false, InFolder("name.long"), 0});
+    QueueFileDialogAnswer({false, InFolder("na?me"), 0});
+    QueueFileDialogAnswer({false, InFolder("name"), 0});
+    EXPECT_TRUE(Run(false, &type));
+    EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    // A name longer than the dialog's buffer fails the dialog.
+    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0});
+    EXPECT_FALSE(Run(false, &type));
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
+    type = kScenes;
+    EXPECT_EQ(RaisedCode([&] { Run(false, &type); }), -5);
+    EXPECT_FALSE(IsInSystemDialog());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
+    std::unique_ptr<RFolderChooser> chooser(NewWinFolderChooser());
+    QueueFileDialogAnswer({false, InFolder("bozo"), 0});
+    chooser->Run();
+    EXPECT_TRUE(chooser->WasChosen());
+    RString255 path;
+    chooser->GetFolderPath(path);
+    EXPECT_EQ(std::string(path.GetBuffer()), InFolder(""));
+    const FileDialogRequest& request = GetLastFileDialogRequest();
+    EXPECT_EQ(request.templateName, "KVGETFOLDER");
+    EXPECT_EQ(request.initialFile, "bozo");
+    QueueFileDialogAnswer({true, "", 0});
+    chooser->Run();
+    EXPECT_FALSE(chooser->WasChosen());
+    chooser->GetFolderPath(path);
+    EXPECT_EQ(path.GetByteLength(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogsTest, ColoursGoInByTheirHighBytesAndComeBackWhole) {
+    uint16_t red = 0x12FF, green = 0x3400, blue = 0xFF80;
+    QueueColorDialogAnswer({false, RGB(10, 20, 30)});
+    EXPECT_TRUE(ChooseColorDialog(&red, &green, &blue));
+    EXPECT_EQ(GetLastColorDialogRequest().initial, RGB(0x12, 0x34, 0xFF));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(GetLastColorDialogRequest().custom[i], RGB(0, 0, static_cast<BYTE>(16 * i)));
+    EXPECT_EQ(red, 10 * 256);
+    EXPECT_EQ(green, 20 * 256);
+    EXPECT_EQ(blue, 30 * 256);
+    QueueColorDialogAnswer({true, 0});
+    EXPECT_FALSE(ChooseColorDialog(&red, &green, &blue));
+    EXPECT_EQ(red, 10 * 256);
+    EXPECT_FALSE(IsInSystemDialog());
+}
+
+TEST_F(FileDialogsTest, WindowsAreCentredOnTheScreen) {
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.lpszClassName = "CentredWindow";
+    RegisterClassA(&plain);
+    struct Case {
+        int width, height, left, top;
+    } cases[] = {{301, 200, 361, 284}, {1025, 100, -1, 334}};
+    for (const Case& c : cases) {
+        HWND window = CreateWindowExA(0, "CentredWindow", nullptr, WS_POPUP, 5, 5, c.width,
+                                      c.height, nullptr, nullptr, nullptr, nullptr);
+        CenterWindowOnScreen(window);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.left, c.left) << c.width;
+        EXPECT_EQ(frame.top, c.top) << c.width;
+        DestroyWindow(window);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
+    std::unique_ptr<RWinFindFileDialog> request(
+        NewWinFindFileDialog(types, "Where is the scene a.scn?"));
+    std::unique_ptr<RFileSpec> missing(NewFileSpec());
+    missing->SetPath("C:\\gone\\a.scn", false);
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    request->Run(missing.get());
+    EXPECT_EQ(request->cancelled, 0);
+    EXPECT_EQ(std::string(request->foundPath.GetBuffer()), InFolder("a.scn"));
+    const FileDialogRequest& shown = GetLastFileDialogRequest();
+    EXPECT_EQ(shown.initialFile, "a.scn");
+    EXPECT_EQ(shown.defaultExtension, "scn");
+    EXPECT_EQ(shown.filterIndex, 3u);
+    EXPECT_EQ(shown.templateName, "KVFINDFILE95");
+    QueueFileDialogAnswer({true, "", 0});
+    request->Run(missing.get());
+    EXPECT_EQ(request->cancelled, 1);
+    // After "Skip All" nothing is shown until the choice is cleared.
+    SetFindSkipAll();
+    request->Run(missing.get());
+    EXPECT_EQ(request->skipped, 1);
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    ClearFindCancel();
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "winsys/api/WinDef.h"
+
+// The answers of the common file dialogs, queued by tests in the order the dialogs will
+// take them. A dialog takes answers until one closes it: a cancel, or a path it accepts
+// (one it refuses, such as a missing file that must exist, leaves it open for the next).
+// With no answer left a dialog is cancelled.
+struct FileDialogAnswer {
+    bool cancel = false;
+    std::string path;
+    // The 1-based filter entry the path was chosen under; 0 keeps the one shown.
+    DWORD filterIndex = 0;
+};
+void QueueFileDialogAnswer(const FileDialogAnswer& answer);
+
+// What the program handed to the last file dialog it opened.
+struct FileDialogRequest {
+    bool save = false;
+    DWORD flags = 0;
+    std::string title;
+    // Every part of the filter, NULs included, up to the final empty part.
+    std::string filter;
+    DWORD filterIndex = 0;
+    std::string initialFile;
+    std::string defaultExtension;
+    std::string templateName;
+};
+const FileDialogRequest& GetLastFileDialogRequest();
+int CountFileDialogsShown();
+// Forgets the answers and the requests (ResetWinsys does this).
+void ResetFileDialogs();
