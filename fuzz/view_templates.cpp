@@ -32,7 +32,7 @@ class FuzzWindow final : public RWindow {
 public:
     explicit FuzzWindow(MemoryNativeWindow* window) {
         nativeWindow_ = window;
-        hasGrowBox_ = true;
+        spec_.resizable = true;
         SetFrame({0, 0, 64, 64}, false);
         AttachNativeWindow(window);
     }

@@ -33,6 +33,10 @@ public:
     virtual bool IsInForeground() = 0;
     // The status bar window; null while it is hidden or was never built.
     virtual RWindow* GetStatusBar() = 0;
+    // Restarts (or stops) the wait before a tooltip shows.
+    virtual void EnableTooltips(bool) {}
+    // Rebuilds the menu bar when it was marked for rebuilding.
+    virtual void RebuildMenuBar() {}
 };
 
 // The one application; null before it is installed.

@@ -3,7 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
-#include "framework/windows/RNativeWindow.h"
+#include "platform/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
 #include "platform/ports/RGDPort.h"
 

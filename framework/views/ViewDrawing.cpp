@@ -7,7 +7,7 @@
 #include "framework/views/ProgramThread.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewGlobals.h"
-#include "framework/windows/RNativeWindow.h"
+#include "platform/windows/RNativeWindow.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/toolbox/FocusSaving.h"
 

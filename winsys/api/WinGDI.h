@@ -673,6 +673,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySr
 
 // Regions and clipping (region coordinates are device coordinates).
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN region, int dx, int dy);
 BOOL PtInRegion(HRGN region, int x, int y);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/windows/RNativeWindow.h"
+#include "platform/windows/RNativeWindow.h"
 #include "platform/ports/RWinGDPort.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/gdi/PngWriter.h"
@@ -69,6 +69,7 @@ public:
         point->v = static_cast<int16_t>(point->v - screenY_);
     }
     void DrawGrowBox(const ShortRect& rect) override { growBoxes.push_back(rect); }
+    bool IsVisible() override { return !closed; }
 
     // The pixel at (x, y) as 0x00RRGGBB.
     uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
