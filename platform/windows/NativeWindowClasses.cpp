@@ -38,13 +38,11 @@ LRESULT NativeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 struct ClassSlot {
     const char* name;
     int pointerSlots;
-    bool registered;
 };
 
-ClassSlot gClasses[] = {{kDocumentClass, 1, false}, {kDialogClass, 1, false},
-                        {kFloatClass, 3, false}};
+constexpr ClassSlot gClasses[] = {{kDocumentClass, 1}, {kDialogClass, 1}, {kFloatClass, 3}};
 
-ClassSlot* SlotOfKind(int16_t kind) {
+const ClassSlot* SlotOfKind(int16_t kind) {
     switch (kind) {
         case NativeWindowSpec::kDocument:
             return &gClasses[0];
@@ -60,16 +58,17 @@ ClassSlot* SlotOfKind(int16_t kind) {
 }  // namespace
 
 const char* RegisterNativeWindowClass(int16_t kind) {
-    ClassSlot* slot = SlotOfKind(kind);
+    const ClassSlot* slot = SlotOfKind(kind);
     if (slot == nullptr) return nullptr;
-    if (!slot->registered) {
+    WNDCLASSA existing{};
+    if (GetClassInfoA(GetProgramInstance(), slot->name, &existing) == FALSE) {
         WNDCLASSA windowClass{};
         windowClass.style = CS_OWNDC | CS_DBLCLKS;
         windowClass.lpfnWndProc = NativeWindowProc;
         windowClass.cbWndExtra = slot->pointerSlots * static_cast<int>(sizeof(LONG_PTR));
         windowClass.hInstance = GetProgramInstance();
         windowClass.lpszClassName = slot->name;
-        slot->registered = RegisterClassA(&windowClass) != 0;
+        RegisterClassA(&windowClass);
     }
     return slot->name;
 }
@@ -83,8 +82,6 @@ void SetReparenting(bool reparenting) { gReparenting = reparenting; }
 bool IsReparenting() { return gReparenting; }
 
 void UnregisterWindowClasses() {
-    for (ClassSlot* slot : {&gClasses[1], &gClasses[0], &gClasses[2]}) {
-        UnregisterClassA(slot->name, GetProgramInstance());
-        slot->registered = false;
-    }
+    for (const char* name : {kDialogClass, kDocumentClass, kFloatClass})
+        UnregisterClassA(name, GetProgramInstance());
 }

@@ -1,0 +1,167 @@
+#include <string>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/strings/FixedStrings.h"
+#include "tests/framework/windows/WindowFixture.h"
+
+namespace framework_test {
+namespace {
+
+using NativeWindowTest = WindowTest;
+
+std::string ClassOf(HWND handle) {
+    char name[32] = {};
+    GetClassNameA(handle, name, sizeof(name));
+    return name;
+}
+
+int16_t FailureOf(const std::function<void()>& body) {
+    std::optional<CaughtFailure> failure = CatchFailure(body);
+    return failure ? failure->code : 0;
+}
+
+TEST_F(NativeWindowTest, EachKindMakesItsClassOfWindow) {
+    struct Case {
+        int16_t kind;
+        const char* className;
+        bool child;  // of the document client; else a popup owned by the frame
+    };
+    const Case cases[] = {{NativeWindowSpec::kDocument, "Document", true},
+                          {NativeWindowSpec::kMovableDialog, "MoveableDialog", false},
+                          {NativeWindowSpec::kFloating, "FloatWindow", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        RWindow* window = MakeNative(c.kind, {30, 40}, {100, 150});
+        window->Open();
+        HWND handle = HandleOf(window);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(ClassOf(handle), c.className);
+        EXPECT_EQ(GetAncestor(handle, GA_PARENT), c.child ? client : GetDesktopWindow());
+        if (!c.child) EXPECT_EQ(GetWindow(handle, GW_OWNER), frame);
+        EXPECT_TRUE(IsWindowVisible(handle));
+        ShortRect content;
+        window->GetNativeWindow()->GetContentRect(&content);
+        EXPECT_EQ(content.bottom - content.top, 100);
+        EXPECT_EQ(content.right - content.left, 150);
+    }
+    RWindow* odd = MakeNative(3, {0, 0}, {50, 50});
+    EXPECT_EQ(FailureOf([&] { odd->Open(); }), kFailGeneral);
+    EXPECT_EQ(odd->GetNativeWindow(), nullptr);
+}
+
+TEST_F(NativeWindowTest, AFloatablePaletteThatDoesNotFloatOpensAsADocumentWindow) {
+    RWindow* window = MakeNative(NativeWindowSpec::kFloating, {10, 10}, {80, 80});
+    NativeWindowSpec spec = window->GetSpec();
+    spec.floatable = true;
+    spec.floating = false;
+    window->SetSpec(spec);
+    window->Open();
+    EXPECT_EQ(ClassOf(HandleOf(window)), "Document");
+    EXPECT_EQ(window->GetNativeWindow()->GetSpec().kind, NativeWindowSpec::kDocument);
+}
+
+TEST_F(NativeWindowTest, ClipsAndPaintsOneAtATime) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {60, 60});
+    window->Open();
+    RNativeWindow* native = window->GetNativeWindow();
+    native->SetClipRect({5, 5, 5, 5});
+    ShortRect box;
+    native->GetClipBox(&box);
+    const ShortRect everything{-32767, -32767, 32767, 32767};
+    EXPECT_EQ(box, everything);
+    // A held clip rectangle counts as a paint in progress.
+    EXPECT_EQ(FailureOf([&] { native->BeginUpdate(&box); }), kFailGeneral);
+    native->ResetClip();
+
+    RWindow* other = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {60, 60});
+    other->Open();
+    RNativeWindow* second = other->GetNativeWindow();
+    second->InvalidateRect({10, 10, 20, 20});
+    ASSERT_TRUE(second->NeedsUpdate());
+    second->BeginUpdate(&box);
+    EXPECT_EQ(box, (ShortRect{10, 10, 20, 20}));
+    EXPECT_EQ(FailureOf([&] { second->BeginUpdate(&box); }), kFailGeneral);
+    second->EndUpdate();
+    EXPECT_FALSE(second->NeedsUpdate());
+}
+
+TEST_F(NativeWindowTest, HidingTheTopWindowHandsTheTopToTheNext) {
+    RWindow* lower = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {60, 60});
+    RWindow* upper = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {60, 60});
+    lower->Open();
+    upper->Open();
+    ASSERT_EQ(GetActiveProgramWindow(), upper);
+    EXPECT_EQ(GetNextProgramWindowAfter(upper), lower);
+    upper->GetNativeWindow()->SetVisible(false, true);
+    EXPECT_FALSE(IsWindowVisible(HandleOf(upper)));
+    EXPECT_EQ(GetActiveProgramWindow(), lower);
+    upper->GetNativeWindow()->SetVisible(true, true);
+    EXPECT_EQ(GetActiveProgramWindow(), upper);
+
+    // Hiding the lower one leaves the order alone.
+    lower->GetNativeWindow()->SetVisible(false, true);
+    EXPECT_EQ(GetActiveProgramWindow(), upper);
+}
+
+TEST_F(NativeWindowTest, AMinimisedWindowHiddenKeepsItsNormalBounds) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {30, 40}, {100, 120});
+    window->Open();
+    RECT normal;
+    GetWindowRect(HandleOf(window), &normal);
+    MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&normal), 2);
+    RNativeWindow* native = window->GetNativeWindow();
+    native->SetZoomState(NativeWindowSpec::kMinimised);
+    ASSERT_TRUE(IsIconic(HandleOf(window)));
+    native->SetVisible(false, true);
+    const ShortRect& bounds = native->GetSpec().bounds;
+    EXPECT_EQ(bounds.left, normal.left);
+    EXPECT_EQ(bounds.top, normal.top);
+    EXPECT_EQ(bounds.right, normal.right);
+    EXPECT_EQ(bounds.bottom, normal.bottom);
+    EXPECT_EQ(FailureOf([&] { native->SetZoomState(4); }), kFailGeneral);
+}
+
+TEST_F(NativeWindowTest, FloatingTitlesShowOnlyTheName) {
+    RWindow* palette = MakeNative(NativeWindowSpec::kFloating, {0, 0}, {50, 80});
+    RWindow* document = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 80});
+    palette->Open();
+    document->Open();
+    for (const char* path : {"C:\\scenes\\robot.scn", "robot", "D:robot.old.scn"}) {
+        RString255 title;
+        title.AssignNulTerminated(path);
+        palette->SetTitle(title);
+        document->SetTitle(title);
+        char shown[64] = {};
+        GetWindowTextA(HandleOf(palette), shown, sizeof(shown));
+        EXPECT_STREQ(shown, std::string(path) == "D:robot.old.scn" ? "robot.old" : "robot");
+        GetWindowTextA(HandleOf(document), shown, sizeof(shown));
+        EXPECT_STREQ(shown, path);
+    }
+}
+
+TEST_F(NativeWindowTest, SwitchingBetweenFloatingAndDockedRecreatesTheWindow) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {30, 40}, {60, 90});
+    NativeWindowSpec spec = window->GetSpec();
+    spec.floatable = true;
+    window->SetSpec(spec);
+    window->Open();
+    POINT clientOrigin{0, 0};
+    ClientToScreen(client, &clientOrigin);
+
+    window->SetFloating(true);
+    HWND floating = HandleOf(window);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(ClassOf(floating), "FloatWindow");
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(window->GetLocation().h, 40 + clientOrigin.x);
+    EXPECT_EQ(window->GetLocation().v, 30 + clientOrigin.y);
+
+    window->SetFloating(false);
+    EXPECT_FALSE(IsWindow(floating));
+    EXPECT_EQ(ClassOf(HandleOf(window)), "Document");
+    EXPECT_EQ(window->GetLocation().h, 40);
+    EXPECT_EQ(window->GetLocation().v, 30);
+}
+
+}  // namespace
+}  // namespace framework_test
