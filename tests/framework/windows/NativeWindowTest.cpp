@@ -37,7 +37,9 @@ TEST_F(NativeWindowTest, EachKindMakesItsClassOfWindow) {
         ASSERT_NE(handle, nullptr);
         EXPECT_EQ(ClassOf(handle), c.className);
         EXPECT_EQ(GetAncestor(handle, GA_PARENT), c.child ? client : GetDesktopWindow());
-        if (!c.child) EXPECT_EQ(GetWindow(handle, GW_OWNER), frame);
+        if (!c.child) {
+            EXPECT_EQ(GetWindow(handle, GW_OWNER), frame);
+        }
         EXPECT_TRUE(IsWindowVisible(handle));
         ShortRect content;
         window->GetNativeWindow()->GetContentRect(&content);
@@ -161,6 +163,26 @@ TEST_F(NativeWindowTest, SwitchingBetweenFloatingAndDockedRecreatesTheWindow) {
     EXPECT_EQ(ClassOf(HandleOf(window)), "Document");
     EXPECT_EQ(window->GetLocation().h, 40);
     EXPECT_EQ(window->GetLocation().v, 30);
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+// Destroying a native window shows every other program window whose native window exists
+// and is hidden, also one whose native window was made but never shown.
+TEST_F(NativeWindowTest, DestroyingANativeWindowShowsTheHiddenOnes) {
+    RWindow* pending = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    pending->CreateNativeWindow();
+    ASSERT_FALSE(IsWindowVisible(HandleOf(pending)));
+    RWindow* shown = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    shown->Open();
+    shown->Close();
+    EXPECT_TRUE(IsWindowVisible(HandleOf(pending)));
+    // The framework window still reads as closed only while its native window is hidden.
+    EXPECT_TRUE(pending->IsShown());
 }
 
 }  // namespace
