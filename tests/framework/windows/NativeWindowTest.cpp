@@ -181,7 +181,7 @@ TEST_F(NativeWindowTest, DestroyingANativeWindowShowsTheHiddenOnes) {
     shown->Open();
     shown->Close();
     EXPECT_TRUE(IsWindowVisible(HandleOf(pending)));
-    // The framework window still reads as closed only while its native window is hidden.
+    // So the framework window reads as shown although it was never opened.
     EXPECT_TRUE(pending->IsShown());
 }
 
