@@ -7,11 +7,11 @@
 
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/views/ViewGlobals.h"
-#include "platform/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
+#include "platform/windows/RNativeWindow.h"
 #include "tests/support/framework/MemoryNativeWindow.h"
 
 namespace {

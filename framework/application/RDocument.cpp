@@ -3,6 +3,10 @@
 #include "foundation/strings/RString.h"
 #include "framework/windows/RWindow.h"
 
-void RDocument::GetTitle(RString* title) { title->AssignBytes("", 0); }
+void RDocument::GetTitle(RString* title) {
+    title->AssignBytes("", 0);
+}
 
-void RDocument::CloseWindowOf(RWindow* window) { window->CloseWindow(); }
+void RDocument::CloseWindowOf(RWindow* window) {
+    window->CloseWindow();
+}

@@ -1,6 +1,8 @@
 #include "framework/windows/RDialogBehavior.h"
 
-RDialogBehavior::RDialogBehavior() { SetIdentifier(0x646C6F67); }  // 'dlog'
+RDialogBehavior::RDialogBehavior() {
+    SetIdentifier(0x646C6F67);
+}  // 'dlog'
 
 void RDialogBehavior::SetDefaultAndCancelItems(uint32_t defaultItem, uint32_t cancelItem) {
     defaultItem_ = defaultItem;

@@ -62,7 +62,9 @@ void RWindow::ReplaceNativeWindow(const NativeWindowSpec& spec) {
     CreateNativeWindow();
 }
 
-void RWindow::FinishCreate(RDocument*) { ComputeScreenBounds(&screenBounds_, true); }
+void RWindow::FinishCreate(RDocument*) {
+    ComputeScreenBounds(&screenBounds_, true);
+}
 
 void RWindow::ReadFields(RObjectStream& stream) {
     RView::ReadFields(stream);
@@ -100,10 +102,12 @@ void RWindow::ReadWindowFields(RObjectStream& stream) {
     GetFrame(&frame);
     frame.ToShortRect(&spec_.bounds);
     AddToWindowList(this);
-    SetSizeLimits(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(sizeLimits_.top)) << 16 |
-                                       static_cast<uint16_t>(sizeLimits_.left)),
-                  static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(sizeLimits_.bottom)) << 16 |
-                                       static_cast<uint16_t>(sizeLimits_.right)));
+    SetSizeLimits(
+        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(sizeLimits_.top)) << 16 |
+                             static_cast<uint16_t>(sizeLimits_.left)),
+        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(sizeLimits_.bottom))
+                                 << 16 |
+                             static_cast<uint16_t>(sizeLimits_.right)));
     MarkedText marked = RemoveTitleMarkers(&title);
     titleMarkerStart_ = marked.start;
     titleKeptLength_ = marked.kept;
@@ -203,9 +207,13 @@ bool RWindow::SubviewsAcceptMouse() {
     return RView::SubviewsAcceptMouse() && (active_ || acceptsClicksWhenInactive_);
 }
 
-bool RWindow::AcceptsSecondKind() { return RView::AcceptsSecondKind() && active_; }
+bool RWindow::AcceptsSecondKind() {
+    return RView::AcceptsSecondKind() && active_;
+}
 
-bool RWindow::SubviewsAcceptSecondKind() { return RView::SubviewsAcceptSecondKind() && active_; }
+bool RWindow::SubviewsAcceptSecondKind() {
+    return RView::SubviewsAcceptSecondKind() && active_;
+}
 
 int16_t RWindow::HitTestWindow(const LongPoint& point) {
     LongRect extent;
@@ -291,7 +299,9 @@ void RWindow::Show(bool shown, bool redraw) {
     if (wasActive) UpdateAllWindows();
 }
 
-bool RWindow::IsShown() { return nativeWindow_ != nullptr && nativeWindow_->IsVisible(); }
+bool RWindow::IsShown() {
+    return nativeWindow_ != nullptr && nativeWindow_->IsVisible();
+}
 
 void RWindow::Close() {
     RView::Close();
@@ -327,7 +337,9 @@ void RWindow::HandleCloseBox() {
     PostCommand(new RCloseWindowCommand(this));
 }
 
-void RWindow::BringToFront() { FailIfNull(nativeWindow_)->Select(); }
+void RWindow::BringToFront() {
+    FailIfNull(nativeWindow_)->Select();
+}
 
 void RWindow::HideForSuspend() {
     if (!hidesOnSuspend_ || !IsShown()) return;

@@ -17,7 +17,7 @@ class RDialogBehavior;
 // once moved the window, forcing on screen and auto positioning at every opening.
 class RWindow : public RView, public RNativeWindowOwner {
 public:
-    static constexpr uint32_t kClassSignature = 0x77696E64;  // 'wind'
+    static constexpr uint32_t kClassSignature = 0x77696E64;    // 'wind'
     static constexpr uint32_t kDialogBehaviorID = 0x646C6F67;  // 'dlog'
     static constexpr uint32_t kCloseBoxItem = 0x474F4157;      // 'GOAW'
     static constexpr uint32_t kBlankItem = 0x20202020;

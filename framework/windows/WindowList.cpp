@@ -3,22 +3,25 @@
 #include <vector>
 
 #include "foundation/objects/ClassRegistry.h"
+#include "framework/windows/RWindow.h"
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/windows/RWinNativeWindow.h"
-#include "framework/windows/RWindow.h"
 
 namespace {
 
 ShortRect gDefaultLimits;
 
-RWindow* AsWindow(RNativeWindowOwner* owner) { return static_cast<RWindow*>(owner); }
+RWindow* AsWindow(RNativeWindowOwner* owner) {
+    return static_cast<RWindow*>(owner);
+}
 
 template <typename Visit>
 void ForEachWindow(Visit&& visit) {
     // A visit may close windows, so the walk takes a copy of the list.
     PointerList& list = GetWindowList();
     std::vector<RWindow*> windows;
-    for (int32_t i = 1; i <= list.Count(); ++i) windows.push_back(static_cast<RWindow*>(list.At(i)));
+    for (int32_t i = 1; i <= list.Count(); ++i)
+        windows.push_back(static_cast<RWindow*>(list.At(i)));
     for (RWindow* window : windows)
         if (IsInWindowList(window)) visit(window);
 }
@@ -54,7 +57,9 @@ void RegisterWindowClasses() {
                       static_cast<int16_t>(screen.right - screen.left)};
 }
 
-const ShortRect& GetDefaultSizeLimits() { return gDefaultLimits; }
+const ShortRect& GetDefaultSizeLimits() {
+    return gDefaultLimits;
+}
 
 void NotifyFloatingWindows() {
     ForEachWindow([](RWindow* window) {
@@ -72,7 +77,9 @@ void UpdateAllWindows() {
     });
 }
 
-RWindow* GetActiveProgramWindow() { return AsWindow(GetNextProgramWindow(nullptr)); }
+RWindow* GetActiveProgramWindow() {
+    return AsWindow(GetNextProgramWindow(nullptr));
+}
 
 RWindow* GetNextProgramWindowAfter(RWindow* window) {
     return AsWindow(GetNextProgramWindow(window));

@@ -66,4 +66,6 @@ void RWindow::ModalStep() {
     if (RDialogBehavior* dialog = GetDialogBehavior()) dialog->ModalStep();
 }
 
-void RWindow::CancelDialog() { EndModal(kBlankItem, false); }
+void RWindow::CancelDialog() {
+    EndModal(kBlankItem, false);
+}

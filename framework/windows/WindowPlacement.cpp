@@ -17,6 +17,11 @@ constexpr int kStaggerTries = 50;
 constexpr int32_t kStaggerStep = 16;
 constexpr int32_t kStaggerNear = 15;
 
+// Frames come from templates, so their arithmetic wraps instead of overflowing.
+int32_t Add(int32_t a, int64_t b) {
+    return WrapLong(int64_t{a} + b);
+}
+
 bool Contains(const ShortRect& outer, const LongRect& inner) {
     return inner.top >= outer.top && inner.left >= outer.left && inner.bottom <= outer.bottom &&
            inner.right <= outer.right;
@@ -35,8 +40,8 @@ void WithoutNativeUpdates(bool& allowed, Change&& change) {
 // One axis of ForceOnScreen: the new near edge.
 int32_t ForceAxis(int32_t near, int32_t extent, int32_t low, int32_t high, bool whole) {
     if (near < low) return low + kScreenInset;
-    int32_t far = whole ? near + extent : near;
-    if (high < far) return high - kScreenInset - (whole ? extent : 0);
+    int32_t far = whole ? Add(near, extent) : near;
+    if (high < far) return Add(high - kScreenInset, whole ? -int64_t{extent} : 0);
     return near;
 }
 
@@ -51,7 +56,8 @@ void RWindow::Open() {
     nativeWindow_->GetContentRect(&content);
     NativeResized({content.bottom - content.top, content.right - content.left});
     if (autoPosition_ && !autoPositioned_) AutoPosition();
-    if ((centreHorizontally_ && !centredHorizontally_) || (centreVertically_ && !centredVertically_))
+    if ((centreHorizontally_ && !centredHorizontally_) ||
+        (centreVertically_ && !centredVertically_))
         CenterOnScreen(centreHorizontally_, centreVertically_, IsModal());
     if (staggers_ && !staggered_) {
         if (forceOnScreen_) ForceOnScreen(false);
@@ -72,12 +78,12 @@ void RWindow::SetCentring(bool horizontally, bool vertically) {
 }
 
 void RWindow::InvalidateGrowBoxCorner(const LongPoint& size) {
-    InvalidateLocalRect({size.v - kGrowCorner, size.h - kGrowCorner, size.v, size.h});
+    InvalidateLocalRect({Add(size.v, -kGrowCorner), Add(size.h, -kGrowCorner), size.v, size.h});
 }
 
 void RWindow::SetFrame(const LongRect& rect, bool invalidate) {
     LongPoint oldSize = GetSize();
-    LongPoint newSize{rect.bottom - rect.top, rect.right - rect.left};
+    LongPoint newSize{Add(rect.bottom, -int64_t{rect.top}), Add(rect.right, -int64_t{rect.left})};
     bool corner = spec_.resizable && invalidate && oldSize != newSize;
     if (corner) InvalidateGrowBoxCorner(oldSize);
     RView::SetFrame(rect, invalidate);
@@ -98,7 +104,9 @@ void RWindow::NativeResized(const LongPoint& size) {
     WithoutNativeUpdates(nativeUpdatesAllowed_, [&] { SetSize(size, true); });
 }
 
-void RWindow::NativeMovedTo(const ShortPoint& location) { NativeMoved({location.v, location.h}); }
+void RWindow::NativeMovedTo(const ShortPoint& location) {
+    NativeMoved({location.v, location.h});
+}
 
 void RWindow::GetFrameInScreen16(ShortRect* frame) {
     LongRect rect;
@@ -111,20 +119,22 @@ void RWindow::ComputeFrame(LongRect* rect) {
     ShortRect screen;
     GetMainScreenRect(&screen);
     if (GetHorizontalDeterminer() == kFollowSuperview)
-        rect->right = rect->left + (screen.right - screen.left);
+        rect->right = Add(rect->left, screen.right - screen.left);
     if (GetVerticalDeterminer() == kFollowSuperview)
-        rect->bottom = rect->top + (screen.bottom - screen.top);
+        rect->bottom = Add(rect->top, screen.bottom - screen.top);
 }
 
 void RWindow::SetSizeLimits(int32_t minimum, int32_t maximum) {
-    auto high = [](int32_t packed) { return static_cast<int16_t>(static_cast<uint32_t>(packed) >> 16); };
+    auto high = [](int32_t packed) {
+        return static_cast<int16_t>(static_cast<uint32_t>(packed) >> 16);
+    };
     auto low = [](int32_t packed) { return static_cast<int16_t>(packed & 0xFFFF); };
     sizeLimits_ = {high(minimum), low(minimum), high(maximum), low(maximum)};
 }
 
 void RWindow::ComputeScreenBounds(ShortRect* bounds, bool mainScreen) {
-    bool documentLike = spec_.kind == NativeWindowSpec::kDocument ||
-                        (spec_.floatable && !spec_.floating);
+    bool documentLike =
+        spec_.kind == NativeWindowSpec::kDocument || (spec_.floatable && !spec_.floating);
     if (documentLike) {
         ShortRect client;
         GetFrameClientArea(&client);
@@ -166,8 +176,10 @@ void RWindow::CenterOnScreen(bool horizontally, bool vertically, bool) {
     ShortRect bounds;
     GetScreenBoundsForFrame(&bounds);
     LongPoint location = GetLocation();
-    if (horizontally) location.h = ((bounds.right - bounds.left) - GetSize().h) / 2;
-    if (vertically) location.v = ((bounds.bottom - bounds.top) - GetSize().v) / 2;
+    if (horizontally)
+        location.h = static_cast<int32_t>((int64_t{bounds.right - bounds.left} - GetSize().h) / 2);
+    if (vertically)
+        location.v = static_cast<int32_t>((int64_t{bounds.bottom - bounds.top} - GetSize().v) / 2);
     SetLocation(location, false);
 }
 
@@ -182,8 +194,8 @@ void RWindow::Stagger() {
             auto* other = static_cast<RWindow*>(list.At(i));
             if (other == this || other->IsFloating()) continue;
             const LongPoint& there = other->GetLocation();
-            taken = std::abs(there.v - here.v) <= kStaggerNear &&
-                    std::abs(there.h - here.h) <= kStaggerNear;
+            taken = std::abs(int64_t{there.v} - here.v) <= kStaggerNear &&
+                    std::abs(int64_t{there.h} - here.h) <= kStaggerNear;
         }
         if (!taken) return;
         staggered_ = true;
@@ -193,7 +205,7 @@ void RWindow::Stagger() {
         if (Contains(screenBounds_, frame)) {
             SetLocation({frame.top, frame.left}, false);
         } else {
-            rowStart += kStaggerStep;
+            rowStart = Add(rowStart, kStaggerStep);
             SetLocation({start.v, rowStart}, false);
         }
     }
@@ -228,7 +240,8 @@ void RWindow::GetGrowBoxRect(ShortRect* rect) {
 
 void RWindow::SetShowState(int16_t state, bool apply) {
     spec_.zoomState = state;
-    if (apply && nativeWindow_ != nullptr && nativeUpdatesAllowed_) nativeWindow_->SetZoomState(state);
+    if (apply && nativeWindow_ != nullptr && nativeUpdatesAllowed_)
+        nativeWindow_->SetZoomState(state);
 }
 
 int16_t RWindow::GetShowState() {

@@ -42,7 +42,9 @@ void RWindow::EraseUpdateRegion(const ShortRect& rect) {
     port->FrameRect(rect);
 }
 
-bool RWindow::NeedsUpdate() { return nativeWindow_ != nullptr && nativeWindow_->NeedsUpdate(); }
+bool RWindow::NeedsUpdate() {
+    return nativeWindow_ != nullptr && nativeWindow_->NeedsUpdate();
+}
 
 void RWindow::UpdateNow() {
     if (nativeWindow_ != nullptr) nativeWindow_->UpdateNow();

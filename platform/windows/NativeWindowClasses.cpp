@@ -78,8 +78,12 @@ bool IsDocumentWindowClass(HWND window) {
     return GetClassNameA(window, name, sizeof(name)) > 0 && std::strcmp(name, kDocumentClass) == 0;
 }
 
-void SetReparenting(bool reparenting) { gReparenting = reparenting; }
-bool IsReparenting() { return gReparenting; }
+void SetReparenting(bool reparenting) {
+    gReparenting = reparenting;
+}
+bool IsReparenting() {
+    return gReparenting;
+}
 
 void UnregisterWindowClasses() {
     for (const char* name : {kDialogClass, kDocumentClass, kFloatClass})

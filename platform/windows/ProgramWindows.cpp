@@ -71,5 +71,9 @@ void MapFrameClientRect(ShortRect* rect, bool toScreen) {
 
 }  // namespace
 
-void FrameClientToScreen(ShortRect* rect) { MapFrameClientRect(rect, true); }
-void ScreenToFrameClient(ShortRect* rect) { MapFrameClientRect(rect, false); }
+void FrameClientToScreen(ShortRect* rect) {
+    MapFrameClientRect(rect, true);
+}
+void ScreenToFrameClient(ShortRect* rect) {
+    MapFrameClientRect(rect, false);
+}

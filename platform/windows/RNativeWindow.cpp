@@ -13,27 +13,65 @@ namespace {
 
 }  // namespace
 
-RNativeWindow::~RNativeWindow() { delete port_; }
+RNativeWindow::~RNativeWindow() {
+    delete port_;
+}
 
-void RNativeWindow::ScrollRect(const ShortRect&, int16_t, int16_t) { FailAbstractCall(); }
-void RNativeWindow::ValidateRect(const ShortRect&) { FailAbstractCall(); }
-void RNativeWindow::SetVisible(bool, bool) { FailAbstractCall(); }
-void RNativeWindow::GetContentRect(ShortRect*) { FailAbstractCall(); }
-void RNativeWindow::SetBounds(const ShortRect&, bool) { FailAbstractCall(); }
-void RNativeWindow::SetTitle(const RString&) { FailAbstractCall(); }
-void RNativeWindow::GetTitle(RString*) { FailAbstractCall(); }
-bool RNativeWindow::IsVisible() { FailAbstractCall(); }
-void RNativeWindow::Select() { FailAbstractCall(); }
-void RNativeWindow::ExcludeRect(const ShortRect&) { FailAbstractCall(); }
-void RNativeWindow::SetClipRect(const ShortRect&) { FailAbstractCall(); }
-void RNativeWindow::BeginUpdate(ShortRect*) { FailAbstractCall(); }
-void RNativeWindow::EndUpdate() { FailAbstractCall(); }
-void RNativeWindow::GlobalToLocal(ShortPoint*) { FailAbstractCall(); }
-void RNativeWindow::LocalToGlobal(ShortPoint*) { FailAbstractCall(); }
-void RNativeWindow::SetZoomState(int16_t) { FailAbstractCall(); }
-void RNativeWindow::Create(const ShortRect&, const RString&) { FailAbstractCall(); }
+void RNativeWindow::ScrollRect(const ShortRect&, int16_t, int16_t) {
+    FailAbstractCall();
+}
+void RNativeWindow::ValidateRect(const ShortRect&) {
+    FailAbstractCall();
+}
+void RNativeWindow::SetVisible(bool, bool) {
+    FailAbstractCall();
+}
+void RNativeWindow::GetContentRect(ShortRect*) {
+    FailAbstractCall();
+}
+void RNativeWindow::SetBounds(const ShortRect&, bool) {
+    FailAbstractCall();
+}
+void RNativeWindow::SetTitle(const RString&) {
+    FailAbstractCall();
+}
+void RNativeWindow::GetTitle(RString*) {
+    FailAbstractCall();
+}
+bool RNativeWindow::IsVisible() {
+    FailAbstractCall();
+}
+void RNativeWindow::Select() {
+    FailAbstractCall();
+}
+void RNativeWindow::ExcludeRect(const ShortRect&) {
+    FailAbstractCall();
+}
+void RNativeWindow::SetClipRect(const ShortRect&) {
+    FailAbstractCall();
+}
+void RNativeWindow::BeginUpdate(ShortRect*) {
+    FailAbstractCall();
+}
+void RNativeWindow::EndUpdate() {
+    FailAbstractCall();
+}
+void RNativeWindow::GlobalToLocal(ShortPoint*) {
+    FailAbstractCall();
+}
+void RNativeWindow::LocalToGlobal(ShortPoint*) {
+    FailAbstractCall();
+}
+void RNativeWindow::SetZoomState(int16_t) {
+    FailAbstractCall();
+}
+void RNativeWindow::Create(const ShortRect&, const RString&) {
+    FailAbstractCall();
+}
 
-void RNativeWindow::GetBackColor(RGB16* color) { *color = RGB16{0xFFFF, 0xFFFF, 0xFFFF}; }
+void RNativeWindow::GetBackColor(RGB16* color) {
+    *color = RGB16{0xFFFF, 0xFFFF, 0xFFFF};
+}
 
 void RNativeWindow::SetFloatingMode(bool floating) {
     if (floating != spec_.floating) SwitchFloatingMode(floating);

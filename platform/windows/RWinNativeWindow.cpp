@@ -49,11 +49,15 @@ void KeepFileName(RString* title) {
     title->AssignBytes(name, static_cast<int32_t>(dot != nullptr ? dot - name : std::strlen(name)));
 }
 
-bool IsWindows4() { return (GetVersion() & 0xFF) >= 4; }
+bool IsWindows4() {
+    return (GetVersion() & 0xFF) >= 4;
+}
 
 }  // namespace
 
-bool IsWhiteEraseActive() { return gWhiteErase; }
+bool IsWhiteEraseActive() {
+    return gWhiteErase;
+}
 
 RNativeWindow* NewNativeWindow(const NativeWindowSpec& spec, RNativeWindowOwner* window) {
     NativeWindowSpec effective = spec;
@@ -203,13 +207,12 @@ void RWinNativeWindow::CreateMovableDialog(const RECT& rect, const RString& titl
     const char* className = RegisterNativeWindowClass(NativeWindowSpec::kMovableDialog);
     HWND owner = GetFrameWindow();
     RWinNativeWindow* active = FromHandle(GetActiveWindow());
-    if (active != nullptr && (active->spec_.kind == NativeWindowSpec::kMovableDialog ||
-                              active->floatingFrame_))
+    if (active != nullptr &&
+        (active->spec_.kind == NativeWindowSpec::kMovableDialog || active->floatingFrame_))
         owner = active->handle_;
     CreateWindowExA(WS_EX_DLGMODALFRAME, className, title.GetBuffer(),
-                    WS_POPUP | WS_CAPTION | WS_SYSMENU, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, owner, nullptr,
-                    GetProgramInstance(), this);
+                    WS_POPUP | WS_CAPTION | WS_SYSMENU, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, owner, nullptr, GetProgramInstance(), this);
     // The trimmed system menu (Move and Close only) comes with the system menus.
 }
 
@@ -217,8 +220,7 @@ void RWinNativeWindow::CreateFloating(const RECT& rect) {
     const char* className = RegisterNativeWindowClass(NativeWindowSpec::kFloating);
     floatingFrame_ = true;
     CreateWindowExA(0, className, nullptr, WS_POPUP, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, GetFrameWindow(), nullptr, GetProgramInstance(),
-                    this);
+                    rect.bottom - rect.top, GetFrameWindow(), nullptr, GetProgramInstance(), this);
 }
 
 bool RWinNativeWindow::SetOrigin(const ShortPoint& origin) {
@@ -257,7 +259,9 @@ void RWinNativeWindow::SetClipRect(const ShortRect& rect) {
     clipRegion_ = region;
 }
 
-RGDPort* RWinNativeWindow::GetPort() { return port_; }
+RGDPort* RWinNativeWindow::GetPort() {
+    return port_;
+}
 
 void RWinNativeWindow::InvalidateRect(const ShortRect& rect) {
     HDC dc = RequireDC();
@@ -375,7 +379,9 @@ void RWinNativeWindow::GetTitle(RString* title) {
     title->AssignNulTerminated(text);
 }
 
-bool RWinNativeWindow::IsVisible() { return handle_ != nullptr && IsWindowVisible(handle_); }
+bool RWinNativeWindow::IsVisible() {
+    return handle_ != nullptr && IsWindowVisible(handle_);
+}
 
 void RWinNativeWindow::Select() {
     RequireDC();

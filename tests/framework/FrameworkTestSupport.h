@@ -10,8 +10,8 @@
 #include "framework/application/RApplication.h"
 #include "framework/application/RDocument.h"
 #include "framework/drawers/RDrawer.h"
-#include "platform/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
+#include "platform/windows/RNativeWindow.h"
 #include "tests/support/framework/MemoryNativeWindow.h"
 
 namespace framework_test {

@@ -14,7 +14,9 @@ namespace {
 // A list that notes what it is asked to select.
 class PrefixList : public RView {
 public:
-    void SelectByPrefix(const RString& prefix) override { selected.emplace_back(prefix.GetBuffer()); }
+    void SelectByPrefix(const RString& prefix) override {
+        selected.emplace_back(prefix.GetBuffer());
+    }
     bool DoKeyEvent(REvent*) override {
         ++passedOn;
         return false;
@@ -61,8 +63,11 @@ TEST_F(TypeAheadTest, ModifiedAndControlKeysGoOn) {
         bool alt;
         bool taken;
     };
-    const Case cases[] = {{'a', true, false}, {13, false, false}, {128, false, false},
-                          {127, false, true}, {' ', false, true}};
+    const Case cases[] = {{'a', true, false},
+                          {13, false, false},
+                          {128, false, false},
+                          {127, false, true},
+                          {' ', false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character);
         size_t before = list->selected.size();

@@ -72,7 +72,8 @@ TEST_F(RWindowTest, StaggeringStopsAfterFiftyTriesWhenEveryPlaceIsTaken) {
     GetMainScreenRect(&screen);
     // Too tall to move down, so every try goes back to the first row, 16 further right.
     const int32_t height = screen.bottom - 100;
-    for (int k = 0; k <= 60; ++k) MakeNative(NativeWindowSpec::kMovableDialog, {100, 100 + 16 * k}, {height, 20});
+    for (int k = 0; k <= 60; ++k)
+        MakeNative(NativeWindowSpec::kMovableDialog, {100, 100 + 16 * k}, {height, 20});
     RWindow* window = MakeNative(NativeWindowSpec::kMovableDialog, {100, 100}, {height, 20});
     window->Stagger();
     EXPECT_TRUE(window->IsStaggered());
@@ -91,7 +92,8 @@ TEST_F(RWindowTest, ZoomingOutFillsTheClientAreaAndZoomingInRestores) {
     window->Zoom(RWindow::kZoomOut);
     ShortRect area;
     GetFrameClientArea(&area);
-    EXPECT_EQ(window->GetSize(), (LongPoint{area.bottom - area.top - 40, area.right - area.left - 40}));
+    EXPECT_EQ(window->GetSize(),
+              (LongPoint{area.bottom - area.top - 40, area.right - area.left - 40}));
     window->Zoom(RWindow::kZoomIn);
     EXPECT_EQ(window->GetSize(), (LongPoint{100, 150}));
 }

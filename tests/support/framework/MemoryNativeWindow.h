@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/RNativeWindow.h"
 #include "platform/ports/RWinGDPort.h"
+#include "platform/windows/RNativeWindow.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/gdi/PngWriter.h"
 
