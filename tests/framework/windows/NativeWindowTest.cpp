@@ -187,3 +187,30 @@ TEST_F(NativeWindowTest, DestroyingANativeWindowShowsTheHiddenOnes) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(NativeWindowTest, TheGrowBoxIsASizeGripOfDiagonalLines) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {60, 60});
+    window->Open();
+    RNativeWindow* native = window->GetNativeWindow();
+    ASSERT_TRUE(native->SetOrigin({0, 0}));
+    native->DrawGrowBox({46, 46, 60, 60});
+    auto colour = [](int index) {
+        COLORREF c = GetSysColor(index);
+        return static_cast<uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    };
+    const uint32_t cycle[] = {colour(COLOR_BTNSHADOW), colour(COLOR_BTNHIGHLIGHT),
+                              colour(COLOR_BTNFACE)};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PixelAt(window, 59, 46 + i), cycle[i % 3]);
+        EXPECT_EQ(PixelAt(window, 58, 47 + i), cycle[i % 3]);
+    }
+    // The last diagonal is a single point, which a line leaves out: the corner keeps the fill.
+    EXPECT_EQ(PixelAt(window, 59, 59), colour(COLOR_BTNFACE));
+}
+
+}  // namespace
+}  // namespace framework_test

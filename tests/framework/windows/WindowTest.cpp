@@ -198,3 +198,32 @@ TEST_F(RWindowTest, EraseAndPaintPassesDrawTheUpdateArea) {
 
 }  // namespace
 }  // namespace framework_test
+
+#include "framework/windows/WindowIterator.h"
+
+namespace framework_test {
+namespace {
+
+TEST_F(RWindowTest, DraggedRectanglesSnapToShownPalettes) {
+    RWindow* palette = MakeNative(NativeWindowSpec::kFloating, {100, 100}, {50, 80});
+    RWindow* hidden = MakeNative(NativeWindowSpec::kFloating, {300, 300}, {50, 80});
+    RWindow* document = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 80});
+    palette->Open();
+    document->Open();
+    RWindowIterator iterator;
+    EXPECT_EQ(iterator.Next(), palette);
+    EXPECT_EQ(iterator.Next(), nullptr);
+
+    ShortRect dragged{110, 190, 140, 230};  // 10 pixels right of the palette
+    EXPECT_TRUE(SnapRectToWindows(&dragged, nullptr, nullptr));
+    EXPECT_EQ(dragged.left, 180);
+    ShortRect far{400, 600, 420, 640};
+    EXPECT_FALSE(SnapRectToWindows(&far, nullptr, nullptr));
+    auto refuseAll = [](RWindow*, void*) { return false; };
+    ShortRect near{110, 190, 140, 230};
+    EXPECT_FALSE(SnapRectToWindows(&near, refuseAll, nullptr));
+    (void)hidden;
+}
+
+}  // namespace
+}  // namespace framework_test
