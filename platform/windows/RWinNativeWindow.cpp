@@ -10,6 +10,7 @@
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/windows/NativeWindowClasses.h"
+#include "platform/windows/WindowIcons.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinMessages.h"
@@ -200,6 +201,8 @@ void RWinNativeWindow::CreateDocument(const RECT& rect, const RString& title) {
     SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create));
     spec_.zoomState = zoomState;
     if (handle_ != nullptr) ShowWindow(handle_, SW_HIDE);
+    if (handle_ != nullptr && IsWindows4() && owner_ != nullptr)
+        SetWindowIcons(handle_, owner_->GetIconPictureID());
     SendMessageA(client, WM_SETREDRAW, TRUE, 0);
 }
 

@@ -16,6 +16,7 @@ void ResetWinsys() {
     ResetInputState();
     ResetMouseState();
     ResetCursors();
+    ResetIcons();
     ResetRecords();
     ResetDrops();
     ResetSystemColours();

@@ -214,3 +214,62 @@ TEST_F(NativeWindowTest, TheGrowBoxIsASizeGripOfDiagonalLines) {
 
 }  // namespace
 }  // namespace framework_test
+
+#include "foundation/resources/ResourceChain.h"
+#include "platform/bitmaps/RWinOffscreenBitmap.h"
+#include "platform/windows/WindowIcons.h"
+
+namespace framework_test {
+namespace {
+
+TEST_F(NativeWindowTest, DocumentWindowsTakeTheirIconsWhenTheResourcesExist) {
+    RWindow* plain = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    plain->Open();
+    EXPECT_EQ(SendMessageA(HandleOf(plain), WM_GETICON, ICON_BIG, 0), 0);
+
+    SetCurrentResourceFile(windowResources);
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    window->Open();
+    auto big = reinterpret_cast<HICON>(SendMessageA(HandleOf(window), WM_GETICON, ICON_BIG, 0));
+    auto small = reinterpret_cast<HICON>(SendMessageA(HandleOf(window), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(big, &info));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP previous = SelectObject(dc, info.hbmMask);
+    EXPECT_EQ(GetPixel(dc, 3, 0), RGB(255, 255, 255));  // transparent top row
+    EXPECT_EQ(GetPixel(dc, 3, 1), RGB(0, 0, 0));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    SetCurrentResourceFile(resources);
+}
+
+TEST_F(NativeWindowTest, IconMasksMarkZeroPixelsOfEightBitImagesOnly) {
+    SetCurrentResourceFile(windowResources);  // the default colours of 8-bit images
+    std::unique_ptr<ROffscreenBitmap> image(NewOffscreenBitmap());
+    image->Allocate(8, 16, 2, false);
+    int32_t rowBytes = 0;
+    auto* pixels = static_cast<uint8_t*>(image->GetBaseAddress(&rowBytes));
+    for (int x = 0; x < 16; ++x) pixels[x] = x % 2 == 0 ? 0 : 9;
+    for (int x = 0; x < 16; ++x) pixels[rowBytes + x] = x < 8 ? 0 : 1;
+    image->UnlockPixels();
+    std::vector<uint8_t> mask;
+    MakeIconMask(image.get(), &mask);
+    EXPECT_EQ(mask, (std::vector<uint8_t>{0xAA, 0xAA, 0xFF, 0x00}));
+    pixels = static_cast<uint8_t*>(image->GetBaseAddress(&rowBytes));
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 9);
+    image->UnlockPixels();
+
+    std::unique_ptr<ROffscreenBitmap> deep(NewOffscreenBitmap());
+    deep->Allocate(32, 16, 3, false);
+    MakeIconMask(deep.get(), &mask);
+    EXPECT_EQ(mask, std::vector<uint8_t>(12, 0));
+    SetCurrentResourceFile(resources);
+}
+
+}  // namespace
+}  // namespace framework_test
