@@ -1,5 +1,7 @@
 #include "framework/windows/RWindow.h"
 
+#include <algorithm>
+
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/menus/MenuSet.h"
@@ -24,6 +26,12 @@ constexpr int32_t kEventWantsTarget = 26;
 constexpr int32_t kEventControlHit = 3;
 constexpr int32_t kEventBecameActive = 37;
 constexpr uint32_t kHelpIdentifier = 0x68656C70;  // 'help'
+
+// A size as SetSizeLimits takes it: v in the high half, h in the low.
+int32_t PackSize(int16_t v, int16_t h) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16 |
+                                static_cast<uint16_t>(h));
+}
 
 }  // namespace
 
@@ -102,12 +110,8 @@ void RWindow::ReadWindowFields(RObjectStream& stream) {
     GetFrame(&frame);
     frame.ToShortRect(&spec_.bounds);
     AddToWindowList(this);
-    SetSizeLimits(
-        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(sizeLimits_.top)) << 16 |
-                             static_cast<uint16_t>(sizeLimits_.left)),
-        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(sizeLimits_.bottom))
-                                 << 16 |
-                             static_cast<uint16_t>(sizeLimits_.right)));
+    SetSizeLimits(PackSize(sizeLimits_.top, sizeLimits_.left),
+                  PackSize(sizeLimits_.bottom, sizeLimits_.right));
     MarkedText marked = RemoveTitleMarkers(&title);
     titleMarkerStart_ = marked.start;
     titleKeptLength_ = marked.kept;
@@ -343,14 +347,14 @@ void RWindow::BringToFront() {
 
 void RWindow::HideForSuspend() {
     if (!hidesOnSuspend_ || !IsShown()) return;
-    nativeWindow_->SetVisible(false, !hideDeactivates_);
+    nativeWindow_->SetVisible(false, hideDeactivates_);
     hiddenForSuspend_ = true;
 }
 
 void RWindow::ShowAfterResume() {
     if (!hiddenForSuspend_) return;
     hiddenForSuspend_ = false;
-    if (nativeWindow_ != nullptr) nativeWindow_->SetVisible(true, !hideDeactivates_);
+    if (nativeWindow_ != nullptr) nativeWindow_->SetVisible(true, hideDeactivates_);
 }
 
 void RWindow::SetFloating(bool floating) {
@@ -367,7 +371,9 @@ void RWindow::SetFloating(bool floating) {
 }
 
 void RWindow::SetTitle(const RString& text) {
-    spec_.title.Assign(text);
+    // The spec keeps what fits; the native window takes the whole text.
+    spec_.title.AssignBytes(text.GetBuffer(),
+                            std::min(text.GetByteLength(), spec_.title.GetCapacity()));
     if (nativeWindow_ == nullptr) return;
     RString255 current;
     nativeWindow_->GetTitle(&current);

@@ -24,7 +24,8 @@ struct NativeWindowSpec {
     bool floating = false;
     bool floatable = false;
     bool hasZoomBox = true;
-    // Set by a dockable window hidden while docked: it starts docked when next created.
+    // No caption and no border; dockable windows use it as their start-docked mark (set
+    // when hidden while docked, so that the window starts docked when next created).
     bool borderless = false;
     RString63 title;
     ShortRect bounds;

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
 #include "framework/windows/RDialogBehavior.h"
@@ -223,6 +225,44 @@ TEST_F(RWindowTest, DraggedRectanglesSnapToShownPalettes) {
     ShortRect near{110, 190, 140, 230};
     EXPECT_FALSE(SnapRectToWindows(&near, refuseAll, nullptr));
     (void)hidden;
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(RWindowTest, SuspensionHidesPalettesThatAskAndShowsThemAgain) {
+    auto* palette = new RFloatWindow;
+    windows.push_back(palette);
+    palette->SetNextHandler(&application);
+    palette->SetFrame({10, 10, 60, 90}, false);
+    AddToWindowList(palette);
+    palette->FinishCreate(nullptr);
+    RWindow* document = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    palette->Open();
+    document->Open();
+    palette->HideForSuspend();
+    document->HideForSuspend();
+    EXPECT_FALSE(palette->IsShown());
+    EXPECT_TRUE(document->IsShown());
+    palette->ShowAfterResume();
+    EXPECT_TRUE(palette->IsShown());
+}
+
+TEST_F(RWindowTest, AHiddenWindowKeepsWhatFitsOfALongTitle) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    RString255 title;
+    title.AssignNulTerminated(std::string(100, 'x').c_str());
+    window->SetTitle(title);
+    RString255 kept;
+    window->GetTitle(&kept);
+    EXPECT_EQ(kept.GetByteLength(), 63);
+    window->Open();
+    window->SetTitle(title);
+    window->GetTitle(&kept);
+    EXPECT_EQ(kept.GetByteLength(), 100);
 }
 
 }  // namespace
