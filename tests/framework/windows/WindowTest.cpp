@@ -267,3 +267,30 @@ TEST_F(RWindowTest, AHiddenWindowKeepsWhatFitsOfALongTitle) {
 
 }  // namespace
 }  // namespace framework_test
+
+#include "foundation/hooks/FoundationHooks.h"
+#include "framework/windows/RWindowOutlineTracker.h"
+
+namespace framework_test {
+namespace {
+
+ShortPoint gMouse;
+
+TEST_F(RWindowTest, TheOutlineTrackerMovesTheWindowByTheDrag) {
+    RWindow* palette = MakeNative(NativeWindowSpec::kFloating, {100, 100}, {50, 80});
+    palette->Open();
+    GetFoundationHooks().input.getMouseLocation = [](ShortPoint* point) { *point = gMouse; };
+    GetFoundationHooks().input.pollTabletValue = [] { return uint16_t{0}; };
+    gMouse = {110, 105};
+    RWindowOutlineTracker tracker(palette, {5, 10});
+    ASSERT_EQ(tracker.BeginTracking({5, 10}, {1, 1}), &tracker);
+    gMouse = {140, 125};
+    ASSERT_EQ(tracker.ContinueTracking(), &tracker);
+    EXPECT_EQ(palette->GetLocation(), (LongPoint{100, 100}));  // only the outline moves
+    // The release comes where the mouse was last tracked.
+    tracker.EndTracking();
+    EXPECT_EQ(palette->GetLocation(), (LongPoint{120, 130}));
+}
+
+}  // namespace
+}  // namespace framework_test
