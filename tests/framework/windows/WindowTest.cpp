@@ -294,3 +294,38 @@ TEST_F(RWindowTest, TheOutlineTrackerMovesTheWindowByTheDrag) {
 
 }  // namespace
 }  // namespace framework_test
+
+#include "framework/behaviors/RTabOrderBehavior.h"
+
+namespace framework_test {
+namespace {
+
+TEST_F(RWindowTest, TheApplicationsTabOrderStaysInTheTargetsWindow) {
+    RWindow* lower = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {80, 80});
+    RWindow* upper = MakeNative(NativeWindowSpec::kDocument, {100, 100}, {80, 80});
+    auto field = [](RWindow* window) {
+        RView* view = new RView;
+        RView::InitFromValues(view, nullptr, window, {0, 0}, {10, 10}, 4, 4);
+        view->SetWantsTarget(true);
+        return view;
+    };
+    RView* lowerField = field(lower);
+    RView* upperFirst = field(upper);
+    RView* upperSecond = field(upper);
+    lower->Open();
+    upper->Open();
+    RAppTabBehavior tabs;
+    // With the target in no window the front window is searched first.
+    tabs.MoveTarget(false);
+    EXPECT_TRUE(upperFirst->IsTarget());
+    tabs.MoveTarget(false);
+    EXPECT_TRUE(upperSecond->IsTarget());
+    tabs.MoveTarget(false);
+    EXPECT_TRUE(upperFirst->IsTarget());
+    lowerField->MakeTarget();
+    tabs.MoveTarget(true);
+    EXPECT_TRUE(lowerField->IsTarget());
+}
+
+}  // namespace
+}  // namespace framework_test
