@@ -105,6 +105,10 @@ RWinNativeWindow* RWinNativeWindow::FromHandle(HWND handle) {
     return nullptr;
 }
 
+RWinNativeWindow* RWinNativeWindow::LiveWindowAt(size_t index) {
+    return index < LiveWindows().size() ? LiveWindows()[index] : nullptr;
+}
+
 RWinNativeWindow* RWinNativeWindow::FromOwner(RNativeWindowOwner* owner) {
     if (owner == nullptr) return nullptr;
     for (RWinNativeWindow* window : LiveWindows())

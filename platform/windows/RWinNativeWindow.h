@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/windows/RNativeWindow.h"
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinUser.h"
@@ -57,6 +59,8 @@ public:
 
     // The live native window of a handle; null for foreign windows.
     static RWinNativeWindow* FromHandle(HWND handle);
+    // The live native windows, oldest first; null past the end.
+    static RWinNativeWindow* LiveWindowAt(size_t index);
     // The live native window of a framework window; null when it has none.
     static RWinNativeWindow* FromOwner(RNativeWindowOwner* owner);
 

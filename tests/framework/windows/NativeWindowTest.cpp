@@ -273,3 +273,37 @@ TEST_F(NativeWindowTest, IconMasksMarkZeroPixelsOfEightBitImagesOnly) {
 
 }  // namespace
 }  // namespace framework_test
+
+#include "platform/windows/RWinWindowIterator.h"
+
+namespace framework_test {
+namespace {
+
+TEST_F(NativeWindowTest, TheSnapIteratorGivesShownPalettesThenTheClientArea) {
+    RWindow* palette = MakeNative(NativeWindowSpec::kFloating, {100, 120}, {50, 80});
+    RWindow* hidden = MakeNative(NativeWindowSpec::kFloating, {300, 300}, {50, 80});
+    RWindow* document = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 80});
+    palette->Open();
+    hidden->CreateNativeWindow();
+    document->Open();
+    RWinWindowIterator iterator;
+    ShortRect rect;
+    ASSERT_TRUE(iterator.Next(&rect));
+    EXPECT_EQ(rect, (ShortRect{100, 120, 150, 200}));
+    ASSERT_TRUE(iterator.Next(&rect));
+    RECT client;
+    GetClientRect(this->client, &client);
+    POINT origin{0, 0};
+    ClientToScreen(this->client, &origin);
+    EXPECT_EQ(rect, (ShortRect{static_cast<int16_t>(origin.y), static_cast<int16_t>(origin.x),
+                               static_cast<int16_t>(origin.y + client.bottom),
+                               static_cast<int16_t>(origin.x + client.right)}));
+    EXPECT_FALSE(iterator.Next(&rect));
+
+    RWinWindowIterator none([](RNativeWindowOwner*, void*) { return false; }, nullptr);
+    ASSERT_TRUE(none.Next(&rect));
+    EXPECT_FALSE(none.Next(&rect));
+}
+
+}  // namespace
+}  // namespace framework_test
