@@ -32,8 +32,8 @@ void RTabOrderBehavior::MoveTarget(bool backwards) {
     SearchRoots(backwards);
     RView* chosen = found_ != nullptr ? found_ : firstCandidate_;
     if (chosen == nullptr) return;
-    chosen->MakeTarget();
-    chosen->BringIntoView(true);
+    // A target that refuses to resign keeps the target, and nothing scrolls.
+    if (chosen->MakeTarget()) chosen->BringIntoView(true);
 }
 
 bool RTabOrderBehavior::SearchView(RView* view, bool backwards) {
