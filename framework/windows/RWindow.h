@@ -95,6 +95,8 @@ public:
     virtual uint32_t RunModal();
     virtual bool IsModal();
     virtual bool IsInModalLoop();
+    // Where the window's frame goes to fit inside the rectangle less 2 on every side.
+    virtual void FitFrameIntoRect(const LongRect& rect, LongRect* out);
     virtual void GetSizeLimits(ShortRect* limits) { *limits = sizeLimits_; }
     virtual void AdjustFloatingSize(ShortPoint*) {}
     virtual void GetPlacement(NativeWindowSpec* placement);

@@ -229,6 +229,29 @@ void RWindow::Zoom(int16_t kind) {
     zoomedSize_ = size;
 }
 
+void RWindow::FitFrameIntoRect(const LongRect& rect, LongRect* out) {
+    const LongRect area{Add(rect.top, 2), Add(rect.left, 2), Add(rect.bottom, -2),
+                        Add(rect.right, -2)};
+    // One axis: the size, then the location that keeps the window inside.
+    auto fit = [](int32_t location, int32_t near, int32_t far, int32_t maximum, int32_t m1,
+                  int32_t m2, int32_t* start, int32_t* end) {
+        int32_t size =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{far} - near, int64_t{maximum} + m2));
+        int32_t placed = location;
+        if (location < near)
+            placed = near;
+        else if (int64_t{location} + size - m2 - 1 > far)
+            placed = Add(Add(far, -int64_t{size}), m1);
+        *start = placed;
+        *end = Add(Add(placed, size), -int64_t{m2} - 1);
+    };
+    const LongPoint& location = GetLocation();
+    fit(location.h, area.left, area.right, sizeLimits_.right, frameMargin1_.h, frameMargin2_.h,
+        &out->left, &out->right);
+    fit(location.v, area.top, area.bottom, sizeLimits_.bottom, frameMargin1_.v, frameMargin2_.v,
+        &out->top, &out->bottom);
+}
+
 void RWindow::GetGrowBoxRect(ShortRect* rect) {
     LongRect extent;
     GetExtent(&extent);

@@ -329,3 +329,30 @@ TEST_F(RWindowTest, TheApplicationsTabOrderStaysInTheTargetsWindow) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(RWindowTest, FittingAFrameKeepsItInsideTheRectangle) {
+    struct Case {
+        LongPoint location;
+        LongRect expected;
+    };
+    // The rectangle less 2 runs from (12, 12) to (198, 298); the window may be at most 100
+    // high and 120 wide, the size it takes there.
+    const Case cases[] = {
+        {{40, 60}, {40, 60, 139, 179}},
+        {{0, 0}, {12, 12, 111, 131}},
+        {{150, 250}, {98, 178, 197, 297}},  // ends one before the far edges
+    };
+    for (const Case& c : cases) {
+        RWindow* window = MakeNative(NativeWindowSpec::kDocument, c.location, {50, 80});
+        window->SetSizeLimits(40 << 16 | 40, 100 << 16 | 120);
+        LongRect out;
+        window->FitFrameIntoRect({10, 10, 200, 300}, &out);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace framework_test
