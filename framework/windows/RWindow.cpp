@@ -371,7 +371,7 @@ void RWindow::SetFloating(bool floating) {
 }
 
 void RWindow::SetTitle(const RString& text) {
-    // The spec keeps what fits; the native window takes the whole text.
+    // The NativeWindowSpec keeps what fits; the native window takes the whole text.
     spec_.title.AssignBytes(text.GetBuffer(),
                             std::min(text.GetByteLength(), spec_.title.GetCapacity()));
     if (nativeWindow_ == nullptr) return;

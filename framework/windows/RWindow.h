@@ -7,10 +7,10 @@ class RDialogBehavior;
 
 // The root view of every window: document windows in the frame, dialogs and floating
 // palettes. It binds its view tree to a native window, which it creates when it is shown
-// and deletes when it is hidden, keeping title, frame and show state in its spec meanwhile.
-// It turns native window events into view operations, carries the target with activation,
-// keeps floating windows out of the target chain and runs modal dialogs through its dialog
-// behaviour. Every window that was read or opened and not yet destroyed is in the window
+// and deletes when it is hidden, keeping title, frame and show state in its NativeWindowSpec
+// meanwhile. It turns native window events into view operations, carries the target with
+// activation, keeps floating windows out of the target chain and runs modal dialogs through its
+// dialog behaviour. Every window that was read or opened and not yet destroyed is in the window
 // list (WindowList.h).
 //
 // Placement when opening: centring happens once per axis, staggering until a stagger has

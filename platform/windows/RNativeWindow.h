@@ -113,7 +113,7 @@ public:
     virtual void GetFrameInScreen16(ShortRect* frame) = 0;
     virtual void CloseForSwitch() = 0;
     virtual void NativeMovedTo(const ShortPoint& location) = 0;
-    // Deletes the old native window, stores the spec and makes a new native window.
+    // Deletes the old native window, stores the NativeWindowSpec and makes a new native window.
     virtual void ReplaceNativeWindow(const NativeWindowSpec& spec) = 0;
     virtual void OpenAgain() = 0;
     // The picture the window shows as its icon.

@@ -19,7 +19,7 @@ protected:
 
     // A window built from a template of windows.r; deleted at the end unless gone before.
     RWindow* FromTemplate(int16_t id);
-    // A window made in code with the spec's kind, at the location with the size.
+    // A window made in code of the kind, at the location with the size.
     RWindow* MakeNative(int16_t kind, LongPoint location, LongPoint size);
     // The window goes away during the test (closed and freed).
     void Forget(RWindow* window);

@@ -172,7 +172,7 @@ TEST_F(RWindowTest, HidingTheActiveWindowUpdatesTheOthersAtOnce) {
     upper->Show(false, true);
     EXPECT_FALSE(lower->NeedsUpdate());
     EXPECT_EQ(upper->GetNativeWindow(), nullptr);
-    // The title, frame and show state wait in the spec for the next showing.
+    // The title, frame and show state wait in the NativeWindowSpec for the next showing.
     EXPECT_EQ(upper->GetSpec().bounds, (ShortRect{100, 100, 180, 180}));
 }
 
