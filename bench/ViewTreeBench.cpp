@@ -7,11 +7,11 @@
 
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/views/ViewGlobals.h"
-#include "framework/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
+#include "platform/windows/RNativeWindow.h"
 #include "tests/support/framework/MemoryNativeWindow.h"
 
 namespace {
@@ -23,6 +23,9 @@ constexpr int kHeight = 500;
 
 class BenchWindow final : public RWindow {
 public:
+    BenchWindow() { spec_.resizable = false; }
+    // The native window belongs to the benchmark.
+    ~BenchWindow() override { nativeWindow_ = nullptr; }
     void Attach(MemoryNativeWindow* window) {
         nativeWindow_ = window;
         AttachNativeWindow(window);

@@ -18,6 +18,7 @@
 #include "framework/views/ViewServer.h"
 #include "framework/windows/RWindow.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/ViewTemplateInput.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/ImageResources.h"
 #include "platform/ports/UIFonts.h"
@@ -32,7 +33,7 @@ class FuzzWindow final : public RWindow {
 public:
     explicit FuzzWindow(MemoryNativeWindow* window) {
         nativeWindow_ = window;
-        hasGrowBox_ = true;
+        spec_.resizable = true;
         SetFrame({0, 0, 64, 64}, false);
         AttachNativeWindow(window);
     }
@@ -55,33 +56,6 @@ void Register() {
     RegisterClassId("FuzzBehavior", MakeCode("behv"));
 }
 
-struct Templates {
-    int16_t root = 0;
-    std::vector<rescomp::CompiledResource> resources;
-};
-
-Templates Split(const uint8_t* data, size_t size) {
-    Templates templates;
-    size_t at = 0;
-    while (at + 4 <= size && templates.resources.size() < 8) {
-        const auto id = static_cast<int16_t>(data[at] << 8 | data[at + 1]);
-        const size_t length = std::min<size_t>(data[at + 2] << 8 | data[at + 3], size - at - 4);
-        at += 4;
-        if (templates.resources.empty()) templates.root = id;
-        bool taken = false;
-        for (const auto& resource : templates.resources) taken = taken || resource.id == id;
-        if (!taken) {
-            rescomp::CompiledResource resource;
-            resource.type = "View";
-            resource.id = id;
-            resource.data.assign(reinterpret_cast<const char*>(data + at), length);
-            templates.resources.push_back(std::move(resource));
-        }
-        at += length;
-    }
-    return templates;
-}
-
 }  // namespace
 
 REGISTER_CLASS(FuzzBehavior)
@@ -89,9 +63,9 @@ REGISTER_CLASS(FuzzBehavior)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = (Register(), true);
     (void)registered;
-    const Templates templates = Split(data, size);
-    if (templates.resources.empty()) return 0;
-    const std::string file = rescomp::WriteResourceFile(templates.resources);
+    const ViewTemplateInput templates = SplitViewTemplates(data, size);
+    if (templates.templates.empty()) return 0;
+    const std::string file = rescomp::WriteResourceFile(templates.templates);
     const char* path = InputAsFile(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     RResourceFile* resources = OpenResourceFile(path);
     if (resources == nullptr) return 0;

@@ -196,3 +196,26 @@ type 'View' {
     int16 count = 1;
     any root;
 }
+
+// A window: the view record, then the kind code (1-5 dialog; 8 and 12 zoomable document;
+// 0x30-0x3F floating and 0x40-0x4F floating dockable, zoomable when the low four bits are
+// 12; anything else a plain document window), the identifier of the subview that becomes
+// the target, two bytes of flags and the title's 'STR#' list and item (-1: no title).
+// Flags A: 0x80 close box, 0x40 grow box, 0x20 clicks while inactive, 0x10 freed on close,
+// 0x04 closes its document, 0x02 opens with its document, 0x01 auto position.
+// Flags B: 0x80 staggers, 0x40 forced on screen, 0x20 centred vertically, 0x10 centred
+// horizontally, 0x08 floating, 0x04 hidden in the background, 0x02 hiding deactivates.
+// A title "Name/K" makes K the window's shortcut key; "<<<" and ">>>" mark where the
+// document's name goes.
+// RFloatWindow templates use the same layout.
+type RWindow : RViewFields {
+    int16 kind = 8;
+    code4 target = '    ';
+    int8 flagsA = 0xD6;
+    int8 flagsB = 0x02;
+    int16 titleList = -1;
+    int16 titleIndex = -1;
+    array subviews: count16 {
+        any view;
+    } = {};
+}

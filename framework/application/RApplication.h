@@ -60,6 +60,10 @@ public:
     virtual int32_t GetDocumentKindForFile(int32_t kind, RFileSpec* file) = 0;
     // Takes over the file specification.
     virtual void AddRecentFile(RFileSpec* file, uint32_t type) = 0;
+    // Restarts (or stops) the wait before a tooltip shows.
+    virtual void EnableTooltips(bool) {}
+    // Rebuilds the menu bar when it was marked for rebuilding.
+    virtual void RebuildMenuBar() {}
 };
 
 // The one application; null before it is installed.

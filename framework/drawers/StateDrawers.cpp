@@ -3,9 +3,9 @@
 #include "foundation/failure/Failure.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
-#include "framework/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
 #include "platform/ports/RGDPort.h"
+#include "platform/windows/RNativeWindow.h"
 
 RMainDrawer::RMainDrawer() {
     identifier_ = MakeCode("draw");

@@ -7,9 +7,9 @@
 #include "framework/views/ProgramThread.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewGlobals.h"
-#include "framework/windows/RNativeWindow.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/toolbox/FocusSaving.h"
+#include "platform/windows/RNativeWindow.h"
 
 namespace {
 

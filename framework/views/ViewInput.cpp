@@ -4,10 +4,10 @@
 #include "foundation/menus/MenuSet.h"
 #include "framework/views/RMouseDownCommand.h"
 #include "framework/views/RView.h"
-#include "framework/windows/RNativeWindow.h"
 #include "platform/toolbox/Help.h"
 #include "platform/toolbox/ToolboxCursors.h"
 #include "platform/toolbox/ToolboxInput.h"
+#include "platform/windows/RNativeWindow.h"
 
 namespace {
 

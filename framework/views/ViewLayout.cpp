@@ -5,7 +5,7 @@
 #include "framework/drawers/RDrawer.h"
 #include "framework/drawers/RDrawerList.h"
 #include "framework/views/RView.h"
-#include "framework/windows/RNativeWindow.h"
+#include "platform/windows/RNativeWindow.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 namespace framework_test {
 
 void TestWindow::ReadFields(RObjectStream& stream) {
-    RWindow::ReadFields(stream);
+    RView::ReadFields(stream);
     targetViewIdentifier_ = stream.ReadFourCharCode();
 }
 

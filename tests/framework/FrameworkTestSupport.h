@@ -10,8 +10,8 @@
 #include "framework/application/RApplication.h"
 #include "framework/application/RDocument.h"
 #include "framework/drawers/RDrawer.h"
-#include "framework/windows/RNativeWindow.h"
 #include "framework/windows/RWindow.h"
+#include "platform/windows/RNativeWindow.h"
 #include "tests/support/framework/MemoryNativeWindow.h"
 
 namespace framework_test {
@@ -20,12 +20,19 @@ namespace framework_test {
 // record adds the target identifier after the view's fields.
 class TestWindow : public RWindow {
 public:
+    TestWindow() { spec_.resizable = false; }
+    // The native window belongs to the test.
+    ~TestWindow() override { nativeWindow_ = nullptr; }
     void ReadFields(RObjectStream& stream) override;
     void GetGrowBoxRect(ShortRect* rect) override;
 
     void AttachTo(MemoryNativeWindow* window);
+    // A window the test keeps without a native window is shown as its view is.
+    bool IsShown() override {
+        return nativeWindow_ != nullptr ? RWindow::IsShown() : RView::IsShown();
+    }
     void SetActive(bool active) { active_ = active; }
-    void SetGrowBox(bool growBox) { hasGrowBox_ = growBox; }
+    void SetGrowBox(bool growBox) { spec_.resizable = growBox; }
 };
 
 // A view whose content is one colour over its whole extent; it notes each drawing.

@@ -187,6 +187,8 @@ private:
 };
 
 TEST_F(InputTest, TheDeepestSubviewUnderTheMouseSetsTheCursor) {
+    // An inactive window's subviews take no mouse.
+    window->SetActive(true);
     RView* outer = MakeView(window, {10, 10}, {50, 50});
     RView* inner = MakeView(outer, {5, 5}, {10, 10});
     inner->SetCursorID(3);

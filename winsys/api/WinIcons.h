@@ -26,9 +26,12 @@ struct ICONINFO {
 // for any other name, and for every name with an instance, which holds no icons here.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // An icon of the colour bitmap's size: pixels whose mask bit is set keep the destination
-// (combined by XOR with the colour), the others take the colour. The bitmaps stay the
-// caller's. Null without both bitmaps.
+// (combined by XOR with the colour), the others take the colour. The bitmaps are copied
+// and stay the caller's. Null without a mask, or when the sizes differ; without a colour
+// bitmap the icon is black where the mask does not keep the destination.
 HICON CreateIconIndirect(const ICONINFO* info);
+// Copies of the icon's mask and colour bitmaps, which the caller deletes.
+BOOL GetIconInfo(HICON icon, ICONINFO* info);
 // Standard icons are shared and are not destroyed.
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

@@ -1,5 +1,6 @@
 #pragma once
 #include "winsys/api/WinBase.h"
+#include "winsys/api/WinFiles.h"
 #include "winsys/api/WinMemory.h"
 
 // Resources of modules. A library carries its resources in a table that the resource
@@ -11,7 +12,6 @@
 
 struct ResourceInfoTag;
 using HRSRC = ResourceInfoTag*;
-using HANDLE = void*;
 
 constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
 

@@ -395,6 +395,8 @@ BOOL CallMsgFilterA(MSG* message, int code);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
+int GetUpdateRgn(HWND window, HRGN region, BOOL erase);
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
 BOOL UpdateWindow(HWND window);
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);

@@ -131,6 +131,15 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     return NewRegion(RECT{left, top, right, bottom});
 }
 
+BOOL SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {
+    RegionObject* region = FindRegion(handle);
+    if (!region) return FALSE;
+    RECT rect{left, top, right, bottom};
+    NormalizeRect(rect);
+    region->region->SetRect(ClampRect(rect));
+    return TRUE;
+}
+
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     RegionObject* out = FindRegion(dst);
     RegionObject* a = FindRegion(src1);

@@ -2,6 +2,7 @@
 
 #include "winsys/gdi/DeviceContext.h"
 #include "winsys/gdi/SystemPalette.h"
+#include "winsys/windows/WindowRecords.h"
 
 namespace {
 
@@ -23,7 +24,12 @@ HDC NewWindowDC(HWND window, bool wholeWindow, std::unique_ptr<RectRegion> paint
 
 HDC GetDC(HWND window) {
     if (!window) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    return NewWindowDC(window, false, nullptr);
+    Window* record = LookupWindowRecord(window);
+    if (record == nullptr || (record->windowClass->style & CS_OWNDC) == 0)
+        return NewWindowDC(window, false, nullptr);
+    // A class's own DC keeps its state (clip, origin, objects) from call to call.
+    if (record->ownDC == nullptr) record->ownDC = NewWindowDC(window, false, nullptr);
+    return record->ownDC;
 }
 
 HDC GetWindowDC(HWND window) {
@@ -31,7 +37,9 @@ HDC GetWindowDC(HWND window) {
     return NewWindowDC(window, true, nullptr);
 }
 
-int ReleaseDC(HWND, HDC dc) {
+int ReleaseDC(HWND window, HDC dc) {
+    Window* record = LookupWindowRecord(window);
+    if (record != nullptr && record->ownDC != nullptr && record->ownDC == dc) return 1;
     DeviceContext* context = FindDC(dc);
     if (!context || context->dcKind == DcKind::Memory || context->dcKind == DcKind::Dib) return 0;
     return DeleteDC(dc) ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinIcons.h"
+#include "winsys/system/StateReset.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ struct IconPixels {
     std::vector<bool> keep;        // the AND mask: the destination stays
     std::vector<COLORREF> colors;  // XOR-ed into what stays, or put where nothing stays
     bool shared = false;
+    ICONINFO made{};  // what it was made from, less the bitmaps
 };
 
 std::map<uintptr_t, IconPixels> gIcons;
+std::map<uintptr_t, HICON> gStandardHandles;
 uintptr_t gNextHandle = 0x1000;
 
 HICON Enter(IconPixels pixels) {
@@ -54,10 +57,9 @@ IconPixels StandardIcon(uintptr_t id) {
 }
 
 HICON StandardHandle(uintptr_t id) {
-    static std::map<uintptr_t, HICON> standard;
-    auto found = standard.find(id);
-    if (found != standard.end()) return found->second;
-    return standard[id] = Enter(StandardIcon(id));
+    auto found = gStandardHandles.find(id);
+    if (found != gStandardHandles.end()) return found->second;
+    return gStandardHandles[id] = Enter(StandardIcon(id));
 }
 
 // The bitmap's pixels, top row first; empty when it cannot be read.
@@ -93,18 +95,46 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     return StandardHandle(id);
 }
 
+// Without a colour bitmap the icon is the mask alone: black where the mask does not keep
+// the destination.
 HICON CreateIconIndirect(const ICONINFO* info) {
     if (info == nullptr) return nullptr;
     IconPixels icon;
     int maskWidth = 0, maskHeight = 0;
     const std::vector<COLORREF> mask = ReadPixels(info->hbmMask, &maskWidth, &maskHeight);
-    icon.colors = ReadPixels(info->hbmColor, &icon.width, &icon.height);
-    if (icon.colors.empty() || maskWidth != icon.width || maskHeight != icon.height) {
+    if (info->hbmColor != nullptr) {
+        icon.colors = ReadPixels(info->hbmColor, &icon.width, &icon.height);
+    } else {
+        icon.width = maskWidth;
+        icon.height = maskHeight;
+        icon.colors.assign(mask.size(), RGB(0, 0, 0));
+    }
+    if (mask.empty() || icon.colors.empty() || maskWidth != icon.width ||
+        maskHeight != icon.height) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     for (COLORREF m : mask) icon.keep.push_back(m != RGB(0, 0, 0));
+    icon.made = {info->fIcon, info->xHotspot, info->yHotspot, nullptr, nullptr};
     return Enter(std::move(icon));
+}
+
+// Copies of the icon's mask and colour as 32-bit bitmaps, which the caller deletes.
+BOOL GetIconInfo(HICON icon, ICONINFO* info) {
+    auto found = gIcons.find(reinterpret_cast<uintptr_t>(icon));
+    if (found == gIcons.end() || info == nullptr) return FALSE;
+    const IconPixels& pixels = found->second;
+    std::vector<uint32_t> mask, colors;
+    for (size_t at = 0; at < pixels.colors.size(); ++at) {
+        const COLORREF c = pixels.colors[at];
+        mask.push_back(pixels.keep[at] ? 0xFFFFFFu : 0u);
+        colors.push_back(static_cast<uint32_t>(GetRValue(c)) << 16 |
+                         static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c));
+    }
+    *info = pixels.made;
+    info->hbmMask = CreateBitmap(pixels.width, pixels.height, 1, 32, mask.data());
+    info->hbmColor = CreateBitmap(pixels.width, pixels.height, 1, 32, colors.data());
+    return TRUE;
 }
 
 BOOL DestroyIcon(HICON icon) {
@@ -131,4 +161,9 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
         }
     }
     return TRUE;
+}
+
+void ResetIcons() {
+    gIcons.clear();
+    gStandardHandles.clear();
 }

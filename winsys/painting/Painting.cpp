@@ -139,6 +139,24 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
     return !IsRectEmpty(&record->update);
 }
 
+// The update area is kept as a bounding rectangle, so a region adds its bounding box.
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+    if (region == nullptr) return InvalidateRect(window, nullptr, erase);
+    RECT box{};
+    if (GetRgnBox(region, &box) == ERROR) return FALSE;
+    if (IsRectEmpty(&box)) return FindWindowRecord(window) != nullptr;
+    return InvalidateRect(window, &box, erase);
+}
+
+int GetUpdateRgn(HWND window, HRGN region, BOOL erase) {
+    RECT bounds{};
+    if (FindWindowRecord(window) == nullptr) return ERROR;
+    GetUpdateRect(window, &bounds, erase);
+    // The update area is kept as its bounding rectangle.
+    if (!SetRectRgn(region, bounds.left, bounds.top, bounds.right, bounds.bottom)) return ERROR;
+    return IsRectEmpty(&bounds) ? NULLREGION : SIMPLEREGION;
+}
+
 BOOL UpdateWindow(HWND window) {
     if (FindWindowRecord(window) == nullptr) return FALSE;
     std::vector<HWND> windows{window};

@@ -20,6 +20,7 @@ void ResetWinsys() {
     ResetInputState();
     ResetMouseState();
     ResetCursors();
+    ResetIcons();
     ResetRecords();
     ResetDrops();
     ResetFileDialogs();

@@ -10,6 +10,7 @@ void ResetFocusState();
 void ResetInputState();
 void ResetMouseState();
 void ResetCursors();
+void ResetIcons();
 void ResetScript();
 void ResetRecords();
 void ResetDrops();

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/api/WinGDI.h"
 #include "winsys/clipboard/Clipboard.h"
 #include "winsys/input/Activation.h"
 #include "winsys/messages/Timers.h"
@@ -67,6 +68,7 @@ void ReleaseRecord(HWND window) {
     KillWindowTimers(window);
     ForgetWindow(window);
     if (Window* parent = LookupWindowRecord(record->parent)) RemoveChild(*parent, window);
+    if (record->ownDC != nullptr) DeleteDC(record->ownDC);
     if (record->surface) DestroySurface(*record);
     --record->windowClass->windowCount;
     EraseWindowRecord(window);

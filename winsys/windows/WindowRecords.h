@@ -51,6 +51,7 @@ struct Window {
     bool captionActive = false;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
+    HDC ownDC = nullptr;  // CS_OWNDC classes: made by the first GetDC, kept until destroyed
     std::unique_ptr<WindowSurface> surface;  // top-level windows only
 };
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/windows/RNativeWindow.h"
+#include "foundation/strings/FixedStrings.h"
 #include "platform/ports/RWinGDPort.h"
+#include "platform/windows/RNativeWindow.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/gdi/PngWriter.h"
 
@@ -69,6 +70,10 @@ public:
         point->v = static_cast<int16_t>(point->v - screenY_);
     }
     void DrawGrowBox(const ShortRect& rect) override { growBoxes.push_back(rect); }
+    bool IsVisible() override { return !closed; }
+    void SetBounds(const ShortRect& rect, bool) override { bounds = rect; }
+    void SetTitle(const RString& text) override { title.Assign(text); }
+    void GetTitle(RString* text) override { text->Assign(title); }
 
     // The pixel at (x, y) as 0x00RRGGBB.
     uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
@@ -88,6 +93,8 @@ public:
     std::vector<ShortRect> invalid;
     std::vector<ShortRect> growBoxes;
     int updates = 0;
+    ShortRect bounds;
+    RString255 title;
 
 private:
     int width_;

@@ -1,0 +1,91 @@
+#include "platform/windows/NativeWindowClasses.h"
+
+#include <cstring>
+
+#include "foundation/failure/Failure.h"
+#include "platform/toolbox/ShellWindows.h"
+#include "platform/windows/RNativeWindow.h"
+#include "platform/windows/RWinNativeWindow.h"
+#include "winsys/api/WinMessages.h"
+#include "winsys/api/WinStyles.h"
+#include "winsys/api/WinUser.h"
+
+namespace {
+
+constexpr const char* kDocumentClass = "Document";
+constexpr const char* kDialogClass = "MoveableDialog";
+constexpr const char* kFloatClass = "FloatWindow";
+
+bool gReparenting = false;
+
+// Until the program's own window procedures exist: attach the handle, else the default.
+LRESULT NativeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool document = IsDocumentWindowClass(window);
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        LPARAM object = reinterpret_cast<LPARAM>(create->lpCreateParams);
+        if (document && object != 0)
+            object = reinterpret_cast<const MDICREATESTRUCTA*>(object)->lParam;
+        if (auto* native = reinterpret_cast<RWinNativeWindow*>(object)) {
+            SetWindowLongPtrA(window, 0, object);
+            if (CatchFailure([&] { native->AttachHandle(window); })) return FALSE;
+        }
+    }
+    return document ? DefMDIChildProcA(window, message, wParam, lParam)
+                    : DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct ClassSlot {
+    const char* name;
+    int pointerSlots;
+};
+
+constexpr ClassSlot gClasses[] = {{kDocumentClass, 1}, {kDialogClass, 1}, {kFloatClass, 3}};
+
+const ClassSlot* SlotOfKind(int16_t kind) {
+    switch (kind) {
+        case NativeWindowSpec::kDocument:
+            return &gClasses[0];
+        case NativeWindowSpec::kMovableDialog:
+            return &gClasses[1];
+        case NativeWindowSpec::kFloating:
+            return &gClasses[2];
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* RegisterNativeWindowClass(int16_t kind) {
+    const ClassSlot* slot = SlotOfKind(kind);
+    if (slot == nullptr) return nullptr;
+    WNDCLASSA existing{};
+    if (GetClassInfoA(GetProgramInstance(), slot->name, &existing) == FALSE) {
+        WNDCLASSA windowClass{};
+        windowClass.style = CS_OWNDC | CS_DBLCLKS;
+        windowClass.lpfnWndProc = NativeWindowProc;
+        windowClass.cbWndExtra = slot->pointerSlots * static_cast<int>(sizeof(LONG_PTR));
+        windowClass.hInstance = GetProgramInstance();
+        windowClass.lpszClassName = slot->name;
+        RegisterClassA(&windowClass);
+    }
+    return slot->name;
+}
+
+bool IsDocumentWindowClass(HWND window) {
+    char name[32] = {};
+    return GetClassNameA(window, name, sizeof(name)) > 0 && std::strcmp(name, kDocumentClass) == 0;
+}
+
+void SetReparenting(bool reparenting) {
+    gReparenting = reparenting;
+}
+bool IsReparenting() {
+    return gReparenting;
+}
+
+void UnregisterWindowClasses() {
+    for (const char* name : {kDialogClass, kDocumentClass, kFloatClass})
+        UnregisterClassA(name, GetProgramInstance());
+}
