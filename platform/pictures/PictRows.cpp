@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceStream.h"
+#include "foundation/streams/WindowReader.h"
 #include "platform/pictures/PictSkipping.h"
 
 namespace {
@@ -77,8 +82,13 @@ bool ReadRow(RReadStream& stream, const RowBuffers& buffers, int32_t unit, uint8
         if (stream.HasFailed()) return false;
         if (count > buffers.WorkSize()) return RaiseFailure(kFailBadPicture, 0), false;
         if (count > stream.Remaining()) return stream.Fail(kFailEndOfFile), false;
-        stream.Read(buffers.Work(), count);
-        written = UnpackBits(buffers.Work(), count, out, outSize, unit);
+        // Straight from the stream's bytes where it lets us see them.
+        const uint8_t* packed = WindowReader(stream).Take(count);
+        if (packed == nullptr) {
+            stream.Read(buffers.Work(), count);
+            packed = buffers.Work();
+        }
+        written = UnpackBits(packed, count, out, outSize, unit);
     }
     std::memset(out + written, 0, size_t(outSize - written));
     return true;
@@ -88,10 +98,48 @@ bool IsStandardOrder(const PictRowTarget& target) {
     return target.red == 2 && target.green == 1 && target.blue == 0 && target.step == 3;
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels a step: the planes' bytes spread to one 32-bit lane per pixel (blue,
+// green, red, 0), then each 64-bit lane packs its two pixels into 6 bytes, stored 8 wide.
+// A store's last 2 bytes fall on the next pixel, which a later store writes, so a step
+// runs only while a pixel follows it. Answers the pixels written.
+int32_t InterleaveBGRBlocks(const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                            int32_t pixels, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstPixel = _mm_set1_epi64x(0xFFFFFF);
+    const __m128i secondPixel = _mm_set1_epi64x(0xFFFFFF000000);
+    int32_t x = 0;
+    for (; x + 16 < pixels; x += 16, out += 48) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x));
+        const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+        const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
+        const __m128i quads[4] = {_mm_unpacklo_epi16(bgLow, rLow), _mm_unpackhi_epi16(bgLow, rLow),
+                                  _mm_unpacklo_epi16(bgHigh, rHigh),
+                                  _mm_unpackhi_epi16(bgHigh, rHigh)};
+        for (int32_t q = 0; q < 4; ++q) {
+            const __m128i packed =
+                _mm_or_si128(_mm_and_si128(quads[q], firstPixel),
+                             _mm_and_si128(_mm_srli_epi64(quads[q], 8), secondPixel));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * q), packed);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * q + 6),
+                             _mm_unpackhi_epi64(packed, packed));
+        }
+    }
+    return x;
+}
+#endif
+
 // The common order, with fixed offsets.
 void InterleaveBGR(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int32_t pixels,
                    uint8_t* out) {
-    for (int32_t x = 0; x < pixels; ++x, out += 3) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    x = InterleaveBGRBlocks(red, green, blue, pixels, out);
+    out += 3 * x;
+#endif
+    for (; x < pixels; ++x, out += 3) {
         out[0] = blue[x];
         out[1] = green[x];
         out[2] = red[x];
