@@ -99,32 +99,36 @@ bool IsStandardOrder(const PictRowTarget& target) {
 }
 
 #if defined(__SSE2__)
-// Sixteen pixels a step: the planes' bytes spread to one 32-bit lane per pixel (blue,
-// green, red, 0), then each 64-bit lane packs its two pixels into 6 bytes, stored 8 wide.
-// A store's last 2 bytes fall on the next pixel, which a later store writes, so a step
-// runs only while a pixel follows it. Answers the pixels written.
+// Sixteen pixels a step, as eight pairs of 6 bytes: blue and green of the first pixel,
+// red of the first and blue of the second, green and red of the second, each pair of
+// bytes one 16-bit lane taken from the planes by masks and shifts. Unpacking the three
+// lane sets gives two pairs to a register, 6 bytes and 2 zero bytes in each 64-bit half,
+// stored 8 bytes wide. A store's last 2 bytes fall on the next pixel, which a later store
+// writes, so a step runs only while a pixel follows it. Answers the pixels written.
 int32_t InterleaveBGRBlocks(const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                             int32_t pixels, uint8_t* out) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i firstPixel = _mm_set1_epi64x(0xFFFFFF);
-    const __m128i secondPixel = _mm_set1_epi64x(0xFFFFFF000000);
+    const __m128i first = _mm_set1_epi16(0x00FF);
+    const __m128i second = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
     int32_t x = 0;
     for (; x + 16 < pixels; x += 16, out += 48) {
         const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x));
         const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x));
-        const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
-        const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
-        const __m128i quads[4] = {_mm_unpacklo_epi16(bgLow, rLow), _mm_unpackhi_epi16(bgLow, rLow),
-                                  _mm_unpacklo_epi16(bgHigh, rHigh),
-                                  _mm_unpackhi_epi16(bgHigh, rHigh)};
-        for (int32_t q = 0; q < 4; ++q) {
-            const __m128i packed =
-                _mm_or_si128(_mm_and_si128(quads[q], firstPixel),
-                             _mm_and_si128(_mm_srli_epi64(quads[q], 8), secondPixel));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * q), packed);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * q + 6),
-                             _mm_unpackhi_epi64(packed, packed));
+        const __m128i blueGreen = _mm_or_si128(_mm_and_si128(b, first), _mm_slli_epi16(g, 8));
+        const __m128i redBlue = _mm_or_si128(_mm_and_si128(r, first), _mm_and_si128(b, second));
+        const __m128i greenRed = _mm_or_si128(_mm_srli_epi16(g, 8), _mm_and_si128(r, second));
+        const __m128i low = _mm_unpacklo_epi16(blueGreen, redBlue);
+        const __m128i high = _mm_unpackhi_epi16(blueGreen, redBlue);
+        const __m128i lastLow = _mm_unpacklo_epi16(greenRed, zero);
+        const __m128i lastHigh = _mm_unpackhi_epi16(greenRed, zero);
+        const __m128i twoPairs[4] = {
+            _mm_unpacklo_epi32(low, lastLow), _mm_unpackhi_epi32(low, lastLow),
+            _mm_unpacklo_epi32(high, lastHigh), _mm_unpackhi_epi32(high, lastHigh)};
+        for (int32_t k = 0; k < 4; ++k) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * k), twoPairs[k]);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * k + 6),
+                             _mm_unpackhi_epi64(twoPairs[k], twoPairs[k]));
         }
     }
     return x;
