@@ -77,8 +77,11 @@ static_assert(sizeof(ColorValue) == 20);
 // inline. Products are the exact 64-bit product shifted right by 16, as FixedMultiply's.
 namespace color_value_detail {
 
+// One unsigned test for the usual case of a value already in range.
 inline FixedNumber ClampToUnit(int32_t v) {
-    return v < 0 ? 0 : v > kFixedOne.raw ? kFixedOne.raw : v;
+    if (static_cast<uint32_t>(v) <= static_cast<uint32_t>(kFixedOne.raw)) [[likely]]
+        return v;
+    return v < 0 ? 0 : kFixedOne.raw;
 }
 
 inline int32_t Product(int32_t a, int32_t b) {

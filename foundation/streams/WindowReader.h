@@ -41,6 +41,16 @@ public:
     const uint8_t* Here() const { return next_; }
     const uint8_t* End() const { return end_; }
     void Skip(const uint8_t* to) { next_ = to; }
+    // The next count bytes, taken as one Read of count bytes takes them, when the window
+    // holds them all; else null, taking nothing. They stay valid until the stream is used.
+    const uint8_t* Take(int32_t count) {
+        if (count <= 0 || end_ - next_ < count) return nullptr;
+        const uint8_t* bytes = next_;
+        next_ += count;
+        Sync();
+        stream_.lastCount_ = count;
+        return bytes;
+    }
 
     void Sync() {
         stream_.TakeFromWindow(static_cast<int32_t>(next_ - start_));

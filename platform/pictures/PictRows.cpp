@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceStream.h"
+#include "foundation/streams/WindowReader.h"
 #include "platform/pictures/PictSkipping.h"
 
 namespace {
@@ -77,8 +82,13 @@ bool ReadRow(RReadStream& stream, const RowBuffers& buffers, int32_t unit, uint8
         if (stream.HasFailed()) return false;
         if (count > buffers.WorkSize()) return RaiseFailure(kFailBadPicture, 0), false;
         if (count > stream.Remaining()) return stream.Fail(kFailEndOfFile), false;
-        stream.Read(buffers.Work(), count);
-        written = UnpackBits(buffers.Work(), count, out, outSize, unit);
+        // Straight from the stream's bytes where it lets us see them.
+        const uint8_t* packed = WindowReader(stream).Take(count);
+        if (packed == nullptr) {
+            stream.Read(buffers.Work(), count);
+            packed = buffers.Work();
+        }
+        written = UnpackBits(packed, count, out, outSize, unit);
     }
     std::memset(out + written, 0, size_t(outSize - written));
     return true;
@@ -88,10 +98,52 @@ bool IsStandardOrder(const PictRowTarget& target) {
     return target.red == 2 && target.green == 1 && target.blue == 0 && target.step == 3;
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels a step, as eight pairs of 6 bytes: blue and green of the first pixel,
+// red of the first and blue of the second, green and red of the second, each pair of
+// bytes one 16-bit lane taken from the planes by masks and shifts. Unpacking the three
+// lane sets gives two pairs to a register, 6 bytes and 2 zero bytes in each 64-bit half,
+// stored 8 bytes wide. A store's last 2 bytes fall on the next pixel, which a later store
+// writes, so a step runs only while a pixel follows it. Answers the pixels written.
+int32_t InterleaveBGRBlocks(const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                            int32_t pixels, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_set1_epi16(0x00FF);
+    const __m128i second = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+    int32_t x = 0;
+    for (; x + 16 < pixels; x += 16, out += 48) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x));
+        const __m128i blueGreen = _mm_or_si128(_mm_and_si128(b, first), _mm_slli_epi16(g, 8));
+        const __m128i redBlue = _mm_or_si128(_mm_and_si128(r, first), _mm_and_si128(b, second));
+        const __m128i greenRed = _mm_or_si128(_mm_srli_epi16(g, 8), _mm_and_si128(r, second));
+        const __m128i low = _mm_unpacklo_epi16(blueGreen, redBlue);
+        const __m128i high = _mm_unpackhi_epi16(blueGreen, redBlue);
+        const __m128i lastLow = _mm_unpacklo_epi16(greenRed, zero);
+        const __m128i lastHigh = _mm_unpackhi_epi16(greenRed, zero);
+        const __m128i twoPairs[4] = {
+            _mm_unpacklo_epi32(low, lastLow), _mm_unpackhi_epi32(low, lastLow),
+            _mm_unpacklo_epi32(high, lastHigh), _mm_unpackhi_epi32(high, lastHigh)};
+        for (int32_t k = 0; k < 4; ++k) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * k), twoPairs[k]);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * k + 6),
+                             _mm_unpackhi_epi64(twoPairs[k], twoPairs[k]));
+        }
+    }
+    return x;
+}
+#endif
+
 // The common order, with fixed offsets.
 void InterleaveBGR(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int32_t pixels,
                    uint8_t* out) {
-    for (int32_t x = 0; x < pixels; ++x, out += 3) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    x = InterleaveBGRBlocks(red, green, blue, pixels, out);
+    out += 3 * x;
+#endif
+    for (; x < pixels; ++x, out += 3) {
         out[0] = blue[x];
         out[1] = green[x];
         out[2] = red[x];

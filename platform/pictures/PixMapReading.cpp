@@ -62,29 +62,63 @@ void ReadColorTable(RReadStream& stream, PictColorTable* table) {
     }
 }
 
-int32_t UnpackBits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t outSize,
-                   int32_t unit) {
+namespace {
+
+// Stores a run of n bytes: a copy of source, or with kRepeat the value that the 16 bytes at
+// source all hold. Runs are short, so they go in 16-byte steps with the last one flush with
+// the end, and below 16 bytes as two overlapping words; the library's copies cost more to
+// start than such runs take.
+template <bool kRepeat>
+void StoreRun(uint8_t* out, const uint8_t* source, int32_t n) {
+    const auto from = [&](int32_t offset) { return kRepeat ? source : source + offset; };
+    if (n >= 16) {
+        for (int32_t i = 0; i < n - 16; i += 16) std::memcpy(out + i, from(i), 16);
+        std::memcpy(out + n - 16, from(n - 16), 16);
+    } else if (n >= 8) {
+        std::memcpy(out, from(0), 8);
+        std::memcpy(out + n - 8, from(n - 8), 8);
+    } else if (n >= 4) {
+        std::memcpy(out, from(0), 4);
+        std::memcpy(out + n - 4, from(n - 4), 4);
+    } else {
+        for (int32_t i = 0; i < n; ++i) out[i] = *from(i);
+    }
+}
+
+// The unit fixed, so that byte runs take no general case.
+template <int32_t kUnit>
+int32_t UnpackUnits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t outSize) {
     const uint8_t* end = packed + count;
     int32_t written = 0;
-    while (end - packed >= 1 + unit && written < outSize) {
+    while (end - packed >= 1 + kUnit && written < outSize) {
         const uint8_t flag = *packed++;
         if (flag >= 0x80) {
-            const int32_t bytes = std::min((257 - flag) * unit, outSize - written);
-            if (unit == 1) {
-                std::memset(out + written, *packed, size_t(bytes));
+            const int32_t bytes = std::min((257 - flag) * kUnit, outSize - written);
+            if (kUnit == 1) {
+                uint8_t value[16];
+                std::memset(value, *packed, sizeof value);
+                StoreRun<true>(out + written, value, bytes);
             } else {
-                for (int32_t i = 0; i < bytes; ++i) out[written + i] = packed[i % unit];
+                for (int32_t i = 0; i < bytes; ++i) out[written + i] = packed[i % kUnit];
             }
-            packed += unit;
+            packed += kUnit;
             written += bytes;
         } else {
             const int32_t available = static_cast<int32_t>(end - packed);
-            const int32_t run = std::min((flag + 1) * unit, available);
+            const int32_t run = std::min((flag + 1) * kUnit, available);
             const int32_t bytes = std::min(run, outSize - written);
-            std::memcpy(out + written, packed, size_t(bytes));
+            StoreRun<false>(out + written, packed, bytes);
             packed += run;
             written += bytes;
         }
     }
     return written;
+}
+
+}  // namespace
+
+int32_t UnpackBits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t outSize,
+                   int32_t unit) {
+    return unit == 1 ? UnpackUnits<1>(packed, count, out, outSize)
+                     : UnpackUnits<2>(packed, count, out, outSize);
 }

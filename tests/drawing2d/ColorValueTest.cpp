@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "tests/support/drawing2d/ColorTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -44,6 +47,23 @@ TEST(ColorValue, Presets) {
 TEST(ColorValue, SettersClamp) {
     EXPECT_EQ(Of(Rgb(-5, 0x18000, 0x8000)), (Components{0, 0, kOne, 0x8000, 0}));
     EXPECT_EQ(Of(Cmyk(kOne + 1, -1, 7, 0x7FFFFFFF)), (Components{1, kOne, 0, 7, kOne}));
+}
+
+TEST(ColorValue, ClampAgreesWithTheTwoSidedTest) {
+    // The clamp tests the usual in-range case first; it must answer what testing each end
+    // answers, at the ends and over a seeded sweep of the whole range.
+    auto twoSided = [](int32_t v) { return v < 0 ? 0 : v > kOne ? kOne : v; };
+    std::vector<int32_t> values = {INT32_MIN, INT32_MIN + 1, -kOne,    -1, 0, 1, kOne - 1, kOne,
+                                   kOne + 1,  INT32_MAX - 1, INT32_MAX};
+    uint32_t seed = 99;
+    for (int i = 0; i < 1000000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(static_cast<int32_t>(i % 2 == 0 ? seed : seed % 0x30000u - 0x10000u));
+    }
+    int mismatches = 0;
+    for (int32_t v : values)
+        mismatches += color_value_detail::ClampToUnit(v).raw == twoSided(v) ? 0 : 1;
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ColorValue, ModelConversions) {

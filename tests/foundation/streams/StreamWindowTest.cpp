@@ -12,6 +12,7 @@
 
 #include "foundation/streams/RFileStream.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "foundation/streams/WindowReader.h"
 #include "foundation/text/TaggedText.h"
 #include "tests/support/foundation/StringTestSupport.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
@@ -243,4 +244,34 @@ TEST_F(StreamWindow, AClosedWindowSendsEveryByteThroughRead) {
     s.ReadThrough(line, 15, '\n');
     EXPECT_EQ(s.Taken(), s.GetPosition());
     EXPECT_EQ(s.GetPosition(), 31);
+}
+
+TEST_F(StreamWindow, ABlockTakenFromTheWindowLeavesTheStreamAsOneRead) {
+    const std::string input = "0123456789abcdef";
+    for (int kind = 0; kind < 5; ++kind) {
+        for (int32_t count : {0, 1, 5, 14, 15}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " count " + std::to_string(count));
+            std::unique_ptr<RStream> taking = Open(kind, input, 0);
+            std::unique_ptr<RStream> reading = Open(kind, input, 1);
+            char skipped[2];
+            taking->Read(skipped, 2);  // loads a file stream's buffer
+            reading->Read(skipped, 2);
+            const int32_t position = taking->GetPosition();
+            const uint8_t* taken = WindowReader(*taking).Take(count);
+            if (taken == nullptr) {
+                // Only a count the window does not hold, and then nothing moved.
+                EXPECT_TRUE(kind != 0 || count == 0 || count > 14);
+                EXPECT_EQ(taking->GetPosition(), position);
+                EXPECT_EQ(taking->GetLastCount(), 2);
+                continue;
+            }
+            char read[16] = {};
+            reading->Read(read, count);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(taken), size_t(count)),
+                      std::string(read, size_t(count)));
+            EXPECT_EQ(taking->GetPosition(), reading->GetPosition());
+            EXPECT_EQ(taking->GetLastCount(), reading->GetLastCount());
+            EXPECT_EQ(taking->GetState(), reading->GetState());
+        }
+    }
 }

@@ -98,6 +98,54 @@ TEST_F(PictConverterTest, ConvertedPicturesReadBackPixelForPixel) {
     }
 }
 
+TEST_F(PictConverterTest, RandomPicturesOfEveryRowShapeReadBack) {
+    // Widths around the sixteen-pixel steps of the direct interleave, and runs of every
+    // length: values from a small set repeat, others make literal runs.
+    uint32_t seed = 77;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int32_t width : {1, 2, 15, 16, 17, 31, 32, 33, 48, 49, 64, 97, 130, 300, 700}) {
+        for (bool indexed : {false, true}) {
+            SCOPED_TRACE(std::to_string(width) + (indexed ? " indexed" : " direct"));
+            PictImage source;
+            source.width = width;
+            source.height = 5;
+            source.indexed = indexed;
+            if (indexed) source.palette.resize(256);
+            source.pixels.resize(size_t(width) * 5 * (indexed ? 1 : 3));
+            for (size_t i = 0; i < source.pixels.size();) {
+                const uint32_t length = 1 + next() % 140;
+                const bool repeat = next() % 2 == 0;
+                const uint8_t value = uint8_t(next());
+                for (uint32_t k = 0; k < length && i < source.pixels.size(); ++k, ++i)
+                    source.pixels[i] = repeat ? value : uint8_t(next());
+            }
+            const std::vector<uint8_t> picture = WritePict(source);
+            ROffscreenBitmap* image = NewOffscreenBitmap();
+            RReadStream stream(picture.data(), int32_t(picture.size()));
+            ASSERT_EQ(RaisedCode([&] { PictReader().Read(stream, image); }), 0);
+            int32_t step = 0;
+            auto* top = static_cast<uint8_t*>(image->GetBaseAddress(&step));
+            int mismatches = 0;
+            for (int32_t y = 0; y < source.height; ++y) {
+                const uint8_t* row = top + ptrdiff_t(y) * step;
+                const uint8_t* pixels = &source.pixels[size_t(y) * width * (indexed ? 1 : 3)];
+                for (int32_t x = 0; x < width; ++x) {
+                    const bool same = indexed ? row[x] == pixels[x]
+                                              : row[3 * x] == pixels[3 * x + 2] &&
+                                                    row[3 * x + 1] == pixels[3 * x + 1] &&
+                                                    row[3 * x + 2] == pixels[3 * x];
+                    mismatches += same ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+            delete image;
+        }
+    }
+}
+
 TEST(PictConverterSourceTest, ResourceSourceHoldsTheBytesAsHex) {
     std::vector<uint8_t> bytes(40);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 9);
