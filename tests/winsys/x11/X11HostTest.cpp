@@ -1,0 +1,239 @@
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/winsys/WinsysFixture.h"
+#include "tests/winsys/x11/XvfbServer.h"
+#include "winsys/control/DisplayHost.h"
+
+// Xlib's macros (None, Bool) would break the test framework's headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "winsys/x11/X11Host.h"
+
+namespace {
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Received> received;
+
+LRESULT RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    received.push_back({message, wParam, lParam});
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const Received* FindReceived(UINT message) {
+    for (const Received& entry : received)
+        if (entry.message == message) return &entry;
+    return nullptr;
+}
+
+// Every test gets winsys shown on a private X server, and a connection of its own to
+// that server to look at the windows and to act as the user or the window manager.
+class X11HostTest : public WinsysTest {
+protected:
+    static void SetUpTestSuite() {
+        server = std::make_unique<XvfbServer>();
+        if (!server->Start(failure)) server.reset();
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        if (!server) {
+            if (std::getenv("CI") != nullptr) FAIL() << failure;
+            GTEST_SKIP() << "no X server for the display tests: " << failure;
+        }
+        WinsysTest::SetUp();
+        UseRealClock();
+        received.clear();
+        WNDCLASSA recorder{0,       RecorderProc, 0,       0,       nullptr,
+                           nullptr, nullptr,      nullptr, nullptr, "Recorder"};
+        ASSERT_NE(RegisterClassA(&recorder), 0);
+        setenv("DISPLAY", server->Name().c_str(), 1);
+        ASSERT_TRUE(UseX11DisplayIfAvailable());
+        user = XOpenDisplay(server->Name().c_str());
+        ASSERT_NE(user, nullptr);
+    }
+
+    void TearDown() override {
+        if (!server) return;
+        WinsysTest::TearDown();
+        UseHeadlessDisplay();
+        if (user != nullptr) XCloseDisplay(user);
+    }
+
+    // Runs winsys's message loop until the condition holds, at most two seconds.
+    static bool RunUntil(const std::function<bool()>& done) {
+        UINT_PTR deadline = SetTimer(nullptr, 0, 2000, nullptr);
+        MSG message;
+        bool met = done();
+        while (!met && GetMessageA(&message, nullptr, 0, 0) > 0) {
+            if (message.message == WM_TIMER && message.hwnd == nullptr &&
+                message.wParam == deadline)
+                break;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            met = done();
+        }
+        KillTimer(nullptr, deadline);
+        return met;
+    }
+
+    static Window XWindowOf(HWND window) { return CurrentX11Host()->XWindowOf(window); }
+
+    bool Viewable(Window xwindow) {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(user, xwindow, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
+
+    // A recorder window shown on the display, ready for the user's input.
+    HWND ShowRecorder(int x, int y, int width, int height) {
+        HWND window =
+            MakeWindow(WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, 0, "Recorder");
+        Window xwindow = XWindowOf(window);
+        EXPECT_TRUE(RunUntil([&] { return Viewable(xwindow); }));
+        received.clear();
+        return window;
+    }
+
+    static std::unique_ptr<XvfbServer> server;
+    static std::string failure;
+    Display* user = nullptr;
+};
+
+std::unique_ptr<XvfbServer> X11HostTest::server;
+std::string X11HostTest::failure;
+
+TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 40, 30, 90, 60);
+    HDC dc = GetDC(window);
+    RECT left{0, 0, 45, 60};
+    RECT corner{60, 40, 90, 60};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+    FillRect(dc, &left, red);
+    FillRect(dc, &corner, blue);
+    ReleaseDC(window, dc);
+    PresentWindowSurface(window);
+    DeleteObject(red);
+    DeleteObject(blue);
+
+    Window xwindow = XWindowOf(window);
+    const WindowSurface& surface = *GetWindowSurface(window);
+    auto showsSurface = [&] {
+        XImage* image = XGetImage(user, xwindow, 0, 0, 90, 60, AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        bool same = true;
+        for (int y = 0; y < 60 && same; ++y)
+            for (int x = 0; x < 90 && same; ++x)
+                same = (XGetPixel(image, x, y) & 0xFFFFFF) == surface.pixels[y * 90 + x];
+        XDestroyImage(image);
+        return same;
+    };
+    ASSERT_TRUE(RunUntil([&] { return Viewable(xwindow) && showsSurface(); }));
+    EXPECT_EQ(surface.pixels[0], 0xFF0000u);
+    EXPECT_EQ(surface.pixels[59 * 90 + 89], 0x0000C8u);
+
+    // Another client's requests reach the server in their own time: look until they did.
+    MoveWindow(window, 200, 150, 90, 60, FALSE);
+    EXPECT_TRUE(RunUntil([&] {
+        int x = 0;
+        int y = 0;
+        Window child;
+        XTranslateCoordinates(user, xwindow, DefaultRootWindow(user), 0, 0, &x, &y, &child);
+        return x == 200 && y == 150;
+    }));
+    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(RunUntil([&] { return !Viewable(xwindow); }));
+    DestroyWindow(window);
+    EXPECT_EQ(XWindowOf(window), 0u);
+}
+
+TEST_F(X11HostTest, AClickReachesTheWindowAtItsClientPoint) {
+    ShowRecorder(100, 100, 200, 150);
+    XTestFakeMotionEvent(user, 0, 130, 140, 0);
+    XTestFakeButtonEvent(user, Button1, True, 0);
+    XTestFakeButtonEvent(user, Button1, False, 0);
+    XFlush(user);
+    ASSERT_TRUE(RunUntil([] { return FindReceived(WM_LBUTTONUP) != nullptr; }));
+    const Received* down = FindReceived(WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(GET_X_LPARAM(down->lParam), 30);
+    EXPECT_EQ(GET_Y_LPARAM(down->lParam), 40);
+}
+
+TEST_F(X11HostTest, KeysArriveAsKeyDownsAndCharacters) {
+    HWND window = ShowRecorder(0, 0, 100, 100);
+    SetFocus(window);
+    received.clear();
+    XSetInputFocus(user, XWindowOf(window), RevertToParent, CurrentTime);
+    struct Typed {
+        KeySym keysym;
+        bool shift;
+        int virtualKey;
+        WPARAM character;
+    };
+    for (Typed typed : {Typed{XK_a, false, 'A', 'a'}, Typed{XK_a, true, 'A', 'A'},
+                        Typed{XK_1, true, '1', '!'}, Typed{XK_Return, false, VK_RETURN, '\r'}}) {
+        KeyCode shift = XKeysymToKeycode(user, XK_Shift_L);
+        KeyCode key = XKeysymToKeycode(user, typed.keysym);
+        if (typed.shift) XTestFakeKeyEvent(user, shift, True, 0);
+        XTestFakeKeyEvent(user, key, True, 0);
+        XTestFakeKeyEvent(user, key, False, 0);
+        if (typed.shift) XTestFakeKeyEvent(user, shift, False, 0);
+        XFlush(user);
+        ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CHAR) != nullptr; }));
+        const Received* down = nullptr;
+        for (const Received& entry : received)
+            if (entry.message == WM_KEYDOWN && entry.wParam != VK_SHIFT) down = &entry;
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->wParam, static_cast<WPARAM>(typed.virtualKey));
+        EXPECT_EQ(FindReceived(WM_CHAR)->wParam, typed.character);
+        RunUntil([] { return GetKeyState(VK_SHIFT) >= 0 && FindReceived(WM_KEYUP) != nullptr; });
+        received.clear();
+    }
+}
+
+TEST_F(X11HostTest, TheWindowManagersCloseArrivesAsWmClose) {
+    HWND window = ShowRecorder(10, 10, 80, 80);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = XWindowOf(window);
+    close.xclient.message_type = XInternAtom(user, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(user, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(user, XWindowOf(window), False, NoEventMask, &close);
+    XFlush(user);
+    ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CLOSE) != nullptr; }));
+    EXPECT_FALSE(IsWindow(window));  // the default procedure destroyed it
+}
+
+TEST_F(X11HostTest, AResizeOnTheDisplayResizesTheWindow) {
+    HWND window = ShowRecorder(20, 20, 100, 80);
+    XMoveResizeWindow(user, XWindowOf(window), 60, 70, 240, 130);
+    XFlush(user);
+    RECT rect{};
+    ASSERT_TRUE(RunUntil([&] {
+        GetWindowRect(window, &rect);
+        return rect.right - rect.left == 240;
+    }));
+    EXPECT_EQ(rect.left, 60);
+    EXPECT_EQ(rect.top, 70);
+    EXPECT_EQ(rect.bottom - rect.top, 130);
+    EXPECT_EQ(GetWindowSurface(window)->width, 240);
+    const Received* size = FindReceived(WM_SIZE);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(LOWORD(size->lParam), 240);
+}
+
+}  // namespace
