@@ -202,6 +202,11 @@ bool X11Host::WaitForInput(DWORD timeout) {
 
 void X11Host::Dispatch(XEvent& event) {
     if (dnd_.Handle(event)) return;
+    // Keys are looked up in the server's current layout.
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    }
     HWND window = Find(event.xany.window);
     if (window == nullptr) return;
     switch (event.type) {

@@ -70,20 +70,19 @@ protected:
         if (user != nullptr) XCloseDisplay(user);
     }
 
-    // Runs winsys's message loop until the condition holds, at most two seconds.
+    // Runs winsys's message loop until the condition holds, at most two seconds. A short
+    // timer keeps the loop looking while the other connection's answers are on their way.
     static bool RunUntil(const std::function<bool()>& done) {
-        UINT_PTR deadline = SetTimer(nullptr, 0, 2000, nullptr);
+        UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
+        DWORD start = GetTickCount();
         MSG message;
         bool met = done();
-        while (!met && GetMessageA(&message, nullptr, 0, 0) > 0) {
-            if (message.message == WM_TIMER && message.hwnd == nullptr &&
-                message.wParam == deadline)
-                break;
+        while (!met && GetTickCount() - start < 2000 && GetMessageA(&message, nullptr, 0, 0) > 0) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
             met = done();
         }
-        KillTimer(nullptr, deadline);
+        KillTimer(nullptr, tick);
         return met;
     }
 
@@ -203,6 +202,27 @@ TEST_F(X11HostTest, KeysArriveAsKeyDownsAndCharacters) {
     }
 }
 
+// A character that the US layout has no key for arrives as the character alone.
+TEST_F(X11HostTest, ACharacterOfAnotherLayoutArrivesAsItsCharacter) {
+    HWND window = ShowRecorder(0, 0, 100, 100);
+    SetFocus(window);
+    received.clear();
+    XSetInputFocus(user, XWindowOf(window), RevertToParent, CurrentTime);
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(user, &first, &last);
+    KeySym eacute = XK_eacute;
+    XChangeKeyboardMapping(user, last, 1, &eacute, 1);
+    XSync(user, False);
+    ASSERT_EQ(XKeysymToKeycode(user, XK_eacute), last);
+    XTestFakeKeyEvent(user, last, True, 0);
+    XTestFakeKeyEvent(user, last, False, 0);
+    XFlush(user);
+    ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CHAR) != nullptr; }));
+    EXPECT_EQ(FindReceived(WM_CHAR)->wParam, 0xE9u);
+    EXPECT_EQ(FindReceived(WM_KEYDOWN), nullptr);
+}
+
 TEST_F(X11HostTest, TheWindowManagersCloseArrivesAsWmClose) {
     HWND window = ShowRecorder(10, 10, 80, 80);
     XEvent close{};
@@ -234,6 +254,108 @@ TEST_F(X11HostTest, AResizeOnTheDisplayResizesTheWindow) {
     const Received* size = FindReceived(WM_SIZE);
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(LOWORD(size->lParam), 240);
+}
+
+// The user's connection plays a file manager that drags files onto the window.
+class DragSource {
+public:
+    DragSource(Display* display, std::string uriList)
+        : display_(display),
+          window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)),
+          uriList_(std::move(uriList)) {
+        XSetSelectionOwner(display, Intern("XdndSelection"), window_, CurrentTime);
+    }
+    ~DragSource() { XDestroyWindow(display_, window_); }
+
+    void Send(Window target, const char* type, long l2, long l4 = 0) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target;
+        event.xclient.message_type = Intern(type);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(window_);
+        event.xclient.data.l[1] = type == std::string("XdndEnter") ? 5L << 24 : 0;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[4] = l4;
+        XSendEvent(display_, target, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+    void Offer(Window target, int x, int y) {
+        Send(target, "XdndEnter", static_cast<long>(Intern("text/uri-list")));
+        Send(target, "XdndPosition", (x << 16) | y, static_cast<long>(Intern("XdndActionCopy")));
+    }
+
+    // Answers the target's requests; true once the reply of the given type came.
+    bool Answered(const char* type) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == SelectionRequest) Deliver(event.xselectionrequest);
+            if (event.type == ClientMessage && event.xclient.message_type == Intern(type)) {
+                accepted = (event.xclient.data.l[1] & 1) != 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool accepted = false;
+
+private:
+    Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+
+    void Deliver(const XSelectionRequestEvent& request) {
+        XChangeProperty(display_, request.requestor, request.property, request.target, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(uriList_.data()),
+                        static_cast<int>(uriList_.size()));
+        XEvent notify{};
+        notify.xselection.type = SelectionNotify;
+        notify.xselection.requestor = request.requestor;
+        notify.xselection.selection = request.selection;
+        notify.xselection.target = request.target;
+        notify.xselection.property = request.property;
+        notify.xselection.time = request.time;
+        XSendEvent(display_, request.requestor, False, NoEventMask, &notify);
+        XFlush(display_);
+    }
+
+    Display* display_;
+    Window window_;
+    std::string uriList_;
+};
+
+TEST_F(X11HostTest, DroppedLocalFilesArriveAsAFileDrop) {
+    HWND window = ShowRecorder(100, 100, 200, 100);
+    DragAcceptFiles(window, TRUE);
+    DragSource source(user, "file:///tmp/a%20b.scn\r\nhttp://elsewhere/c\r\nfile:///d.png\r\n");
+    source.Offer(XWindowOf(window), 150, 130);
+    ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndStatus"); }));
+    EXPECT_TRUE(source.accepted);
+    source.Send(XWindowOf(window), "XdndDrop", CurrentTime);
+    ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndFinished"); }));
+    EXPECT_TRUE(source.accepted);
+    ASSERT_TRUE(RunUntil([] { return FindReceived(WM_DROPFILES) != nullptr; }));
+    HDROP drop = reinterpret_cast<HDROP>(FindReceived(WM_DROPFILES)->wParam);
+    char path[64];
+    ASSERT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+    DragQueryFileA(drop, 0, path, sizeof(path));
+    EXPECT_STREQ(path, "C:\\tmp\\a b.scn");
+    POINT point;
+    DragQueryPoint(drop, &point);
+    EXPECT_EQ(point.x, 50);
+    EXPECT_EQ(point.y, 30);
+}
+
+TEST_F(X11HostTest, ADropWithoutFilesIsRefused) {
+    HWND window = ShowRecorder(100, 100, 200, 100);
+    DragAcceptFiles(window, TRUE);
+    DragSource source(user, "http://elsewhere/c\r\n");
+    source.Offer(XWindowOf(window), 150, 130);
+    ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndStatus"); }));
+    source.Send(XWindowOf(window), "XdndDrop", CurrentTime);
+    ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndFinished"); }));
+    EXPECT_FALSE(source.accepted);
+    EXPECT_EQ(FindReceived(WM_DROPFILES), nullptr);
 }
 
 }  // namespace
