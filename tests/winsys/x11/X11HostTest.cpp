@@ -41,15 +41,15 @@ const Received* FindReceived(UINT message) {
 class X11HostTest : public WinsysTest {
 protected:
     static void SetUpTestSuite() {
-        server = std::make_unique<XvfbServer>();
-        if (!server->Start(failure)) server.reset();
+        server_ = std::make_unique<XvfbServer>();
+        if (!server_->Start(failure_)) server_.reset();
     }
-    static void TearDownTestSuite() { server.reset(); }
+    static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
-        if (!server) {
-            if (std::getenv("CI") != nullptr) FAIL() << failure;
-            GTEST_SKIP() << "no X server for the display tests: " << failure;
+        if (!server_) {
+            if (std::getenv("CI") != nullptr) FAIL() << failure_;
+            GTEST_SKIP() << "no X server for the display tests: " << failure_;
         }
         WinsysTest::SetUp();
         UseRealClock();
@@ -57,17 +57,17 @@ protected:
         WNDCLASSA recorder{0,       RecorderProc, 0,       0,       nullptr,
                            nullptr, nullptr,      nullptr, nullptr, "Recorder"};
         ASSERT_NE(RegisterClassA(&recorder), 0);
-        setenv("DISPLAY", server->Name().c_str(), 1);
+        setenv("DISPLAY", server_->Name().c_str(), 1);
         ASSERT_TRUE(UseX11DisplayIfAvailable());
-        user = XOpenDisplay(server->Name().c_str());
-        ASSERT_NE(user, nullptr);
+        user_ = XOpenDisplay(server_->Name().c_str());
+        ASSERT_NE(user_, nullptr);
     }
 
     void TearDown() override {
-        if (!server) return;
+        if (!server_) return;
         WinsysTest::TearDown();
         UseHeadlessDisplay();
-        if (user != nullptr) XCloseDisplay(user);
+        if (user_ != nullptr) XCloseDisplay(user_);
     }
 
     // Runs winsys's message loop until the condition holds, at most two seconds. A short
@@ -90,7 +90,7 @@ protected:
 
     bool Viewable(Window xwindow) {
         XWindowAttributes attributes;
-        return XGetWindowAttributes(user, xwindow, &attributes) != 0 &&
+        return XGetWindowAttributes(user_, xwindow, &attributes) != 0 &&
                attributes.map_state == IsViewable;
     }
 
@@ -104,13 +104,13 @@ protected:
         return window;
     }
 
-    static std::unique_ptr<XvfbServer> server;
-    static std::string failure;
-    Display* user = nullptr;
+    static std::unique_ptr<XvfbServer> server_;
+    static std::string failure_;
+    Display* user_ = nullptr;
 };
 
-std::unique_ptr<XvfbServer> X11HostTest::server;
-std::string X11HostTest::failure;
+std::unique_ptr<XvfbServer> X11HostTest::server_;
+std::string X11HostTest::failure_;
 
 TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 40, 30, 90, 60);
@@ -129,7 +129,7 @@ TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
     Window xwindow = XWindowOf(window);
     const WindowSurface& surface = *GetWindowSurface(window);
     auto showsSurface = [&] {
-        XImage* image = XGetImage(user, xwindow, 0, 0, 90, 60, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(user_, xwindow, 0, 0, 90, 60, AllPlanes, ZPixmap);
         if (image == nullptr) return false;
         bool same = true;
         for (int y = 0; y < 60 && same; ++y)
@@ -148,7 +148,7 @@ TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
         int x = 0;
         int y = 0;
         Window child;
-        XTranslateCoordinates(user, xwindow, DefaultRootWindow(user), 0, 0, &x, &y, &child);
+        XTranslateCoordinates(user_, xwindow, DefaultRootWindow(user_), 0, 0, &x, &y, &child);
         return x == 200 && y == 150;
     }));
     ShowWindow(window, SW_HIDE);
@@ -159,10 +159,10 @@ TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
 
 TEST_F(X11HostTest, AClickReachesTheWindowAtItsClientPoint) {
     ShowRecorder(100, 100, 200, 150);
-    XTestFakeMotionEvent(user, 0, 130, 140, 0);
-    XTestFakeButtonEvent(user, Button1, True, 0);
-    XTestFakeButtonEvent(user, Button1, False, 0);
-    XFlush(user);
+    XTestFakeMotionEvent(user_, 0, 130, 140, 0);
+    XTestFakeButtonEvent(user_, Button1, True, 0);
+    XTestFakeButtonEvent(user_, Button1, False, 0);
+    XFlush(user_);
     ASSERT_TRUE(RunUntil([] { return FindReceived(WM_LBUTTONUP) != nullptr; }));
     const Received* down = FindReceived(WM_LBUTTONDOWN);
     ASSERT_NE(down, nullptr);
@@ -174,7 +174,7 @@ TEST_F(X11HostTest, KeysArriveAsKeyDownsAndCharacters) {
     HWND window = ShowRecorder(0, 0, 100, 100);
     SetFocus(window);
     received.clear();
-    XSetInputFocus(user, XWindowOf(window), RevertToParent, CurrentTime);
+    XSetInputFocus(user_, XWindowOf(window), RevertToParent, CurrentTime);
     struct Typed {
         KeySym keysym;
         bool shift;
@@ -183,13 +183,13 @@ TEST_F(X11HostTest, KeysArriveAsKeyDownsAndCharacters) {
     };
     for (Typed typed : {Typed{XK_a, false, 'A', 'a'}, Typed{XK_a, true, 'A', 'A'},
                         Typed{XK_1, true, '1', '!'}, Typed{XK_Return, false, VK_RETURN, '\r'}}) {
-        KeyCode shift = XKeysymToKeycode(user, XK_Shift_L);
-        KeyCode key = XKeysymToKeycode(user, typed.keysym);
-        if (typed.shift) XTestFakeKeyEvent(user, shift, True, 0);
-        XTestFakeKeyEvent(user, key, True, 0);
-        XTestFakeKeyEvent(user, key, False, 0);
-        if (typed.shift) XTestFakeKeyEvent(user, shift, False, 0);
-        XFlush(user);
+        KeyCode shift = XKeysymToKeycode(user_, XK_Shift_L);
+        KeyCode key = XKeysymToKeycode(user_, typed.keysym);
+        if (typed.shift) XTestFakeKeyEvent(user_, shift, True, 0);
+        XTestFakeKeyEvent(user_, key, True, 0);
+        XTestFakeKeyEvent(user_, key, False, 0);
+        if (typed.shift) XTestFakeKeyEvent(user_, shift, False, 0);
+        XFlush(user_);
         ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CHAR) != nullptr; }));
         const Received* down = nullptr;
         for (const Received& entry : received)
@@ -207,17 +207,17 @@ TEST_F(X11HostTest, ACharacterOfAnotherLayoutArrivesAsItsCharacter) {
     HWND window = ShowRecorder(0, 0, 100, 100);
     SetFocus(window);
     received.clear();
-    XSetInputFocus(user, XWindowOf(window), RevertToParent, CurrentTime);
+    XSetInputFocus(user_, XWindowOf(window), RevertToParent, CurrentTime);
     int first = 0;
     int last = 0;
-    XDisplayKeycodes(user, &first, &last);
+    XDisplayKeycodes(user_, &first, &last);
     KeySym eacute = XK_eacute;
-    XChangeKeyboardMapping(user, last, 1, &eacute, 1);
-    XSync(user, False);
-    ASSERT_EQ(XKeysymToKeycode(user, XK_eacute), last);
-    XTestFakeKeyEvent(user, last, True, 0);
-    XTestFakeKeyEvent(user, last, False, 0);
-    XFlush(user);
+    XChangeKeyboardMapping(user_, last, 1, &eacute, 1);
+    XSync(user_, False);
+    ASSERT_EQ(XKeysymToKeycode(user_, XK_eacute), last);
+    XTestFakeKeyEvent(user_, last, True, 0);
+    XTestFakeKeyEvent(user_, last, False, 0);
+    XFlush(user_);
     ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CHAR) != nullptr; }));
     EXPECT_EQ(FindReceived(WM_CHAR)->wParam, 0xE9u);
     EXPECT_EQ(FindReceived(WM_KEYDOWN), nullptr);
@@ -228,20 +228,20 @@ TEST_F(X11HostTest, TheWindowManagersCloseArrivesAsWmClose) {
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = XWindowOf(window);
-    close.xclient.message_type = XInternAtom(user, "WM_PROTOCOLS", False);
+    close.xclient.message_type = XInternAtom(user_, "WM_PROTOCOLS", False);
     close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(user, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(user_, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(user, XWindowOf(window), False, NoEventMask, &close);
-    XFlush(user);
+    XSendEvent(user_, XWindowOf(window), False, NoEventMask, &close);
+    XFlush(user_);
     ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CLOSE) != nullptr; }));
     EXPECT_FALSE(IsWindow(window));  // the default procedure destroyed it
 }
 
 TEST_F(X11HostTest, AResizeOnTheDisplayResizesTheWindow) {
     HWND window = ShowRecorder(20, 20, 100, 80);
-    XMoveResizeWindow(user, XWindowOf(window), 60, 70, 240, 130);
-    XFlush(user);
+    XMoveResizeWindow(user_, XWindowOf(window), 60, 70, 240, 130);
+    XFlush(user_);
     RECT rect{};
     ASSERT_TRUE(RunUntil([&] {
         GetWindowRect(window, &rect);
@@ -292,14 +292,15 @@ public:
             XNextEvent(display_, &event);
             if (event.type == SelectionRequest) Deliver(event.xselectionrequest);
             if (event.type == ClientMessage && event.xclient.message_type == Intern(type)) {
-                accepted = (event.xclient.data.l[1] & 1) != 0;
+                accepted_ = (event.xclient.data.l[1] & 1) != 0;
                 return true;
             }
         }
         return false;
     }
 
-    bool accepted = false;
+    // Whether the last reply took the drag.
+    bool Accepted() const { return accepted_; }
 
 private:
     Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
@@ -322,18 +323,19 @@ private:
     Display* display_;
     Window window_;
     std::string uriList_;
+    bool accepted_ = false;
 };
 
 TEST_F(X11HostTest, DroppedLocalFilesArriveAsAFileDrop) {
     HWND window = ShowRecorder(100, 100, 200, 100);
     DragAcceptFiles(window, TRUE);
-    DragSource source(user, "file:///tmp/a%20b.scn\r\nhttp://elsewhere/c\r\nfile:///d.png\r\n");
+    DragSource source(user_, "file:///tmp/a%20b.scn\r\nhttp://elsewhere/c\r\nfile:///d.png\r\n");
     source.Offer(XWindowOf(window), 150, 130);
     ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndStatus"); }));
-    EXPECT_TRUE(source.accepted);
+    EXPECT_TRUE(source.Accepted());
     source.Send(XWindowOf(window), "XdndDrop", CurrentTime);
     ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndFinished"); }));
-    EXPECT_TRUE(source.accepted);
+    EXPECT_TRUE(source.Accepted());
     ASSERT_TRUE(RunUntil([] { return FindReceived(WM_DROPFILES) != nullptr; }));
     HDROP drop = reinterpret_cast<HDROP>(FindReceived(WM_DROPFILES)->wParam);
     char path[64];
@@ -349,12 +351,12 @@ TEST_F(X11HostTest, DroppedLocalFilesArriveAsAFileDrop) {
 TEST_F(X11HostTest, ADropWithoutFilesIsRefused) {
     HWND window = ShowRecorder(100, 100, 200, 100);
     DragAcceptFiles(window, TRUE);
-    DragSource source(user, "http://elsewhere/c\r\n");
+    DragSource source(user_, "http://elsewhere/c\r\n");
     source.Offer(XWindowOf(window), 150, 130);
     ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndStatus"); }));
     source.Send(XWindowOf(window), "XdndDrop", CurrentTime);
     ASSERT_TRUE(RunUntil([&] { return source.Answered("XdndFinished"); }));
-    EXPECT_FALSE(source.accepted);
+    EXPECT_FALSE(source.Accepted());
     EXPECT_EQ(FindReceived(WM_DROPFILES), nullptr);
 }
 
