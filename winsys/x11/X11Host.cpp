@@ -130,6 +130,7 @@ void X11Host::SurfaceChanged(HWND window, const RECT& screenRect, bool shown) {
         XSizeHints hints{};
         hints.flags = USPosition | USSize;
         XSetWMNormalHints(display_, record.xwindow, &hints);
+        record.moveSerial = NextRequest(display_);
         XMoveResizeWindow(display_, record.xwindow, screenRect.left, screenRect.top,
                           XSize(Width(screenRect)), XSize(Height(screenRect)));
     }
@@ -241,7 +242,10 @@ void X11Host::Dispatch(XEvent& event) {
             InjectMouseMove(event.xmotion.x_root, event.xmotion.y_root);
             break;
         case FocusIn:
-            if (event.xfocus.mode == NotifyNormal && GetActiveWindow() != window)
+            // Focus that merely follows the pointer, or comes back from inside, activates
+            // nothing.
+            if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer &&
+                event.xfocus.detail != NotifyInferior && GetActiveWindow() != window)
                 ActivateTopLevel(window, WA_ACTIVE);
             break;
         default:
@@ -249,10 +253,12 @@ void X11Host::Dispatch(XEvent& event) {
     }
 }
 
+// A notice from before our last move is stale: taking it would move the window back.
 // Inside a window manager's frame only the manager's own notices give the position on
 // the screen; the server's give it within the frame.
 void X11Host::Configured(HWND window, const XConfigureEvent& configure) {
     Shown& shown = windows_[window];
+    if (configure.serial < shown.moveSerial) return;
     RECT rect = shown.rect;
     if (configure.send_event || !shown.framed)
         OffsetRect(&rect, configure.x - rect.left, configure.y - rect.top);

@@ -34,7 +34,8 @@ private:
         GC gc = nullptr;
         RECT rect{};  // in screen coordinates, as last agreed with the server
         bool mapped = false;
-        bool framed = false;  // reparented by a window manager
+        bool framed = false;           // reparented by a window manager
+        unsigned long moveSerial = 0;  // the request that last moved or sized it
     };
 
     X11Host(Display* display, Visual* visual, int depth);

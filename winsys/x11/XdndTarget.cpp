@@ -68,8 +68,9 @@ bool XdndTarget::Handle(const XEvent& event) {
     return true;
 }
 
+// A new drag ends a drop whose source never delivered.
 void XdndTarget::Enter(const XClientMessageEvent& message) {
-    if (dropping_) return;
+    dropping_ = false;
     source_ = static_cast<Window>(message.data.l[0]);
     target_ = message.window;
     offersFiles_ = OffersUriList(message);

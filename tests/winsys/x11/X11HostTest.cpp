@@ -143,7 +143,10 @@ TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
     EXPECT_EQ(surface.pixels[59 * 90 + 89], 0x0000C8u);
 
     // Another client's requests reach the server in their own time: look until they did.
+    // The server's notice of the first move must not move the window back.
+    MoveWindow(window, 120, 100, 90, 60, FALSE);
     MoveWindow(window, 200, 150, 90, 60, FALSE);
+    LogOnly({WM_MOVE});
     EXPECT_TRUE(RunUntil([&] {
         int x = 0;
         int y = 0;
@@ -151,6 +154,9 @@ TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
         XTranslateCoordinates(user_, xwindow, DefaultRootWindow(user_), 0, 0, &x, &y, &child);
         return x == 200 && y == 150;
     }));
+    DWORD settled = GetTickCount() + 200;
+    RunUntil([&] { return GetTickCount() >= settled; });
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{});
     ShowWindow(window, SW_HIDE);
     EXPECT_TRUE(RunUntil([&] { return !Viewable(xwindow); }));
     DestroyWindow(window);
@@ -221,6 +227,15 @@ TEST_F(X11HostTest, ACharacterOfAnotherLayoutArrivesAsItsCharacter) {
     ASSERT_TRUE(RunUntil([] { return FindReceived(WM_CHAR) != nullptr; }));
     EXPECT_EQ(FindReceived(WM_CHAR)->wParam, 0xE9u);
     EXPECT_EQ(FindReceived(WM_KEYDOWN), nullptr);
+}
+
+TEST_F(X11HostTest, FocusOnTheDisplayActivatesTheWindow) {
+    HWND first = ShowRecorder(0, 0, 100, 100);
+    HWND second = ShowRecorder(200, 0, 100, 100);
+    ASSERT_EQ(GetActiveWindow(), second);
+    XSetInputFocus(user_, XWindowOf(first), RevertToParent, CurrentTime);
+    XFlush(user_);
+    EXPECT_TRUE(RunUntil([&] { return GetActiveWindow() == first; }));
 }
 
 TEST_F(X11HostTest, TheWindowManagersCloseArrivesAsWmClose) {
