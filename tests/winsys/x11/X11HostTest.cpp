@@ -163,17 +163,28 @@ TEST_F(X11HostTest, TheXWindowShowsTheSurfaceWhereTheWindowIs) {
     EXPECT_EQ(XWindowOf(window), 0u);
 }
 
-TEST_F(X11HostTest, AClickReachesTheWindowAtItsClientPoint) {
+TEST_F(X11HostTest, ButtonsReachTheWindowAtTheirClientPoint) {
     ShowRecorder(100, 100, 200, 150);
     XTestFakeMotionEvent(user_, 0, 130, 140, 0);
     XTestFakeButtonEvent(user_, Button1, True, 0);
     XTestFakeButtonEvent(user_, Button1, False, 0);
+    XTestFakeMotionEvent(user_, 0, 250, 200, 0);
+    XTestFakeButtonEvent(user_, Button3, True, 0);
+    XTestFakeButtonEvent(user_, Button3, False, 0);
+    XTestFakeButtonEvent(user_, Button5, True, 0);
+    XTestFakeButtonEvent(user_, Button5, False, 0);
     XFlush(user_);
-    ASSERT_TRUE(RunUntil([] { return FindReceived(WM_LBUTTONUP) != nullptr; }));
-    const Received* down = FindReceived(WM_LBUTTONDOWN);
-    ASSERT_NE(down, nullptr);
-    EXPECT_EQ(GET_X_LPARAM(down->lParam), 30);
-    EXPECT_EQ(GET_Y_LPARAM(down->lParam), 40);
+    ASSERT_TRUE(RunUntil([] { return FindReceived(WM_MOUSEWHEEL) != nullptr; }));
+    const Received* left = FindReceived(WM_LBUTTONDOWN);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(GET_X_LPARAM(left->lParam), 30);
+    EXPECT_EQ(GET_Y_LPARAM(left->lParam), 40);
+    const Received* right = FindReceived(WM_RBUTTONDOWN);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(GET_X_LPARAM(right->lParam), 150);
+    EXPECT_EQ(GET_Y_LPARAM(right->lParam), 100);
+    EXPECT_NE(FindReceived(WM_LBUTTONUP), nullptr);
+    EXPECT_EQ(static_cast<SHORT>(HIWORD(FindReceived(WM_MOUSEWHEEL)->wParam)), -WHEEL_DELTA);
 }
 
 TEST_F(X11HostTest, KeysArriveAsKeyDownsAndCharacters) {
