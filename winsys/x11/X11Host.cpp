@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "winsys/api/WinUser.h"
-#include "winsys/control/WinsysControl.h"
 #include "winsys/input/Activation.h"
-#include "winsys/input/KeyCharacters.h"
-#include "winsys/x11/X11Keys.h"
 
 namespace {
 
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
-constexpr int kWheelStep = 120;
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
                             FocusChangeMask;
@@ -71,7 +67,8 @@ X11Host::X11Host(Display* display, Visual* visual, int depth)
       colormap_(XCreateColormap(display, DefaultRootWindow(display), visual, AllocNone)),
       protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
       deleteWindow_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
-      dnd_(display) {}
+      dnd_(display),
+      input_(display) {}
 
 X11Host::~X11Host() {
     for (auto& [window, shown] : windows_) {
@@ -202,12 +199,7 @@ bool X11Host::WaitForInput(DWORD timeout) {
 }
 
 void X11Host::Dispatch(XEvent& event) {
-    if (dnd_.Handle(event)) return;
-    // Keys are looked up in the server's current layout.
-    if (event.type == MappingNotify) {
-        XRefreshKeyboardMapping(&event.xmapping);
-        return;
-    }
+    if (dnd_.Handle(event) || input_.Handle(event)) return;
     HWND window = Find(event.xany.window);
     if (window == nullptr) return;
     switch (event.type) {
@@ -227,19 +219,6 @@ void X11Host::Dispatch(XEvent& event) {
             if (event.xclient.message_type == protocols_ && event.xclient.format == 32 &&
                 static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_)
                 PostMessageA(window, WM_CLOSE, 0, 0);
-            break;
-        case KeyPress:
-            Key(event.xkey, true);
-            break;
-        case KeyRelease:
-            if (!IsRepeatedPress(event.xkey)) Key(event.xkey, false);
-            break;
-        case ButtonPress:
-        case ButtonRelease:
-            Button(event.xbutton, event.type == ButtonPress);
-            break;
-        case MotionNotify:
-            InjectMouseMove(event.xmotion.x_root, event.xmotion.y_root);
             break;
         case FocusIn:
             // Focus that merely follows the pointer, or comes back from inside, activates
@@ -268,61 +247,4 @@ void X11Host::Configured(HWND window, const XConfigureEvent& configure) {
     shown.rect = rect;
     SetWindowPos(window, nullptr, rect.left, rect.top, Width(rect), Height(rect),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Holding a key down, X repeats a release and a press at the same moment; Windows
-// repeats only the press.
-bool X11Host::IsRepeatedPress(const XKeyEvent& release) {
-    if (XEventsQueued(display_, QueuedAfterReading) == 0) return false;
-    XEvent next;
-    XPeekEvent(display_, &next);
-    return next.type == KeyPress && next.xkey.keycode == release.keycode &&
-           next.xkey.time == release.time && next.xkey.window == release.window;
-}
-
-// A key the US layout would type differently (another layout, a dead key) arrives as its
-// character alone, so that the program sees what the user typed.
-void X11Host::Key(XKeyEvent& key, bool down) {
-    int& pressed = pressed_[key.keycode & 0xFF];
-    if (!down) {
-        if (pressed != 0) InjectKey(pressed, false);
-        pressed = 0;
-        return;
-    }
-    KeySym keysym = NoSymbol;
-    char text[8];
-    XLookupString(&key, text, sizeof(text), &keysym, nullptr);
-    int virtualKey = VirtualKeyForKeysym(keysym);
-    BYTE character = Cp1252ForKeysym(keysym);
-    KeyModifiers modifiers{(key.state & ShiftMask) != 0, (key.state & LockMask) != 0,
-                           (key.state & ControlMask) != 0};
-    bool typesAsUs =
-        character == 0 || modifiers.control || CharacterForKey(virtualKey, modifiers) == character;
-    if (virtualKey == 0 || !typesAsUs) {
-        InjectCharacter(character);
-        return;
-    }
-    pressed = virtualKey;
-    InjectKey(virtualKey, true);
-}
-
-void X11Host::Button(const XButtonEvent& button, bool down) {
-    InjectMouseMove(button.x_root, button.y_root);
-    switch (button.button) {
-        case Button1:
-            InjectMouseButton(MouseButton::Left, down);
-            break;
-        case Button2:
-            InjectMouseButton(MouseButton::Middle, down);
-            break;
-        case Button3:
-            InjectMouseButton(MouseButton::Right, down);
-            break;
-        case Button4:
-        case Button5:
-            if (down) InjectMouseWheel(button.button == Button4 ? kWheelStep : -kWheelStep);
-            break;
-        default:
-            break;
-    }
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include <X11/Xlib.h>
 
-#include <array>
 #include <map>
 #include <memory>
 
 #include "winsys/control/WindowHost.h"
+#include "winsys/x11/X11Input.h"
 #include "winsys/x11/XdndTarget.h"
 
 // Internal to winsys: top-level windows shown on an X display. Each surface gets an X
@@ -42,10 +42,7 @@ private:
     HWND Find(Window xwindow) const;
     void Dispatch(XEvent& event);
     void Configured(HWND window, const XConfigureEvent& configure);
-    void Key(XKeyEvent& key, bool down);
-    void Button(const XButtonEvent& button, bool down);
     void Put(const Shown& shown, const WindowSurface& surface, RECT area);
-    bool IsRepeatedPress(const XKeyEvent& release);
 
     Display* display_;
     Visual* visual_;
@@ -54,9 +51,8 @@ private:
     Atom protocols_;
     Atom deleteWindow_;
     std::map<HWND, Shown> windows_;
-    // The virtual key each X key code went down as (0: none, or typed as a character).
-    std::array<int, 256> pressed_{};
     XdndTarget dnd_;
+    X11Input input_;
 };
 
 // The host that UseX11DisplayIfAvailable installed; null when headless.
