@@ -20,6 +20,9 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(MouseButton button, bool down);
 void InjectMouseWheel(int delta);
 void InjectKey(int virtualKey, bool down);
+// A character typed without a key of the US layout behind it (another layout, a compose
+// sequence): WM_CHAR to the focus window, WM_SYSCHAR to the active window without one.
+void InjectCharacter(BYTE character);
 // Drops the files (POSIX paths, given to the program in its drive-and-backslash form) at
 // the screen point. Answers false when no window there accepts dropped files.
 bool InjectDropFiles(POINT point, const std::vector<std::string>& paths);

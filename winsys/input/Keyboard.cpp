@@ -61,6 +61,16 @@ void InjectKey(int virtualKey, bool down) {
     PostInputMessage(posted);
 }
 
+void InjectCharacter(BYTE character) {
+    HWND target = GetFocus();
+    UINT message = target != nullptr ? WM_CHAR : WM_SYSCHAR;
+    if (target == nullptr) target = GetActiveWindow();
+    if (target == nullptr || character == 0) return;
+    MSG posted{target, message, character, 1, GetTickCount(), {0, 0}};
+    GetCursorPos(&posted.pt);
+    PostInputMessage(posted);
+}
+
 void NoteKeyRetrieved(const MSG& message) {
     if (message.wParam == 0 || message.wParam > 255) return;
     bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;

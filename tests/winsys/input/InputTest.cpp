@@ -236,3 +236,21 @@ TEST_F(WinsysTest, TheWheelTurnsForTheFocusWindow) {
     EXPECT_EQ(message.message, WM_MOUSEWHEEL);
     EXPECT_EQ(static_cast<SHORT>(HIWORD(message.wParam)), -WHEEL_DELTA);
 }
+
+TEST_F(WinsysTest, AnInjectedCharacterGoesToTheFocusOrAsASystemCharacterToTheActiveWindow) {
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+    SetFocus(child);
+    InjectCharacter(0xE9);
+    SetFocus(nullptr);
+    InjectCharacter(0x80);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, child);
+    EXPECT_EQ(message.message, WM_CHAR);
+    EXPECT_EQ(message.wParam, 0xE9u);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, top);
+    EXPECT_EQ(message.message, WM_SYSCHAR);
+    EXPECT_EQ(message.wParam, 0x80u);
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <X11/Xlib.h>
+
+#include <map>
+#include <memory>
+
+#include "winsys/control/WindowHost.h"
+#include "winsys/x11/X11Input.h"
+#include "winsys/x11/XdndTarget.h"
+
+// Internal to winsys: top-level windows shown on an X display. Each surface gets an X
+// window of its size that shows its pixels; the window manager (when there is one)
+// frames it. The X server's events become winsys input: pointer and keys through the
+// injection functions, the window manager's close as WM_CLOSE, its moves and resizes as
+// new window positions, focus as activation, and file drops as WM_DROPFILES.
+class X11Host : public WindowHost {
+public:
+    // Null when the display cannot be opened or has no visual for 0x00RRGGBB pixels.
+    static std::unique_ptr<X11Host> Open(const char* displayName);
+    ~X11Host() override;
+
+    // The X window that shows a top-level window; 0 for none.
+    Window XWindowOf(HWND window) const;
+
+    void SurfaceCreated(HWND window, const WindowSurface& surface) override;
+    void SurfaceDestroyed(HWND window) override;
+    void SurfaceChanged(HWND window, const RECT& screenRect, bool shown) override;
+    void Present(HWND window, const WindowSurface& surface, const RECT& area) override;
+    bool WaitForInput(DWORD timeout) override;
+
+private:
+    struct Shown {
+        Window xwindow = 0;
+        GC gc = nullptr;
+        RECT rect{};  // in screen coordinates, as last agreed with the server
+        bool mapped = false;
+        bool framed = false;           // reparented by a window manager
+        unsigned long moveSerial = 0;  // the request that last moved or sized it
+    };
+
+    X11Host(Display* display, Visual* visual, int depth);
+    HWND Find(Window xwindow) const;
+    void Dispatch(XEvent& event);
+    void Configured(HWND window, const XConfigureEvent& configure);
+    void Put(const Shown& shown, const WindowSurface& surface, RECT area);
+
+    Display* display_;
+    Visual* visual_;
+    int depth_;
+    Colormap colormap_;
+    Atom protocols_;
+    Atom deleteWindow_;
+    std::map<HWND, Shown> windows_;
+    XdndTarget dnd_;
+    X11Input input_;
+};
+
+// The host that UseX11DisplayIfAvailable installed; null when headless.
+X11Host* CurrentX11Host();
