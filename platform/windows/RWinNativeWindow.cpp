@@ -13,6 +13,7 @@
 #include "platform/windows/WindowIcons.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinGDI.h"
+#include "winsys/api/WinMenus.h"
 #include "winsys/api/WinMessages.h"
 #include "winsys/api/WinStyles.h"
 
@@ -54,7 +55,36 @@ bool IsWindows4() {
     return (GetVersion() & 0xFF) >= 4;
 }
 
+constexpr UINT_PTR kFloatCommand = 0xE000;
+
+// Appends each item of from (text, identifier and state) to to.
+void AppendMenuItems(HMENU from, HMENU to) {
+    const int count = GetMenuItemCount(from);
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        const auto position = static_cast<UINT>(i);
+        GetMenuStringA(from, position, text, sizeof(text), MF_BYPOSITION);
+        AppendMenuA(to, GetMenuState(from, position, MF_BYPOSITION), GetMenuItemID(from, i), text);
+    }
+}
+
+HMENU CopyMenu(HMENU menu) {
+    HMENU copy = FailIfNull(CreatePopupMenu());
+    AppendMenuItems(menu, copy);
+    return copy;
+}
+
+bool IsSeparator(HMENU menu, int position) {
+    return (GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+}
+
 }  // namespace
+
+void RemoveExtraSeparators(HMENU menu) {
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i)
+        if (IsSeparator(menu, i) && (i == GetMenuItemCount(menu) - 1 || IsSeparator(menu, i + 1)))
+            DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+}
 
 bool IsWhiteEraseActive() {
     return gWhiteErase;
@@ -84,6 +114,7 @@ RWinNativeWindow::~RWinNativeWindow() {
     auto& live = LiveWindows();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     ReleaseHandle();
+    if (systemMenuCopy_ != nullptr) DestroyMenu(systemMenuCopy_);
     ShowHiddenProgramWindows();
     delete port_;
     port_ = nullptr;
@@ -220,7 +251,12 @@ void RWinNativeWindow::CreateMovableDialog(const RECT& rect, const RString& titl
     CreateWindowExA(WS_EX_DLGMODALFRAME, className, title.GetBuffer(),
                     WS_POPUP | WS_CAPTION | WS_SYSMENU, rect.left, rect.top, rect.right - rect.left,
                     rect.bottom - rect.top, owner, nullptr, GetProgramInstance(), this);
-    // The trimmed system menu (Move and Close only) comes with the system menus.
+    if (handle_ == nullptr) return;
+    HMENU menu = ::GetSystemMenu(handle_, FALSE);
+    for (WPARAM command :
+         {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_NEXTWINDOW, SC_PREVWINDOW, SC_RESTORE, SC_TASKLIST})
+        DeleteMenu(menu, static_cast<UINT>(command), MF_BYCOMMAND);
+    RemoveExtraSeparators(menu);
 }
 
 void RWinNativeWindow::CreateFloating(const RECT& rect) {
@@ -506,4 +542,16 @@ void RWinNativeWindow::SetZoomState(int16_t state) {
         RaiseFailure(kFailGeneral, 0);
     spec_.zoomState = state;
     if (handle_ != nullptr) SendMessageA(handle_, WM_SYSCOMMAND, kCommands[state - 1], 0);
+}
+
+HMENU RWinNativeWindow::GetSystemMenu() {
+    RequireDC();
+    HMENU menu = ::GetSystemMenu(handle_, FALSE);
+    if (systemMenuCopy_ == nullptr) systemMenuCopy_ = CopyMenu(menu);
+    while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+    AppendMenuItems(systemMenuCopy_, menu);
+    if (spec_.floatable)
+        InsertMenuA(menu, static_cast<UINT>(SC_MAXIMIZE), MF_BYCOMMAND | MF_STRING, kFloatCommand,
+                    "&Float");
+    return menu;
 }

@@ -49,6 +49,10 @@ public:
     void SetFloating(bool asChild) override;
     void SetZoomState(int16_t state) override;
     void Create(const ShortRect& bounds, const RString& title) override;
+    // The window's system menu, rebuilt from the one Windows first gave it, with "&Float"
+    // for floatable windows; it stays the window's own.
+    virtual HMENU GetSystemMenu();
+    virtual void ReleaseSystemMenu(HMENU) {}
 
     // Called by the window procedure on WM_NCCREATE.
     void AttachHandle(HWND handle);
@@ -87,6 +91,7 @@ private:
     POINT updateOrigin_{};
     ShortPoint origin_;
     bool floatingFrame_ = false;
+    HMENU systemMenuCopy_ = nullptr;
     bool showMaximised_ = false;
     bool positioning_ = false;
 };
@@ -106,6 +111,8 @@ void EndDeferredPositioning();
 void FrameClientToScreen(ShortRect* rect);
 void ScreenToFrameClient(ShortRect* rect);
 void UnregisterWindowClasses();
+// Removes each separator that ends the menu or is followed by another, walking backwards.
+void RemoveExtraSeparators(HMENU menu);
 
 // Set while background erasure must fill white, and while the program re-parents a window.
 bool IsWhiteEraseActive();

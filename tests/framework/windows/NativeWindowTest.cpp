@@ -1,9 +1,10 @@
 #include <string>
+#include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/strings/FixedStrings.h"
-#include "winsys/api/WinIcons.h"
 #include "tests/framework/windows/WindowFixture.h"
+#include "winsys/api/WinIcons.h"
 
 namespace framework_test {
 namespace {
@@ -304,6 +305,73 @@ TEST_F(NativeWindowTest, TheSnapIteratorGivesShownPalettesThenTheClientArea) {
     RWinWindowIterator none([](RNativeWindowOwner*, void*) { return false; }, nullptr);
     ASSERT_TRUE(none.Next(&rect));
     EXPECT_FALSE(none.Next(&rect));
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+constexpr UINT kFloat = 0xE000;
+constexpr UINT kSeparator = 0;
+
+std::vector<UINT> ItemsOf(HMENU menu) {
+    std::vector<UINT> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) items.push_back(GetMenuItemID(menu, i));
+    return items;
+}
+
+TEST_F(NativeWindowTest, AMovableDialogKeepsOnlyMoveAndClose) {
+    RWindow* dialog = MakeNative(NativeWindowSpec::kMovableDialog, {0, 0}, {50, 50});
+    dialog->Open();
+    const std::vector<UINT> expected{SC_MOVE, kSeparator, SC_CLOSE};
+    EXPECT_EQ(ItemsOf(GetSystemMenu(HandleOf(dialog), FALSE)), expected);
+}
+
+TEST_F(NativeWindowTest, ExtraSeparatorsGoWhenLastOrDoubled) {
+    struct Case {
+        std::vector<UINT> before;
+        std::vector<UINT> after;
+    };
+    const Case cases[] = {
+        {{SC_MOVE, kSeparator, kSeparator, SC_CLOSE, kSeparator}, {SC_MOVE, kSeparator, SC_CLOSE}},
+        {{SC_MOVE, kSeparator, kSeparator, kSeparator}, {SC_MOVE}},
+        {{kSeparator, SC_CLOSE}, {kSeparator, SC_CLOSE}},
+        {{kSeparator}, {}}};
+    for (const Case& c : cases) {
+        HMENU menu = CreatePopupMenu();
+        for (UINT id : c.before)
+            AppendMenuA(menu, id == kSeparator ? MF_SEPARATOR : MF_STRING, id, "item");
+        RemoveExtraSeparators(menu);
+        EXPECT_EQ(ItemsOf(menu), c.after);
+        DestroyMenu(menu);
+    }
+}
+
+TEST_F(NativeWindowTest, FloatableWindowsGetOneFloatItemBeforeMaximize) {
+    for (bool floatable : {true, false}) {
+        SCOPED_TRACE(floatable);
+        RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+        NativeWindowSpec spec = window->GetSpec();
+        spec.floatable = floatable;
+        window->SetSpec(spec);
+        window->Open();
+        auto* native = static_cast<RWinNativeWindow*>(window->GetNativeWindow());
+        // The copy keeps each item's state.
+        EnableMenuItem(GetSystemMenu(HandleOf(window), FALSE), SC_CLOSE, MF_GRAYED);
+        HMENU menu = nullptr;
+        for (int call = 0; call < 3; ++call) menu = native->GetSystemMenu();
+        EXPECT_EQ(menu, GetSystemMenu(HandleOf(window), FALSE));
+        std::vector<UINT> expected{SC_RESTORE, SC_MOVE,  SC_SIZE,    SC_MINIMIZE,  SC_MAXIMIZE,
+                                   kSeparator, SC_CLOSE, kSeparator, SC_NEXTWINDOW};
+        if (floatable) expected.insert(expected.begin() + 4, kFloat);
+        EXPECT_EQ(ItemsOf(menu), expected);
+        EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+        char text[16] = {};
+        GetMenuStringA(menu, kFloat, text, sizeof(text), MF_BYCOMMAND);
+        EXPECT_STREQ(text, floatable ? "&Float" : "");
+    }
 }
 
 }  // namespace
