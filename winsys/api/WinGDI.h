@@ -673,6 +673,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySr
 
 // Regions and clipping (region coordinates are device coordinates).
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// The pixels Polygon fills with the same points and fill mode.
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN region, int dx, int dy);
@@ -716,4 +718,3 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data);
 DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
                        LPVOID buffer, const MAT2* matrix);
-

@@ -1,6 +1,7 @@
 // Region objects over the banded regions, clipping of DCs and painting of regions.
 
 #include "winsys/gdi/Raster.h"
+#include "winsys/gdi/ShapeSpans.h"
 
 namespace {
 
@@ -129,6 +130,20 @@ BOOL FillRegion(HDC dc, HRGN region, HBRUSH brush) {
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     return NewRegion(RECT{left, top, right, bottom});
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+    if ((count > 0 && !points) || (fillMode != ALTERNATE && fillMode != WINDING)) return nullptr;
+    HRGN handle = CreateRectRgn(0, 0, 0, 0);
+    if (count < 2) return handle;
+    PixelSet spans;
+    const INT counts[1] = {count};
+    AddPolygons(points, counts, 1, fillMode, &spans);
+    RectRegion* region = FindRegion(handle)->region.get();
+    spans.ForEach([&](int32_t y, int32_t x0, int32_t x1) {
+        region->AddRect(ClampRect(RECT{x0, y, x1, y + 1}));
+    });
+    return handle;
 }
 
 BOOL SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {

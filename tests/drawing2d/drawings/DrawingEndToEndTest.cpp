@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "tests/support/drawing2d/ShapeTestSupport.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
 #include "tests/support/winsys/GdiTestSupport.h"
+#include "winsys/gdi/PngWriter.h"
 
 using test_support::P;
 using test_support::Rgb;
@@ -26,8 +29,8 @@ namespace {
 
 constexpr int32_t kOne = 0x10000;
 
-// Paints plain paths into a canvas, one pixel per drawing unit, v downward from 40; a clip
-// outline clips to its bounding box, which is exact for the rectangles drawn here.
+// Paints plain paths into a canvas, one pixel per drawing unit, v downward from 40; a
+// clipping group clips to its outline within the clip of the groups around it.
 class CanvasPainter : public TPaintExpandingPort {
 public:
     explicit CanvasPainter(Canvas& canvas) : canvas_(canvas) {}
@@ -37,12 +40,23 @@ public:
         if (IsRecording()) return;
         groups_.push_back(attributes.type);
         clipNext_ = attributes.type == TShapeAttributes::kClippingGroup;
+        if (clipNext_) {
+            HRGN saved = CreateRectRgn(0, 0, 0, 0);
+            if (GetClipRgn(canvas_.dc(), saved) != 1) {
+                DeleteObject(ToGdiObject(saved));
+                saved = nullptr;
+            }
+            savedClips_.push_back(saved);
+        }
     }
     void EndGroup() override {
         const bool recording = IsRecording();
         if (!recording && !groups_.empty()) {
-            if (groups_.back() == TShapeAttributes::kClippingGroup)
-                SelectClipRgn(canvas_.dc(), nullptr);
+            if (groups_.back() == TShapeAttributes::kClippingGroup) {
+                SelectClipRgn(canvas_.dc(), savedClips_.back());
+                if (savedClips_.back()) DeleteObject(ToGdiObject(savedClips_.back()));
+                savedClips_.pop_back();
+            }
             groups_.pop_back();
         }
         TPaintExpandingPort::EndGroup();
@@ -76,23 +90,22 @@ public:
     }
 
 private:
-    static POINT Device(const FixedVector2& p) { return {p.x >> 16, 40 - (p.y >> 16)}; }
+    // Through the group transforms, which place the tiles of a pattern.
+    POINT Device(const FixedVector2& p) const {
+        const FixedVector2 q = ApplyTransform2D(&GetCurrentTransform(), &p);
+        return {q.x >> 16, 40 - (q.y >> 16)};
+    }
     void Clip() {
         clipNext_ = false;
-        LONG left = 1000, top = 1000, right = -1000, bottom = -1000;
-        for (const POINT& p : points_) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-        }
-        HRGN region = CreateRectRgn(left, top, right, bottom);
-        SelectClipRgn(canvas_.dc(), region);
+        HRGN region = CreatePolygonRgn(points_.data(), static_cast<int>(points_.size()), ALTERNATE);
+        ExtSelectClipRgn(canvas_.dc(), region, RGN_AND);
         DeleteObject(ToGdiObject(region));
     }
 
     Canvas& canvas_;
     std::vector<int32_t> groups_;
+    // The clip around each open clipping group; null for none.
+    std::vector<HRGN> savedClips_;
     bool clipNext_ = false;
     TPaintStyle style_;
     std::vector<POINT> points_;
@@ -126,6 +139,80 @@ void SendScene(TDrawingPort& port) {
     port.EndPath();
     port.EndGroup();
     port.EndDrawing();
+}
+
+void SendOutline(TDrawingPort& port, const std::vector<FixedVector2>& corners,
+                 const TPaintStyle& style) {
+    port.BeginPath(corners.front(), style);
+    for (size_t i = 1; i <= corners.size(); i++) port.LineTo(corners[i % corners.size()]);
+    port.EndPath();
+}
+
+TPaintStyle Filled(const ColorValue& colour) {
+    TPaintStyle style;
+    style.hasFill = 1;
+    style.fillColour = colour;
+    return style;
+}
+
+const std::vector<FixedVector2> kTriangle{P(4, 4), P(28, 4), P(16, 36)};
+const std::vector<FixedVector2> kDiamond{P(44, 8), P(56, 20), P(44, 32), P(32, 20)};
+const std::vector<FixedVector2> kBar{P(30, 14), P(58, 14), P(58, 26), P(30, 26)};
+
+// A triangle with a red-to-blue ramp, and a diamond tiled green and black inside a
+// clipping group whose outline is a bar across it.
+void SendOutlinedScene(TDrawingPort& port) {
+    port.BeginDrawing(TDrawingHeader());
+    TGradient gradient;
+    gradient.name.AssignNulTerminated("ramp");
+    gradient.type = 1;
+    port.BeginGradient(gradient);
+    for (const ColorValue& colour : {Rgb(kOne, 0, 0), Rgb(0, 0, kOne)}) {
+        TGradientStop stop;
+        stop.colour = colour;
+        port.AddGradientStop(stop);
+    }
+    port.EndGradient();
+    TPattern pattern;
+    pattern.name.AssignNulTerminated("tiles");
+    pattern.tileMaximum = P(4, 4);
+    port.BeginPattern(pattern);
+    SendOutline(port, {P(0, 0), P(4, 0), P(4, 4), P(0, 4)}, Filled(Rgb(0, kOne, 0)));
+    SendOutline(port, {P(0, 0), P(2, 0), P(2, 2), P(0, 2)}, Filled(Rgb(0, 0, 0)));
+    port.EndPattern();
+
+    TPaintStyle ramp;
+    ramp.hasFill = 1;
+    ramp.gradient.name.AssignNulTerminated("ramp");
+    ramp.gradient.type = 1;
+    ramp.gradient.length = 24 * kOne;
+    ramp.gradient.originH = 4 * kOne;
+    SendOutline(port, kTriangle, ramp);
+    TShapeAttributes clip;
+    clip.type = TShapeAttributes::kClippingGroup;
+    port.BeginGroup(clip);
+    SendOutline(port, kBar, TPaintStyle());
+    TPaintStyle tiles;
+    tiles.hasFill = 1;
+    tiles.pattern.name.AssignNulTerminated("tiles");
+    SendOutline(port, kDiamond, tiles);
+    port.EndGroup();
+    port.EndDrawing();
+}
+
+// How far the device pixel's centre lies inside a convex outline given counter-clockwise in
+// drawing units: negative outside.
+double Depth(const std::vector<FixedVector2>& corners, int x, int y) {
+    const double h = x + 0.5, v = 40 - (y + 0.5);
+    double depth = 1e9;
+    for (size_t i = 0; i < corners.size(); i++) {
+        const FixedVector2& a = corners[i];
+        const FixedVector2& b = corners[(i + 1) % corners.size()];
+        const double ah = a.x / double(kOne), av = a.y / double(kOne);
+        const double dh = b.x / double(kOne) - ah, dv = b.y / double(kOne) - av;
+        depth = std::min(depth, (dh * (v - av) - dv * (h - ah)) / std::hypot(dh, dv));
+    }
+    return depth;
 }
 
 std::string Tokens(const TDrawing& drawing) {
@@ -163,6 +250,48 @@ TEST(DrawingEndToEnd, TheSameStreamPaintsAGradientInsideItsOutline) {
     for (int x : {5, 9, 43, 55}) EXPECT_EQ(canvas.At(x, 20), RGB(255, 255, 255)) << x;
     EXPECT_EQ(canvas.At(20, 12), RGB(255, 255, 255));
     EXPECT_EQ(canvas.At(20, 32), RGB(255, 255, 255));
+}
+
+TEST(DrawingEndToEnd, BandsAndTilesStayInsideTheirClipOutlines) {
+    CatchFrame frame;
+    Canvas canvas(60, 40);
+    CanvasPainter painter(canvas);
+    SendOutlinedScene(painter);
+    const std::string png =
+        (std::filesystem::temp_directory_path() / "velmora-clip-outlines.png").string();
+    EXPECT_TRUE(WriteDCPng(png.c_str(), canvas.dc())) << png;
+
+    // Pixels a pixel away from an outline are wholly inside or outside it.
+    const COLORREF white = RGB(255, 255, 255);
+    bool sawGreen = false, sawBlack = false;
+    for (int y = 4; y <= 36; y++) {
+        for (int x = 4; x < 28; x++) {
+            const double depth = Depth(kTriangle, x, y);
+            const COLORREF pixel = canvas.At(x, y);
+            if (depth < -1) {
+                EXPECT_EQ(pixel, white) << x << "," << y;
+            } else if (depth > 1) {
+                EXPECT_EQ(GetGValue(pixel), 0) << x << "," << y;
+            }
+        }
+        for (int x = 32; x < 56; x++) {
+            const double depth = std::min(Depth(kDiamond, x, y), Depth(kBar, x, y));
+            const COLORREF pixel = canvas.At(x, y);
+            if (depth < -1) {
+                EXPECT_EQ(pixel, white) << x << "," << y;
+            } else if (depth > 1) {
+                EXPECT_TRUE(pixel == RGB(0, 255, 0) || pixel == RGB(0, 0, 0)) << x << "," << y;
+                sawGreen |= pixel == RGB(0, 255, 0);
+                sawBlack |= pixel == RGB(0, 0, 0);
+            }
+        }
+    }
+    EXPECT_TRUE(sawGreen && sawBlack);
+    // The ramp runs from red on the left to blue on the right.
+    EXPECT_GT(GetRValue(canvas.At(7, 34)), 200);
+    EXPECT_GT(GetBValue(canvas.At(25, 34)), 200);
+    for (int x = 7; x < 23; x += 4)
+        EXPECT_LE(GetBValue(canvas.At(x, 34)), GetBValue(canvas.At(x + 4, 34))) << x;
 }
 
 }  // namespace

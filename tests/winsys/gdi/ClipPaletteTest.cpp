@@ -95,6 +95,38 @@ TEST(Clipping, RegionsPaintAndFrame) {
     DeleteObject(region);
 }
 
+TEST(Regions, APolygonRegionHoldsThePixelsPolygonFills) {
+    const std::vector<POINT> triangle{{2, 1}, {18, 4}, {6, 19}};
+    const std::vector<POINT> star{{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+    for (const auto& points : {triangle, star}) {
+        for (int mode : {ALTERNATE, WINDING}) {
+            Canvas canvas(21, 21);
+            SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
+            SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
+            SetPolyFillMode(canvas.dc(), mode);
+            const INT counts[1] = {static_cast<INT>(points.size())};
+            PolyPolygon(canvas.dc(), points.data(), counts, 1);
+            HRGN region = CreatePolygonRgn(points.data(), counts[0], mode);
+            for (int y = -1; y <= 21; y++) {
+                for (int x = -1; x <= 21; x++) {
+                    const bool filled =
+                        x >= 0 && y >= 0 && x < 21 && y < 21 && canvas.At(x, y) == RGB(0, 0, 0);
+                    EXPECT_EQ(PtInRegion(region, x, y) != FALSE, filled)
+                        << points.size() << " " << mode << " " << x << "," << y;
+                }
+            }
+            DeleteObject(region);
+        }
+    }
+    const POINT line[3] = {{0, 0}, {5, 5}, {10, 10}};
+    for (int count : {0, 1, 3}) {
+        HRGN region = CreatePolygonRgn(line, count, ALTERNATE);
+        RECT box;
+        EXPECT_EQ(GetRgnBox(region, &box), NULLREGION) << count;
+        DeleteObject(region);
+    }
+}
+
 TEST(Origins, ViewportAndWindowOriginsShiftDrawing) {
     Canvas canvas(10, 4);
     SetViewportOrgEx(canvas.dc(), 3, 0, nullptr);
