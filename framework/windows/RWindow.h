@@ -95,6 +95,9 @@ public:
     virtual uint32_t RunModal();
     virtual bool IsModal();
     virtual bool IsInModalLoop();
+    // The frame's far corner moved by M1 - M2 - 1 per axis: the last pixel FitFrameIntoRect
+    // leaves inside a rectangle ending at that corner.
+    virtual void GetEdgeCorrection(LongPoint* correction);
     // Where the window's frame goes to fit inside the rectangle less 2 on every side.
     virtual void FitFrameIntoRect(const LongRect& rect, LongRect* out);
     virtual void GetSizeLimits(ShortRect* limits) { *limits = sizeLimits_; }

@@ -229,6 +229,13 @@ void RWindow::Zoom(int16_t kind) {
     zoomedSize_ = size;
 }
 
+void RWindow::GetEdgeCorrection(LongPoint* correction) {
+    LongRect frame;
+    GetFrame(&frame);
+    correction->v = Add(Add(frame.bottom, frameMargin1_.v), -int64_t{frameMargin2_.v} - 1);
+    correction->h = Add(Add(frame.right, frameMargin1_.h), -int64_t{frameMargin2_.h} - 1);
+}
+
 void RWindow::FitFrameIntoRect(const LongRect& rect, LongRect* out) {
     const LongRect area{Add(rect.top, 2), Add(rect.left, 2), Add(rect.bottom, -2),
                         Add(rect.right, -2)};

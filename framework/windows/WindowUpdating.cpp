@@ -3,6 +3,9 @@
 
 #include "foundation/failure/Failure.h"
 #include "framework/windows/RWindow.h"
+#include "platform/icons/IconEntry.h"
+#include "platform/icons/IconHooks.h"
+#include "platform/icons/RIconCache.h"
 #include "platform/ports/RGDPort.h"
 
 template <typename Pass>
@@ -32,7 +35,6 @@ void RWindow::UpdatePaint() {
     });
 }
 
-// The window's icon on the background comes with the pictures of the data file.
 void RWindow::EraseUpdateRegion(const ShortRect& rect) {
     ClearFocus();
     nativeWindow_->ResetClip();
@@ -40,6 +42,9 @@ void RWindow::EraseUpdateRegion(const ShortRect& rect) {
     port->SetOrigin({});
     port->EraseRect(rect);
     port->FrameRect(rect);
+    // A missing icon leaves the plain background.
+    const int32_t key = AddIconToSharedCache(GetBackgroundPatternID(), kIconPlain);
+    if (key != 0) GetIconCache()->DrawIconAt(port, {3, 3}, key);
 }
 
 bool RWindow::NeedsUpdate() {

@@ -151,6 +151,7 @@ void RWinNativeWindow::AttachHandle(HWND handle) {
     handle_ = handle;
     clipRegion_ = nullptr;
     dc_ = FailIfNull(GetDC(handle));
+    contextPalette_ = reinterpret_cast<HPALETTE>(GetCurrentObject(dc_, OBJ_PAL));
     delete port_;
     port_ = new RWinGDPort(dc_);
 }
@@ -160,6 +161,8 @@ void RWinNativeWindow::ReleaseHandle() {
     clipRegion_ = nullptr;
     if (handle_ == nullptr) return;
     HWND handle = handle_;
+    if (contextPalette_ != nullptr) SelectPalette(dc_, contextPalette_, FALSE);
+    contextPalette_ = nullptr;
     ReleaseDC(handle, dc_);
     if (IsDocumentWindowClass(handle))
         SendMessageA(GetParent(handle), WM_MDIDESTROY, reinterpret_cast<WPARAM>(handle), 0);

@@ -3,6 +3,7 @@
 
 #include "platform/windows/RNativeWindow.h"
 #include "winsys/api/WinDef.h"
+#include "winsys/api/WinGDI.h"
 #include "winsys/api/WinUser.h"
 
 class RWinGDPort;
@@ -86,6 +87,8 @@ private:
     HWND handle_ = nullptr;
     RNativeWindowOwner* owner_;
     HDC dc_ = nullptr;
+    // The context's palette when it was got; drawing may select the screen palette instead.
+    HPALETTE contextPalette_ = nullptr;
     HRGN clipRegion_ = nullptr;
     PAINTSTRUCT paint_{};
     POINT updateOrigin_{};

@@ -11,6 +11,7 @@
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewGlobals.h"
 #include "platform/files/Win32FileSpec.h"
+#include "platform/icons/RIconCache.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/ports/RWinGDPort.h"
@@ -177,6 +178,7 @@ void FrameworkTest::TearDown() {
     nativeWindows.clear();
     CloseResourceFile(resources);
     SetApplication(nullptr);
+    FreeIconCache();
     FreePortGlobals();
     FreeScreenGraphics();
     SetScreenMode(32);

@@ -251,3 +251,12 @@ resource 'CMNU' (300) {
         { "First", command = 4242 },
     },
 }
+
+// The default colours of 8-bit images, which the icon cache needs before it draws.
+resource 'clut' (8) {
+    entries = {
+        {0, 65535, 65535, 65535},
+        {5, 0, 0, 65535},
+        {9, 65535, 0, 0},
+    }
+}

@@ -187,6 +187,32 @@ TEST_F(NativeWindowTest, DestroyingANativeWindowShowsTheHiddenOnes) {
     EXPECT_TRUE(pending->IsShown());
 }
 
+WNDPROC gDocumentProc = nullptr;
+HGDIOBJ gPaletteAtDestroy = nullptr;
+
+// Sees the context as the window is destroyed, after the native window let it go.
+LRESULT RecordPaletteAtDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) gPaletteAtDestroy = GetCurrentObject(GetDC(window), OBJ_PAL);
+    return CallWindowProcA(gDocumentProc, window, message, wParam, lParam);
+}
+
+TEST_F(NativeWindowTest, ReleasingTheContextPutsItsOwnPaletteBack) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {50, 50});
+    window->Open();
+    HWND handle = HandleOf(window);
+    HDC dc = GetDC(handle);
+    HGDIOBJ own = GetCurrentObject(dc, OBJ_PAL);
+    ASSERT_NE(own, nullptr);
+    LOGPALETTE entries{0x300, 1, {{0, 0, 255, 0}}};
+    HPALETTE drawn = CreatePalette(&entries);
+    SelectPalette(dc, drawn, FALSE);
+    gDocumentProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordPaletteAtDestroy)));
+    window->Close();
+    EXPECT_EQ(gPaletteAtDestroy, own);
+    EXPECT_TRUE(DeleteObject(drawn));
+}
+
 }  // namespace
 }  // namespace framework_test
 

@@ -2,7 +2,10 @@
 
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceChain.h"
 #include "framework/windows/RDialogBehavior.h"
+#include "platform/bitmaps/DefaultColorTable.h"
+#include "platform/icons/RIconCache.h"
 #include "platform/toolbox/ScreenGeometry.h"
 #include "tests/framework/windows/WindowFixture.h"
 
@@ -351,6 +354,56 @@ TEST_F(RWindowTest, FittingAFrameKeepsItInsideTheRectangle) {
         LongRect out;
         window->FitFrameIntoRect({10, 10, 200, 300}, &out);
         EXPECT_EQ(out, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(RWindowTest, EdgeCorrectionIsTheLastPixelOfTheFrame) {
+    struct Case {
+        LongPoint location;
+        LongPoint size;
+        LongPoint expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {50, 80}, {49, 79}},
+        {{10, 20}, {30, 40}, {39, 59}},
+        {{-5, -8}, {1, 1}, {-5, -8}},
+    };
+    for (const Case& c : cases) {
+        RWindow* window = MakeNative(NativeWindowSpec::kDocument, c.location, c.size);
+        LongPoint correction;
+        window->GetEdgeCorrection(&correction);
+        EXPECT_EQ(correction, c.expected);
+    }
+}
+
+// windows.r's icon 256 (a row of index 0 over index 5) lies on the erased background at (3, 3).
+TEST_F(RWindowTest, ErasingDrawsTheBackgroundIconWhenItExists) {
+    const uint8_t* blue = DefaultColorTable() + 4 * 5;
+    const uint32_t figure = uint32_t{blue[2]} << 16 | uint32_t{blue[1]} << 8 | blue[0];
+    ASSERT_NE(figure, 0xFFFFFFu);
+    struct Case {
+        bool withIcon;
+        uint32_t belowTopRow;
+    };
+    const Case cases[] = {{true, figure}, {false, 0xFFFFFFu}};
+    for (const Case& c : cases) {
+        if (c.withIcon) SetCurrentResourceFile(windowResources);
+        RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {60, 60});
+        window->Open();
+        window->GetNativeWindow()->InvalidateRect({0, 0, 60, 60});
+        window->UpdateErase();
+        EXPECT_EQ(PixelAt(window, 3, 3), 0xFFFFFFu) << c.withIcon;
+        EXPECT_EQ(PixelAt(window, 3, 4), c.belowTopRow) << c.withIcon;
+        EXPECT_EQ(PixelAt(window, 34, 34), c.belowTopRow) << c.withIcon;
+        EXPECT_EQ(PixelAt(window, 35, 35), 0xFFFFFFu) << c.withIcon;
+        SetCurrentResourceFile(resources);
+        FreeIconCache();
     }
 }
 
