@@ -61,7 +61,7 @@ RFileDocument::RFileDocument(RFileSpec* file, uint32_t type) : fileType_(type) {
     if (gDefaultFileType == kUnknownType && application != nullptr)
         gDefaultFileType = application->GetMainFileType();
     if (file == nullptr) file = MakeFileSpec(kCommandNew);
-    // The half-built document goes with the failure; only the specification is ours to free.
+    // The half-built document goes with the failure; only the file spec is ours to free.
     if (std::optional<CaughtFailure> failure =
             CatchFailure([&] { handler_ = MakeFileHandler(file); })) {
         delete file;

@@ -45,14 +45,14 @@ public:
     virtual int32_t CheckFile(bool) { return 0; }
     virtual bool HasFile() { return hasFile_; }
     virtual RFileSpec* GetFileSpec() { return file_; }
-    // Replaces (and frees) the specification; the handler then has no file.
+    // Replaces (and frees) the file spec; the handler then has no file.
     virtual void SetFileSpec(RFileSpec* file);
     virtual void GetFullPath(RString& path);
-    // Renames the specification: inside its folder when it has one, else in the current
+    // Renames the file: inside its folder when it has one, else in the current
     // folder.
     virtual void SetFileName(const RString& name);
 
-    // Forgets the specification without freeing it.
+    // Forgets the file spec without freeing it.
     void ClearFileSpec() { file_ = nullptr; }
     int32_t GetSaveMode() const { return saveMode_; }
     void SetSaveMode(int32_t mode) { saveMode_ = mode; }

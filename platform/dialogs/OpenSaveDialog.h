@@ -17,7 +17,7 @@ using FileDialogOptionsCallback = int32_t (*)(int32_t reason, int32_t command,
 using FileDialogNameCheck = bool (*)(int32_t step, const char* name, void* data);
 
 // Shows the open (open true) or save dialog for the file types and answers whether a file
-// was chosen; the specification then holds its path and *type the type chosen: for save
+// was chosen; the file spec then holds its path and *type the type chosen: for save
 // the chosen file type's code (or a grouped document type), for open the current type or
 // '****' for the all-files entry. A save asked for with a document kind as its type raises
 // -5. A name the save dialog refuses (an extension of more than three characters, "?" or
