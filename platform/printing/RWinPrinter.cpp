@@ -7,6 +7,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureCodes.h"
 #include "foundation/memory/Memory.h"
+#include "foundation/strings/CommaFields.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/printing/PaperSizes.h"
 #include "platform/toolbox/ShellWindows.h"
@@ -18,16 +19,6 @@ constexpr int16_t kRasterizeCap = 200;
 constexpr char kJobName[] = "Print File";
 // Millimetres to 16.16 points: 72 / 25.4 * 65536.
 constexpr double kPointsPerMm = 185768.3456;
-
-std::string Field(const std::string& text, size_t index) {
-    size_t start = 0;
-    for (size_t i = 0; i < index; ++i) {
-        start = text.find(',', start);
-        if (start == std::string::npos) return {};
-        ++start;
-    }
-    return text.substr(start, text.find(',', start) - start);
-}
 
 // Locks a block for as long as the lock lives.
 template <typename T>
@@ -60,9 +51,9 @@ RWinPrinter::RWinPrinter() {
 
     char device[kDeviceEntryLimit + 1] = {};
     GetProfileStringA("Windows", "device", "", device, sizeof device);
-    printerName_ = Field(device, 0);
-    driverName_ = Field(device, 1);
-    portName_ = Field(device, 2);
+    printerName_ = CommaField(device, 0);
+    driverName_ = CommaField(device, 1);
+    portName_ = CommaField(device, 2);
     if (HDC dc = CreateDCA(driverName_.c_str(), printerName_.c_str(), portName_.c_str(), nullptr)) {
         rasterizeResolution_ = int16_t(std::min<int>(GetDeviceCaps(dc, LOGPIXELSX), kRasterizeCap));
         hasPrinter_ = true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/strings/CommaFields.h"
 #include "winsys/api/WinProfile.h"
 #include "winsys/api/WinUser.h"
 #include "winsys/control/PrintControl.h"
@@ -29,16 +30,6 @@ constexpr Paper kPapers[] = {
     {DMPAPER_LETTER, 2159, 2794}, {DMPAPER_LEGAL, 2159, 3556}, {DMPAPER_A3, 2970, 4200},
     {DMPAPER_A4, 2100, 2970},     {DMPAPER_A5, 1480, 2100},
 };
-
-std::string Field(const std::string& text, size_t index) {
-    size_t start = 0;
-    for (size_t i = 0; i < index; ++i) {
-        start = text.find(',', start);
-        if (start == std::string::npos) return {};
-        ++start;
-    }
-    return text.substr(start, text.find(',', start) - start);
-}
 
 int DeviceResolution(const std::string& device) {
     std::string text = ProfileValue(device.c_str(), "Resolution");
@@ -83,7 +74,7 @@ bool FindPrinterSetup(const char* driver, const char* device, const DEVMODEA* mo
     if (!IsPrinterDriver(driver) || !device || !device[0]) return false;
     std::string driverName = driver;
     if (strcasecmp(driver, "winspool") == 0) {
-        driverName = Field(ProfileValue("devices", device), 0);
+        driverName = CommaField(ProfileValue("devices", device), 0);
         if (!IsPrinterDriver(driverName.c_str()) || strcasecmp(driverName.c_str(), "winspool") == 0)
             return false;
     }
