@@ -295,6 +295,7 @@ int16_t CheckComponentVersion(int32_t apiVersion, uint32_t family, const HostApi
 }
 
 void DiscoverExtensions(const RequiredComponentList* filter) {
+    FailIfNull(GetComponentRegistry());
     Scan scan;
     Resource table = RequiredResource(FourCharCode("APIL"), kHostResources);
     scan.table = ParseHostApiTable(table->data, table->size);

@@ -23,7 +23,8 @@ int16_t CheckComponentVersion(int32_t apiVersion, uint32_t family, const HostApi
                               int32_t hostVersion);
 
 // With a filter, only the components it names (whatever their flag) are registered, and
-// only files holding such components show their status text.
+// only files holding such components show their status text. -5 without a registry or
+// without 'APIL' or 'APIV' 1000.
 void DiscoverExtensions(const RequiredComponentList* filter);
 
 // From 'reqX' 1000 along the resource chain; -5 when it is missing.
