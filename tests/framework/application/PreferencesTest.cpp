@@ -78,6 +78,8 @@ TEST_F(Preferences, RejectedFileGivesDefaultsAndIsKeptAsBackup) {
         good + "EndFiles=\r\nShowToolTips=\r\n",
         good + "EndFiles=\r\n",
         good + "\"C:\\b.txt\" 99999999999\r\nEndFiles=\r\nShowToolTips= 0\r\n",
+        // Without its line, the state would be the end of an over-long number.
+        "AppFrame= 1 2 3 0000000000000002\r\nLastFiles=\r\nEndFiles=\r\nShowToolTips= 1\r\n",
         std::string("AppFrame= \0\xFF\x01", 14),
     };
     for (const std::string& text : rejected) {
