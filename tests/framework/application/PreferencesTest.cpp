@@ -123,7 +123,9 @@ TEST_F(Preferences, FailedWriteKeepsTheOldFileAndReportsIt) {
     application.WritePreferencesFile();
     EXPECT_EQ(ReadFile(PreferencesPath()), old);
     EXPECT_EQ(ListFolder(config_ + "velmora"), (std::vector<std::string>{"framework_tests.ini"}));
-    EXPECT_EQ(alerts_.size(), 1u);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find("Your preferences could not be saved."), std::string::npos)
+        << alerts_[0];
 
     // A write that succeeds keeps the file's permissions.
     application.failWhileWriting = false;
