@@ -53,10 +53,14 @@ void RRecentFiles::Add(RFileSpec* file, uint32_t type) {
         const Entry* entry = EntryAt(i);
         if (!entry->file->IsSameFile(*file)) continue;
         if (entry->type == type) {
-            delete file;
+            if (entry->file != file) delete file;
             return;
         }
-        RemoveEntry(i);
+        // The list's own specification moves up; any other copy of its file replaces it.
+        if (entry->file == file)
+            entries_.RemoveAt(i);
+        else
+            RemoveEntry(i);
         break;
     }
     const Entry entry{file, type};

@@ -48,7 +48,7 @@ protected:
     // The File menu's item texts in order, "-" for separators.
     static std::vector<std::string> FileMenuItems();
 
-    CatchFrame outermost;
+    CatchFrame outermost_;
     FoundationHooks savedHooks_{};
     RResourceFile* data_ = nullptr;
     std::string config_;  // POSIX, with a final "/"
