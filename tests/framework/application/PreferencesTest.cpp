@@ -48,6 +48,21 @@ TEST_F(Preferences, FileReadsAndWritesBackByteForByte) {
     EXPECT_TRUE(alerts_.empty());
 }
 
+TEST_F(Preferences, LongestPathReadsBack) {
+    std::string path = "C:";
+    for (int i = 0; i < 10; ++i) path += "\\" + std::string(24, static_cast<char>('a' + i));
+    path += "\\z";
+    ASSERT_EQ(path.size(), 254u);
+    FrameApplication writer;
+    writer.LoadPreferences();
+    writer.AddRecentFile(SpecOf(path), 1);
+    writer.WritePreferencesFile();
+    FrameApplication reader;
+    reader.LoadPreferences();
+    ASSERT_EQ(reader.GetRecentFiles().Count(), 1);
+    EXPECT_EQ(FullPath(*reader.GetRecentFiles().GetFile(1)), path);
+}
+
 TEST_F(Preferences, MissingFileGivesDefaultsAndIsWrittenInAPrivateFolder) {
     FrameApplication application;
     application.LoadPreferences();

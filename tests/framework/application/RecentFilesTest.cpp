@@ -70,9 +70,12 @@ TEST_F(RecentFiles, PathsThePreferencesCannotCarryStayOut) {
     for (const char* path : {"", "C:\\say \"hi\".txt", "C:\\tab\there.txt", "C:\\\x7F.txt",
                              "C:\\\x01.txt", "C:\\line\nend.txt"})
         application.AddRecentFile(new AnyPathSpec(path), kText);
+    application.AddRecentFile(new AnyPathSpec("C:\\" + std::string(252, 'n')), kText);
     EXPECT_EQ(application.GetRecentFiles().Count(), 0);
-    application.AddRecentFile(new AnyPathSpec("C:\\caf\xE9 & co.txt"), kText);
+    application.AddRecentFile(new AnyPathSpec("C:\\" + std::string(251, 'n')), kText);
     EXPECT_EQ(application.GetRecentFiles().Count(), 1);
+    application.AddRecentFile(new AnyPathSpec("C:\\caf\xE9 & co.txt"), kText);
+    EXPECT_EQ(application.GetRecentFiles().Count(), 2);
 }
 
 TEST_F(RecentFiles, FileMenuListsThemAboveQuit) {
