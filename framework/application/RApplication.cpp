@@ -1,6 +1,11 @@
 #include "framework/application/RApplication.h"
 
+#include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
+#include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/memory/Memory.h"
+#include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ToolboxClient.h"
 
 namespace {
@@ -41,7 +46,63 @@ void InstallApplicationHooks(bool installed) {
 }  // namespace
 
 RApplication::~RApplication() {
+    delete preferencesFile_;
     if (gApplication == this) SetApplication(nullptr);
+}
+
+void RApplication::GetFrameRect(ShortRect*) {
+    RaiseFailure(kFailNotImplemented, 0);
+}
+
+void RApplication::SetFrameRect(const ShortRect&, bool) {
+    RaiseFailure(kFailNotImplemented, 0);
+}
+
+int16_t RApplication::GetFrameShowState() {
+    RaiseFailure(kFailNotImplemented, 0);
+    return 1;
+}
+
+void RApplication::SetFrameShowState(int16_t) {
+    RaiseFailure(kFailNotImplemented, 0);
+}
+
+void RApplication::GetDefaultFrame(ShortRect* rect) {
+    constexpr int16_t kInset = 20;
+    constexpr int16_t kSmallScreenHeight = 480;
+    constexpr int16_t kSmallScreenDrop = 30;
+    ShortRect screen;
+    GetScreenRect(&screen);
+    *rect = screen;
+    rect->Inset({kInset, kInset});
+    if (screen.bottom - screen.top <= kSmallScreenHeight)
+        rect->bottom = WrapShort(rect->bottom + kSmallScreenDrop);
+}
+
+void RApplication::ApplyDefaultFrame() {
+    ShortRect frame;
+    GetDefaultFrame(&frame);
+    SetFrameRect(frame, true);
+}
+
+void RApplication::OpenDocuments(int32_t, PointerList*, uint32_t) {
+    RaiseFailure(kFailNotImplemented, 0);
+}
+
+void RApplication::ReportFailure(int16_t code, int32_t message) {
+    if (message == kSilentCancelMessage) return;
+    // The alert allocates; a callback that reports low memory must not run inside it.
+    AllocationCallback callback = nullptr;
+    void* userData = nullptr;
+    GetAllocationCallback(&callback, &userData);
+    SetAllocationCallback(nullptr, nullptr);
+    std::optional<CaughtFailure> failure = CatchFailure([&] { ShowFailureAlert(code, message); });
+    SetAllocationCallback(callback, userData);
+    if (failure) RaiseFailure(failure->code, failure->message);
+}
+
+int32_t RApplication::GetOpenKind(RFileSpec*) {
+    return 20;
 }
 
 RApplication* GetApplication() {

@@ -1,11 +1,14 @@
 #pragma once
 #include "foundation/events/RCommandContext.h"
+#include "foundation/geometry/ShortRect.h"
+#include "framework/application/RRecentFiles.h"
 
 class PointerList;
 class RCommandBase;
 class RDocument;
 class RFileDocument;
 class RFileSpec;
+class RStream;
 class RString;
 class RWindow;
 
@@ -58,12 +61,80 @@ public:
     virtual bool IsQuitting() = 0;
     virtual uint32_t GetMainFileType() = 0;
     virtual int32_t GetDocumentKindForFile(int32_t kind, RFileSpec* file) = 0;
-    // Takes over the file specification.
-    virtual void AddRecentFile(RFileSpec* file, uint32_t type) = 0;
     // Restarts (or stops) the wait before a tooltip shows.
     virtual void EnableTooltips(bool) {}
     // Rebuilds the menu bar when it was marked for rebuilding.
     virtual void RebuildMenuBar() {}
+
+    // The frame window, through the platform shell. States: 1 normal, 2 maximised, 3
+    // minimised. An application without a shell raises -3.
+    virtual void GetFrameRect(ShortRect* rect);
+    virtual void SetFrameRect(const ShortRect& rect, bool shown);
+    virtual int16_t GetFrameShowState();
+    virtual void SetFrameShowState(int16_t state);
+    // The screen inset by 20 on every side; on a screen at most 480 pixels high the bottom
+    // reaches 10 pixels below the screen.
+    virtual void GetDefaultFrame(ShortRect* rect);
+    virtual void ApplyDefaultFrame();
+    // Opens each file as a document, taking out of the list the files it keeps (-3 in an
+    // application that opens none).
+    virtual void OpenDocuments(int32_t command, PointerList* files, uint32_t type);
+    // The failure alert, with the allocation callback off meanwhile; nothing for the
+    // silent cancellation.
+    virtual void ReportFailure(int16_t code, int32_t message);
+
+    // The preferences file in the user's configuration folder: the frame's place, the
+    // recent files and the tooltip switch, as WritePreferences writes them. The program's
+    // application appends its own keys by overriding both operations, calling these
+    // first. A file that does not read is treated as missing.
+    virtual void WritePreferences(RStream& stream);
+    virtual void ReadPreferences(RStream& stream);
+    // Makes the file specification and reads the file. Missing or unreadable, the default
+    // frame applies and the file is written at the end of start-up; an unreadable file is
+    // first kept beside it as a backup (its name followed by ".bak").
+    void LoadPreferences();
+    void ReadPreferencesFile();
+    // Writes the whole file anew through a new file renamed over it; a failure leaves the
+    // old file, is reported with the failure alert and goes no further.
+    void WritePreferencesFile();
+    // Writes the file when loading found it missing or unreadable (the end of start-up).
+    void WriteMissingPreferences();
+    bool HasPreferencesFile();
+    // Null before LoadPreferences, and when the user has no configuration folder.
+    RFileSpec* GetPreferencesFile() const { return preferencesFile_; }
+    bool AreTooltipsShown() const { return showTooltips_; }
+    void SetTooltipsShown(bool shown) { showTooltips_ = shown; }
+
+    // Takes over the file specification (see RRecentFiles::Add).
+    virtual void AddRecentFile(RFileSpec* file, uint32_t type);
+    void RemoveRecentFile(const RFileSpec& file);
+    // The menu set-up's part: the recent files' items, rebuilt when out of date, enabled.
+    void UpdateRecentFilesMenu();
+    // For a recent file's item: queues the opening of a copy of its file (command 43) and
+    // answers true; false for any other item.
+    bool OpenRecentFile(int16_t menuID, int16_t item);
+    RRecentFiles& GetRecentFiles() { return recentFiles_; }
+
+    // The file types of 'FTYP' 1000 appended to the list (-5 without a list).
+    virtual void GetFileTypes(int32_t kind, PointerList* list);
+    // The file types for a file dialog, and the type it starts with: the default file
+    // type when it is a known document type or in the list, else the first listed; -7
+    // when the list is empty.
+    virtual void ChooseFileTypes(int32_t kind, PointerList* list, uint32_t* defaultType);
+    virtual void SetDefaultFileType(int32_t kind, uint32_t type);
+    uint32_t GetDefaultFileType() const { return defaultFileType_; }
+    // The document kind that opens a file from the command line or a drop.
+    virtual int32_t GetOpenKind(RFileSpec* file);
+    // Replaces the process-wide list of document file types with GetFileTypes (2); a
+    // failure leaves the old list.
+    void RebuildDocumentFileTypes();
+
+private:
+    RRecentFiles recentFiles_;
+    RFileSpec* preferencesFile_ = nullptr;
+    uint32_t defaultFileType_ = 0x54455854;  // 'TEXT'
+    bool showTooltips_ = true;
+    bool writePreferences_ = false;
 };
 
 // The one application; null before it is installed.
