@@ -49,10 +49,7 @@ void TTiledImage::GetColorEntryRGB(int32_t, RGB16* color) const {
 
 TImageTile* TTiledImage::GetTile(int32_t column, int32_t row) {
     if (expandable_ && !InGrid(gridBounds_, column, row)) GrowTileGrid(column, row);
-    if (tileTable_ == nullptr) return nullptr;
-    const int32_t index =
-        GridColumns() * (row - gridBounds_.firstRow) + (column - gridBounds_.firstColumn);
-    return tileTable_[index];
+    return FindTile(column, row);
 }
 
 TImageTile* TTiledImage::FindTile(int32_t column, int32_t row) const {

@@ -80,6 +80,8 @@ TEST_F(TiledImageTest, GridCoversTheImageAndReachesPast) {
     TImageTile stranger(nullptr);
     image->GetTileRect(&stranger, &rect);
     EXPECT_TRUE(rect.IsZero());
+    EXPECT_EQ(image->GetTile(2, 0), nullptr);
+    EXPECT_EQ(image->GetTile(0, -1), nullptr);
 }
 
 // Refused set-ups raise -1 before anything is allocated and leave the image as it was.
