@@ -232,7 +232,10 @@ void TTiledImage::GetFormat(int16_t* channels, int16_t* bitsPerChannel, int16_t*
 }
 
 void TTiledImage::SetChannelName(int32_t index, const std::string& name) {
-    if (index < 1) return;
+    if (index < 1 || index > kChannelOrderSize) {
+        Fail();
+        return;
+    }
     if (channelNames_.size() < static_cast<size_t>(index)) channelNames_.resize(index);
     channelNames_[index - 1] = name.substr(0, kChannelNameLimit);
 }

@@ -111,7 +111,8 @@ public:
     void SetExpandable(bool expandable) { expandable_ = expandable; }
 
     void GetFormat(int16_t* channels, int16_t* bitsPerChannel, int16_t* planes) const;
-    // Names from index 1; the array grows with empty names. Names are cut at 31 bytes.
+    // Names from index 1 to 16 (-1 for another); the array grows with empty names. Names
+    // are cut at 31 bytes.
     void SetChannelName(int32_t index, const std::string& name);
     // Null for index 0 or beyond the array.
     const std::string* GetChannelName(int32_t index) const;
