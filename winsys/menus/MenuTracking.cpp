@@ -290,6 +290,8 @@ void MenuTracker::OpenPopup(HMENU menu, POINT at, bool system) {
                      MAKELPARAM(static_cast<WORD>(index), system ? TRUE : FALSE));
     }
     if (done_ || FindMenuRecord(menu) == nullptr) return;
+    MeasureOwnerDrawnItems(menu, owner_);
+    if (done_ || FindMenuRecord(menu) == nullptr) return;
     const SIZE size = PopupSize(menu);
     RECT rect{0, 0, size.cx, size.cy};
     AdjustWindowRectEx(&rect, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
