@@ -332,8 +332,8 @@ void Button::PaintOwnerDrawn(HDC dc, const RECT& client) {
     draw.CtlType = ODT_BUTTON;
     draw.CtlID = Id();
     draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = (pushed_ ? ODS_SELECTED : 0) | (Focused() ? ODS_FOCUS : 0) |
-                     (Enabled() ? 0 : ODS_DISABLED);
+    draw.itemState =
+        (pushed_ ? ODS_SELECTED : 0) | (Focused() ? ODS_FOCUS : 0) | (Enabled() ? 0 : ODS_DISABLED);
     draw.hwndItem = window_;
     draw.hDC = dc;
     draw.rcItem = client;

@@ -29,11 +29,15 @@ public:
     void ScrollList(WPARAM wParam);
 
 private:
-    bool OwnerDrawn() const { return (Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+    bool OwnerDrawn() const {
+        return (Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+    }
     bool Variable() const { return (Style() & CBS_OWNERDRAWVARIABLE) != 0; }
     bool HoldsStrings() const { return !OwnerDrawn() || (Style() & CBS_HASSTRINGS) != 0; }
     int Count() const { return static_cast<int>(items_.size()); }
-    bool Valid(WPARAM index) const { return static_cast<int>(index) >= 0 && static_cast<int>(index) < Count(); }
+    bool Valid(WPARAM index) const {
+        return static_cast<int>(index) >= 0 && static_cast<int>(index) < Count();
+    }
 
     void Create(const CREATESTRUCTA& create);
     int Measure(int index, ULONG_PTR data);
@@ -70,8 +74,12 @@ private:
 };
 
 int ComboBox::Measure(int index, ULONG_PTR data) {
-    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, Id(), static_cast<UINT>(index), 0,
-                              static_cast<UINT>(FontLineHeight(window_, font_)), data};
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX,
+                              Id(),
+                              static_cast<UINT>(index),
+                              0,
+                              static_cast<UINT>(FontLineHeight(window_, font_)),
+                              data};
     RECT rect;
     GetWindowRect(window_, &rect);
     measure.itemWidth = static_cast<UINT>(rect.right - rect.left);
@@ -106,8 +114,8 @@ LRESULT ComboBox::Insert(int index, LPARAM value) {
     if (index == -1) index = Count();
     if (index == Count() && (Style() & CBS_SORT) != 0 && HoldsStrings()) {
         index = 0;
-        while (index < Count() && strcasecmp(items_[static_cast<size_t>(index)].text.c_str(),
-                                             item.text.c_str()) <= 0)
+        while (index < Count() &&
+               strcasecmp(items_[static_cast<size_t>(index)].text.c_str(), item.text.c_str()) <= 0)
             ++index;
     }
     item.height = Variable() ? Measure(index, static_cast<ULONG_PTR>(value)) : itemHeight_;
@@ -191,10 +199,14 @@ RECT ComboBox::ButtonRect() const {
     return client;
 }
 
+// As many whole items as the room takes, from the first.
 int ComboBox::ListItemsHeight() const {
     int height = 0;
-    for (const ComboItem& item : items_) height += item.height;
-    return height;
+    for (const ComboItem& item : items_) {
+        if (height + item.height > listHeight_ && height > 0) break;
+        height += item.height;
+    }
+    return std::max(height, itemHeight_);
 }
 
 // How many items fit in the list from the given one.
@@ -221,8 +233,13 @@ int ComboBox::ItemAtListPoint(POINT client) const {
 
 void ComboBox::UpdateListScrollBar() const {
     if (listBar_ == nullptr) return;
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, Count() - 1,
-                    static_cast<UINT>(VisibleFrom(top_)), top_, 0};
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    Count() - 1,
+                    static_cast<UINT>(VisibleFrom(top_)),
+                    top_,
+                    0};
     SetScrollInfo(listBar_, SB_CTL, &info, TRUE);
 }
 
@@ -285,19 +302,19 @@ void ComboBox::Drop() {
     if (!IsWindow(window_)) return;
     RECT field;
     GetWindowRect(window_, &field);
-    const int inner = std::max(itemHeight_, std::min(ListItemsHeight(), listHeight_));
-    const int height = inner + 2;
+    const int height = ListItemsHeight() + 2;
     int y = field.bottom;
-    if (y + height > GetSystemMetrics(SM_CYSCREEN) && field.top - height >= 0) y = field.top - height;
+    if (y + height > GetSystemMetrics(SM_CYSCREEN) && field.top - height >= 0)
+        y = field.top - height;
     hot_ = selected_;
     top_ = 0;
     closeRequested_ = false;
-    list_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kListClass, nullptr, WS_POPUP | WS_BORDER,
-                            field.left, y, field.right - field.left, height, window_, nullptr,
-                            nullptr, nullptr);
+    list_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kListClass, nullptr,
+                            WS_POPUP | WS_BORDER, field.left, y, field.right - field.left, height,
+                            window_, nullptr, nullptr, nullptr);
     if (list_ == nullptr) return;
     SetWindowLongPtrA(list_, GWLP_USERDATA, reinterpret_cast<LPARAM>(window_));
-    if (ListItemsHeight() > listHeight_) {
+    if (VisibleFrom(0) < Count()) {
         RECT client;
         GetClientRect(list_, &client);
         const int width = GetSystemMetrics(SM_CXVSCROLL);
@@ -369,7 +386,8 @@ Tracked ComboBox::TrackMessage(const MSG& message, bool& chosen) {
             return Tracked::Done;
         case WM_MOUSEWHEEL:
             for (int i = 0; i < kWheelLines; ++i)
-                ScrollList(static_cast<short>(HIWORD(message.wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN);
+                ScrollList(static_cast<short>(HIWORD(message.wParam)) > 0 ? SB_LINEUP
+                                                                          : SB_LINEDOWN);
             return Tracked::Taken;
         case WM_KEYDOWN:
             switch (message.wParam) {
@@ -439,8 +457,9 @@ void ComboBox::DrawItem(HDC dc, int index, const RECT& rect, UINT state) const {
     if (index < 0) return;
     const std::string& text = items_[static_cast<size_t>(index)].text;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(!Enabled() ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT
-                                                                         : COLOR_WINDOWTEXT));
+    SetTextColor(dc, GetSysColor(!Enabled() ? COLOR_GRAYTEXT
+                                 : selected ? COLOR_HIGHLIGHTTEXT
+                                            : COLOR_WINDOWTEXT));
     RECT label{rect.left + 2, rect.top, rect.right - 2, rect.bottom};
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label,
               DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -516,7 +535,8 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT: {
             // A drop-down list shows only its items: the text selects the item it names.
-            const LRESULT found = lParam != 0 ? Find(static_cast<WPARAM>(-1), lParam, true) : CB_ERR;
+            const LRESULT found =
+                lParam != 0 ? Find(static_cast<WPARAM>(-1), lParam, true) : CB_ERR;
             if (found == CB_ERR) return CB_ERR;
             SetSelection(static_cast<int>(found), false);
             return TRUE;
@@ -565,7 +585,8 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR: {
             if (!HoldsStrings() || wParam < 0x20) return 0;
             const char prefix[2] = {static_cast<char>(wParam), 0};
-            const LRESULT found = Find(static_cast<WPARAM>(selected_), reinterpret_cast<LPARAM>(prefix), false);
+            const LRESULT found =
+                Find(static_cast<WPARAM>(selected_), reinterpret_cast<LPARAM>(prefix), false);
             if (found != CB_ERR) SetSelection(static_cast<int>(found), true);
             return 0;
         }
@@ -638,7 +659,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (lParam == 0) return CB_ERR;
             auto* rect = reinterpret_cast<RECT*>(lParam);
             GetWindowRect(window_, rect);
-            rect->bottom += std::max(itemHeight_, std::min(ListItemsHeight(), listHeight_)) + 2;
+            rect->bottom += ListItemsHeight() + 2;
             return CB_OKAY;
         }
         case CB_SETITEMHEIGHT:
@@ -673,6 +694,16 @@ LRESULT ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_NCPAINT: {
+            // winsys draws no frames: the list's border is its own.
+            RECT rect;
+            GetWindowRect(window, &rect);
+            OffsetRect(&rect, -rect.left, -rect.top);
+            HDC dc = GetWindowDC(window);
+            FrameRect(dc, &rect, GetSysColorBrush(COLOR_WINDOWFRAME));
+            ReleaseDC(window, dc);
+            return 0;
+        }
         case WM_VSCROLL:
             if (combo != nullptr) combo->ScrollList(wParam);
             return 0;

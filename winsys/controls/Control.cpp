@@ -21,13 +21,15 @@ HBRUSH Control::AskColours(HDC dc, UINT message) const {
     LRESULT answer = parent != nullptr ? SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc),
                                                       reinterpret_cast<LPARAM>(window_))
                                        : 0;
-    if (answer == 0) answer = DefWindowProcA(window_, message, reinterpret_cast<WPARAM>(dc),
-                                             reinterpret_cast<LPARAM>(window_));
+    if (answer == 0)
+        answer = DefWindowProcA(window_, message, reinterpret_cast<WPARAM>(dc),
+                                reinterpret_cast<LPARAM>(window_));
     return reinterpret_cast<HBRUSH>(answer);
 }
 
 HGDIOBJ Control::SelectFont(HDC dc) const {
-    return SelectObject(dc, font_ != nullptr ? ToGdiObject(font_) : GetStockObject(DEFAULT_GUI_FONT));
+    return SelectObject(dc,
+                        font_ != nullptr ? ToGdiObject(font_) : GetStockObject(DEFAULT_GUI_FONT));
 }
 
 // winsys draws no frames; a control's border is part of its look.

@@ -46,8 +46,7 @@ protected:
 // The window procedure of a control class.
 template <class T>
 LRESULT ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT RunControl(Control* (*make)(HWND), HWND window, UINT message, WPARAM wParam,
-                   LPARAM lParam);
+LRESULT RunControl(Control* (*make)(HWND), HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 template <class T>
 LRESULT ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return RunControl([](HWND made) -> Control* { return new T(made); }, window, message, wParam,

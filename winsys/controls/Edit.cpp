@@ -317,7 +317,8 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
             const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
+            if (create != nullptr && create->lpszName != nullptr &&
+                !IS_INTRESOURCE(create->lpszName))
                 text_.SetText(create->lpszName);
             Changed(false);
             return 0;
@@ -487,7 +488,8 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_LINEFROMCHAR:
             return static_cast<LRESULT>(LineOfArgument(wParam));
         case EM_LINEINDEX: {
-            const size_t line = static_cast<int>(wParam) == -1 ? text_.LineOf(text_.Caret()) : wParam;
+            const size_t line =
+                static_cast<int>(wParam) == -1 ? text_.LineOf(text_.Caret()) : wParam;
             if (line >= text_.LineCount()) return -1;
             return static_cast<LRESULT>(text_.LineStart(line));
         }

@@ -63,8 +63,9 @@ Layout ScrollBar::Measure(int position) const {
     const int track = layout.length - 2 * layout.arrow;
     if (values_.Empty() || !Enabled() || track < kMinimumThumb) return layout;
     const int64_t span = static_cast<int64_t>(values_.maximum) - values_.minimum + 1;
-    int thumb = values_.page == 0 ? thickness
-                                  : static_cast<int>(static_cast<int64_t>(track) * values_.page / span);
+    int thumb = values_.page == 0
+                    ? thickness
+                    : static_cast<int>(static_cast<int64_t>(track) * values_.page / span);
     thumb = std::clamp(thumb, kMinimumThumb, track);
     const int64_t steps = static_cast<int64_t>(values_.Highest()) - values_.minimum;
     const int64_t offset = steps <= 0 ? 0
@@ -266,8 +267,9 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return values_.position;
         case SBM_SETRANGE: {
             const int previous = values_.position;
-            SCROLLINFO info{sizeof info, SIF_RANGE, static_cast<int>(wParam),
-                            static_cast<int>(lParam), 0, 0, 0};
+            SCROLLINFO info{
+                sizeof info, SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), 0,
+                0,           0};
             SetValues(info, true);
             return previous;
         }
@@ -318,7 +320,8 @@ void ScrollBar::Paint() {
             FillWithColour(dc, page, COLOR_3DDKSHADOW);
         }
         if (pressed_ == Part::EndPage) {
-            const RECT page = Span(layout.thumbStart + layout.thumbLength, layout.length - layout.arrow);
+            const RECT page =
+                Span(layout.thumbStart + layout.thumbLength, layout.length - layout.arrow);
             FillWithColour(dc, page, COLOR_3DDKSHADOW);
         }
         const RECT thumb = Span(layout.thumbStart, layout.thumbStart + layout.thumbLength);

@@ -19,6 +19,7 @@ struct CaretState {
     POINT position{0, 0};
     int hideLevel = 1;  // a new caret starts hidden
     bool paintHidden = false;
+    bool drawnBeforePaint = false;
     bool inverted = false;  // drawn on the window now
     DWORD phaseStart = 0;
 };
@@ -136,8 +137,10 @@ std::optional<DWORD> NextCaretBlink() {
     return caret.phaseStart + blinkTime;
 }
 
+// A paint keeps the blink phase: the caret comes back as it was.
 void HideCaretForPaint(HWND window) {
     if (!Exists() || caret.owner != window || caret.paintHidden) return;
+    caret.drawnBeforePaint = caret.inverted;
     Erase();
     caret.paintHidden = true;
 }
@@ -145,7 +148,7 @@ void HideCaretForPaint(HWND window) {
 void ShowCaretAfterPaint(HWND window) {
     if (!Exists() || caret.owner != window || !caret.paintHidden) return;
     caret.paintHidden = false;
-    Restart();
+    if (caret.drawnBeforePaint && Visible()) Invert();
 }
 
 void ResetCaret() {

@@ -176,8 +176,8 @@ void MeasureOwnerDrawnItems(HMENU menu, HWND owner) {
     for (size_t i = 0; i < record->items.size(); ++i) {
         const MenuItemRecord& item = record->items[i];
         if ((item.type & MFT_OWNERDRAW) == 0) continue;
-        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.id, 0,
-                                  static_cast<UINT>(GetSystemMetrics(SM_CYMENU)), item.data};
+        MEASUREITEMSTRUCT measure{
+            ODT_MENU, 0, item.id, 0, static_cast<UINT>(GetSystemMetrics(SM_CYMENU)), item.data};
         SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
         // The owner may have changed the menu meanwhile.
         record = FindMenuRecord(menu);

@@ -136,7 +136,8 @@ bool WaitForMessages() {
     DWORD now = GetTickCount();
     // The caret's next turn bounds the wait without counting as something that can arrive.
     std::optional<DWORD> wake = due;
-    if (std::optional<DWORD> blink = NextCaretBlink(); blink && (!wake || IsAtOrAfter(*wake, *blink)))
+    if (std::optional<DWORD> blink = NextCaretBlink();
+        blink && (!wake || IsAtOrAfter(*wake, *blink)))
         wake = blink;
     DWORD timeout = !wake ? kWaitForever : IsAtOrAfter(now, *wake) ? 0 : *wake - now;
     return CurrentHost().WaitForInput(timeout) || due.has_value();

@@ -108,8 +108,8 @@ void X11Host::SurfaceCreated(HWND window, const WindowSurface& surface) {
     const bool popUp = IsPopUp(window);
     attributes.override_redirect = popUp ? True : False;
     Window xwindow = XCreateWindow(
-        display_, DefaultRootWindow(display_), 0, 0, XSize(surface.width), XSize(surface.height),
-        0, depth_, InputOutput, visual_,
+        display_, DefaultRootWindow(display_), 0, 0, XSize(surface.width), XSize(surface.height), 0,
+        depth_, InputOutput, visual_,
         CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
     XSetWMProtocols(display_, xwindow, &deleteWindow_, 1);
     dnd_.Advertise(xwindow);

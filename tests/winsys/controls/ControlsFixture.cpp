@@ -14,8 +14,8 @@ LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
         case WM_HSCROLL:
         case WM_VSCROLL:
-            ControlsTest::heard.push_back({message, LOWORD(wParam), HIWORD(wParam),
-                                           reinterpret_cast<HWND>(lParam)});
+            ControlsTest::heard.push_back(
+                {message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
             if (message == WM_COMMAND)
                 std::swap(ControlsTest::heard.back().code, ControlsTest::heard.back().id);
             return 0;
@@ -48,8 +48,9 @@ void ControlsTest::SetUp() {
     heard.clear();
     measure = nullptr;
     draw = nullptr;
-    WNDCLASSA hostClass{0,       HostProc, 0,
-                        0,       nullptr,  nullptr,
+    WNDCLASSA hostClass{0,       HostProc,
+                        0,       0,
+                        nullptr, nullptr,
                         nullptr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1)),
                         nullptr, "Host"};
     ASSERT_NE(RegisterClassA(&hostClass), 0);
@@ -69,9 +70,9 @@ void ControlsTest::TearDown() {
 
 HWND ControlsTest::Make(LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
                         int height, int id, DWORD exStyle) {
-    HWND made = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y,
-                                width, height, host, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
-                                nullptr, nullptr);
+    HWND made = CreateWindowExA(
+        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, host,
+        reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
     EXPECT_NE(made, nullptr) << className;
     UpdateWindow(host);
     return made;
@@ -87,7 +88,8 @@ std::vector<WORD> ControlsTest::Codes(UINT message) {
 std::vector<std::string> ControlsTest::Notifications() {
     std::vector<std::string> notes;
     for (const Heard& h : heard)
-        if (h.message == WM_COMMAND) notes.push_back(std::to_string(h.id) + ":" + std::to_string(h.code));
+        if (h.message == WM_COMMAND)
+            notes.push_back(std::to_string(h.id) + ":" + std::to_string(h.code));
     return notes;
 }
 

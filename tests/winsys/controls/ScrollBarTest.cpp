@@ -48,15 +48,16 @@ TEST_F(ScrollBarTest, ArrowsAndPagesSendTheirCodeThenEndScroll) {
         UINT message;
         WORD code;
     } cases[] = {
-        {{308, 15}, WM_VSCROLL, SB_LINEUP},    {{308, 120}, WM_VSCROLL, SB_LINEDOWN},
-        {{308, 90}, WM_VSCROLL, SB_PAGEDOWN},  {{15, 258}, WM_HSCROLL, SB_LINELEFT},
-        {{40, 258}, WM_HSCROLL, SB_PAGELEFT},  {{200, 258}, WM_HSCROLL, SB_PAGERIGHT},
+        {{308, 15}, WM_VSCROLL, SB_LINEUP},   {{308, 120}, WM_VSCROLL, SB_LINEDOWN},
+        {{308, 90}, WM_VSCROLL, SB_PAGEDOWN}, {{15, 258}, WM_HSCROLL, SB_LINELEFT},
+        {{40, 258}, WM_HSCROLL, SB_PAGELEFT}, {{200, 258}, WM_HSCROLL, SB_PAGERIGHT},
     };
     for (const auto& c : cases) {
         heard.clear();
         Click(c.at.x, c.at.y);
         Pump();
-        EXPECT_EQ(Codes(c.message), (std::vector<WORD>{c.code, SB_ENDSCROLL})) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(Codes(c.message), (std::vector<WORD>{c.code, SB_ENDSCROLL}))
+            << c.at.x << "," << c.at.y;
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.front().from, c.message == WM_VSCROLL ? vertical : horizontal);
     }

@@ -1,0 +1,259 @@
+#include <cstring>
+
+#include "tests/winsys/controls/ControlsFixture.h"
+#include "winsys/controls/EditText.h"
+
+namespace {
+
+class EditTest : public ControlsTest {
+protected:
+    HWND MakeField(DWORD style = 0, LPCSTR text = "") {
+        return Make("EDIT", text, WS_BORDER | ES_AUTOHSCROLL | style, 10, 10, 200, 24, 4);
+    }
+    static std::pair<DWORD, DWORD> Selection(HWND field) {
+        DWORD start = 0, end = 0;
+        SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    static std::string Clipboard() {
+        std::string text;
+        if (!OpenClipboard(nullptr)) return text;
+        HGLOBAL block = GetClipboardData(CF_TEXT);
+        if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+            text = bytes;
+            GlobalUnlock(block);
+        }
+        CloseClipboard();
+        return text;
+    }
+};
+
+TEST_F(EditTest, AClickAndTypedKeysEditTheTextAndNotifyEachChange) {
+    HWND field = MakeField();
+    Click(100, 20);
+    Pump();
+    EXPECT_EQ(GetFocus(), field);
+    TypeText("Hi there");
+    EXPECT_EQ(TextOf(field), "Hi there");
+    EXPECT_EQ(GetWindowTextLengthA(field), 8);
+    const std::vector<std::string> notes = Notifications();
+    ASSERT_EQ(notes.size(), 1u + 2u * 8u);
+    EXPECT_EQ(notes[0], "4:" + std::to_string(EN_SETFOCUS));
+    EXPECT_EQ(notes[1], "4:" + std::to_string(EN_UPDATE));
+    EXPECT_EQ(notes[2], "4:" + std::to_string(EN_CHANGE));
+    EXPECT_EQ(SendMessageA(field, EM_GETMODIFY, 0, 0), TRUE);
+    PressKey(VK_BACK);
+    PressKey(VK_HOME);
+    PressKey(VK_DELETE);
+    Pump();
+    EXPECT_EQ(TextOf(field), "i ther");
+    SetFocus(host);
+    EXPECT_EQ(Notifications().back(), "4:" + std::to_string(EN_KILLFOCUS));
+}
+
+TEST_F(EditTest, SelectionCutPasteAndUndoGoThroughTheClipboard) {
+    HWND field = MakeField(0, "one two");
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 4, -1);
+    EXPECT_EQ(Selection(field), (std::pair<DWORD, DWORD>{4, 7}));
+    EXPECT_EQ(SendMessageA(field, EM_GETSEL, 0, 0), MAKELONG(4, 7));
+    WithKey(VK_CONTROL, 'X');
+    EXPECT_EQ(TextOf(field), "one ");
+    EXPECT_EQ(Clipboard(), "two");
+    PressKey(VK_HOME);
+    Pump();
+    WithKey(VK_CONTROL, 'V');
+    EXPECT_EQ(TextOf(field), "twoone ");
+    EXPECT_TRUE(SendMessageA(field, EM_CANUNDO, 0, 0));
+    SendMessageA(field, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(field), "one ");
+    SendMessageA(field, EM_UNDO, 0, 0);  // undoing the undo
+    EXPECT_EQ(TextOf(field), "twoone ");
+    // Shift with the arrows selects; typing replaces the selection.
+    PressKey(VK_END);
+    InjectKey(VK_SHIFT, true);
+    PressKey(VK_LEFT);
+    PressKey(VK_LEFT);
+    InjectKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_EQ(Selection(field), (std::pair<DWORD, DWORD>{5, 7}));
+    TypeText("z");
+    EXPECT_EQ(TextOf(field), "twoonz");
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    SendMessageA(field, WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard(), "twoonz");
+    SendMessageA(field, WM_CLEAR, 0, 0);
+    EXPECT_EQ(TextOf(field), "");
+}
+
+TEST_F(EditTest, StylesLimitWhatTypingDoes) {
+    const struct {
+        DWORD style;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {ES_UPPERCASE, "abC", "ABC"},
+        {ES_LOWERCASE, "AbC", "abc"},
+        {ES_NUMBER, "a1b2", "12"},
+        {ES_READONLY, "abc", "keep"},
+    };
+    for (const auto& c : cases) {
+        HWND field = MakeField(c.style, c.style == ES_READONLY ? "keep" : "");
+        SetFocus(field);
+        TypeText(c.typed);
+        EXPECT_EQ(TextOf(field), c.text) << c.style;
+        DestroyWindow(field);
+    }
+    HWND limited = MakeField();
+    SendMessageA(limited, EM_LIMITTEXT, 3, 0);
+    SetFocus(limited);
+    heard.clear();
+    TypeText("abcd");
+    EXPECT_EQ(TextOf(limited), "abc");
+    EXPECT_EQ(Notifications().back(), "4:" + std::to_string(EN_MAXTEXT));
+    // The limit holds for typing, not for the program's own text.
+    SetWindowTextA(limited, "longer");
+    EXPECT_EQ(TextOf(limited), "longer");
+}
+
+TEST_F(EditTest, APasswordFieldShowsStarsAndGivesNothingAway) {
+    HWND field = MakeField(ES_PASSWORD, "secret");
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    SendMessageA(field, WM_COPY, 0, 0);
+    SendMessageA(field, WM_CUT, 0, 0);
+    EXPECT_EQ(Clipboard(), "");
+    EXPECT_EQ(TextOf(field), "secret");
+}
+
+TEST_F(EditTest, MultipleLinesAnswerTheirNumbersAndOffsets) {
+    HWND field = Make("EDIT", "", ES_MULTILINE | WS_BORDER, 10, 10, 200, 120, 4);
+    SetFocus(field);
+    TypeText("ab");
+    PressKey(VK_RETURN);
+    TypeText("cde");
+    PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(TextOf(field), "ab\r\ncde\r\n");
+    EXPECT_EQ(SendMessageA(field, EM_GETLINECOUNT, 0, 0), 3);
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LRESULT answer;
+    } cases[] = {
+        {EM_LINEFROMCHAR, 0, 0}, {EM_LINEFROMCHAR, 4, 1}, {EM_LINEFROMCHAR, 9, 2},
+        {EM_LINEINDEX, 1, 4},    {EM_LINEINDEX, 2, 9},    {EM_LINEINDEX, 3, -1},
+        {EM_LINELENGTH, 5, 3},   {EM_LINELENGTH, 9, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendMessageA(field, c.message, c.wParam, 0), c.answer)
+            << c.message << " " << c.wParam;
+    PressKey(VK_UP);
+    PressKey(VK_END);
+    Pump();
+    EXPECT_EQ(Selection(field), (std::pair<DWORD, DWORD>{7, 7}));
+    char line[8] = {};
+    const WORD capacity = sizeof line;
+    std::memcpy(line, &capacity, sizeof capacity);
+    EXPECT_EQ(SendMessageA(field, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)), 3);
+    EXPECT_EQ(std::string(line, 3), "cde");
+    // A one-line field keeps the first line of what is pasted.
+    HWND single = MakeField();
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    SendMessageA(field, WM_COPY, 0, 0);
+    SendMessageA(single, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(single), "ab");
+}
+
+TEST_F(EditTest, TheTextDrawsInTheParentsColoursAndTheSelectionHighlighted) {
+    HWND field = MakeField(0, "WWWW");
+    UpdateWindow(host);
+    EXPECT_NE(Codes(WM_CTLCOLOREDIT).size(), 0u);
+    EXPECT_EQ(Pixel(10, 15), GetSysColor(COLOR_WINDOWFRAME));  // the border
+    EXPECT_EQ(Pixel(150, 20), GetSysColor(COLOR_WINDOW));
+    int ink = 0;
+    for (int x = 12; x < 40; ++x) ink += Pixel(x, 20) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_GT(ink, 0);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    UpdateWindow(host);
+    int highlighted = 0;
+    for (int x = 12; x < 40; ++x) highlighted += Pixel(x, 13) == GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(highlighted, 10);
+    heard.clear();
+    SendMessageA(field, EM_SETREADONLY, TRUE, 0);
+    UpdateWindow(host);
+    EXPECT_NE(Codes(WM_CTLCOLORSTATIC).size(), 0u);
+    EXPECT_EQ(Codes(WM_CTLCOLOREDIT).size(), 0u);
+}
+
+TEST_F(EditTest, TheCaretIsOneInversionThatBlinksOnTheClock) {
+    HWND field = MakeField(0, "");
+    UpdateWindow(host);
+    // The caret stands at the left margin, inside the border: client (2, 1).
+    const int x = 11 + 2;
+    const int y = 11 + 5;
+    const COLORREF paper = Pixel(x, y);
+    SetFocus(field);
+    POINT at{};
+    ASSERT_TRUE(GetCaretPos(&at));
+    EXPECT_EQ(at.x, 2);
+    const COLORREF inverted =
+        RGB(255 - GetRValue(paper), 255 - GetGValue(paper), 255 - GetBValue(paper));
+    EXPECT_EQ(Pixel(x, y), inverted);
+    EXPECT_EQ(Pixel(x + 1, y), paper);  // one pixel wide
+    const UINT blink = GetCaretBlinkTime();
+    AdvanceClock(blink - 1);
+    Pump();
+    EXPECT_EQ(Pixel(x, y), inverted);
+    AdvanceClock(1);
+    Pump();
+    EXPECT_EQ(Pixel(x, y), paper);
+    AdvanceClock(blink);
+    Pump();
+    EXPECT_EQ(Pixel(x, y), inverted);
+    // A repaint leaves the caret as it was; hiding it erases it.
+    InvalidateRect(field, nullptr, TRUE);
+    UpdateWindow(field);
+    EXPECT_EQ(Pixel(x, y), inverted);
+    HideCaret(field);
+    EXPECT_EQ(Pixel(x, y), paper);
+    AdvanceClock(blink);
+    Pump();
+    EXPECT_EQ(Pixel(x, y), paper);
+    ShowCaret(field);
+    EXPECT_EQ(Pixel(x, y), inverted);
+    SetFocus(host);
+    EXPECT_EQ(Pixel(x, y), paper);
+    EXPECT_FALSE(GetCaretPos(&at));
+}
+
+TEST(EditTextTest, EditsUndoAndLinesFollowTheRules) {
+    EditText text;
+    text.SetText("ab\r\ncd");
+    EXPECT_FALSE(text.CanUndo());
+    text.MoveCaret(6, false);
+    EXPECT_TRUE(text.Replace("e", true, true));
+    EXPECT_TRUE(text.Replace("f", true, true));
+    text.Undo();  // the run of typing goes as one
+    EXPECT_EQ(text.Text(), "ab\r\ncd");
+    text.SetLimit(7);
+    text.MoveCaret(0, false);
+    EXPECT_FALSE(text.Replace("xyz", true));
+    EXPECT_EQ(text.Text(), "xab\r\ncd");
+    const struct { size_t offset, line; } lines[] = {{0, 0}, {3, 0}, {5, 1}, {7, 1}, {99, 1}};
+    for (const auto& c : lines) EXPECT_EQ(text.LineOf(c.offset), c.line) << c.offset;
+    EXPECT_EQ(text.LineStart(1), 5u);
+    EXPECT_EQ(text.LineStart(5), 7u);
+    text.Select(-1, 0);
+    EXPECT_FALSE(text.HasSelection());
+    text.Select(2, 100);
+    EXPECT_EQ(text.SelectedText(), "b\r\ncd");
+    EXPECT_EQ(text.NextWord(0), 5u);
+    EXPECT_EQ(text.PreviousWord(7), 5u);
+}
+
+}  // namespace
