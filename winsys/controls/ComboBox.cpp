@@ -335,9 +335,9 @@ void ComboBox::Drop() {
         const Tracked answer = TrackMessage(message, chosen);
         return closeRequested_ ? Tracked::Done : answer;
     });
-    if (!IsWindow(window_)) return;
-    chosen = chosen && hot_ >= 0;
+    chosen = chosen && hot_ >= 0 && IsWindow(window_);
     Notify(chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    // The object outlives its window until this message ends; the list never does.
     if (GetCapture() == list_) ReleaseCapture();
     DestroyWindow(list_);
     list_ = nullptr;

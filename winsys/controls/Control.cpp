@@ -77,14 +77,14 @@ LRESULT RunControl(Control* (*make)(HWND), HWND window, UINT message, WPARAM wPa
     if (control == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, 0, 0);
-        control->gone = true;
+        control->gone_ = true;
         const LRESULT answer = DefWindowProcA(window, message, wParam, lParam);
-        if (control->depth == 0) delete control;
+        if (control->depth_ == 0) delete control;
         return answer;
     }
-    ++control->depth;
+    ++control->depth_;
     const LRESULT answer = control->Handle(message, wParam, lParam);
-    if (--control->depth == 0 && control->gone) delete control;
+    if (--control->depth_ == 0 && control->gone_) delete control;
     return answer;
 }
 

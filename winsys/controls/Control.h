@@ -19,9 +19,6 @@ public:
     // rest to DefWindowProcA.
     virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    int depth = 0;      // messages of this control being handled now
-    bool gone = false;  // destroyed while one of them was being handled
-
 protected:
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)); }
     UINT Id() const { return static_cast<UINT>(GetWindowLongPtrA(window_, GWLP_ID)); }
@@ -41,6 +38,12 @@ protected:
 
     HWND window_;
     HFONT font_ = nullptr;  // null: the default GUI font
+
+private:
+    friend LRESULT RunControl(Control* (*make)(HWND), HWND window, UINT message, WPARAM wParam,
+                              LPARAM lParam);
+    int depth_ = 0;      // messages of this control being handled now
+    bool gone_ = false;  // destroyed while one of them was being handled
 };
 
 // The window procedure of a control class.

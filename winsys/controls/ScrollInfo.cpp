@@ -15,8 +15,11 @@ struct WindowBars {
 
 std::map<HWND, WindowBars> windowBars;
 
+// Windows that went meanwhile lose their values when another window first takes some.
 ScrollValues* BarOf(HWND window, int bar) {
     if (!IsWindow(window) || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
+    if (windowBars.find(window) == windowBars.end())
+        std::erase_if(windowBars, [](const auto& entry) { return !IsWindow(entry.first); });
     WindowBars& bars = windowBars[window];
     return bar == SB_HORZ ? &bars.horizontal : &bars.vertical;
 }

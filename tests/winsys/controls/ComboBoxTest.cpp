@@ -166,7 +166,7 @@ TEST_F(ComboBoxTest, ALongListScrollsAndShowsItsScrollBar) {
     std::vector<const char*> items;
     for (const std::string& name : names) items.push_back(name.c_str());
     HWND combo = MakeCombo(0, items);
-    ScriptInput([combo] {
+    ScriptInput([] {
         HWND list = OpenList();
         HWND bar = GetWindow(list, GW_CHILD);
         ASSERT_NE(bar, nullptr);

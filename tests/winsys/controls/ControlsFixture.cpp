@@ -6,6 +6,7 @@ std::vector<ControlsTest::Heard> ControlsTest::heard;
 std::function<void(MEASUREITEMSTRUCT&)> ControlsTest::measure;
 std::function<void(const DRAWITEMSTRUCT&)> ControlsTest::draw;
 HWND ControlsTest::host = nullptr;
+std::function<void(const ControlsTest::Heard&)> ControlsTest::onCommand;
 
 namespace {
 
@@ -16,8 +17,10 @@ LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL:
             ControlsTest::heard.push_back(
                 {message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
-            if (message == WM_COMMAND)
+            if (message == WM_COMMAND) {
                 std::swap(ControlsTest::heard.back().code, ControlsTest::heard.back().id);
+                if (ControlsTest::onCommand) ControlsTest::onCommand(ControlsTest::heard.back());
+            }
             return 0;
         case WM_MEASUREITEM:
             ControlsTest::heard.push_back({message, 0, 0, nullptr});
@@ -48,6 +51,7 @@ void ControlsTest::SetUp() {
     heard.clear();
     measure = nullptr;
     draw = nullptr;
+    onCommand = nullptr;
     WNDCLASSA hostClass{0,       HostProc,
                         0,       0,
                         nullptr, nullptr,
@@ -64,6 +68,7 @@ void ControlsTest::SetUp() {
 void ControlsTest::TearDown() {
     measure = nullptr;
     draw = nullptr;
+    onCommand = nullptr;
     WinsysTest::TearDown();
     host = nullptr;
 }

@@ -19,6 +19,7 @@ public:
     static std::vector<Heard> heard;
     static std::function<void(MEASUREITEMSTRUCT&)> measure;
     static std::function<void(const DRAWITEMSTRUCT&)> draw;
+    static std::function<void(const Heard&)> onCommand;  // after a WM_COMMAND is recorded
 
 protected:
     void SetUp() override;

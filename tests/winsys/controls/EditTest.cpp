@@ -87,6 +87,23 @@ TEST_F(EditTest, SelectionCutPasteAndUndoGoThroughTheClipboard) {
     EXPECT_EQ(TextOf(field), "");
 }
 
+TEST_F(EditTest, DraggingTheMouseSelectsAndShiftClickExtends) {
+    HWND field = MakeField(0, "abcdef");
+    PressAt(12, 20);
+    InjectMouseMove(190, 20);
+    ReleaseAt(190, 20);
+    Pump();
+    EXPECT_EQ(Selection(field), (std::pair<DWORD, DWORD>{0, 6}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    PressKey(VK_HOME);
+    Pump();
+    InjectKey(VK_SHIFT, true);
+    Click(190, 20);
+    InjectKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_EQ(Selection(field), (std::pair<DWORD, DWORD>{0, 6}));
+}
+
 TEST_F(EditTest, StylesLimitWhatTypingDoes) {
     const struct {
         DWORD style;

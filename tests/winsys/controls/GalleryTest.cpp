@@ -62,3 +62,65 @@ TEST_F(ControlsTest, EveryControlDrawsItselfIntoTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent may destroy a control from inside the control's own notification.
+TEST_F(ControlsTest, AControlDestroyedByItsParentMidNotificationEndsCleanly) {
+    const struct {
+        LPCSTR className;
+        DWORD style;
+        WORD code;
+        std::function<void(HWND)> act;
+    } cases[] = {
+        {"BUTTON", BS_AUTOCHECKBOX, BN_CLICKED, [](HWND) { Click(20, 20); }},
+        {"EDIT", WS_BORDER, EN_UPDATE,
+         [](HWND field) {
+             SetFocus(field);
+             PressKey('A');
+         }},
+        {"COMBOBOX", CBS_DROPDOWNLIST, CBN_SELENDOK,
+         [](HWND) {
+             ScriptInput([] { PressKey(VK_DOWN); });
+             ScriptInput([] { PressKey(VK_RETURN); });
+             Click(20, 20);
+         }},
+    };
+    for (const auto& c : cases) {
+        HWND control = Make(c.className, "x", c.style, 10, 10, 100, 100, 1);
+        SendMessageA(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        const WORD code = c.code;
+        onCommand = [code](const Heard& h) {
+            if (h.code == code) DestroyWindow(h.from);
+        };
+        c.act(control);
+        Pump();
+        EXPECT_FALSE(IsWindow(control)) << c.className;
+        EXPECT_EQ(GetCapture(), nullptr) << c.className;
+        onCommand = nullptr;
+    }
+    int popups = 0;
+    EnumWindows(
+        [](HWND w, LPARAM count) {
+            *reinterpret_cast<int*>(count) += w != host;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&popups));
+    EXPECT_EQ(popups, 0);  // the drop-down list went with its combo box
+}
+
+// With redrawing off a control keeps its pixels until redrawing is on and it is painted.
+TEST_F(ControlsTest, RedrawingOffLeavesTheControlAsItWas) {
+    HWND text = Make("STATIC", "", SS_BLACKRECT, 10, 10, 40, 20, 1);
+    SendMessageA(text, WM_SETREDRAW, FALSE, 0);
+    SetWindowLongA(text, GWL_STYLE, WS_CHILD | WS_VISIBLE | SS_WHITERECT);
+    InvalidateRect(text, nullptr, TRUE);
+    UpdateWindow(host);
+    EXPECT_EQ(Pixel(20, 20), GetSysColor(COLOR_WINDOWFRAME));
+    SendMessageA(text, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(text, nullptr, TRUE);
+    UpdateWindow(host);
+    EXPECT_EQ(Pixel(20, 20), GetSysColor(COLOR_WINDOW));
+}
+
+}  // namespace
