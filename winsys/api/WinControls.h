@@ -34,6 +34,7 @@ constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
 constexpr DWORD BS_OWNERDRAW = 0x0000000B;
 constexpr DWORD BS_TYPEMASK = 0x0000000F;
 constexpr DWORD BS_LEFTTEXT = 0x00000020;
+constexpr DWORD BS_NOTIFY = 0x00004000;
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr UINT BM_GETSTATE = 0x00F2;
@@ -148,7 +149,12 @@ constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;
 constexpr UINT SBM_SETRANGE = 0x00E2;
 constexpr UINT SBM_GETRANGE = 0x00E3;
+constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;
 constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+constexpr UINT ESB_DISABLE_LTUP = 0x0001;
+constexpr UINT ESB_DISABLE_RTDN = 0x0002;
+constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
 
 struct SCROLLINFO {
@@ -168,6 +174,8 @@ int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 int GetScrollPos(HWND window, int bar);
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
 BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
+// A disabled arrow draws grey and ignores presses; FALSE when nothing changed.
+BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 
 // Combo boxes
 constexpr DWORD CBS_SIMPLE = 0x0001;

@@ -166,6 +166,7 @@ LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFOCUS:
             Redraw();
+            if ((Style() & BS_NOTIFY) != 0) Notify(BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             spaceDown_ = false;
@@ -173,6 +174,7 @@ LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             tracking_ = false;
             SetPushed(false);
             Redraw();
+            if ((Style() & BS_NOTIFY) != 0) Notify(BN_KILLFOCUS);
             return 0;
         case WM_SETTEXT: {
             const LRESULT answer = DefWindowProcA(window_, message, wParam, lParam);

@@ -590,6 +590,27 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (found != CB_ERR) SetSelection(static_cast<int>(found), true);
             return 0;
         }
+        case WM_WINDOWPOSCHANGING: {
+            // A new height sets the room of the list; the window stays the field.
+            auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (position != nullptr && (position->flags & SWP_NOSIZE) == 0 && fieldHeight_ > 0 &&
+                position->cy != fieldHeight_) {
+                if (position->cy - fieldHeight_ >= itemHeight_)
+                    listHeight_ = position->cy - fieldHeight_;
+                position->cy = fieldHeight_;
+            }
+            return Control::Handle(message, wParam, lParam);
+        }
+        case WM_SETFONT: {
+            // Items of the system's drawing take the new font's height.
+            const LRESULT answer = Control::Handle(message, wParam, lParam);
+            if (!OwnerDrawn()) {
+                itemHeight_ = FontLineHeight(window_, font_) + 2;
+                for (ComboItem& item : items_) item.height = itemHeight_;
+                SetHeight(static_cast<WPARAM>(-1), itemHeight_);
+            }
+            return answer;
+        }
         case CB_ADDSTRING:
             return Insert(-1, lParam);
         case CB_INSERTSTRING:

@@ -44,10 +44,16 @@ private:
     void KeyScroll(WPARAM key);
 
     void Paint();
-    void PaintArrow(HDC dc, const RECT& rect, int direction, bool pressed) const;
+    void PaintArrow(HDC dc, const RECT& rect, int direction, bool pressed, bool active) const;
     RECT Span(int from, int to) const;
 
+    bool ArrowEnabled(Part arrow) const {
+        const UINT off = arrow == Part::StartArrow ? ESB_DISABLE_LTUP : ESB_DISABLE_RTDN;
+        return (disabledArrows_ & off) == 0 && Enabled() && !values_.Empty();
+    }
+
     ScrollValues values_;
+    UINT disabledArrows_ = ESB_ENABLE_BOTH;
     bool tracking_ = false;
     Part pressed_ = Part::None;  // drawn pushed in while the mouse holds it
     int shownPosition_ = 0;      // where the thumb is drawn while it is dragged
@@ -129,6 +135,7 @@ void ScrollBar::Track(POINT screenPoint) {
     const int along = Along(screenPoint);
     const Part part = HitTest(along);
     if (part == Part::None || values_.Empty()) return;
+    if ((part == Part::StartArrow || part == Part::EndArrow) && !ArrowEnabled(part)) return;
     tracking_ = true;
     SetCapture(window_);
     if (part == Part::Thumb)
@@ -273,6 +280,13 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetValues(info, true);
             return previous;
         }
+        case SBM_ENABLE_ARROWS: {
+            const UINT arrows = static_cast<UINT>(wParam) & ESB_DISABLE_BOTH;
+            if (arrows == disabledArrows_) return FALSE;
+            disabledArrows_ = arrows;
+            Redraw();
+            return TRUE;
+        }
         case SBM_GETRANGE:
             if (wParam != 0) *reinterpret_cast<int*>(wParam) = values_.minimum;
             if (lParam != 0) *reinterpret_cast<int*>(lParam) = values_.maximum;
@@ -289,7 +303,8 @@ RECT ScrollBar::Span(int from, int to) const {
     return {from, client.top, to, client.bottom};
 }
 
-void ScrollBar::PaintArrow(HDC dc, const RECT& rect, int direction, bool pressed) const {
+void ScrollBar::PaintArrow(HDC dc, const RECT& rect, int direction, bool pressed,
+                           bool active) const {
     RECT face = rect;
     if (pressed) {
         FrameRect(dc, &face, GetSysColorBrush(COLOR_BTNSHADOW));
@@ -299,7 +314,6 @@ void ScrollBar::PaintArrow(HDC dc, const RECT& rect, int direction, bool pressed
     }
     FillWithColour(dc, face, COLOR_BTNFACE);
     if (pressed) OffsetRect(&face, 1, 1);
-    const bool active = Enabled() && !values_.Empty();
     DrawArrow(dc, face, direction, active ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
 }
 
@@ -311,9 +325,10 @@ void ScrollBar::Paint() {
     const RECT whole = Span(layout.arrow, layout.length - layout.arrow);
     FillRect(dc, &whole, track);
     const int first = Vertical() ? 0 : 2;
-    PaintArrow(dc, Span(0, layout.arrow), first, pressed_ == Part::StartArrow);
+    PaintArrow(dc, Span(0, layout.arrow), first, pressed_ == Part::StartArrow,
+               ArrowEnabled(Part::StartArrow));
     PaintArrow(dc, Span(layout.length - layout.arrow, layout.length), first + 1,
-               pressed_ == Part::EndArrow);
+               pressed_ == Part::EndArrow, ArrowEnabled(Part::EndArrow));
     if (layout.thumbShown) {
         if (pressed_ == Part::StartPage) {
             const RECT page = Span(layout.arrow, layout.thumbStart);

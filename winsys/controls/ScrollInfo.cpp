@@ -79,6 +79,11 @@ BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum) {
     return TRUE;
 }
 
+BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
+    if (bar == SB_CTL) return static_cast<BOOL>(SendMessageA(window, SBM_ENABLE_ARROWS, arrows, 0));
+    return IsWindow(window) && (bar == SB_HORZ || bar == SB_VERT || bar == SB_BOTH);
+}
+
 void ResetWindowScrollBars() {
     windowBars.clear();
 }

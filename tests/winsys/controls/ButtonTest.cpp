@@ -59,6 +59,15 @@ TEST_F(ButtonTest, SpaceAndClickMessagePressAFocusedButton) {
     EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
 }
 
+TEST_F(ButtonTest, OnlyNotifyingButtonsReportTheirFocus) {
+    HWND plain = Make("BUTTON", "A", BS_PUSHBUTTON, 10, 10, 80, 20, 1);
+    HWND notifying = Make("BUTTON", "B", BS_PUSHBUTTON | BS_NOTIFY, 10, 40, 80, 20, 2);
+    SetFocus(plain);
+    SetFocus(notifying);
+    SetFocus(plain);
+    EXPECT_EQ(Notifications(), (std::vector<std::string>{"2:6", "2:7"}));
+}
+
 TEST_F(ButtonTest, AnAutomaticRadioButtonUnchecksTheOthersOfItsGroupOnly) {
     HWND first = Make("BUTTON", "A", BS_AUTORADIOBUTTON | WS_GROUP, 10, 10, 80, 20, 1);
     HWND second = Make("BUTTON", "B", BS_AUTORADIOBUTTON, 10, 40, 80, 20, 2);

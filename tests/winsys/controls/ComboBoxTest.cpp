@@ -191,6 +191,40 @@ TEST_F(ComboBoxTest, ALongListScrollsAndShowsItsScrollBar) {
     EXPECT_EQ(TextOf(combo), "Item 29");
 }
 
+TEST_F(ComboBoxTest, SizingTheWindowSetsTheRoomOfTheListAndKeepsTheField) {
+    std::vector<std::string> names(20, "Entry");
+    std::vector<const char*> items;
+    for (const std::string& name : names) items.push_back(name.c_str());
+    HWND combo = MakeCombo(0, items);
+    RECT before;
+    GetWindowRect(combo, &before);
+    const int item = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 30), CB_OKAY);
+    MoveWindow(combo, 10, 10, 150, 36 + 5 * item, TRUE);
+    RECT field, dropped;
+    GetWindowRect(combo, &field);
+    EXPECT_EQ(field.bottom - field.top, 36);
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ(dropped.bottom - field.bottom, 5 * item + 2);
+    EXPECT_NE(before.bottom, field.bottom);
+}
+
+TEST_F(ComboBoxTest, ANewFontSizesTheFieldAndTheItems) {
+    HWND combo = MakeCombo();
+    LOGFONTA large{};
+    large.lfHeight = -30;
+    HFONT font = CreateFontIndirectA(&large);
+    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const LRESULT height = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GE(height, 30);
+    RECT field;
+    GetWindowRect(combo, &field);
+    EXPECT_GT(field.bottom - field.top, height);
+    EXPECT_EQ(SendMessageA(combo, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    DestroyWindow(combo);
+    DeleteObject(font);
+}
+
 TEST_F(ComboBoxTest, ItemsAreAddedInsertedFoundAndRemoved) {
     HWND combo = MakeCombo(CBS_SORT, {"pear", "Apple", "fig"});
     char text[32] = {};

@@ -109,6 +109,21 @@ TEST_F(ScrollBarTest, AnEmptyRangeShowsNoThumbAndIgnoresPresses) {
     EXPECT_TRUE(Scrolls().empty());
 }
 
+TEST_F(ScrollBarTest, DisabledArrowsIgnorePressesAndDrawGrey) {
+    EXPECT_TRUE(EnableScrollBar(vertical, SB_CTL, ESB_DISABLE_LTUP));
+    EXPECT_FALSE(EnableScrollBar(vertical, SB_CTL, ESB_DISABLE_LTUP));
+    UpdateWindow(host);
+    int grey = 0;
+    for (int y = 10; y < 26; ++y)
+        for (int x = 300; x < 316; ++x) grey += Pixel(x, y) == GetSysColor(COLOR_GRAYTEXT);
+    EXPECT_GT(grey, 0);
+    Click(308, 15);
+    Click(308, 120);
+    Pump();
+    EXPECT_EQ(Scrolls(), (std::vector<std::string>{"1", "8"}));
+    EXPECT_TRUE(EnableScrollBar(vertical, SB_CTL, ESB_ENABLE_BOTH));
+}
+
 TEST_F(ScrollBarTest, ValuesStayWithinTheRangeAndThePage) {
     const struct {
         SCROLLINFO set;
