@@ -94,4 +94,14 @@ TEST_F(MenuOwnerDrawTest, BreaksStartColumnsSideBySide) {
     EXPECT_EQ(rects[0].right - rects[0].left, rects[1].right - rects[1].left);
 }
 
+TEST_F(MenuOwnerDrawTest, ArrowsSidewaysMoveBetweenColumns) {
+    AppendMenuA(menu, MF_STRING, 1, "One");
+    AppendMenuA(menu, MF_STRING, 2, "Two");
+    AppendMenuA(menu, MF_STRING | MF_MENUBREAK, 3, "Three");
+    AppendMenuA(menu, MF_STRING, 4, "Four");
+    for (int key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_RIGHT, VK_RETURN})
+        ScriptInput([key] { PressKey(key); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, window, nullptr), 4);
+}
+
 }  // namespace
