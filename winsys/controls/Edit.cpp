@@ -7,6 +7,7 @@
 #include "winsys/api/WinClipboard.h"
 #include "winsys/api/WinMemory.h"
 #include "winsys/controls/EditText.h"
+#include "winsys/input/Caret.h"
 
 namespace {
 
@@ -111,8 +112,11 @@ size_t Edit::OffsetAt(POINT point) const {
     return NearestInLine(line, point.x);
 }
 
+// A focused field whose focus message its subclass kept from it still keeps a caret at
+// its insertion point, hidden, so that GetCaretPos tells where typing goes.
 void Edit::UpdateCaret() {
     if (!Focused()) return;
+    if (CaretOwner() != window_) CreateCaret(window_, nullptr, 1, LineHeightNow());
     const POINT at = PointOf(text_.Caret());
     SetCaretPos(at.x, at.y);
 }

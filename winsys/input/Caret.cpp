@@ -151,6 +151,10 @@ void ShowCaretAfterPaint(HWND window) {
     if (caret.drawnBeforePaint && Visible()) Invert();
 }
 
+HWND CaretOwner() {
+    return Exists() ? caret.owner : nullptr;
+}
+
 void ResetCaret() {
     caret = CaretState{};
     blinkTime = kDefaultBlinkTime;

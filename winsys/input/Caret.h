@@ -13,4 +13,6 @@ std::optional<DWORD> NextCaretBlink();
 // BeginPaint takes the caret off the window it paints, EndPaint puts it back.
 void HideCaretForPaint(HWND window);
 void ShowCaretAfterPaint(HWND window);
+// The window that owns the caret, null when there is none.
+HWND CaretOwner();
 void ResetCaret();

@@ -1,8 +1,8 @@
 #include "winsys/menus/MenuTracking.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "winsys/menus/MenuLayout.h"
@@ -380,7 +380,8 @@ bool MenuTracker::MoveAcrossColumns(int direction) {
     const RECT& from = rects[static_cast<size_t>(index)];
     int best = -1;
     for (size_t i = 0; i < rects.size(); ++i) {
-        const bool beyond = direction > 0 ? rects[i].left >= from.right : rects[i].right <= from.left;
+        const bool beyond =
+            direction > 0 ? rects[i].left >= from.right : rects[i].right <= from.left;
         const MenuItemRecord* item = ItemOf(menu, static_cast<int>(i));
         if (!beyond || item == nullptr || !IsSelectable(*item)) continue;
         if (best < 0) {
@@ -391,8 +392,8 @@ bool MenuTracker::MoveAcrossColumns(int direction) {
         const bool nearerColumn =
             direction > 0 ? rects[i].left < chosen.left : rects[i].left > chosen.left;
         const bool sameColumn = rects[i].left == chosen.left;
-        if (nearerColumn || (sameColumn && std::abs(rects[i].top - from.top) <
-                                                std::abs(chosen.top - from.top)))
+        if (nearerColumn ||
+            (sameColumn && std::abs(rects[i].top - from.top) < std::abs(chosen.top - from.top)))
             best = static_cast<int>(i);
     }
     if (best < 0) return false;

@@ -248,6 +248,32 @@ TEST_F(EditTest, TheCaretIsOneInversionThatBlinksOnTheClock) {
     EXPECT_FALSE(GetCaretPos(&at));
 }
 
+WNDPROC editProcedure = nullptr;
+
+// A subclass that keeps focus changes from the field, as a program drawing its own caret does.
+LRESULT KeepFocusFromField(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) return 0;
+    return CallWindowProcA(editProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(EditTest, AFieldKeptFromItsFocusMessagesStillPlacesAHiddenCaret) {
+    HWND field = MakeField(0, "");
+    editProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeepFocusFromField)));
+    SetFocus(field);
+    UpdateWindow(host);
+    const COLORREF paper = Pixel(13, 16);
+    TypeText("abc");
+    UpdateWindow(host);
+    POINT at{};
+    ASSERT_TRUE(GetCaretPos(&at));
+    EXPECT_GT(at.x, 10);
+    EXPECT_EQ(Pixel(11 + at.x, 16), paper);  // never drawn
+    AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(Pixel(11 + at.x, 16), paper);
+}
+
 TEST(EditTextTest, EditsUndoAndLinesFollowTheRules) {
     EditText text;
     text.SetText("ab\r\ncd");
