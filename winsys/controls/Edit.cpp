@@ -46,8 +46,9 @@ private:
     LRESULT Selection(WPARAM wParam, LPARAM lParam) const;
     LRESULT GetLine(WPARAM line, LPARAM buffer) const;
     size_t LineOfArgument(WPARAM wParam) const;
+    EditLines Lines() const;
     void Paint();
-    void PaintLine(HDC dc, size_t line, int y, bool showSelection) const;
+    void PaintLine(HDC dc, const EditLines& layout, size_t line, int y, bool showSelection) const;
 
     EditText text_;
     bool modified_ = false;
@@ -72,6 +73,27 @@ int Edit::TextWidth(const std::string& text) const {
     return size.cx;
 }
 
+// A field of many lines without horizontal scrolling wraps its lines to its width.
+EditLines Edit::Lines() const {
+    RECT client;
+    GetClientRect(window_, &client);
+    const bool wraps = Multiline() && (Style() & ES_AUTOHSCROLL) == 0;
+    const int wrapWidth = wraps ? std::max(1, static_cast<int>(client.right) - 2 * kMargin) : 0;
+    HDC dc = GetDC(window_);
+    HGDIOBJ font = SelectFont(dc);
+    const std::string& text = text_.Text();
+    const auto width = [&](size_t from, size_t to) {
+        SIZE size{0, 0};
+        const std::string shown = Shown(text.substr(from, to - from));
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    EditLines lines(text, wrapWidth, width);
+    SelectObject(dc, font);
+    ReleaseDC(window_, dc);
+    return lines;
+}
+
 size_t Edit::VisibleLines() const {
     RECT client;
     GetClientRect(window_, &client);
@@ -79,8 +101,9 @@ size_t Edit::VisibleLines() const {
 }
 
 POINT Edit::PointOf(size_t offset) const {
-    const size_t line = text_.LineOf(offset);
-    const size_t start = text_.LineStart(line);
+    const EditLines layout = Lines();
+    const size_t line = layout.LineOf(offset);
+    const size_t start = layout.LineStart(line);
     const int x = kMargin - scrollX_ + TextWidth(text_.Text().substr(start, offset - start));
     const auto row = static_cast<long long>(line) - static_cast<long long>(firstLine_);
     const int y = Multiline() ? static_cast<int>(row) * LineHeightNow() : 1;
@@ -88,8 +111,9 @@ POINT Edit::PointOf(size_t offset) const {
 }
 
 size_t Edit::NearestInLine(size_t line, int x) const {
-    const size_t start = text_.LineStart(line);
-    const size_t length = text_.LineLength(line);
+    const EditLines layout = Lines();
+    const size_t start = layout.LineStart(line);
+    const size_t length = layout.LineLength(line);
     size_t best = start;
     int bestDistance = 1 << 30;
     for (size_t i = 0; i <= length; ++i) {
@@ -107,7 +131,7 @@ size_t Edit::OffsetAt(POINT point) const {
     size_t line = 0;
     if (Multiline()) {
         const int row = std::max(0, static_cast<int>(point.y) / LineHeightNow());
-        line = std::min(firstLine_ + static_cast<size_t>(row), text_.LineCount() - 1);
+        line = std::min(firstLine_ + static_cast<size_t>(row), Lines().LineCount() - 1);
     }
     return NearestInLine(line, point.x);
 }
@@ -124,13 +148,14 @@ void Edit::UpdateCaret() {
 void Edit::KeepCaretInView() {
     RECT client;
     GetClientRect(window_, &client);
+    const EditLines layout = Lines();
     if (Multiline()) {
-        const size_t line = text_.LineOf(text_.Caret());
+        const size_t line = layout.LineOf(text_.Caret());
         if (line < firstLine_) firstLine_ = line;
         if (line >= firstLine_ + VisibleLines()) firstLine_ = line - VisibleLines() + 1;
     }
-    const size_t line = text_.LineOf(text_.Caret());
-    const size_t start = text_.LineStart(line);
+    const size_t line = layout.LineOf(text_.Caret());
+    const size_t start = layout.LineStart(line);
     const int x = TextWidth(text_.Text().substr(start, text_.Caret() - start));
     const int width = std::max(1, static_cast<int>(client.right) - 2 * kMargin);
     if (x < scrollX_) scrollX_ = std::max(0, x - width / 3);
@@ -189,8 +214,9 @@ void Edit::DeleteAround(bool forward) {
 }
 
 void Edit::MoveVertically(int lines, bool extend) {
-    const long long target = static_cast<long long>(text_.LineOf(text_.Caret())) + lines;
-    if (target < 0 || target >= static_cast<long long>(text_.LineCount())) return;
+    const EditLines layout = Lines();
+    const long long target = static_cast<long long>(layout.LineOf(text_.Caret())) + lines;
+    if (target < 0 || target >= static_cast<long long>(layout.LineCount())) return;
     text_.MoveCaret(NearestInLine(static_cast<size_t>(target), PointOf(text_.Caret()).x), extend);
 }
 
@@ -199,7 +225,8 @@ void Edit::OnKey(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const size_t caret = text_.Caret();
     const std::string& text = text_.Text();
-    const size_t line = text_.LineOf(caret);
+    const EditLines layout = Lines();
+    const size_t line = layout.LineOf(caret);
     switch (key) {
         case VK_LEFT:
             if (!shift && text_.HasSelection()) {
@@ -222,11 +249,11 @@ void Edit::OnKey(WPARAM key) {
             }
             break;
         case VK_HOME:
-            text_.MoveCaret(control ? 0 : text_.LineStart(line), shift);
+            text_.MoveCaret(control ? 0 : layout.LineStart(line), shift);
             break;
         case VK_END:
-            text_.MoveCaret(control ? text.size() : text_.LineStart(line) + text_.LineLength(line),
-                            shift);
+            text_.MoveCaret(
+                control ? text.size() : layout.LineStart(line) + layout.LineLength(line), shift);
             break;
         case VK_UP:
             if (Multiline()) MoveVertically(-1, shift);
@@ -303,18 +330,19 @@ LRESULT Edit::Selection(WPARAM wParam, LPARAM lParam) const {
 
 // The buffer's first word holds its capacity; the line is copied without a NUL.
 LRESULT Edit::GetLine(WPARAM line, LPARAM buffer) const {
-    if (buffer == 0 || line >= text_.LineCount()) return 0;
+    const EditLines layout = Lines();
+    if (buffer == 0 || line >= layout.LineCount()) return 0;
     auto* bytes = reinterpret_cast<char*>(buffer);
     WORD capacity = 0;
     std::memcpy(&capacity, bytes, sizeof capacity);
-    const size_t length = std::min<size_t>(text_.LineLength(line), capacity);
-    std::memcpy(bytes, text_.Text().data() + text_.LineStart(line), length);
+    const size_t length = std::min<size_t>(layout.LineLength(line), capacity);
+    std::memcpy(bytes, text_.Text().data() + layout.LineStart(line), length);
     return static_cast<LRESULT>(length);
 }
 
 size_t Edit::LineOfArgument(WPARAM wParam) const {
-    if (static_cast<int>(wParam) == -1) return text_.LineOf(text_.SelectionStart());
-    return text_.LineOf(wParam);
+    if (static_cast<int>(wParam) == -1) return Lines().LineOf(text_.SelectionStart());
+    return Lines().LineOf(wParam);
 }
 
 LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -488,17 +516,18 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             modified_ = wParam != FALSE;
             return 0;
         case EM_GETLINECOUNT:
-            return static_cast<LRESULT>(text_.LineCount());
+            return static_cast<LRESULT>(Lines().LineCount());
         case EM_LINEFROMCHAR:
             return static_cast<LRESULT>(LineOfArgument(wParam));
         case EM_LINEINDEX: {
             const size_t line =
-                static_cast<int>(wParam) == -1 ? text_.LineOf(text_.Caret()) : wParam;
-            if (line >= text_.LineCount()) return -1;
-            return static_cast<LRESULT>(text_.LineStart(line));
+                static_cast<int>(wParam) == -1 ? Lines().LineOf(text_.Caret()) : wParam;
+            const EditLines layout = Lines();
+            if (line >= layout.LineCount()) return -1;
+            return static_cast<LRESULT>(layout.LineStart(line));
         }
         case EM_LINELENGTH:
-            return static_cast<LRESULT>(text_.LineLength(LineOfArgument(wParam)));
+            return static_cast<LRESULT>(Lines().LineLength(LineOfArgument(wParam)));
         case EM_GETLINE:
             return GetLine(wParam, lParam);
         case EM_GETFIRSTVISIBLELINE:
@@ -522,9 +551,10 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Edit::PaintLine(HDC dc, size_t line, int y, bool showSelection) const {
-    const size_t start = text_.LineStart(line);
-    const size_t end = start + text_.LineLength(line);
+void Edit::PaintLine(HDC dc, const EditLines& layout, size_t line, int y,
+                     bool showSelection) const {
+    const size_t start = layout.LineStart(line);
+    const size_t end = start + layout.LineLength(line);
     const std::string& text = text_.Text();
     const size_t selectedFrom = std::clamp(text_.SelectionStart(), start, end);
     const size_t selectedTo = std::clamp(text_.SelectionEnd(), start, end);
@@ -560,12 +590,14 @@ void Edit::Paint() {
     SetBkMode(dc, TRANSPARENT);
     const bool showSelection = Focused() || (Style() & ES_NOHIDESEL) != 0;
     const int height = LineHeight(dc);
+    const EditLines layout = Lines();
     if (Multiline()) {
-        for (size_t line = firstLine_, row = 0; line < text_.LineCount() && row <= VisibleLines();
+        const size_t rows = VisibleLines();
+        for (size_t line = firstLine_, row = 0; line < layout.LineCount() && row <= rows;
              ++line, ++row)
-            PaintLine(dc, line, static_cast<int>(row) * height, showSelection);
+            PaintLine(dc, layout, line, static_cast<int>(row) * height, showSelection);
     } else {
-        PaintLine(dc, 0, 1, showSelection);
+        PaintLine(dc, layout, 0, 1, showSelection);
     }
     SelectObject(dc, font);
     EndPaint(window_, &paint);

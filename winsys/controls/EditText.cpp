@@ -63,38 +63,6 @@ void EditText::Undo() {
     typingRun_ = false;
 }
 
-size_t EditText::LineCount() const {
-    size_t lines = 1;
-    for (size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2))
-        ++lines;
-    return lines;
-}
-
-size_t EditText::LineOf(size_t offset) const {
-    offset = std::min(offset, text_.size());
-    size_t line = 0;
-    for (size_t at = text_.find("\r\n"); at != std::string::npos && at < offset;
-         at = text_.find("\r\n", at + 2))
-        ++line;
-    return line;
-}
-
-size_t EditText::LineStart(size_t line) const {
-    size_t start = 0;
-    for (size_t i = 0; i < line; ++i) {
-        const size_t end = text_.find("\r\n", start);
-        if (end == std::string::npos) return text_.size();
-        start = end + 2;
-    }
-    return start;
-}
-
-size_t EditText::LineLength(size_t line) const {
-    const size_t start = LineStart(line);
-    const size_t end = text_.find("\r\n", start);
-    return (end == std::string::npos ? text_.size() : end) - start;
-}
-
 namespace {
 
 bool IsWordCharacter(char character) {
@@ -115,4 +83,50 @@ size_t EditText::PreviousWord(size_t offset) const {
     while (at > 0 && !IsWordCharacter(text_[at - 1])) --at;
     while (at > 0 && IsWordCharacter(text_[at - 1])) --at;
     return at;
+}
+
+EditLines::EditLines(const std::string& text, int wrapWidth,
+                     const std::function<int(size_t, size_t)>& width)
+    : textSize_(text.size()) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find("\r\n", start), text.size());
+        if (wrapWidth > 0)
+            Wrap(text, start, end, wrapWidth, width);
+        else
+            lines_.push_back({start, end});
+        if (end == text.size()) break;
+        start = end + 2;
+    }
+}
+
+void EditLines::Wrap(const std::string& text, size_t start, size_t end, int wrapWidth,
+                     const std::function<int(size_t, size_t)>& width) {
+    size_t from = start;
+    while (width(from, end) > wrapWidth) {
+        size_t fits = from + 1;
+        while (fits < end && width(from, fits + 1) <= wrapWidth) ++fits;
+        const size_t space = text.find_last_of(' ', fits - 1);
+        const size_t next =
+            space != std::string::npos && space >= from && space + 1 < end && space + 1 > from
+                ? space + 1
+                : fits;
+        lines_.push_back({from, next});
+        from = next;
+    }
+    lines_.push_back({from, end});
+}
+
+size_t EditLines::LineOf(size_t offset) const {
+    size_t line = 0;
+    while (line + 1 < lines_.size() && lines_[line + 1].start <= offset) ++line;
+    return line;
+}
+
+size_t EditLines::LineStart(size_t line) const {
+    return line < lines_.size() ? lines_[line].start : textSize_;
+}
+
+size_t EditLines::LineLength(size_t line) const {
+    return line < lines_.size() ? lines_[line].end - lines_[line].start : 0;
 }

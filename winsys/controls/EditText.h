@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Internal to winsys: the text of an edit control and what editing does to it, apart from
 // any window. Lines end with "\r\n"; offsets count characters from the start. The
@@ -33,11 +35,6 @@ public:
     void SetLimit(size_t limit) { limit_ = limit; }
     size_t Limit() const { return limit_; }
 
-    size_t LineCount() const;
-    size_t LineOf(size_t offset) const;
-    size_t LineStart(size_t line) const;  // the text's length for a line past the last
-    size_t LineLength(size_t line) const;
-
     // Word movement for Ctrl with the arrows: the start of the next or previous word.
     size_t NextWord(size_t offset) const;
     size_t PreviousWord(size_t offset) const;
@@ -52,4 +49,31 @@ private:
     size_t undoAnchor_ = 0;
     size_t undoCaret_ = 0;
     bool typingRun_ = false;  // the undo step is a run of typing that ends at the caret
+};
+
+// The lines an edit field shows: its text's lines, each broken further to the wrapping
+// width when one is given (after the last space that fits, else after the last character
+// that fits, at least one character a line). A line's end lies before its line break; an
+// offset where a wrapped line breaks belongs to the line it starts.
+class EditLines {
+public:
+    // `width` measures the text between two offsets.
+    EditLines(const std::string& text, int wrapWidth,
+              const std::function<int(size_t, size_t)>& width);
+
+    size_t LineCount() const { return lines_.size(); }
+    size_t LineOf(size_t offset) const;
+    size_t LineStart(size_t line) const;  // the text's length for a line past the last
+    size_t LineLength(size_t line) const;
+
+private:
+    struct Line {
+        size_t start;
+        size_t end;
+    };
+    void Wrap(const std::string& text, size_t start, size_t end, int wrapWidth,
+              const std::function<int(size_t, size_t)>& width);
+
+    std::vector<Line> lines_;
+    size_t textSize_;
 };

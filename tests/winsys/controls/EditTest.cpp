@@ -177,6 +177,10 @@ TEST_F(EditTest, MultipleLinesAnswerTheirNumbersAndOffsets) {
     std::memcpy(line, &capacity, sizeof capacity);
     EXPECT_EQ(SendMessageA(field, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)), 3);
     EXPECT_EQ(std::string(line, 3), "cde");
+    // Without horizontal scrolling the lines wrap to the field's width.
+    HWND narrow = Make("EDIT", "word word word word", ES_MULTILINE, 10, 150, 60, 80, 5);
+    EXPECT_GT(SendMessageA(narrow, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(narrow, EM_LINEINDEX, 1, 0) % 5, 0);  // after a space
     // A one-line field keeps the first line of what is pasted.
     HWND single = MakeField();
     SendMessageA(field, EM_SETSEL, 0, -1);
@@ -274,7 +278,7 @@ TEST_F(EditTest, AFieldKeptFromItsFocusMessagesStillPlacesAHiddenCaret) {
     EXPECT_EQ(Pixel(11 + at.x, 16), paper);
 }
 
-TEST(EditTextTest, EditsUndoAndLinesFollowTheRules) {
+TEST(EditTextTest, EditsUndoAndSelectionFollowTheRules) {
     EditText text;
     text.SetText("ab\r\ncd");
     EXPECT_FALSE(text.CanUndo());
@@ -287,16 +291,45 @@ TEST(EditTextTest, EditsUndoAndLinesFollowTheRules) {
     text.MoveCaret(0, false);
     EXPECT_FALSE(text.Replace("xyz", true));
     EXPECT_EQ(text.Text(), "xab\r\ncd");
-    const struct { size_t offset, line; } lines[] = {{0, 0}, {3, 0}, {5, 1}, {7, 1}, {99, 1}};
-    for (const auto& c : lines) EXPECT_EQ(text.LineOf(c.offset), c.line) << c.offset;
-    EXPECT_EQ(text.LineStart(1), 5u);
-    EXPECT_EQ(text.LineStart(5), 7u);
     text.Select(-1, 0);
     EXPECT_FALSE(text.HasSelection());
     text.Select(2, 100);
     EXPECT_EQ(text.SelectedText(), "b\r\ncd");
     EXPECT_EQ(text.NextWord(0), 5u);
     EXPECT_EQ(text.PreviousWord(7), 5u);
+}
+
+// Ten pixels a character.
+int Monospaced(size_t from, size_t to) {
+    return static_cast<int>(to - from) * 10;
+}
+
+TEST(EditLinesTest, LinesBreakAtLineEndsAndWrapAfterSpaces) {
+    const struct {
+        const char* text;
+        int wrapWidth;
+        std::vector<std::pair<size_t, size_t>> lines;  // start and length
+    } cases[] = {
+        {"ab\r\ncd", 0, {{0, 2}, {4, 2}}},
+        {"ab\r\n", 0, {{0, 2}, {4, 0}}},
+        {"one two three", 0, {{0, 13}}},
+        {"one two three", 80, {{0, 8}, {8, 5}}},       // "one two " then "three"
+        {"abcdefghij", 40, {{0, 4}, {4, 4}, {8, 2}}},  // no space: where it fits
+        {"a\r\nlong words", 50, {{0, 1}, {3, 5}, {8, 5}}},
+        {"", 30, {{0, 0}}},
+    };
+    for (const auto& c : cases) {
+        const EditLines lines(c.text, c.wrapWidth, Monospaced);
+        std::vector<std::pair<size_t, size_t>> got;
+        for (size_t i = 0; i < lines.LineCount(); ++i)
+            got.push_back({lines.LineStart(i), lines.LineLength(i)});
+        EXPECT_EQ(got, c.lines) << c.text << " " << c.wrapWidth;
+    }
+    const EditLines wrapped("one two three", 80, Monospaced);
+    const struct { size_t offset, line; } owners[] = {{0, 0}, {7, 0}, {8, 1}, {13, 1}, {99, 1}};
+    for (const auto& c : owners) EXPECT_EQ(wrapped.LineOf(c.offset), c.line) << c.offset;
+    EXPECT_EQ(wrapped.LineStart(5), 13u);
+    EXPECT_EQ(wrapped.LineLength(5), 0u);
 }
 
 }  // namespace
