@@ -19,7 +19,7 @@ public:
 };
 
 // Stands in for the framework window that owns a native window.
-class FakeOwner : public RNativeWindowOwner {
+class FakeOwner final : public RNativeWindowOwner {
 public:
     bool IsShown() override { return true; }
     void GetWindowTitle(RString*) override {}
