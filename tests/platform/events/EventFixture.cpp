@@ -46,6 +46,16 @@ REventHandler* WindowObjects::GetWindowTarget(RWindow* window) {
     return reinterpret_cast<REventHandler*>(window);
 }
 
+bool WindowObjects::GetWindowSizeLimits(RWindow*, ShortRect* limits) {
+    *limits = sizeLimits;
+    return !sizeLimits.IsZero();
+}
+
+bool WindowObjects::GetWindowGrowBox(RWindow*, ShortRect* rect) {
+    *rect = growBox;
+    return !growBox.IsZero();
+}
+
 void EventTest::SetUp() {
     WinsysTest::SetUp();
     ResetPlatformInputState();

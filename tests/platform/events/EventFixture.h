@@ -38,11 +38,16 @@ public:
     RWindow* FindWindowObject(HWND window) override;
     REventHandler* GetWindowTarget(RWindow* window) override;
     int16_t GetWindowContextMenuID(RWindow*) override { return contextMenuID; }
+    bool GetWindowSizeLimits(RWindow*, ShortRect* limits) override;
+    bool GetWindowGrowBox(RWindow*, ShortRect* rect) override;
     void ClearFocus() override { ++focusClears; }
 
     std::vector<HWND> handles;
     std::vector<std::unique_ptr<REventHandler>> targets;
     int16_t contextMenuID = -1;
+    // Limits and grow box of every window; none while zero.
+    ShortRect sizeLimits;
+    ShortRect growBox;
     int focusClears = 0;
 };
 
