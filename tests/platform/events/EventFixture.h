@@ -51,9 +51,9 @@ public:
     int focusClears = 0;
 };
 
-// A frame window with its document client, the application's hooks recorded: the events
-// handed to the application at once, its queue, its menu set-ups, a switch for quit being
-// blocked. Every test starts with the platform's input state cleared.
+// A frame window with its document client, the application's hooks recorded: copies of the
+// events handed to the application at once (which frees them), its queue, its menu set-ups, a
+// switch for quit being blocked. Every test starts with the platform's input state cleared.
 class EventTest : public WinsysTest {
 public:
     static std::vector<std::unique_ptr<REvent>> handled;
