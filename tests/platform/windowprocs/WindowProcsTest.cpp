@@ -253,3 +253,27 @@ TEST_F(WindowProcsTest, GreyBackgroundsColourControlsAndDialogs) {
 
 }  // namespace
 }  // namespace events_test
+
+namespace events_test {
+namespace {
+
+TEST_F(WindowProcsTest, TheThreeDimensionalFrameIsOutlinedAndItsCaptionBevelled) {
+    HWND dialog = MakeProgramWindow(NativeWindowSpec::kMovableDialog);
+    PaintThreeDFrame(dialog);
+    HDC dc = GetWindowDC(dialog);
+    RECT bounds;
+    GetWindowRect(dialog, &bounds);
+    const int right = bounds.right - bounds.left - 1;
+    const int bottom = bounds.bottom - bounds.top - 1;
+    EXPECT_EQ(GetPixel(dc, 0, bottom / 2), RGB(0, 0, 0)) << "the outer line";
+    EXPECT_EQ(GetPixel(dc, 1, bottom / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, right - 1, bottom / 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, 3, bottom / 2), GetSysColor(COLOR_BTNFACE)) << "the border strip";
+    const int captionTop = GetSystemMetrics(SM_CYFRAME) - 1;
+    EXPECT_EQ(GetPixel(dc, right / 2, captionTop), GetSysColor(COLOR_BTNSHADOW))
+        << "the caption is sunk";
+    ReleaseDC(dialog, dc);
+}
+
+}  // namespace
+}  // namespace events_test
