@@ -1,6 +1,5 @@
 #include "platform/events/RWinEvent.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -324,9 +323,10 @@ bool IsKeyDown(int virtualKey) {
 void* RWinEvent::operator new(size_t size) {
     const int16_t index = EventClass();
     if (size != sizeof(RWinEvent) || index < 0) return PooledObject::operator new(size);
+    // Every field of an event has its initial value, so the block is not cleared first:
+    // events are made for every message.
     void* block = AllocateFromSizeClass(index);
     if (block == nullptr) throw std::bad_alloc();
-    std::memset(block, 0, size);
     return block;
 }
 
