@@ -6,6 +6,7 @@
 #include "foundation/events/MouseTracking.h"
 #include "foundation/events/RFailureAlertCommand.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/memory/SystemBlocks.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
@@ -106,6 +107,7 @@ FoundationHooks DefaultFoundationHooks() {
         [] { return static_cast<RClipboardItem*>(nullptr); },
         [](int32_t) {},
     };
+    hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;
 }
 

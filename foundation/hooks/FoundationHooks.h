@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -172,6 +173,17 @@ struct ClipboardHooks {
     void (*announceChange)(int32_t change);
 };
 
+// The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their
+// frees: locked, never moving, counted by the platform's memory status. Defaults: the
+// allocator's own platform blocks.
+struct GlobalBlockHooks {
+    // One attempt; null when refused.
+    void* (*allocate)(size_t size);
+    // Both ignore an address that is no block of theirs.
+    void (*free)(void* address);
+    size_t (*size)(void* address);
+};
+
 struct FoundationHooks {
     ApplicationHooks application;
     InputHooks input;
@@ -184,6 +196,7 @@ struct FoundationHooks {
     TextStyleHooks textStyles;
     SceneHooks scene;
     ClipboardHooks clipboard;
+    GlobalBlockHooks globalBlocks;
 };
 
 // The hooks in use; assign a field to replace one.
