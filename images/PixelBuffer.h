@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/geometry/ShortRect.h"
+#include "images/TiledImage.h"
 
 // Pixel buffers as the rectangle transfer sees them: an image tile or a caller's buffer,
 // described by where its samples lie. Samples of 8 bits or more are addressed by a
@@ -12,7 +13,6 @@
 // The layout kinds that ChannelOffset tells apart.
 inline constexpr int16_t kLayoutPlanar = 2;  // channels interleaved, further planes
 inline constexpr int16_t kLayoutTile = 3;    // a tile: the channel order, 8-bit planes above 3
-inline constexpr int kChannelOrderSize = 16;
 
 struct PixelBufferDesc {
     uint8_t* base = nullptr;
