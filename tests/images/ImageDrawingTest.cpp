@@ -103,6 +103,65 @@ TEST_F(ImageDrawingTest, EveryPowerMatchesTheReferenceScaler) {
     }
 }
 
+// Records the bitmaps drawn into it, drawing nothing.
+class RecordingPort : public TargetPort {
+public:
+    RecordingPort() : TargetPort(4, 4) {}
+    void DrawBitmap(ROffscreenBitmap*, const ShortRect& source, const ShortRect& destination,
+                    int32_t) override {
+        drawn.emplace_back(source, destination);
+    }
+    std::vector<std::pair<ShortRect, ShortRect>> drawn;
+};
+
+TEST_F(ImageDrawingTest, TheLargestEnlargementsReachThePortScaled) {
+    // 2 x 2 tiles of 64 x 64 at 32 and 64 times; the bitmap is left to draw them.
+    TImage* image = PaintedImage(100, 100, [](int32_t, int32_t) { return 0u; });
+    for (int32_t power : {5, 6}) {
+        RecordingPort port;
+        const int16_t side = int16_t(100 << power);
+        CopyImageRect(*image, &port, {0, 0, 100, 100}, {0, 0, side, side}, 0, false);
+        ASSERT_EQ(port.drawn.size(), 4u) << power;
+        EXPECT_EQ(port.drawn[0].first, (ShortRect{0, 0, 64, 64})) << power;
+        EXPECT_EQ(port.drawn[0].second,
+                  (ShortRect{0, 0, int16_t(64 << power), int16_t(64 << power)}));
+        EXPECT_EQ(port.drawn[3].first, (ShortRect{0, 0, 36, 36})) << power;
+        EXPECT_EQ(port.drawn[3].second,
+                  (ShortRect{int16_t(64 << power), int16_t(64 << power), side, side}));
+    }
+}
+
+// Paints a square in the middle of every rectangle it is asked to draw.
+class SquareProvider : public TImageContentProvider {
+public:
+    void BeforeDraw(const ShortRect& rect, RGDPort*) override { before.push_back(rect); }
+    void DrawContent(const ShortRect& rect, RGDPort* port) override {
+        port->SetPen(RGDPort::kPenCopy, RGDPort::kPenSolid, 1, 0xFFFF, 0, 0);
+        port->PaintRect({int16_t(rect.top + 10), int16_t(rect.left + 10), int16_t(rect.top + 20),
+                         int16_t(rect.left + 20)});
+    }
+    std::vector<ShortRect> before;
+};
+
+TEST_F(ImageDrawingTest, ContentProvidersDrawNewTilesThroughTheImagePort) {
+    TImage* image = NewImage(128, 128, 32, 1, 16384);
+    SquareProvider provider;
+    image->SetContentProvider(&provider);
+    TargetPort port(128, 128);
+    CopyImageRect(*image, &port, {0, 0, 128, 128}, {0, 0, 128, 128}, 0, false);
+    ASSERT_EQ(provider.before.size(), 1u);
+    EXPECT_EQ(provider.before[0], (ShortRect{0, 0, 128, 128}));
+    // The tiles never held data: the provider drew over white, nothing else was drawn.
+    EXPECT_EQ(PortColor(port, 80, 80), 0xFFFFFFu);
+    // A tile filled as new holds the provider's square, in its own part only.
+    image->MoveCursorForRead(64 + 15, 64 + 15);
+    EXPECT_EQ(image->ReadPixel32(), 0xFF0000u);
+    image->MoveCursorForRead(64 + 5, 64 + 5);
+    EXPECT_EQ(image->ReadPixel32(), image->GetFillValue());
+    CopyImageRect(*image, &port, {0, 0, 128, 128}, {0, 0, 128, 128}, 0, false);
+    EXPECT_EQ(PortColor(port, 64 + 15, 64 + 15), 0xFF0000u);
+}
+
 // A 128 x 128 image of four 64 x 64 tiles drawn at its own size.
 class TileDrawingTest : public ImageDrawingTest {
 protected:
