@@ -123,6 +123,25 @@ bool RowIsContiguous(Conversion conversion, const SideWalk& from, const SideWalk
            from.pixelStep == bytes && to.pixelStep == bytes;
 }
 
+// Packed 5-5-5 pixels to packed words, the common case, as one loop over indexes of
+// buffers that do not overlap, which the compiler vectorises.
+void WidenPacked555(const uint8_t* __restrict from, uint8_t* __restrict to, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t pixel = Load16(from + 2 * x);
+        const uint32_t red = (pixel >> 10) & 31, green = (pixel >> 5) & 31, blue = pixel & 31;
+        Store32(to + 4 * x, (red << 3 | red >> 2) << 16 | (green << 3 | green >> 2) << 8 |
+                                (blue << 3 | blue >> 2));
+    }
+}
+
+// Moves one row sample by sample; the operation is fixed for the whole row so that the
+// loop stays tight.
+template <typename Move>
+void EachSample(const uint8_t* from, uint8_t* to, ptrdiff_t fromStep, ptrdiff_t toStep,
+                int32_t width, Move move) {
+    for (int32_t x = 0; x < width; ++x, from += fromStep, to += toStep) move(from, to);
+}
+
 void ConvertRow(Conversion conversion, const uint8_t* from, uint8_t* to, const SideWalk& source,
                 const SideWalk& destination, int32_t width) {
     if (conversion == Conversion::k1To1) {
@@ -133,32 +152,42 @@ void ConvertRow(Conversion conversion, const uint8_t* from, uint8_t* to, const S
         std::memmove(to, from, size_t(width) * size_t(SampleBytes(conversion, true)));
         return;
     }
-    for (int32_t x = 0; x < width; ++x) {
-        switch (conversion) {
-            case Conversion::k8To8:
-            case Conversion::k16To8:
-                *to = *from;
-                break;
-            case Conversion::k8To16:
-                Store16(to, *from);
-                break;
-            case Conversion::k16ToWord:
-                Store32(to, Expand555(Load16(from)));
-                break;
-            case Conversion::k16To16:
-                Store16(to, Load16(from));
-                break;
-            case Conversion::k24ToWord:
-                Store32(to, uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16);
-                break;
-            case Conversion::k32To32:
-                Store32(to, Load32(from));
-                break;
-            default:
-                return;
+    const ptrdiff_t fromStep = source.pixelStep;
+    const ptrdiff_t toStep = destination.pixelStep;
+    switch (conversion) {
+        case Conversion::k8To8:
+        case Conversion::k16To8:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { *t = *f; });
+            break;
+        case Conversion::k8To16:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { Store16(t, *f); });
+            break;
+        case Conversion::k16ToWord: {
+            auto widen = [](const uint8_t* f, uint8_t* t) { Store32(t, Expand555(Load16(f))); };
+            if (fromStep == 2 && toStep == 4) {
+                WidenPacked555(from, to, width);
+            } else {
+                EachSample(from, to, fromStep, toStep, width, widen);
+            }
+            break;
         }
-        from += source.pixelStep;
-        to += destination.pixelStep;
+        case Conversion::k16To16:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { Store16(t, Load16(f)); });
+            break;
+        case Conversion::k24ToWord:
+            EachSample(from, to, fromStep, toStep, width, [](const uint8_t* f, uint8_t* t) {
+                Store32(t, uint32_t(f[0]) | uint32_t(f[1]) << 8 | uint32_t(f[2]) << 16);
+            });
+            break;
+        case Conversion::k32To32:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { Store32(t, Load32(f)); });
+            break;
+        default:
+            break;
     }
 }
 
