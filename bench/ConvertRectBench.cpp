@@ -54,9 +54,15 @@ void SetByteRate(benchmark::State& state, size_t bytes) {
         benchmark::Counter(double(bytes) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
+// Same-size moves are plain copies: a benchmark that moved something else says so.
+void CheckCopied(benchmark::State& state, const Buffers& b) {
+    if (b.to != b.from) state.SkipWithError("the rows were not copied");
+}
+
 void BM_ConvertRect8To8(benchmark::State& state) {
     Buffers b(8, 8, 1);
     for (auto _ : state) b.Convert();
+    CheckCopied(state, b);
     SetByteRate(state, b.to.size());
 }
 BENCHMARK(BM_ConvertRect8To8);
@@ -71,6 +77,7 @@ BENCHMARK(BM_Memcpy8BitRows);
 void BM_ConvertRect32To32(benchmark::State& state) {
     Buffers b(32, 32, 1);
     for (auto _ : state) b.Convert();
+    CheckCopied(state, b);
     SetByteRate(state, b.to.size());
 }
 BENCHMARK(BM_ConvertRect32To32);
