@@ -124,15 +124,23 @@ struct ResidentTiles {
                 tile->MakeResident();
                 tiles.push_back(tile);
             }
-        order.resize(tiles.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-        std::shuffle(order.begin(), order.end(), std::mt19937(42));
+        std::mt19937 random(42);
+        for (std::vector<uint32_t>& order : orders) {
+            order.resize(tiles.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+            std::shuffle(order.begin(), order.end(), random);
+        }
     }
+    // Each pass takes the next order, so that a touch never finds the list in the order
+    // of the pass before.
+    const std::vector<uint32_t>& Order(int64_t pass) const { return orders[pass % kOrders]; }
+
+    static constexpr int32_t kOrders = 8;
 
     std::unique_ptr<TileCache> cache;
     TTiledImage* image;
     std::vector<TImageTile*> tiles;
-    std::vector<uint32_t> order;
+    std::vector<uint32_t> orders[kOrders];
 };
 
 ResidentTiles& Resident() {
@@ -143,9 +151,10 @@ ResidentTiles& Resident() {
 void MakeResidentInRandomOrder(benchmark::State& state) {
     CatchFrame frame;
     ResidentTiles& resident = Resident();
+    int64_t pass = 0;
     for (auto _ : state)
-        for (uint32_t i : resident.order) resident.tiles[i]->MakeResident();
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(resident.order.size()));
+        for (uint32_t i : resident.Order(pass++)) resident.tiles[i]->MakeResident();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(resident.tiles.size()));
 }
 BENCHMARK(MakeResidentInRandomOrder)->Unit(benchmark::kMicrosecond);
 
@@ -154,11 +163,12 @@ void SpliceStdListInRandomOrder(benchmark::State& state) {
     std::list<TImageTile*> list(resident.tiles.begin(), resident.tiles.end());
     std::vector<std::list<TImageTile*>::iterator> places;
     for (auto it = list.begin(); it != list.end(); ++it) places.push_back(it);
+    int64_t pass = 0;
     for (auto _ : state) {
-        for (uint32_t i : resident.order) list.splice(list.end(), list, places[i]);
+        for (uint32_t i : resident.Order(pass++)) list.splice(list.end(), list, places[i]);
         benchmark::DoNotOptimize(list.back());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(resident.order.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(resident.tiles.size()));
 }
 BENCHMARK(SpliceStdListInRandomOrder)->Unit(benchmark::kMicrosecond);
 
@@ -166,14 +176,15 @@ BENCHMARK(SpliceStdListInRandomOrder)->Unit(benchmark::kMicrosecond);
 void SearchedListInRandomOrder(benchmark::State& state) {
     ResidentTiles& resident = Resident();
     std::vector<TImageTile*> list = resident.tiles;
+    int64_t pass = 0;
     for (auto _ : state) {
-        for (uint32_t i : resident.order) {
+        for (uint32_t i : resident.Order(pass++)) {
             auto found = std::find(list.begin(), list.end(), resident.tiles[i]);
             std::rotate(found, found + 1, list.end());
         }
         benchmark::DoNotOptimize(list.back());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(resident.order.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(resident.tiles.size()));
 }
 BENCHMARK(SearchedListInRandomOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
 

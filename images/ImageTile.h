@@ -33,6 +33,17 @@ inline constexpr int64_t kNoScratchOffset = -1;
 //
 // The records come from the tile pool (ImagePools.h) once it is registered.
 class TImageTile {
+    // Place in the cache's list of spares.
+    struct Links {
+        TImageTile* previous = nullptr;
+        TImageTile* next = nullptr;
+        bool linked = false;
+    };
+    Links spare_;
+    // Place in the cache's tile list; -1 outside it. Next to the flags, so that touching
+    // a tile reads one line of its record.
+    int32_t lruSlot_ = -1;
+
 public:
     explicit TImageTile(TTiledImage* owner);
     virtual ~TImageTile();
@@ -86,8 +97,8 @@ public:
     bool IsInUse() const { return (flags & kTileInUse) != 0; }
     bool IsSpare() const { return owner == nullptr; }
 
-    void* data = nullptr;
     uint16_t flags = 0;
+    void* data = nullptr;
     int16_t lockCount = 0;
     bool cacheManaged = true;
     RectRegion* changeRegion = nullptr;
@@ -100,16 +111,7 @@ public:
 
 private:
     friend class TileCache;
-
-    struct Links {
-        TImageTile* previous = nullptr;
-        TImageTile* next = nullptr;
-        bool linked = false;
-    };
-    // Place in the cache's tile list (least recently used first) and, for a spare
-    // record, in the cache's list of spares.
-    Links lru_;
-    Links spare_;
+    friend class LruList;
 
     TileCache* Cache() const;
     // Fills the fresh buffer from the scratch copy, else as new.

@@ -96,7 +96,7 @@ bool TileCache::CanGiveUp(const TImageTile& tile) const {
 }
 
 TImageTile* TileCache::FindVictim() const {
-    for (TImageTile* tile = tiles_.First(); tile != nullptr; tile = TileList::Next(tile))
+    for (TImageTile* tile = tiles_.First(); tile != nullptr; tile = tiles_.Next(tile))
         if (CanGiveUp(*tile)) return tile;
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "foundation/memory/PooledObject.h"
 #include "images/ImageTile.h"
 #include "images/IntrusiveList.h"
+#include "images/LruList.h"
 #include "images/ScratchFile.h"
 #include "images/ScratchSlots.h"
 
@@ -26,7 +27,7 @@ class TTiledImage;
 // that is not the user's own, or no number left has no scratch file: it never pages a
 // changed tile out, passing such tiles over.
 class TileCache : public PooledObject {
-    using TileList = IntrusiveList<TImageTile, &TImageTile::lru_>;
+    using TileList = LruList;
     using SpareList = IntrusiveList<TImageTile, &TImageTile::spare_>;
 
 public:
@@ -73,7 +74,7 @@ public:
     int32_t GetSlotCount() const { return slots_.Count(); }
     // The least recently used record first.
     const TImageTile* FirstTile() const { return tiles_.First(); }
-    static const TImageTile* NextTile(const TImageTile* tile) { return TileList::Next(tile); }
+    const TImageTile* NextTile(const TImageTile* tile) const { return tiles_.Next(tile); }
 
 private:
     void AddSpare(void* buffer);

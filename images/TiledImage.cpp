@@ -49,10 +49,7 @@ void TTiledImage::GetColorEntryRGB(int32_t, RGB16* color) const {
 
 TImageTile* TTiledImage::GetTile(int32_t column, int32_t row) {
     if (expandable_ && !InGrid(gridBounds_, column, row)) GrowTileGrid(column, row);
-    if (tileTable_ == nullptr) return nullptr;
-    const int32_t index =
-        GridColumns() * (row - gridBounds_.firstRow) + (column - gridBounds_.firstColumn);
-    return tileTable_[index];
+    return FindTile(column, row);
 }
 
 TImageTile* TTiledImage::FindTile(int32_t column, int32_t row) const {
@@ -235,7 +232,10 @@ void TTiledImage::GetFormat(int16_t* channels, int16_t* bitsPerChannel, int16_t*
 }
 
 void TTiledImage::SetChannelName(int32_t index, const std::string& name) {
-    if (index < 1) return;
+    if (index < 1 || index > kChannelOrderSize) {
+        Fail();
+        return;
+    }
     if (channelNames_.size() < static_cast<size_t>(index)) channelNames_.resize(index);
     channelNames_[index - 1] = name.substr(0, kChannelNameLimit);
 }

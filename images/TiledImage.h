@@ -45,7 +45,11 @@ inline constexpr size_t kChannelNameLimit = 31;
 //   depth 24 and 32         four 8-bit channels in the 32-bit word 0x00RRGGBB: logical
 //                           channels 0, 1, 2, 3 in bytes 2, 1, 0, 3
 //   more than one plane     four interleaved 8-bit channels as for depth 32, and channel
-//                           c >= 4 an 8-bit plane c x plane size bytes into the buffer
+//                           c >= 4 an 8-bit plane c x plane size bytes into the buffer,
+//                           rows of tile width bytes (tile row bytes / 4)
+//
+// Pixel (x, y) of a tile lies y x tile row bytes into its buffer (the interleaved part of
+// a plane image too); a plane's pixel lies c x plane size + y x tile width + x into it.
 //
 // Tile row bytes are a multiple of 4. Tile (column, row) covers the image pixels from
 // origin + (column x tile width, row x tile height); the last column and row may reach
@@ -76,8 +80,8 @@ public:
     virtual void CreateImagePort() {}
     // Zeros here.
     virtual void GetColorEntryRGB(int32_t index, RGB16* color) const;
-    // The record of the cell; an expandable grid grows to hold it. Other images do no
-    // range check.
+    // The record of the cell; an expandable grid grows to hold it (-1 for a cell beyond
+    // 16 bits). Null for a cell outside another image's grid.
     virtual TImageTile* GetTile(int32_t column, int32_t row);
     // Before the image is drawn into a port; nothing here.
     virtual void DrawHook(const ShortRect& rect, RGDPort* port);
@@ -109,7 +113,8 @@ public:
     void SetExpandable(bool expandable) { expandable_ = expandable; }
 
     void GetFormat(int16_t* channels, int16_t* bitsPerChannel, int16_t* planes) const;
-    // Names from index 1; the array grows with empty names. Names are cut at 31 bytes.
+    // Names from index 1 to 16 (-1 for another); the array grows with empty names. Names
+    // are cut at 31 bytes.
     void SetChannelName(int32_t index, const std::string& name);
     // Null for index 0 or beyond the array.
     const std::string* GetChannelName(int32_t index) const;
@@ -154,7 +159,8 @@ public:
     bool IsSingleBlock() const { return singleBlock_; }
     bool OwnsCache() const { return ownsCache_; }
     bool HasTiles() const { return tileTable_ != nullptr; }
-    // The record at (column, row) of a grid that holds it; null outside the grid.
+    // The record at (column, row) of a grid that holds it; null outside the grid, which
+    // never grows here.
     TImageTile* FindTile(int32_t column, int32_t row) const;
 
     // The pixel cursor. Moving answers false outside the image (and outside the grid of

@@ -80,6 +80,8 @@ TEST_F(TiledImageTest, GridCoversTheImageAndReachesPast) {
     TImageTile stranger(nullptr);
     image->GetTileRect(&stranger, &rect);
     EXPECT_TRUE(rect.IsZero());
+    EXPECT_EQ(image->GetTile(2, 0), nullptr);
+    EXPECT_EQ(image->GetTile(0, -1), nullptr);
 }
 
 // Refused set-ups raise -1 before anything is allocated and leave the image as it was.
@@ -206,6 +208,7 @@ TEST_F(TiledImageTest, ColourTablesAndChannelNames) {
     EXPECT_EQ(*image->GetChannelName(3), "Depth of field and a name longe");
     EXPECT_EQ(image->GetChannelName(0), nullptr);
     EXPECT_EQ(image->GetChannelName(4), nullptr);
+    EXPECT_EQ(RaisedCode([&] { image->SetChannelName(0x7FFFFFFF, "far"); }), kFailGeneral);
     int32_t h, v;
     image->GetDeviceResolution(&h, &v);
     EXPECT_EQ(h, 0x480000);
