@@ -10,6 +10,7 @@
 #include "images/Image.h"
 #include "images/ImagePools.h"
 #include "images/ImageTile.h"
+#include "images/PixelGeometry.h"
 #include "images/TileIterator.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/ports/ROffscreenBitmap.h"
@@ -31,14 +32,6 @@ int32_t PowerForRatio(int32_t ratio) {
 
 int16_t Scale(int32_t value, int32_t power) {
     return WrapShort(power >= 0 ? value * (1 << power) : value >> -power);
-}
-
-bool HoldsData(const TImageTile& tile) {
-    return (tile.flags & (kTileResident | kTileInScratch)) != 0;
-}
-
-bool IsEmpty(const ShortRect& rect) {
-    return rect.left >= rect.right || rect.top >= rect.bottom;
 }
 
 // Puts the image's bounds back however the drawing ends.
@@ -68,7 +61,7 @@ void DrawCell(TImage& image, RGDPort* port, TileGridIterator& cells, TImageTile*
     image.SetBoundsRect(cell);
     ShortRect part = {std::max(source.top, cell.top), std::max(source.left, cell.left),
                       std::min(source.bottom, cell.bottom), std::min(source.right, cell.right)};
-    if (IsEmpty(part)) return;
+    if (IsEmptyRect(part)) return;
     if (options.fullWidth) {
         part.left = cell.left;
         part.right = cell.right;
@@ -82,7 +75,7 @@ void DrawCell(TImage& image, RGDPort* port, TileGridIterator& cells, TImageTile*
         ((tile->flags & kTileChangedSinceDrawn) == 0 || (tile->flags & kTileInUse) != 0)) {
         return;
     }
-    if (HoldsData(*tile)) {
+    if (tile->HoldsData()) {
         const ShortRect inTile = {WrapShort(part.top - cell.top), WrapShort(part.left - cell.left),
                                   WrapShort(part.bottom - cell.top),
                                   WrapShort(part.right - cell.left)};
@@ -181,7 +174,7 @@ void CopyImageRect(TImage& image, RGDPort* port, const ShortRect& source,
 
 void CopyImageRectWithOptions(TImage& image, RGDPort* port, const ShortRect& source,
                               const ShortRect& destination, const ImageDrawOptions& options) {
-    if (IsEmpty(source) || IsEmpty(destination)) return;
+    if (IsEmptyRect(source) || IsEmptyRect(destination)) return;
     Placement at;
     at.power =
         ScalePower(source.right - source.left, source.bottom - source.top,

@@ -6,6 +6,7 @@
 #include "foundation/failure/Failure.h"
 #include "images/Image.h"
 #include "images/ImageTile.h"
+#include "images/PixelGeometry.h"
 #include "images/TileIterator.h"
 #include "images/TilePixels.h"
 
@@ -21,10 +22,6 @@ ShortRect Intersect(const ShortRect& a, const ShortRect& b) {
 ShortRect Offset(const ShortRect& rect, int32_t dh, int32_t dv) {
     return {WrapShort(rect.top + dv), WrapShort(rect.left + dh), WrapShort(rect.bottom + dv),
             WrapShort(rect.right + dh)};
-}
-
-bool IsEmpty(const ShortRect& rect) {
-    return rect.left >= rect.right || rect.top >= rect.bottom;
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ void TImagePort::DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) {
         ShortRect cell;
         cells.GetCellRect(&cell);
         const ShortRect clip = Intersect(tileClip_, Offset(bounds, -cell.left, -cell.top));
-        if (IsEmpty(clip)) continue;
+        if (IsEmptyRect(clip)) continue;
         const ShortPoint points[2] = {{WrapShort(h1 - cell.left), WrapShort(v1 - cell.top)},
                                       {WrapShort(h2 - cell.left), WrapShort(v2 - cell.top)}};
         LineBufferDesc map = tileMap_;
@@ -105,7 +102,7 @@ void TImagePort::PenPixelBytes(uint8_t* pixel) const {
 
 void TImagePort::PaintRect(const ShortRect& rect) {
     const ShortRect area = Intersect(rect, image_.GetBounds());
-    if (IsEmpty(area)) return;
+    if (IsEmptyRect(area)) return;
     uint8_t pixel[4] = {};
     PenPixelBytes(pixel);
     TileGridIterator cells(image_, area);
@@ -114,6 +111,6 @@ void TImagePort::PaintRect(const ShortRect& rect) {
         ShortRect cell;
         cells.GetCellRect(&cell);
         const ShortRect part = Intersect(tileClip_, Offset(area, -cell.left, -cell.top));
-        if (!IsEmpty(part)) SetTilePixels(*tile, part, pixel);
+        if (!IsEmptyRect(part)) SetTilePixels(*tile, part, pixel);
     }
 }

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool HoldsData(const TImageTile& tile) {
-    return (tile.flags & (kTileResident | kTileInScratch)) != 0;
-}
-
 struct SearchRect {
     int32_t top, left, bottom, right;
     bool IsEmpty() const { return top >= bottom || left >= right; }
@@ -30,7 +26,7 @@ void TTiledImage::EraseRect(const ShortRect& rect) {
             tile->Discard();
             continue;
         }
-        if (HoldsData(*tile)) tile->ClearRect(part, origin);
+        if (tile->HoldsData()) tile->ClearRect(part, origin);
     }
 }
 
@@ -55,7 +51,7 @@ void TTiledImage::FindContentBounds(const ShortRect& rect, ShortRect* bounds) {
     int32_t firstRow = INT32_MAX, lastRow = INT32_MIN;
     TileGridIterator cells(*this);
     for (TImageTile* tile = cells.First(); tile != nullptr; tile = cells.Next()) {
-        if (!HoldsData(*tile)) continue;
+        if (!tile->HoldsData()) continue;
         firstColumn = std::min<int32_t>(firstColumn, cells.GetColumn());
         lastColumn = std::max<int32_t>(lastColumn, cells.GetColumn());
         firstRow = std::min<int32_t>(firstRow, cells.GetRow());

@@ -96,6 +96,8 @@ public:
     bool IsChanged() const { return (flags & kTileChanged) != 0; }
     bool IsInUse() const { return (flags & kTileInUse) != 0; }
     bool IsSpare() const { return owner == nullptr; }
+    // Resident or in the scratch file: not a tile that reads as new.
+    bool HoldsData() const { return (flags & (kTileResident | kTileInScratch)) != 0; }
 
     uint16_t flags = 0;
     void* data = nullptr;

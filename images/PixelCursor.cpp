@@ -6,25 +6,8 @@
 #include <cstring>
 
 #include "images/ImageTile.h"
+#include "images/PixelGeometry.h"
 #include "images/TiledImage.h"
-
-namespace {
-
-int32_t FloorDiv(int32_t value, int32_t divisor) {
-    const int32_t quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
-bool HoldsData(const TImageTile* tile) {
-    return tile != nullptr && (tile->flags & (kTileResident | kTileInScratch)) != 0;
-}
-
-// The bits of a pixel of 1, 2 or 4 bits inside the top of a byte.
-uint8_t SubByteMask(int16_t depth) {
-    return uint8_t(0xFF00 >> depth);
-}
-
-}  // namespace
 
 int32_t TTiledImage::CursorPixelBytes() const {
     if (depth_ == 16) return 2;
@@ -40,8 +23,8 @@ bool TTiledImage::PlaceCursor(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || tileWidth_ <= 0 || tileHeight_ <= 0) {
         return false;
     }
-    const int32_t column = FloorDiv(x - origin_.h, tileWidth_);
-    const int32_t row = FloorDiv(y - origin_.v, tileHeight_);
+    const int32_t column = FloorDivide(x - origin_.h, tileWidth_);
+    const int32_t row = FloorDivide(y - origin_.v, tileHeight_);
     cursor_.tileX = x - origin_.h - column * tileWidth_;
     cursor_.tileY = y - origin_.v - row * tileHeight_;
     // Only an expandable grid grows for a cell; any other answers none outside it.
@@ -80,7 +63,7 @@ uint8_t* TTiledImage::CursorPixel(bool forWrite) {
     if (forWrite) {
         if (!tile->IsResident() || !tile->IsChanged()) tile->PrepareForWrite();
     } else {
-        if (!HoldsData(tile)) return nullptr;
+        if (!tile->HoldsData()) return nullptr;
         if (!tile->IsResident()) tile->MakeResident();
     }
     uint8_t* pixel = static_cast<uint8_t*>(tile->data) + cursor_.offset;
@@ -93,7 +76,7 @@ void TTiledImage::WritePixel(const uint8_t* pixel) {
     if (target == nullptr) return;
     if (depth_ < 8) {
         const int shift = depth_ * (cursor_.tileX % (8 / depth_));
-        const uint8_t mask = uint8_t(SubByteMask(depth_) >> shift);
+        const uint8_t mask = uint8_t(TopBitsMask(depth_) >> shift);
         *target = uint8_t((*target & ~mask) | ((pixel[0] >> shift) & mask));
         return;
     }
@@ -123,7 +106,7 @@ void TTiledImage::ReadPixel(uint8_t* pixel) {
     }
     if (depth_ < 8) {
         const int shift = depth_ * (cursor_.tileX % (8 / depth_));
-        pixel[0] = uint8_t((*source << shift) & SubByteMask(depth_));
+        pixel[0] = uint8_t((*source << shift) & TopBitsMask(depth_));
         return;
     }
     std::memcpy(pixel, source, size_t(CursorPixelBytes()));
@@ -159,7 +142,7 @@ void TTiledImage::ReadBackground(uint8_t* pixel) const {
     uint8_t fill[4];
     std::memcpy(fill, &fillValue_, 4);
     if (depth_ < 8) {
-        pixel[0] = uint8_t(fill[0] & SubByteMask(depth_));
+        pixel[0] = uint8_t(fill[0] & TopBitsMask(depth_));
         return;
     }
     std::memcpy(pixel, fill, size_t(CursorPixelBytes()));
@@ -168,6 +151,6 @@ void TTiledImage::ReadBackground(uint8_t* pixel) const {
 bool TTiledImage::IsBackgroundPixel(const uint8_t* pixel) const {
     uint8_t background[4] = {};
     ReadBackground(background);
-    if (depth_ < 8) return (pixel[0] & SubByteMask(depth_)) == background[0];
+    if (depth_ < 8) return (pixel[0] & TopBitsMask(depth_)) == background[0];
     return std::memcmp(pixel, background, size_t(CursorPixelBytes())) == 0;
 }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/failure/Failure.h"
-#include "foundation/memory/Memory.h"
 #include "images/ImageTile.h"
 #include "images/PixelBuffer.h"
 #include "images/TileIterator.h"
@@ -61,10 +59,6 @@ void TransferPart(TImageTile& tile, const ShortRect& part, const PixelBufferDesc
         ConvertRect(source, destination, intoBuffer ? tileOrigin : ShortPoint{},
                     intoBuffer ? ShortPoint{} : tileOrigin, size, one);
     }
-}
-
-bool HoldsData(const TImageTile& tile) {
-    return (tile.flags & (kTileResident | kTileInScratch)) != 0;
 }
 
 // Colour indexes of a tile's part as table entries 0x00RRGGBB, one per buffer pixel;
@@ -171,7 +165,7 @@ void TTiledImage::ReadRect(const ShortRect& rect, const PixelBufferDesc& buffer,
         const PixelBufferDesc at = BufferAt(buffer, rect, origin, part);
         if (!expand) {
             tile->ReadInto(part, at, range);
-        } else if (HoldsData(*tile)) {
+        } else if (tile->HoldsData()) {
             tile->MakeResident();
             TileLock lock(*tile);
             ExpandIndexes(*tile, part, at);

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "images/PixelGeometry.h"
 #include "images/TiledImage.h"
 
-namespace {
-
-int32_t FloorDiv(int32_t value, int32_t divisor) {
-    const int32_t quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TileIterator::TileIterator(TTiledImage& image, const ShortRect& rect) : image_(image) {
     const ShortPoint origin = image.GetOrigin();
@@ -122,12 +116,12 @@ TileGridIterator::TileGridIterator(TTiledImage& image, const ShortRect& rect)
     const int32_t tileWidth = image.GetTileWidth();
     const int32_t tileHeight = image.GetTileHeight();
     firstColumn_ =
-        int16_t(std::max<int32_t>(firstColumn_, FloorDiv(rect.left - origin.h, tileWidth)));
+        int16_t(std::max<int32_t>(firstColumn_, FloorDivide(rect.left - origin.h, tileWidth)));
     lastColumn_ =
-        int16_t(std::min<int32_t>(lastColumn_, FloorDiv(rect.right - origin.h - 1, tileWidth)));
-    firstRow_ = int16_t(std::max<int32_t>(firstRow_, FloorDiv(rect.top - origin.v, tileHeight)));
+        int16_t(std::min<int32_t>(lastColumn_, FloorDivide(rect.right - origin.h - 1, tileWidth)));
+    firstRow_ = int16_t(std::max<int32_t>(firstRow_, FloorDivide(rect.top - origin.v, tileHeight)));
     lastRow_ =
-        int16_t(std::min<int32_t>(lastRow_, FloorDiv(rect.bottom - origin.v - 1, tileHeight)));
+        int16_t(std::min<int32_t>(lastRow_, FloorDivide(rect.bottom - origin.v - 1, tileHeight)));
     column_ = firstColumn_;
     row_ = firstRow_;
 }

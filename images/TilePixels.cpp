@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "images/ImageTile.h"
+#include "images/PixelGeometry.h"
 #include "images/TiledImage.h"
 
 void SetTilePixels(TImageTile& tile, const ShortRect& part, const uint8_t* pixel) {
@@ -19,7 +20,7 @@ void SetTilePixels(TImageTile& tile, const ShortRect& part, const uint8_t* pixel
                 continue;
             }
             const int shift = depth * (x % (8 / depth));
-            const uint8_t mask = uint8_t(uint8_t(0xFF00 >> depth) >> shift);
+            const uint8_t mask = uint8_t(TopBitsMask(depth) >> shift);
             uint8_t& target = row[x * depth / 8];
             target = uint8_t((target & ~mask) | ((pixel[0] >> shift) & mask));
         }

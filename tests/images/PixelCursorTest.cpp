@@ -91,7 +91,7 @@ TEST_F(PixelCursorTest, OutsideTheImageWritesNothingAndReadsTheBackground) {
         }
         TileGridIterator cells(*image);
         for (TImageTile* tile = cells.First(); tile != nullptr; tile = cells.Next()) {
-            EXPECT_FALSE(HoldsData(tile)) << c.depth;
+            EXPECT_FALSE(tile->HoldsData()) << c.depth;
         }
     }
 }

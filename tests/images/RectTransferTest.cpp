@@ -119,7 +119,7 @@ TEST_F(RectTransferTest, ErasingDiscardsWholeTilesAndClearsParts) {
     image->SetContentProvider(&provider);
     // The first tile wholly, a strip of the second.
     image->EraseRect({0, 0, int16_t(tw), int16_t(tw + 3)});
-    EXPECT_FALSE(HoldsData(image->FindTile(0, 0)));
+    EXPECT_FALSE(image->FindTile(0, 0)->HoldsData());
     ASSERT_EQ(provider.drawn.size(), 1u);
     EXPECT_EQ(provider.drawn[0], (ShortRect{0, tw, tw, int16_t(tw + 3)}));
     const uint8_t background = uint8_t(image->GetFillValue());
@@ -131,7 +131,7 @@ TEST_F(RectTransferTest, ErasingDiscardsWholeTilesAndClearsParts) {
     image->EraseRect({0, 0, 100, 100});
     TileGridIterator cells(*image);
     for (TImageTile* tile = cells.First(); tile != nullptr; tile = cells.Next()) {
-        EXPECT_FALSE(HoldsData(tile));
+        EXPECT_FALSE(tile->HoldsData());
     }
     image->MoveCursorForRead(99, 99);
     EXPECT_EQ(image->ReadPixel8(), background);
@@ -203,7 +203,7 @@ TEST_F(RectTransferTest, ScaledCopiesAverageAndOnlyReadTheSource) {
     CopyImageScaled(*source, *untouched, {0, 0, 100, 100}, {0, 0, 0, 50});
     TileGridIterator none(*untouched);
     for (TImageTile* tile = none.First(); tile != nullptr; tile = none.Next()) {
-        EXPECT_FALSE(HoldsData(tile));
+        EXPECT_FALSE(tile->HoldsData());
     }
 }
 

@@ -68,8 +68,4 @@ struct TestBuffer {
     PixelBufferDesc desc;
 };
 
-inline bool HoldsData(const TImageTile* tile) {
-    return (tile->flags & (kTileResident | kTileInScratch)) != 0;
-}
-
 }  // namespace
