@@ -124,13 +124,13 @@ bool RowIsContiguous(Conversion conversion, const SideWalk& from, const SideWalk
 }
 
 // Packed 5-5-5 pixels to packed words, the common case, as one loop over indexes of
-// buffers that do not overlap, which the compiler vectorises.
+// buffers that do not overlap, which the compiler vectorises. Each component k moves to
+// k << 3 in its byte; k >> 2 is then the top three bits of that byte brought down.
 void WidenPacked555(const uint8_t* __restrict from, uint8_t* __restrict to, int32_t width) {
     for (int32_t x = 0; x < width; ++x) {
         const uint32_t pixel = Load16(from + 2 * x);
-        const uint32_t red = (pixel >> 10) & 31, green = (pixel >> 5) & 31, blue = pixel & 31;
-        Store32(to + 4 * x, (red << 3 | red >> 2) << 16 | (green << 3 | green >> 2) << 8 |
-                                (blue << 3 | blue >> 2));
+        const uint32_t high = (pixel & 0x7C00) << 9 | (pixel & 0x03E0) << 6 | (pixel & 0x001F) << 3;
+        Store32(to + 4 * x, high | ((high >> 5) & 0x070707));
     }
 }
 
