@@ -219,3 +219,19 @@ type RWindow : RViewFields {
         any view;
     } = {};
 }
+
+// The file types that the open and save dialogs offer: for each, its type code, its name
+// (at most 31 characters), values that are read and ignored, and its extensions as
+// four-character codes padded with blanks ('TXT ', 'BM  '); a fourth character is dropped.
+type 'FTYP' {
+    array types: count16 {
+        code4 type;
+        cstring name;
+        array values: count16 {
+            int32 value;
+        } = {};
+        array extensions: count16 {
+            code4 extension;
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "framework/application/AllocationCallbackPause.h"
 #include "framework/application/RApplication.h"
+#include "framework/application/RFileListCommands.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/documents/RDocument.h"
 #include "framework/windows/RWindow.h"
@@ -112,6 +113,7 @@ bool RApplication::DoMenuCommand(int32_t number) {
     int16_t menuID = 0;
     int16_t item = 0;
     CommandToMenuItem(number, &menuID, &item);
+    if (OpenRecentFile(menuID, item)) return true;
     if (menuID == kWindowMenuID && firstWindowItem_ > 0 && item >= firstWindowItem_) {
         for (int32_t index = 1; index <= windows_.Count(); ++index) {
             auto* window = static_cast<RWindow*>(windows_.At(index));
@@ -150,7 +152,7 @@ bool RApplication::DoMenuCommand(int32_t number) {
             PointerList files;
             uint32_t type = defaultFileType_;
             if (ChooseFilesToOpen(number, &files, &type)) {
-                QueueCommand(new ROpenDocumentsCommand(number, this, files, type));
+                QueueCommand(new ROpenDocumentsCommand(number, files, type));
             }
             return true;
         }
@@ -197,6 +199,7 @@ void RApplication::PrepareMenus() {
     PrepareWindowMenu();
     RCommandContext::PrepareMenus();
     EnableApplicationCommands();
+    UpdateRecentFilesMenu();
 }
 
 void RApplication::PrepareWindowMenu() {

@@ -12,6 +12,7 @@
 #include "foundation/utilities/UISettings.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RTooltipBehavior.h"
+#include "framework/application/RFileListCommands.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/documents/DocumentCodes.h"

@@ -3,10 +3,12 @@
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
+#include "framework/application/AllocationCallbackPause.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/documents/RDocument.h"
 #include "framework/documents/RFileDocument.h"
@@ -16,6 +18,7 @@
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/PlatformModal.h"
+#include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "winsys/api/Windows.h"
 
@@ -230,6 +233,35 @@ void RApplication::EnableTooltips(bool on) {
     RTooltipBehavior* tooltips = GetTooltips();
     if (tooltips == nullptr) return;
     tooltips->HideTip(on);
+}
+
+void RApplication::ReportFailure(int16_t code, int32_t message) {
+    if (message == kSilentCancelMessage) return;
+    // The alert allocates; a callback that reports low memory must not run inside it.
+    AllocationCallbackPause pause;
+    ShowFailureAlert(code, message);
+}
+
+int32_t RApplication::GetOpenKind(RFileSpec*) {
+    return 20;
+}
+
+void RApplication::GetDefaultFrame(ShortRect* rect) {
+    constexpr int16_t kInset = 20;
+    constexpr int16_t kSmallScreenHeight = 480;
+    constexpr int16_t kSmallScreenDrop = 30;
+    ShortRect screen;
+    GetScreenRect(&screen);
+    *rect = screen;
+    rect->Inset({kInset, kInset});
+    if (screen.bottom - screen.top <= kSmallScreenHeight)
+        rect->bottom = WrapShort(rect->bottom + kSmallScreenDrop);
+}
+
+void RApplication::ApplyDefaultFrame() {
+    ShortRect frame;
+    GetDefaultFrame(&frame);
+    SetFrameRect(frame, true);
 }
 
 void RApplication::GetFrameRect(ShortRect* rect) {

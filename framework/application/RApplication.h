@@ -180,11 +180,12 @@ public:
     // Ends the start-up without an alert.
     [[noreturn]] static void RaiseSilentFailure();
 
-    // Frame window pass-throughs to the shell.
-    void GetFrameRect(ShortRect* rect);
-    void SetFrameRect(const ShortRect& rect, bool show);
-    void SetFrameShowState(int16_t state);
-    int16_t GetFrameShowState();
+    // The frame window, through the platform shell. States: 1 normal, 2 maximised, 3
+    // minimised.
+    virtual void GetFrameRect(ShortRect* rect);
+    virtual void SetFrameRect(const ShortRect& rect, bool show);
+    virtual void SetFrameShowState(int16_t state);
+    virtual int16_t GetFrameShowState();
     void GetFrameClientRect(ShortRect* rect);
     void SetFrameClientSize(int16_t width, int16_t height);
     int16_t GetFrameClientWidth() const { return frameClientWidth_; }

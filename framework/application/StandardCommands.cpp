@@ -1,7 +1,6 @@
 #include "framework/application/StandardCommands.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/files/RFileSpec.h"
 #include "framework/application/RApplication.h"
 
 RApplicationCommand::RApplicationCommand(int32_t number, RApplication* application)
@@ -13,22 +12,6 @@ void RAboutCommand::DoIt() {
 
 void RNewDocumentCommand::DoIt() {
     application_->NewUntitledDocument(number_);
-}
-
-RFileListCommand::RFileListCommand(int32_t number, RApplication* application,
-                                   const PointerList& files)
-    : RApplicationCommand(number, application), files_(files.Clone()) {}
-
-RFileListCommand::~RFileListCommand() {
-    files_.DisposeAll([](void* file) { delete static_cast<RFileSpec*>(file); });
-}
-
-ROpenDocumentsCommand::ROpenDocumentsCommand(int32_t number, RApplication* application,
-                                             const PointerList& files, uint32_t type)
-    : RFileListCommand(number, application, files), type_(type) {}
-
-void ROpenDocumentsCommand::DoIt() {
-    application_->OpenDocuments(number_, &files_, type_);
 }
 
 void RQuitCommand::DoIt() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/containers/PointerList.h"
 #include "foundation/events/RCommand.h"
 
 class RApplication;
@@ -28,29 +27,6 @@ class RNewDocumentCommand final : public RApplicationCommand {
 public:
     using RApplicationCommand::RApplicationCommand;
     void DoIt() override;
-};
-
-// A command over its own copy of a list of file specifications. The specifications are
-// the command's until it hands them over; those it still holds go with it.
-class RFileListCommand : public RApplicationCommand {
-public:
-    RFileListCommand(int32_t number, RApplication* application, const PointerList& files);
-    ~RFileListCommand() override;
-
-protected:
-    PointerList files_;
-};
-
-// Opens files: the Open commands (20 to 29), a document kind for dropped files and the
-// command line, 43 for a recent file. The documents take the specifications over.
-class ROpenDocumentsCommand final : public RFileListCommand {
-public:
-    ROpenDocumentsCommand(int32_t number, RApplication* application, const PointerList& files,
-                          uint32_t type);
-    void DoIt() override;
-
-private:
-    uint32_t type_;
 };
 
 // Quit (36): unless quitting is blocked, the quitting flag is set and the application quits;

@@ -1,12 +1,6 @@
 #include "framework/documents/RFileHandler.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
@@ -14,53 +8,11 @@
 #include "foundation/streams/RFileStream.h"
 #include "framework/application/RApplication.h"
 #include "framework/documents/DocumentCodes.h"
+#include "framework/documents/FileReplacement.h"
 #include "framework/documents/RFileDocument.h"
 #include "winsys/api/WinFiles.h"
-#include "winsys/api/WinsysPaths.h"
 
 namespace {
-
-constexpr int kTempNameTries = 100;
-
-std::string PosixPathOf(const RString& path) {
-    std::string posix;
-    if (ResolveWin32Path(path.GetBuffer(), posix) != 0 || posix.empty()) RaiseFailure(kFailIO, 0);
-    return posix;
-}
-
-// Creates the file only when no file of that name exists; false when one does.
-bool CreateExclusively(const std::string& posix, const std::string& permissionsFrom) {
-    struct stat target {};
-    const bool hasTarget = stat(permissionsFrom.c_str(), &target) == 0;
-    const int fd = open(posix.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) return false;
-        RaiseFailure(kFailIO, 0);
-    }
-    const bool permitted = !hasTarget || fchmod(fd, target.st_mode & 07777) == 0;
-    close(fd);
-    if (!permitted) {
-        unlink(posix.c_str());
-        RaiseFailure(kFailIO, 0);
-    }
-    return true;
-}
-
-// Puts the new file's bytes on the disk before it replaces anything.
-void SyncToDisk(const std::string& posix) {
-    const int fd = open(posix.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && fsync(fd) == 0;
-    if (fd >= 0) close(fd);
-    if (!synced) RaiseFailure(kFailIO, 0);
-}
-
-void SyncFolder(const std::string& posix) {
-    const std::string folder = posix.substr(0, posix.rfind('/') + 1);
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
 
 bool HasSeparator(const RString& name) {
     const std::string_view text(name.GetBuffer(), static_cast<size_t>(name.GetByteLength()));
@@ -121,33 +73,7 @@ void RFileHandler::CloseFile() {
 }
 
 void RFileHandler::MakeTempFileName(RFileSpec* target, RString& path) {
-    RString255 targetPath;
-    target->GetPath(targetPath);
-    RString255 name;
-    target->GetName(name);
-    RString255 folder;
-    target->GetFolderPath(folder);
-    std::string base(name.GetBuffer(), static_cast<size_t>(name.GetByteLength()));
-    if (const size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
-    // Room for the number and the extension.
-    const int32_t room = target->GetMaxNameLength() - 8;
-    if (room > 0 && base.size() > static_cast<size_t>(room)) base.resize(static_cast<size_t>(room));
-    const std::string targetPosix = PosixPathOf(targetPath);
-    for (int n = 0; n < kTempNameTries; ++n) {
-        const std::string candidate = base + (n == 0 ? "" : "~" + std::to_string(n)) + ".tmp";
-        if (strcasecmp(candidate.c_str(), name.GetBuffer()) == 0) continue;
-        RString255 full;
-        full.Assign(folder);
-        RString255 tail;
-        tail.AssignNulTerminated(candidate.c_str());
-        full.Append(tail);
-        if (full.GetByteLength() != folder.GetByteLength() + tail.GetByteLength())
-            return RaiseFailure(kFailIO, 0);
-        if (!CreateExclusively(PosixPathOf(full), targetPosix)) continue;
-        path.Assign(full);
-        return;
-    }
-    RaiseFailure(kFailIO, 0);
+    CreateFileBeside(*FailIfNull(target), path);
 }
 
 bool RFileHandler::AskSaveFile(int32_t command, RFileSpec* file, PointerList* types,
@@ -254,7 +180,6 @@ void RFileHandler::WriteReplacing(bool copy, RFileSpec* file, uint32_t type) {
     file->GetPath(target);
     RString255 temporary;
     MakeTempFileName(file, temporary);
-    const std::string temporaryPosix = PosixPathOf(temporary);
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         file->SetPath(temporary.GetBuffer(), false);
         if (!document_->WritesWholeFile(0, type)) {
@@ -263,16 +188,13 @@ void RFileHandler::WriteReplacing(bool copy, RFileSpec* file, uint32_t type) {
         }
         WriteDocumentData(file, type, copy);
         file->CloseStream();
-        SyncToDisk(temporaryPosix);
         if (!copy) CloseFile();
         document_->AfterWrite(file, type, copy);
-        const std::string targetPosix = PosixPathOf(target);
-        if (std::rename(temporaryPosix.c_str(), targetPosix.c_str()) != 0) RaiseFailure(kFailIO, 0);
-        SyncFolder(targetPosix);
+        ReplaceWithFile(temporary, target);
     });
     if (failure) {
         CatchFailure([&] { file->CloseStream(); });
-        unlink(temporaryPosix.c_str());
+        DiscardNewFile(temporary);
     }
     file->SetPath(target.GetBuffer(), false);
     if (failure) RaiseFailure(failure->code, failure->message);

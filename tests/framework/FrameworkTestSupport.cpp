@@ -16,6 +16,7 @@
 #include "platform/ports/RGDPort.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
+#include "platform/shell/RPlatformShell.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/SystemPalette.h"
 
@@ -67,12 +68,15 @@ void JournalDrawer::AddOutset(ShortRect* rect) {
     rect->Inset({static_cast<int16_t>(-outset_), static_cast<int16_t>(-outset_)});
 }
 
-TestApplication::TestApplication() {
+// The tests' application has a shell that reaches no platform: what it would ask of one
+// raises -3.
+TestApplication::TestApplication() : RApplication(new RPlatformShell(nullptr)) {
     target_ = this;
 }
 
 TestApplication::~TestApplication() {
     RemoveQueuedItemsFor(nullptr);
+    delete GetShell();
 }
 
 void TestApplication::SetTarget(REventHandler* handler) {

@@ -64,7 +64,7 @@ private:
 
 // The application behind the framework's application face: it keeps its target, its
 // queue and what it was asked.
-class TestApplication final : public RApplication {
+class TestApplication : public RApplication {
 public:
     TestApplication();
     ~TestApplication() override;
