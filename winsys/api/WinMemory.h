@@ -22,3 +22,17 @@ BOOL GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Null on success, the block itself when it is not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// The machine's memory as the program sees it; the address space is what the process's
+// limit (or the 47-bit user space without one) leaves beside what it maps already.
+struct MEMORYSTATUS {
+    DWORD dwLength;
+    DWORD dwMemoryLoad;
+    size_t dwTotalPhys;
+    size_t dwAvailPhys;
+    size_t dwTotalPageFile;
+    size_t dwAvailPageFile;
+    size_t dwTotalVirtual;
+    size_t dwAvailVirtual;
+};
+void GlobalMemoryStatus(MEMORYSTATUS* status);

@@ -1,0 +1,4 @@
+#include "platform/shell/RWinPlatformShell.h"
+REvent* RWinPlatformShell::GetNextEvent(bool) {
+    return nullptr;
+}
