@@ -7,3 +7,5 @@ class VelmoraApplication final : public RApplication {
 public:
     RDocument* NewDocument(int32_t kind, RFileSpec* file, uint32_t type) override;
 };
+
+REntryApplication* NewVelmoraApplication();

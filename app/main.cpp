@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/StandInApplication.h"
+#include "app/VelmoraApplication.h"
 #include "platform/entry/ApplicationFactory.h"
 #include "platform/entry/WinMain.h"
 #include "winsys/api/WinBase.h"
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
         commandLine.clear();
     }
     UseX11DisplayIfAvailable();
-    SetApplicationFactory(NewStandInApplication);
+    SetApplicationFactory(NewVelmoraApplication);
     return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

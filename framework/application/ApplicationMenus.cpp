@@ -54,13 +54,9 @@ void RApplication::FreeMenus() {
 }
 
 void RApplication::ReadPopupMenus(int16_t menuID) {
-    RResourceHandle* menu = FailIfNull(GetResource(kCommandMenuType, menuID));
-    std::optional<CaughtFailure> failure = CatchFailure([&] {
-        RResourceStream stream(*menu);
-        GetPopUpMenuBar()->AddMenuFromStream(stream, -1, false);
-    });
-    delete menu;
-    if (failure) RaiseFailure(failure->code, failure->message);
+    // The stream owns the handle.
+    RResourceStream stream(FailIfNull(GetResource(kCommandMenuType, menuID)));
+    GetPopUpMenuBar()->AddMenuFromStream(stream, -1, false);
 }
 
 void RApplication::SetupMenuBarTitles(RMenuBar& bar) {

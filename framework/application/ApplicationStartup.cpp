@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "foundation/clipboard/RClipboardBehavior.h"
@@ -10,6 +11,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/utilities/UISettings.h"
+#include "foundation/utilities/ValueRecords.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/RFileListCommands.h"
@@ -22,12 +24,13 @@
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
 #include "platform/shell/RPlatformShell.h"
+#include "platform/entry/WinMain.h"
 #include "platform/shell/TranslationTables.h"
-#include "winsys/api/Windows.h"
+#include "platform/toolbox/ToolboxMessages.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 
-constexpr uint32_t kAnyFileType = 0x2A2A2A2A;  // '****'
 
 // Start-up failure codes of the memory check's answers.
 int16_t MemoryRefusalCode(uint16_t answer) {
@@ -50,18 +53,11 @@ void (*const kFrameworkUnits[])() = {
     InitDrawerUnit,
 };
 
-std::string ProgramString(UINT id) {
-    char text[256] = {};
-    LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
-    return text;
-}
-
-// The data file could not be opened: strings 1 and 2 of the program around its full path.
-void ShowMissingDataFile(const RString& path) {
-    char bytes[1024];
-    path.CopyToNulTerminated(bytes);
-    const std::string message = ProgramString(1) + bytes + ProgramString(2);
-    MessageBoxA(nullptr, message.c_str(), nullptr, MB_ICONWARNING);
+// The resource file at a path in the program's (Win32) form; -43 when it cannot be there.
+RResourceFile* OpenResourceFileAt(const RString& path) {
+    std::string posix;
+    if (ResolveWin32Path(path.GetBuffer(), posix) != 0) RaiseFailure(kFailFileNotFound, 0);
+    return OpenResourceFile(posix.c_str());
 }
 
 }  // namespace
@@ -136,27 +132,21 @@ void RApplication::OpenStatusBar() {
 void RApplication::OpenResourceFiles() {
     if (GetCurrentResourceFile() != nullptr) return;
     RFileSpec* program = FailIfNull(shell_->GetProgramFile());
-    RFileSpec* data = FailIfNull(program->NewResourceFileSpec());
+    std::unique_ptr<RFileSpec> data(FailIfNull(program->NewResourceFileSpec()));
     RString1023 path;
     data->GetFullPath(path);
-    RResourceFile* dataFile = nullptr;
-    std::optional<CaughtFailure> failure =
-        CatchFailure([&] { dataFile = FailIfNull(OpenResourceFileOfSpec(*data)); });
-    if (failure) {
-        ShowMissingDataFile(path);
-        delete data;
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { dataFile_ = FailIfNull(OpenResourceFileAt(path)); })) {
+        ShowDataFileMissingMessage(path.GetBuffer());
         RaiseFailure(failure->code, failure->message);
     }
-    RResourceFile* head = dataFile;
     data->SetExtension("OVR");
     if (data->Exists()) {
-        if (RResourceFile* overrides = OpenResourceFileOfSpec(*data)) {
-            overrides->SetNextFile(dataFile);
-            head = overrides;
-        }
+        data->GetFullPath(path);
+        overrideFile_ = OpenResourceFileAt(path);
+        if (overrideFile_ != nullptr) overrideFile_->SetNextFile(dataFile_);
     }
-    delete data;
-    SetCurrentResourceFile(head);
+    SetCurrentResourceFile(overrideFile_ != nullptr ? overrideFile_ : dataFile_);
 }
 
 void RApplication::CloseStartupDialog() {

@@ -76,17 +76,17 @@ void RApplication::WaitNextEvent() {
     REvent* event = shell_->GetNextEvent(wait);
     if (event != nullptr) {
         if (idleState_ == 1) {
-            DoIdle(kIdleEnd);
+            RunIdle(kIdleEnd);
             idleState_ = 0;
         }
         event->Process();
         return;
     }
-    DoIdle(idleState_);
+    RunIdle(idleState_);
     idleState_ = 1;
 }
 
-void RApplication::DoIdle(int32_t phase) {
+void RApplication::RunIdle(int32_t phase) {
     if (++gIdleCounter >= kIdleCallsPerCursorUpdate) {
         gIdleCounter = 0;
         UpdateCursor();

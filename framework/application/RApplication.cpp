@@ -1,14 +1,20 @@
 #include "framework/application/RApplication.h"
 
+#include <string>
+#include <vector>
+
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/menus/MenuSet.h"
+#include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "framework/application/AllocationCallbackPause.h"
+#include "framework/application/RFileListCommands.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/documents/RDocument.h"
 #include "framework/documents/RFileDocument.h"
@@ -67,6 +73,39 @@ void InstallApplicationHooks(bool installed) {
     };
 }
 
+// What the platform shell and the frame window ask of the application.
+void InstallShellHooks(bool installed) {
+    ShellHooks& hooks = GetFoundationHooks().shell;
+    if (!installed) {
+        hooks = DefaultFoundationHooks().shell;
+        return;
+    }
+    hooks.openResourceFiles = [] { gApplication->OpenResourceFiles(); };
+    hooks.getApplicationName = [] {
+        RString255 name;
+        gApplication->GetApplicationName(name);
+        return std::string(name.GetBuffer());
+    };
+    hooks.setForeground = [](bool foreground, bool activate) {
+        gApplication->SetForeground(foreground, activate);
+    };
+    hooks.setQuitting = [](bool quitting) { gApplication->SetQuitting(quitting); };
+    hooks.quit = [] { gApplication->Quit(); };
+    hooks.setFrameClientSize = [](int16_t width, int16_t height) {
+        gApplication->SetFrameClientSize(width, height);
+    };
+    hooks.invalidateAllWindows = [](bool withFloating) {
+        gApplication->InvalidateAllWindows(withFloating);
+    };
+    hooks.getOpenKind = [](RFileSpec* file) { return gApplication->GetOpenKind(file); };
+    hooks.postOpenDocuments = [](int32_t kind, std::vector<RFileSpec*>& files, uint32_t type) {
+        PointerList list;
+        for (RFileSpec* file : files) list.Append(file);
+        files.clear();
+        gApplication->QueueCommand(new ROpenDocumentsCommand(kind, list, type));
+    };
+}
+
 RWindow* AsProgramWindow(RNativeWindowOwner* owner) {
     return dynamic_cast<RWindow*>(owner);
 }
@@ -81,6 +120,8 @@ RApplication::RApplication(RPlatformShell* shell)
 
 RApplication::~RApplication() {
     delete preferencesFile_;
+    CloseResourceFile(overrideFile_);
+    CloseResourceFile(dataFile_);
     if (gApplication == this) SetApplication(nullptr);
     queue_.FreeStorage();
     windows_.FreeStorage();
@@ -94,6 +135,7 @@ RApplication* GetApplication() {
 void SetApplication(RApplication* application) {
     gApplication = application;
     InstallApplicationHooks(application != nullptr);
+    InstallShellHooks(application != nullptr);
     SetToolboxClient(application != nullptr ? &gToolboxBridge : nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/geometry/LongRect.h"
 #include "foundation/geometry/ShortRect.h"
 #include "framework/application/RRecentFiles.h"
+#include "platform/entry/ApplicationFactory.h"
 
 class RCommandBase;
 class RDocument;
@@ -15,6 +16,7 @@ class RFileSpec;
 class RMenuBar;
 class RMouseAction;
 class RPlatformShell;
+class RResourceFile;
 class RStream;
 class RString;
 class RTooltipBehavior;
@@ -29,7 +31,7 @@ class RWindow;
 // queued. One item repeats: the poll command, which asks the shell for the next message
 // and runs the idle handling when none waits. Start runs the whole program; the loop ends
 // when the quitting flag is set.
-class RApplication : public RCommandContext {
+class RApplication : public RCommandContext, public REntryApplication {
 public:
     static constexpr uint32_t kSignature = 0x4B565245;      // 'KVRE'
     static constexpr uint32_t kTextFileType = 0x54455854;   // 'TEXT'
@@ -42,9 +44,9 @@ public:
     ~RApplication() override;
 
     // Start-up, the loop and the end: returns when the program quits.
-    void Start();
+    void Start() override;
     // Shuts the threads down, deletes the application and ends the shell.
-    virtual void Free();
+    void Free() override;
 
     // The framework's part of the initialisation; the program's application calls it.
     virtual void InitApplication(uint32_t mainFileType, uint32_t signature);
@@ -108,7 +110,9 @@ public:
 
     // The loop.
     virtual int32_t GetIdleInterval(bool active);
-    virtual void DoIdle(int32_t phase);
+    // One idle pass over the target chain (DoIdle of the loop; the handler's own DoIdle
+    // stays the application's idle work as a handler).
+    virtual void RunIdle(int32_t phase);
     virtual void DispatchEvent(REvent* event);
     virtual void SetupMenusIfNeeded(REvent* event);
     virtual void HandleActivateEvent(REvent* event);
@@ -178,7 +182,7 @@ public:
     void ShowStartupStatus(int16_t item, const RString& text);
     void OpenStartupDocuments();
     // Ends the start-up without an alert.
-    [[noreturn]] static void RaiseSilentFailure();
+    static void RaiseSilentFailure();
 
     // The frame window, through the platform shell. States: 1 normal, 2 maximised, 3
     // minimised.
@@ -277,6 +281,10 @@ protected:
     RRecentFiles recentFiles_;
     RFileSpec* preferencesFile_ = nullptr;
     bool writePreferences_ = false;
+    bool openedFromCommandLine_ = false;
+    // The resource chain this application opened: the data file and its "OVR" companion.
+    RResourceFile* dataFile_ = nullptr;
+    RResourceFile* overrideFile_ = nullptr;
     bool undoStateDone_ = true;
     int32_t undoStateCommand_ = 0;
     PointerList documents_;

@@ -45,6 +45,7 @@ RPollEventsCommand::RPollEventsCommand(RApplication* application)
     SetPriority(kPriority);
     SetRepeating(true);
     SetFreeOnCompletion(false);
+    SetMenusChanged(false);
 }
 
 void RPollEventsCommand::DoIt() {

@@ -16,6 +16,7 @@
 #include "platform/ports/RGDPort.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
+#include "framework/windows/WindowList.h"
 #include "platform/shell/RPlatformShell.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/SystemPalette.h"
@@ -68,9 +69,20 @@ void JournalDrawer::AddOutset(ShortRect* rect) {
     rect->Inset({static_cast<int16_t>(-outset_), static_cast<int16_t>(-outset_)});
 }
 
-// The tests' application has a shell that reaches no platform: what it would ask of one
-// raises -3.
-TestApplication::TestApplication() : RApplication(new RPlatformShell(nullptr)) {
+namespace {
+
+// The tests' shell: the front window is the framework's own answer; everything else that
+// would reach the platform raises -3.
+class TestShell final : public RPlatformShell {
+public:
+    TestShell() : RPlatformShell(nullptr) {}
+    RNativeWindowOwner* GetFrontWindow() override { return GetActiveProgramWindow(); }
+    RNativeWindowOwner* GetTopWindow() override { return GetActiveProgramWindow(); }
+};
+
+}  // namespace
+
+TestApplication::TestApplication() : RApplication(new TestShell) {
     target_ = this;
 }
 

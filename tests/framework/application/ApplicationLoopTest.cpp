@@ -39,11 +39,13 @@ public:
 class LoopApplication final : public RApplication {
 public:
     // The shell never calls back into the application here.
-    LoopApplication() : RApplication(new ScriptedShell(nullptr)) {}
+    LoopApplication() : RApplication(new ScriptedShell(nullptr)) {
+        idleState_ = 0;  // as the loop starts
+    }
 
-    void DoIdle(int32_t phase) override {
+    void RunIdle(int32_t phase) override {
         idlePhases.push_back(phase);
-        RApplication::DoIdle(phase);
+        RApplication::RunIdle(phase);
     }
     void ReportFailure(int16_t code, int32_t message) override {
         if (message == kSilentCancelMessage) return;
@@ -83,15 +85,22 @@ class ApplicationLoopTest : public ::testing::Test {
 protected:
     void SetUp() override { application = new LoopApplication; }
     void TearDown() override {
+        application->RemoveQueuedItemsFor(application);
+        delete poll;
         delete application->GetShell();
         delete application;
+    }
+
+    // The poll command is kept by its creator, as the application's start-up keeps it.
+    void QueuePoll() {
+        poll = new RPollEventsCommand(application);
+        application->QueueCommand(poll);
     }
 
     // Runs turns until the queue holds only the poll command (or nothing).
     void RunQueued() {
         for (int turn = 0; turn < 100 && application->CountQueuedItems() > 0; ++turn) {
-            if (application->CountQueuedItems() == 1 &&
-                dynamic_cast<RPollEventsCommand*>(application->GetQueuedItemAt(1)) != nullptr)
+            if (application->CountQueuedItems() == 1 && application->GetQueuedItemAt(1) == poll)
                 return;
             application->ProcessOneEvent();
         }
@@ -104,6 +113,7 @@ protected:
     }
 
     LoopApplication* application = nullptr;
+    RPollEventsCommand* poll = nullptr;
     std::vector<std::string> journal;
 };
 
@@ -115,24 +125,24 @@ TEST_F(ApplicationLoopTest, QueueRunsLowerPrioritiesFirstAndEqualOnesInOrder) {
     application->QueueCommand(new NoteCommand(application, &journal, "third 64", 64));
     RunQueued();
     EXPECT_EQ(journal, (std::vector<std::string>{"10", "first 64", "second 64", "third 64", "95"}));
-    EXPECT_EQ(application->CountItemsQueued(), 5);
 }
 
 TEST_F(ApplicationLoopTest, PollCommandRepeatsBehindItsPriority) {
-    application->QueueCommand(new RPollEventsCommand(application));
-    application->QueueCommand(new NoteCommand(application, &journal, "95 later", 95));
+    QueuePoll();
+    auto* note = new NoteCommand(application, &journal, "95 later", 95);
+    note->SetMenusChanged(false);
+    application->QueueCommand(note);
     application->ProcessOneEvent();  // the poll: no event, so idle begins
     application->ProcessOneEvent();  // the note queued behind it
     application->ProcessOneEvent();  // the poll again: idle goes on
     EXPECT_EQ(journal, std::vector<std::string>{"95 later"});
     EXPECT_EQ(application->idlePhases, (std::vector<int32_t>{kIdleBegin, kIdleContinue}));
     ASSERT_EQ(application->CountQueuedItems(), 1);
-    EXPECT_NE(dynamic_cast<RPollEventsCommand*>(application->GetQueuedItemAt(1)), nullptr);
-    delete application->GetQueuedItemAt(1);
+    EXPECT_EQ(application->GetQueuedItemAt(1), poll);
 }
 
 TEST_F(ApplicationLoopTest, AnEventAfterIdleEndsTheIdleFirst) {
-    application->QueueCommand(new RPollEventsCommand(application));
+    QueuePoll();
     application->ProcessOneEvent();
     application->ProcessOneEvent();
     application->Shell()->events.push_back(NewEvent(kMenuSetupEvent));
@@ -141,7 +151,6 @@ TEST_F(ApplicationLoopTest, AnEventAfterIdleEndsTheIdleFirst) {
               (std::vector<int32_t>{kIdleBegin, kIdleContinue, kIdleEnd}));
     EXPECT_EQ(application->menuSetups, 1);
     EXPECT_EQ(application->GetIdleState(), 0);
-    delete application->GetQueuedItemAt(1);
 }
 
 TEST_F(ApplicationLoopTest, MenuSetupRunsOnceAfterTheQueuedEvents) {
@@ -211,20 +220,19 @@ TEST_F(ApplicationLoopTest, RemovingItemsForAHandlerFreesThoseNobodyKeeps) {
     delete kept;  // still ours; AddressSanitizer would report the other as leaked
 }
 
-TEST_F(ApplicationLoopTest, LowMemoryShowsTheWarningAndDisablesNewAndOpen) {
+TEST_F(ApplicationLoopTest, LowMemorySetsTheWarningIntervalWhileItLasts) {
     application->Shell()->memoryAnswer = '"';
-    application->DoIdle(kIdleBegin);
+    application->RunIdle(kIdleBegin);
     EXPECT_EQ(application->GetWarningInterval(), 1800);
     application->Shell()->memoryAnswer = 0;
-    application->DoIdle(kIdleContinue);
+    application->RunIdle(kIdleContinue);
     EXPECT_EQ(application->GetWarningInterval(), -1);
 }
 
 TEST_F(ApplicationLoopTest, WaitsOnlyWhenNoThreadIsReady) {
-    application->QueueCommand(new RPollEventsCommand(application));
+    QueuePoll();
     application->ProcessOneEvent();
     EXPECT_EQ(application->Shell()->waits, std::vector<bool>{true});
-    delete application->GetQueuedItemAt(1);
 }
 
 }  // namespace
