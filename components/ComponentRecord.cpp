@@ -43,6 +43,13 @@ void TComponentRecord::SetVersion(const char* text) {
     CopyCut(version_, text);
 }
 
+void TComponentRecord::CopyPrivateData(const void* data, int32_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (bytes == nullptr || size <= 0) return SetPrivateData(nullptr, 0);
+    ownedPrivateData_.assign(bytes, bytes + size);
+    SetPrivateData(ownedPrivateData_.data(), size);
+}
+
 TBuiltInComponentRecord::TBuiltInComponentRecord(uint32_t family, uint32_t component,
                                                  const char* name, InstanceCreator creator)
     : TComponentRecord(family, component, name, creator) {

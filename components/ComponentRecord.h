@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/memory/PooledObject.h"
 #include "foundation/strings/RString.h"
@@ -50,6 +51,8 @@ public:
         privateData_ = data;
         privateSize_ = size;
     }
+    // Keeps a copy of the block, freed with the record.
+    void CopyPrivateData(const void* data, int32_t size);
 
 protected:
     // The creator's new instance with this record in it.
@@ -64,6 +67,7 @@ private:
     char version_[32] = {};
     InstanceCreator creator_;
     const void* privateData_ = nullptr;
+    std::vector<uint8_t> ownedPrivateData_;
     int32_t privateSize_ = 0;
     int16_t resourceID_ = -1;
 };

@@ -6,9 +6,12 @@
 #include <cstring>
 
 #include "components/COMHost.h"
+#include "components/ComponentHooks.h"
 #include "components/ComponentInstance.h"
 #include "components/EntryTable.h"
+#include "components/ExtensionModule.h"
 #include "components/HostEntries.h"
+#include "components/MissingComponentDialog.h"
 #include "components/ModuleComponent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
@@ -22,12 +25,6 @@ constexpr int16_t kFailAbortMissing = 1028;
 constexpr int32_t kVersionTextOffset = 6;
 
 TComponentRegistry* gRegistry = nullptr;
-
-int16_t AnswerUseDefault(const char*, uint32_t) {
-    return kMissingAsk;
-}
-
-MissingComponentAsker gAsker = AnswerUseDefault;
 
 TEntryTable* FindExportTable(uint32_t familyCode, uint32_t component) {
     auto* record = dynamic_cast<TExternalComponentRecord*>(
@@ -76,6 +73,7 @@ TComponentRegistry::TComponentRegistry() {
 
 TComponentRegistry::~TComponentRegistry() {
     StopCOMHost();
+    ForgetWaitingModules();
     families_.clear();
     SetExportTableFinder(nullptr);
     if (gRegistry == this) gRegistry = nullptr;
@@ -145,8 +143,13 @@ TComponentRecord* TComponentRegistry::AddExternalComponent(
                                                             family->instanceCreator, entries);
     }
     record->SetSecondName(secondName);
-    record->SetPrivateData(privateData, privateSize);
+    record->CopyPrivateData(privateData, privateSize);
     return Append(*family, std::move(record));
+}
+
+ExtensionModule* TComponentRegistry::AdoptModule(std::unique_ptr<ExtensionModule> module) {
+    modules_.push_back(std::move(module));
+    return modules_.back().get();
 }
 
 TComponentRecord* TComponentRegistry::RegisterModuleComponent(InstanceCreator creator,
@@ -191,7 +194,7 @@ TComponentInstance* TComponentRegistry::CreateInstance(uint32_t familyCode, uint
         return record->CreateInstance();
     if (missingPolicy_ == kMissingCreateNothing) return nullptr;
     if (missingPolicy_ != kMissingSkipAll && missingPolicy_ != kMissingDefaultForAll)
-        missingPolicy_ = gAsker(family->name, component);
+        missingPolicy_ = AskMissingComponent(family->name, component);
     switch (missingPolicy_) {
         case kMissingAsk:
         case kMissingDefaultForAll:
@@ -208,10 +211,6 @@ void* TComponentRegistry::MakeWrapper(uint32_t familyCode, TComponentInstance* i
     ComponentFamily* family = FindFamily(familyCode);
     if (family == nullptr) return nullptr;
     return family->wrapFunction != nullptr ? family->wrapFunction(instance) : instance;
-}
-
-void SetMissingComponentAsker(MissingComponentAsker asker) {
-    gAsker = asker != nullptr ? asker : AnswerUseDefault;
 }
 
 TComponentIterator::TComponentIterator(uint32_t familyCode, bool sorted) {

@@ -49,7 +49,8 @@ class TComponentRegistry : public PooledObject {
 public:
     // Starts the COM host and takes the program's version text from 'vers' 1.
     TComponentRegistry();
-    // Stops the COM host, then destroys every family with its records.
+    // Stops the COM host, then destroys every family with its records, then the modules;
+    // the module components waiting for the shell are forgotten.
     ~TComponentRegistry();
     TComponentRegistry(const TComponentRegistry&) = delete;
     TComponentRegistry& operator=(const TComponentRegistry&) = delete;
@@ -64,7 +65,7 @@ public:
                                      InstanceCreator creator, const char* secondName,
                                      const void* privateData, int32_t privateSize);
     // A COM record when a class identifier is given, else a C record; null for an unknown
-    // family.
+    // family. The record keeps a copy of the private data.
     TComponentRecord* AddExternalComponent(uint32_t familyCode, const char* name,
                                            uint32_t component, ExtensionModule* module,
                                            const GUID* interfaceID, const GUID* classID,
@@ -78,10 +79,14 @@ public:
     TComponentRecord* RegisterModuleComponentFromResource(ExtensionModule* module, int16_t moduId);
 
     TComponentRecord* FindComponent(uint32_t familyCode, uint32_t component) const;
-    // Applies the missing-component policy when the family has no such component; raises
-    // 1028 when the user chose to abort.
+    // Applies the missing-component policy when the family has no such component, asking
+    // with AskMissingComponent; raises 1028 when the user chose to abort.
     TComponentInstance* CreateInstance(uint32_t familyCode, uint32_t component);
     void* MakeWrapper(uint32_t familyCode, TComponentInstance* instance) const;
+
+    // Keeps the module of an extension file alive until the registry has destroyed its
+    // families.
+    ExtensionModule* AdoptModule(std::unique_ptr<ExtensionModule> module);
 
     void SetMissingPolicyDefault() { missingPolicy_ = kMissingAsk; }
     void SetMissingPolicyAsk() { missingPolicy_ = kMissingCreateNothing; }
@@ -92,17 +97,14 @@ private:
     TComponentRecord* AppendModule(ExtensionModule* module, InstanceCreator creator,
                                    int16_t moduId);
 
+    // Declared first, so that the modules outlive the records that share them.
+    std::vector<std::unique_ptr<ExtensionModule>> modules_;
     std::deque<ComponentFamily> families_;
     int16_t missingPolicy_ = kMissingCreateNothing;
     char defaultVersion_[32] = {};
 };
 
 TComponentRegistry* GetComponentRegistry();
-
-// Asks the user what to do about a missing component and answers the new policy. The
-// framework's dialog sets it; until then the answer is kMissingAsk (use the default).
-using MissingComponentAsker = int16_t (*)(const char* familyName, uint32_t component);
-void SetMissingComponentAsker(MissingComponentAsker asker);
 
 // The records of a family, in registration order or by name ignoring case (equal names
 // keep their order), over a copy of the list taken at construction.

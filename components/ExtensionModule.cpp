@@ -1,14 +1,12 @@
 #include "components/ExtensionModule.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <set>
 
 #include "components/COMHost.h"
 #include "components/EntryTable.h"
+#include "components/ExtensionFileCheck.h"
 #include "components/HostEntries.h"
 #include "foundation/failure/ExtensionBoundary.h"
 #include "foundation/failure/Failure.h"
@@ -21,26 +19,7 @@
 
 namespace {
 
-std::string gExtensionFolder;
 std::set<const void*> gLiveModules;
-
-std::string RealPath(const std::string& win32) {
-    std::string posix;
-    if (ResolveWin32Path(win32.c_str(), posix) != 0) return {};
-    char resolved[PATH_MAX];
-    return realpath(posix.c_str(), resolved) != nullptr ? resolved : std::string{};
-}
-
-bool IsTrustedLibrary(const std::string& path) {
-    std::string folder = RealPath(gExtensionFolder);
-    std::string file = RealPath(path);
-    if (folder.empty() || file.size() <= folder.size() + 1 ||
-        file.compare(0, folder.size(), folder) != 0 || file[folder.size()] != '/')
-        return false;
-    struct stat status {};
-    return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
 
 std::u16string ToUtf16(const std::string& text) {
     std::u16string out;
@@ -79,10 +58,6 @@ bool FileExists(const std::string& win32) {
 }
 
 }  // namespace
-
-void SetExtensionFolder(const char* path) {
-    gExtensionFolder = path != nullptr ? path : "";
-}
 
 HINSTANCE GetCurrentModuleInstance() {
     if (gCurrentModuleInstance == nullptr) gCurrentModuleInstance = GetModuleHandleA(nullptr);
@@ -218,6 +193,10 @@ void ExtensionModule::OpenCompanion() {
     if (companionReference_ < 0) companionReference_ = file->GetFileNumber();
     file->SetNextFile(GetCurrentResourceFile());
     SetCurrentResourceFile(file);
+}
+
+std::string ExtensionModule::GetCompanionPath() const {
+    return CompanionPath(path_);
 }
 
 void ExtensionModule::GetFileName(RString& name) const {

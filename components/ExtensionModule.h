@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "components/ExtensionFileCheck.h"
 #include "foundation/memory/PooledObject.h"
 #include "foundation/strings/RString.h"
 #include "hostapi/DirectDrawRecord.h"
@@ -15,9 +16,7 @@ class TEntryTable;
 // the extension, SetupResources makes the extension's companion resource file (the
 // library's path with the extension "DTA") and its own resources current.
 //
-// Libraries are loaded only from regular files inside the extension folder
-// (SetExtensionFolder) that belong to this user and that neither group nor others may
-// write: anything else would run code that someone else could have planted.
+// A library is loaded only when it is trusted (ExtensionFileCheck.h), checked at each load.
 class ExtensionModule : public PooledObject {
 public:
     // The library's path in Win32 syntax.
@@ -41,6 +40,9 @@ public:
     void SetupResources();
     bool HasResources();
     void GetFileName(RString& name) const;
+    // Both in Win32 syntax.
+    const std::string& GetPath() const { return path_; }
+    std::string GetCompanionPath() const;
 
     // The live module behind a handle an extension passed back, or null.
     static ExtensionModule* FromHandle(void* handle);
@@ -64,9 +66,6 @@ private:
     void* initKVComEntry_ = nullptr;
     int16_t companionReference_ = kCompanionUnknown;
 };
-
-// Where extension libraries may be loaded from (a Win32 path); none is set at first.
-void SetExtensionFolder(const char* path);
 
 // The library whose own resources are current; the program's instance when none is.
 HINSTANCE GetCurrentModuleInstance();

@@ -44,3 +44,5 @@ struct ModuleDescription {
 // its 450 bytes. A window View of 0 becomes 10002 and the window kind '****' the
 // component's identifier; a text's length byte beyond its field is cut to the field.
 ModuleDescription ReadModuleDescription(int16_t id);
+// The same from a resource's bytes.
+ModuleDescription ParseModuleDescription(const uint8_t* data, int32_t size);

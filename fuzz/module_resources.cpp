@@ -1,11 +1,12 @@
 // Shared libraries from outside, read as data files: the ELF section walk and the module
 // resource table, then every "COMP" and "GUID" resource read to its last byte through the
-// system's resource functions. A malformed file is refused at loading; nothing may read
-// outside the input.
+// system's resource functions and parsed as discovery parses them. A malformed file is
+// refused at loading, a malformed resource raises -39; nothing may read outside the input.
 
 #include <cstdint>
 #include <cstring>
 
+#include "components/ComponentResources.h"
 #include "fuzz/FuzzSupport.h"
 #include "winsys/api/WinModules.h"
 #include "winsys/control/WinsysControl.h"
@@ -20,10 +21,14 @@ BOOL ReadWhole(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR) {
     const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module, resource)));
     DWORD size = SizeofResource(module, resource);
     for (DWORD i = 0; i < size; ++i) gChecksum += bytes[i];
-    // Texts of a description end inside the resource or are cut at its end.
-    if (size > 8)
-        gChecksum +=
-            static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(bytes) + 8, size - 8));
+    auto length = static_cast<int32_t>(size);
+    if (std::strcmp(type, "COMP") == 0)
+        Guarded({kFailEndOfFile}, [&] {
+            gChecksum += static_cast<uint32_t>(ParseLibraryDescription(bytes, length).apiVersion);
+        });
+    if (std::strcmp(type, "GUID") == 0)
+        Guarded({kFailEndOfFile},
+                [&] { gChecksum += ParseLibraryGUIDs(bytes, length).interfaceID.Data1; });
     return TRUE;
 }
 

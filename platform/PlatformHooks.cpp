@@ -10,6 +10,30 @@
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxTime.h"
+#include "winsys/api/WinMemory.h"
+
+namespace {
+
+// The program's global blocks are the system's, locked for life, so that the system's
+// memory status counts them.
+void* AllocateSystemGlobal(size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_NODISCARD | GMEM_NOCOMPACT, size);
+    return block != nullptr ? GlobalLock(block) : nullptr;
+}
+
+void FreeSystemGlobal(void* address) {
+    HGLOBAL block = GlobalHandle(address);
+    if (block == nullptr) return;
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+size_t SystemGlobalSize(void* address) {
+    HGLOBAL block = GlobalHandle(address);
+    return block != nullptr ? GlobalSize(block) : 0;
+}
+
+}  // namespace
 
 void InstallPlatformHooks() {
     FoundationHooks& hooks = GetFoundationHooks();
@@ -19,6 +43,7 @@ void InstallPlatformHooks() {
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.pollTabletValue = PollTabletValue;
     hooks.menus.addIconToCache = AddIconToSharedCache;
+    hooks.globalBlocks = {AllocateSystemGlobal, FreeSystemGlobal, SystemGlobalSize};
     // A thread switched in after its view is gone clears the focus instead.
     hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };
     hooks.threads.focusedViewRef = [] { return FocusRef::ForView(GetFocusedView()); };

@@ -3,6 +3,6 @@
 // Installs every hook of the Foundation that the platform layer provides: the clock, the
 // file specifications and folder iterators, the system clipboard, the tablet's pressure,
 // the icons of menu items (the shared icon cache), the focus references the cooperative
-// threads keep, and the line height of text styles. The platform shell calls it once at
-// start-up.
+// threads keep, the line height of text styles, and the system's global blocks. The platform shell
+// calls it once at start-up.
 void InstallPlatformHooks();

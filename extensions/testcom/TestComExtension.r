@@ -2,17 +2,7 @@
 // family 'tfam' with its interface and class identifiers in the module's own layout
 // (numbers little-endian).
 
-type 'COMP' {
-    code4 family;
-    code4 component;
-    cstring name;
-    cstring secondName;
-    cstring version;
-    cstring comment;
-    bytes[4] apiVersion;
-}
-type 'GUID' { bytes[16] interfaceID; bytes[16] classID; }
-type 'Cmpp' { bytes data; }
+include "../../resources/library-component-types.r";
 
 resource 'COMP' (1) {
     'tfam', 'tcom', "Test COM Component", "COM Test", "1.0",

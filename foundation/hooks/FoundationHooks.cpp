@@ -7,6 +7,7 @@
 #include "foundation/events/RFailureAlertCommand.h"
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/memory/SystemBlocks.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
@@ -121,6 +122,7 @@ FoundationHooks DefaultFoundationHooks() {
             files.clear();
         },
     };
+    hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -193,6 +194,17 @@ struct ShellHooks {
     void (*postOpenDocuments)(int32_t kind, std::vector<RFileSpec*>& files, uint32_t type);
 };
 
+// The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their
+// frees: locked, never moving, counted by the platform's memory status. Defaults: the
+// allocator's own platform blocks.
+struct GlobalBlockHooks {
+    // One attempt; null when refused.
+    void* (*allocate)(size_t size);
+    // Both ignore an address that is no block of theirs.
+    void (*free)(void* address);
+    size_t (*size)(void* address);
+};
+
 struct FoundationHooks {
     ApplicationHooks application;
     InputHooks input;
@@ -206,6 +218,7 @@ struct FoundationHooks {
     SceneHooks scene;
     ClipboardHooks clipboard;
     ShellHooks shell;
+    GlobalBlockHooks globalBlocks;
 };
 
 // The hooks in use; assign a field to replace one.

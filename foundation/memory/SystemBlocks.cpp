@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/memory/BlockHeader.h"
 #include "foundation/memory/Memory.h"
 
@@ -39,7 +40,12 @@ void SetPlatformAllocationFailures(int32_t count) {
 }
 
 void* PlatformAllocate(size_t size) {
-    if (size == 0 || size > SIZE_MAX - kBlockAlignment || InjectedFailureDue()) return nullptr;
+    if (InjectedFailureDue()) return nullptr;
+    return PlatformAllocateBlock(size);
+}
+
+void* PlatformAllocateBlock(size_t size) {
+    if (size == 0 || size > SIZE_MAX - kBlockAlignment) return nullptr;
     void* block = std::aligned_alloc(kBlockAlignment, RoundUpToAlignment(size));
     if (block != nullptr) LivePlatformBlocks().insert(block);
     return block;
@@ -85,24 +91,30 @@ void* AllocateSystemBlockOrFail(size_t size) {
     return FailIfNull(AllocateSystemBlock(size));
 }
 
+// Global blocks come from the platform's table (the hooks); a block made before the
+// hooks changed is still sized and freed as the allocator's own.
 void* AllocateGlobalBlock(size_t size) {
-    return PlatformAllocate(size);
+    if (size == 0 || InjectedFailureDue()) return nullptr;
+    return GetFoundationHooks().globalBlocks.allocate(size);
 }
 
 size_t GetGlobalBlockSize(void* address) {
-    return PlatformBlockSize(address);
+    size_t size = GetFoundationHooks().globalBlocks.size(address);
+    return size != 0 ? size : PlatformBlockSize(address);
 }
 
 void FreeGlobalBlock(void* address) {
+    if (address == nullptr) return;
+    GetFoundationHooks().globalBlocks.free(address);
     PlatformFree(address);
 }
 
 void* AllocateLockedGlobal(size_t size) {
-    void* block = PlatformAllocate(size);
+    void* block = AllocateGlobalBlock(size);
     if (block == nullptr && size != 0) RaiseFailure(kFailOutOfMemory, 0);
     return block;
 }
 
 void FreeLockedGlobal(void* address) {
-    PlatformFree(address);
+    FreeGlobalBlock(address);
 }

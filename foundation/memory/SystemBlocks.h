@@ -6,6 +6,8 @@
 
 // One attempt; null when refused (or when a test made the attempt fail).
 void* PlatformAllocate(size_t size);
+// The same attempt without the failures that tests inject.
+void* PlatformAllocateBlock(size_t size);
 // Does nothing for an address that is no live platform block (null, freed or foreign).
 void PlatformFree(void* block);
 // The usable size of a platform block; 0 for an address that is no live platform block.

@@ -37,7 +37,9 @@ int32_t ReadNumber(RStream& stream, int64_t lowest, int64_t highest) {
     char word[16];
     stream.ReadWord(word, sizeof word);
     const char* digits = word[0] == '-' ? word + 1 : word;
-    if (*digits == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits))
+    // A word that fills the buffer went on beyond it.
+    const bool whole = std::strlen(word) < sizeof word - 1;
+    if (!whole || *digits == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits))
         RaiseFailure(kFailGeneral, 0);
     const long long value = std::strtoll(word, nullptr, 10);
     if (value < lowest || value > highest) RaiseFailure(kFailGeneral, 0);

@@ -3,12 +3,16 @@
 #include "foundation/files/RFileSpec.h"
 #include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuSet.h"
+#include "foundation/streams/RStream.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/PathAbbreviation.h"
 
 namespace {
 
 constexpr int32_t kItemTextLength = 30;
+// The preferences reader keeps 255 bytes of a quoted text and stops there, before the
+// closing quote of a text that long: the longest path that reads back has 254.
+constexpr int32_t kLongestCarriedPath = RStream::kTextLimit - 1;
 
 }  // namespace
 
@@ -35,7 +39,7 @@ uint32_t RRecentFiles::GetType(int32_t index) const {
 bool RRecentFiles::CanCarry(const RFileSpec& file) {
     RString255 path;
     file.GetFullPath(path);
-    if (path.GetByteLength() == 0 || path.GetByteLength() > kFileSpecPathLimit) return false;
+    if (path.GetByteLength() == 0 || path.GetByteLength() > kLongestCarriedPath) return false;
     for (int32_t i = 0; i < path.GetByteLength(); ++i) {
         const auto c = static_cast<uint8_t>(path.GetBuffer()[i]);
         if (c < 0x20 || c == 0x7F || c == '"') return false;
@@ -53,10 +57,14 @@ void RRecentFiles::Add(RFileSpec* file, uint32_t type) {
         const Entry* entry = EntryAt(i);
         if (!entry->file->IsSameFile(*file)) continue;
         if (entry->type == type) {
-            delete file;
+            if (entry->file != file) delete file;
             return;
         }
-        RemoveEntry(i);
+        // The list's own specification moves up; any other copy of its file replaces it.
+        if (entry->file == file)
+            entries_.RemoveAt(i);
+        else
+            RemoveEntry(i);
         break;
     }
     const Entry entry{file, type};

@@ -10,8 +10,9 @@ class RFileSpec;
 // a separator when there is at least one; any change marks the items out of date, and the
 // next menu set-up rebuilds them.
 //
-// Only a path that the preferences file can carry is listed: one of at most 255 bytes,
-// with no double quote and no control byte.
+// Only a path that the preferences file can carry is listed: one of at most 254 bytes
+// (the reader stops at 255, before the closing quote), with no double quote and no
+// control byte.
 class RRecentFiles {
 public:
     static constexpr int32_t kMaximum = 4;

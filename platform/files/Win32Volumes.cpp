@@ -1,8 +1,11 @@
 #include "platform/files/Win32Volumes.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
+#include "foundation/failure/Failure.h"
 #include "foundation/strings/FixedStrings.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/api/WinsysPaths.h"
@@ -41,12 +44,15 @@ void GetTempFolderPath(const char* path, RString& folder) {
     std::string root = RootOf(path);
     std::string system = SystemTempFolder();
     bool onSystemVolume = !system.empty() && NamesEqualIgnoringCase(RootOf(system.c_str()), root);
-    std::string base = onSystemVolume ? system : root;
-    // The folder keeps the program's scratch files: a folder someone else could read or
-    // change is not taken.
-    std::string temp = base + kTempFolderName + "\\";
-    bool usable = EnsurePrivateFolder(temp.c_str()) == ERROR_SUCCESS;
-    folder.AssignNulTerminated((usable ? temp : base).c_str());
+    // The folder keeps the program's scratch files: one folder per user, and a folder
+    // someone else could read or change, or a link in its place, is not taken.
+    std::string temp = (onSystemVolume ? system : root) + kTempFolderName + "-" +
+                       std::to_string(::geteuid()) + "\\";
+    if (EnsurePrivateFolder(temp.c_str()) != ERROR_SUCCESS) {
+        RaiseFailure(kFailIO, 0);
+        return;
+    }
+    folder.AssignNulTerminated(temp.c_str());
 }
 
 int32_t GetFixedDriveName(int32_t drive, RString& name) {

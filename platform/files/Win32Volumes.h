@@ -7,10 +7,11 @@
 
 // The first two characters of the path followed by "\".
 void GetVolumeRootPath(const char* path, RString& root);
-// The program's temporary folder "KVDTEMP\" on the volume of the path, made when missing.
-// On the volume of the system's temporary folder it lies inside that folder, since the
-// root of the system volume is no place for the program's files; when the folder can be
-// neither found nor made, the base it would lie in is answered.
+// The program's temporary folder "KVDTEMP-<user id>\" on the volume of the path, made
+// when missing, for this user alone. On the volume of the system's temporary folder it
+// lies inside that folder, since the root of the system volume is no place for the
+// program's files. A folder that can be neither found nor made, or that is a link or not
+// this user's, raises -36: scratch files never go anywhere else.
 void GetTempFolderPath(const char* path, RString& folder);
 // Drive 1 to 26: 2 for a fixed disk, name = lower-case letter, ":" and the volume label in
 // lower case without its last "." (letter and ":" alone when the label cannot be read); 0

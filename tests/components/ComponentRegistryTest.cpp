@@ -1,5 +1,6 @@
 #include "components/ComponentRegistry.h"
 #include "components/ModuleComponent.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
 #include "tests/components/ExtensionTestSupport.h"
 
@@ -24,20 +25,29 @@ protected:
         ExtensionTest::SetUp();
         registry_ = std::make_unique<TComponentRegistry>();
         asked_ = 0;
-        SetMissingComponentAsker([](const char*, uint32_t) -> int16_t {
+        questions_.clear();
+        // The missing-component dialog answers through the alert hook, by item number.
+        GetFoundationHooks().alerts.showAlertWithParams =
+            [](int16_t alert, std::string_view family, std::string_view identifier,
+               std::string_view third, bool) -> int16_t {
             ++asked_;
-            return answer_;
-        });
+            questions_.push_back(std::to_string(alert) + " " + std::string(family) + " " +
+                                 std::string(identifier) + std::string(third));
+            return item_;
+        };
     }
     void TearDown() override {
-        SetMissingComponentAsker(nullptr);
         registry_.reset();
         ExtensionTest::TearDown();
     }
 
+    // The dialog's items by number: 'REPL', 'REPA', 'SKIP', 'SKPA', 'ABRT'.
+    enum Item : int16_t { kUseDefault = 1, kDefaultForAll, kSkip, kSkipAll, kAbort };
+
     std::unique_ptr<TComponentRegistry> registry_;
     inline static int asked_ = 0;
-    inline static int16_t answer_ = kMissingAsk;
+    inline static int16_t item_ = kUseDefault;
+    inline static std::vector<std::string> questions_;
 };
 
 TEST_F(RegistryTest, RecordsAreFoundFirstRegisteredFirst) {
@@ -134,33 +144,39 @@ TEST_F(RegistryTest, MissingComponentsFollowThePolicy) {
     EXPECT_EQ(asked_, 0);
 
     struct Case {
-        int16_t answer;
+        int16_t item;
         bool created;
         bool asksAgain;
+        int16_t policy;
     };
     const Case cases[] = {
-        {kMissingSkipThis, false, true},
-        {kMissingSkipAll, false, false},
-        {kMissingAsk, true, true},
-        {kMissingDefaultForAll, true, false},
+        {kSkip, false, true, kMissingSkipThis},
+        {kSkipAll, false, false, kMissingSkipAll},
+        {kUseDefault, true, true, kMissingAsk},
+        {kDefaultForAll, true, false, kMissingDefaultForAll},
+        {0, true, true, kMissingAsk},
+        {9, true, true, kMissingAsk},
     };
     for (const Case& test : cases) {
         registry_->SetMissingPolicyDefault();
-        answer_ = test.answer;
+        item_ = test.item;
         asked_ = 0;
-        EXPECT_EQ(create(kFamily), test.created) << test.answer;
-        EXPECT_EQ(create(kFamily), test.created) << test.answer;
-        EXPECT_EQ(asked_, test.asksAgain ? 2 : 1) << test.answer;
+        EXPECT_EQ(create(kFamily), test.created) << test.item;
+        EXPECT_EQ(create(kFamily), test.created) << test.item;
+        EXPECT_EQ(asked_, test.asksAgain ? 2 : 1) << test.item;
+        EXPECT_EQ(registry_->GetMissingPolicy(), test.policy) << test.item;
     }
+    EXPECT_EQ(questions_.back(), "2621 Cameras miss") << "the family and the identifier";
     registry_->SetMissingPolicyDefault();
-    answer_ = kMissingDefaultForAll;
+    item_ = kDefaultForAll;
     EXPECT_FALSE(create(kOther)) << "a family without default";
 
     registry_->SetMissingPolicyDefault();
-    answer_ = kMissingAbort;
+    item_ = kAbort;
     std::optional<CaughtFailure> failure = FailureOf([&] { create(kFamily); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 1028);
+    EXPECT_EQ(failure->message, 0);
     EXPECT_EQ(registry_->CreateInstance(kMissing, kMissing), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "components/COMHost.h"
+#include "components/ComponentHooks.h"
 #include "components/ComponentInstance.h"
 #include "components/EntryTable.h"
 #include "components/ExtensionModule.h"
@@ -76,6 +77,7 @@ protected:
         StopCOMHost();
         DestroyHostEntryTable();
         SetCurrentModuleInstance(nullptr);
+        ResetComponentHooks();
         ResetWinsys();
     }
 

@@ -22,9 +22,28 @@ BOOL GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Null on success, the block itself when it is not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
+constexpr UINT GMEM_NOCOMPACT = 0x0010;
+constexpr UINT GMEM_NODISCARD = 0x0020;
+constexpr UINT GMEM_MODIFY = 0x0080;
+constexpr UINT GMEM_DISCARDABLE = 0x0100;
+constexpr UINT GMEM_DISCARDED = 0x4000;
+constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
+constexpr UINT GMEM_INVALID_HANDLE = 0x8000;
 
-// The machine's memory as the program sees it; the address space is what the process's
-// limit (or the 47-bit user space without one) leaves beside what it maps already.
+// Resizes the block, keeping its handle and contents (zero-filling the growth with
+// GMEM_ZEROINIT); a locked block moves only with GMEM_MOVEABLE. With GMEM_MODIFY only
+// the flags change. Null when refused.
+HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, UINT flags);
+// The block's GMEM_DISCARDABLE flag and lock count; GMEM_INVALID_HANDLE for no block.
+UINT GlobalFlags(HGLOBAL block);
+// The block whose locked address this is; null for any other address.
+HGLOBAL GlobalHandle(const void* address);
+
+// The page file is a budget: blocks are refused once they would hold more than it, and
+// the available page file is the budget less what the blocks hold. The budget is a
+// fraction of the machine's available memory unless set (winsys/control/MemoryBudget.h).
+// The address space is what the process's limit (or the 47-bit user space without one)
+// leaves beside what it maps already.
 struct MEMORYSTATUS {
     DWORD dwLength;
     DWORD dwMemoryLoad;
@@ -35,4 +54,5 @@ struct MEMORYSTATUS {
     size_t dwTotalVirtual;
     size_t dwAvailVirtual;
 };
-void GlobalMemoryStatus(MEMORYSTATUS* status);
+using LPMEMORYSTATUS = MEMORYSTATUS*;
+void GlobalMemoryStatus(LPMEMORYSTATUS status);

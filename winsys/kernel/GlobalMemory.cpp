@@ -1,11 +1,16 @@
 #include "winsys/kernel/GlobalMemory.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/control/MemoryBudget.h"
 
 namespace {
 
@@ -13,15 +18,63 @@ struct Block {
     std::unique_ptr<std::byte[]> bytes;
     size_t size = 0;
     int locks = 0;
+    UINT flags = 0;
 };
 
 // Handles are numbers of our own, never reused, so a freed block's handle is refused.
 struct GlobalMemoryState {
     std::map<uintptr_t, Block> blocks;
+    std::unordered_map<const void*, uintptr_t> byAddress;
     uintptr_t next = 0x20000000;
+    uint64_t held = 0;
+    uint64_t budget = 0;
+    bool budgetSet = false;
 };
 
 GlobalMemoryState memory;
+
+// Kilobytes of a /proc/meminfo field; 0 when it cannot be read.
+uint64_t MemInfoBytes(const char* field) {
+    std::FILE* file = std::fopen("/proc/meminfo", "r");
+    if (file == nullptr) return 0;
+    char line[256];
+    uint64_t kilobytes = 0;
+    size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            kilobytes = std::strtoull(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(file);
+    return kilobytes * 1024;
+}
+
+// The machine's memory, read once: the program asks for the status often (before every
+// tile it allocates), and the page-file budget is what limits it.
+struct PhysicalMemory {
+    uint64_t total = MemInfoBytes("MemTotal");
+    uint64_t available = MemInfoBytes("MemAvailable");
+};
+
+const PhysicalMemory& Physical() {
+    static const PhysicalMemory physical;
+    return physical;
+}
+
+uint64_t Budget() {
+    if (!memory.budgetSet) {
+        uint64_t available = Physical().available;
+        memory.budget = available > 0 ? available / 2 : uint64_t{1} << 30;
+        memory.budgetSet = true;
+    }
+    return memory.budget;
+}
+
+uint64_t Available() {
+    uint64_t budget = Budget();
+    return memory.held < budget ? budget - memory.held : 0;
+}
 
 Block* FindBlock(HGLOBAL block) {
     auto found = memory.blocks.find(reinterpret_cast<uintptr_t>(block));
@@ -30,25 +83,63 @@ Block* FindBlock(HGLOBAL block) {
     return nullptr;
 }
 
-}  // namespace
-
-HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
-    // A zero-sized block still gets storage, so that locking it answers an address.
-    std::unique_ptr<std::byte[]> storage(new (std::nothrow) std::byte[bytes ? bytes : 1]);
-    if (!storage) {
+// Storage for a block of the size within the budget; null when refused. A zero-sized
+// block still gets storage, so that locking it answers an address.
+std::unique_ptr<std::byte[]> NewStorage(size_t bytes, size_t replacing) {
+    if (bytes > Available() + replacing) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    std::unique_ptr<std::byte[]> storage(new (std::nothrow) std::byte[bytes ? bytes : 1]);
+    if (!storage) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return storage;
+}
+
+void Store(uintptr_t number, Block& block, std::unique_ptr<std::byte[]> storage, size_t bytes) {
+    if (block.bytes) memory.byAddress.erase(block.bytes.get());
+    memory.held = memory.held - block.size + bytes;
+    block.bytes = std::move(storage);
+    block.size = bytes;
+    memory.byAddress[block.bytes.get()] = number;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
+    std::unique_ptr<std::byte[]> storage = NewStorage(bytes, 0);
+    if (!storage) return nullptr;
     if (flags & GMEM_ZEROINIT) std::fill_n(storage.get(), bytes, std::byte{0});
     uintptr_t number = memory.next++;
-    memory.blocks[number] = Block{std::move(storage), bytes, 0};
+    Block& block = memory.blocks[number];
+    block.flags = flags & GMEM_DISCARDABLE;
+    Store(number, block, std::move(storage), bytes);
     return reinterpret_cast<HGLOBAL>(number);
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t bytes, UINT flags) {
+    Block* block = FindBlock(handle);
+    if (!block) return nullptr;
+    if (flags & GMEM_MODIFY) {
+        block->flags = flags & GMEM_DISCARDABLE;
+        return handle;
+    }
+    if (block->locks > 0 && !(flags & GMEM_MOVEABLE) && bytes > block->size) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    std::unique_ptr<std::byte[]> storage = NewStorage(bytes, block->size);
+    if (!storage) return nullptr;
+    size_t kept = std::min(bytes, block->size);
+    std::copy_n(block->bytes.get(), kept, storage.get());
+    if (flags & GMEM_ZEROINIT) std::fill_n(storage.get() + kept, bytes - kept, std::byte{0});
+    Store(reinterpret_cast<uintptr_t>(handle), *block, std::move(storage), bytes);
+    return handle;
 }
 
 LPVOID GlobalLock(HGLOBAL block) {
     Block* found = FindBlock(block);
     if (!found) return nullptr;
-    ++found->locks;
+    if (found->locks < static_cast<int>(GMEM_LOCKCOUNT)) ++found->locks;
     return found->bytes.get();
 }
 
@@ -63,16 +154,70 @@ size_t GlobalSize(HGLOBAL block) {
     return found ? found->size : 0;
 }
 
+UINT GlobalFlags(HGLOBAL block) {
+    Block* found = FindBlock(block);
+    if (!found) return GMEM_INVALID_HANDLE;
+    return found->flags | static_cast<UINT>(found->locks);
+}
+
+HGLOBAL GlobalHandle(const void* address) {
+    auto found = memory.byAddress.find(address);
+    if (found != memory.byAddress.end()) return reinterpret_cast<HGLOBAL>(found->second);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
 HGLOBAL GlobalFree(HGLOBAL block) {
-    if (!FindBlock(block)) return block;
+    Block* found = FindBlock(block);
+    if (!found) return block;
+    memory.byAddress.erase(found->bytes.get());
+    memory.held -= found->size;
     memory.blocks.erase(reinterpret_cast<uintptr_t>(block));
     return nullptr;
+}
+
+void GlobalMemoryStatus(LPMEMORYSTATUS status) {
+    if (status == nullptr) return;
+    uint64_t total = Physical().total;
+    uint64_t free = std::min(Physical().available, total);
+    uint64_t budget = Budget();
+    *status = MEMORYSTATUS{};
+    status->dwLength = sizeof(MEMORYSTATUS);
+    status->dwMemoryLoad = total > 0 ? static_cast<DWORD>(100 - free * 100 / total) : 0;
+    status->dwTotalPhys = total;
+    status->dwAvailPhys = free;
+    status->dwTotalPageFile = budget;
+    status->dwAvailPageFile = Available();
+    FillAddressSpace(status);
+}
+
+void SetPageFileBudget(uint64_t bytes) {
+    memory.budget = bytes;
+    memory.budgetSet = true;
+}
+
+void UseDefaultPageFileBudget() {
+    memory.budgetSet = false;
+}
+
+uint64_t GlobalBlockBytes() {
+    return memory.held;
 }
 
 bool IsGlobalBlock(HGLOBAL block) {
     return memory.blocks.count(reinterpret_cast<uintptr_t>(block)) != 0;
 }
 
+// Blocks still locked are in the program's use (its tile and pixel buffers) and stay;
+// the budget goes back to the default.
 void ResetGlobalMemory() {
-    memory = GlobalMemoryState{};
+    GlobalMemoryState kept;
+    kept.next = memory.next;
+    for (auto& [number, block] : memory.blocks) {
+        if (block.locks == 0) continue;
+        kept.held += block.size;
+        kept.byAddress[block.bytes.get()] = number;
+        kept.blocks[number] = std::move(block);
+    }
+    memory = std::move(kept);
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "winsys/api/WinMemory.h"
+#include "winsys/kernel/GlobalMemory.h"
 
 namespace {
 
@@ -21,13 +21,7 @@ size_t MappedBytes() {
 
 }  // namespace
 
-void GlobalMemoryStatus(MEMORYSTATUS* status) {
-    if (status == nullptr) return;
-    *status = MEMORYSTATUS{};
-    status->dwLength = sizeof(MEMORYSTATUS);
-    size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    status->dwTotalPhys = static_cast<size_t>(sysconf(_SC_PHYS_PAGES)) * pageSize;
-    status->dwAvailPhys = static_cast<size_t>(sysconf(_SC_AVPHYS_PAGES)) * pageSize;
+void FillAddressSpace(MEMORYSTATUS* status) {
     rlimit limit{};
     size_t total = kUserAddressSpace;
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&

@@ -27,11 +27,12 @@ bool EndsWithSeparator(const char* text) {
     return length > 0 && (text[length - 1] == '\\' || text[length - 1] == '/');
 }
 
+// $TMPDIR, else /var/tmp: it lies on disk, where /tmp is often kept in memory.
 std::string TemporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
     std::string win32;
     if (folder == nullptr || folder[0] != '/' || !PosixToWin32Path(folder, win32))
-        win32 = "C:\\tmp";
+        win32 = "C:\\var\\tmp";
     return win32.back() == '\\' ? win32 : win32 + "\\";
 }
 

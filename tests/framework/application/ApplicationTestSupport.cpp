@@ -55,11 +55,12 @@ void ApplicationTest::SetUp() {
     GetFoundationHooks().files.newFileSpec = [] {
         return static_cast<RFileSpec*>(new RWinFileSpec);
     };
-    GetFoundationHooks().alerts.showAlertWithParams = [](int16_t alert, std::string_view,
-                                                         std::string_view, std::string_view, bool) {
-        alerts_.push_back(alert);
-        return int16_t{1};
-    };
+    GetFoundationHooks().alerts.showAlertWithParams =
+        [](int16_t alert, std::string_view a, std::string_view b, std::string_view c, bool) {
+            alerts_.push_back(std::to_string(alert) + "|" + std::string(a) + "|" + std::string(b) +
+                              "|" + std::string(c));
+            return int16_t{1};
+        };
     alerts_.clear();
     GetUISettings().iniPreferences = 1;
     char pattern[] = "/tmp/velmora-config-XXXXXX";

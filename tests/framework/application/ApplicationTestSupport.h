@@ -48,11 +48,12 @@ protected:
     // The File menu's item texts in order, "-" for separators.
     static std::vector<std::string> FileMenuItems();
 
-    CatchFrame outermost;
+    CatchFrame outermost_;
     FoundationHooks savedHooks_{};
     RResourceFile* data_ = nullptr;
     std::string config_;  // POSIX, with a final "/"
-    static inline std::vector<int16_t> alerts_;
+    // The alerts shown, each as its ID and its three texts joined by "|".
+    static inline std::vector<std::string> alerts_;
 };
 
 }  // namespace application_test

@@ -48,6 +48,21 @@ TEST_F(Preferences, FileReadsAndWritesBackByteForByte) {
     EXPECT_TRUE(alerts_.empty());
 }
 
+TEST_F(Preferences, LongestPathReadsBack) {
+    std::string path = "C:";
+    for (int i = 0; i < 10; ++i) path += "\\" + std::string(24, static_cast<char>('a' + i));
+    path += "\\z";
+    ASSERT_EQ(path.size(), 254u);
+    FrameApplication writer;
+    writer.LoadPreferences();
+    writer.AddRecentFile(SpecOf(path), 1);
+    writer.WritePreferencesFile();
+    FrameApplication reader;
+    reader.LoadPreferences();
+    ASSERT_EQ(reader.GetRecentFiles().Count(), 1);
+    EXPECT_EQ(FullPath(*reader.GetRecentFiles().GetFile(1)), path);
+}
+
 TEST_F(Preferences, MissingFileGivesDefaultsAndIsWrittenInAPrivateFolder) {
     FrameApplication application;
     application.LoadPreferences();
@@ -78,6 +93,8 @@ TEST_F(Preferences, RejectedFileGivesDefaultsAndIsKeptAsBackup) {
         good + "EndFiles=\r\nShowToolTips=\r\n",
         good + "EndFiles=\r\n",
         good + "\"C:\\b.txt\" 99999999999\r\nEndFiles=\r\nShowToolTips= 0\r\n",
+        // Without its line, the state would be the end of an over-long number.
+        "AppFrame= 1 2 3 0000000000000002\r\nLastFiles=\r\nEndFiles=\r\nShowToolTips= 1\r\n",
         std::string("AppFrame= \0\xFF\x01", 14),
     };
     for (const std::string& text : rejected) {
@@ -121,7 +138,9 @@ TEST_F(Preferences, FailedWriteKeepsTheOldFileAndReportsIt) {
     application.WritePreferencesFile();
     EXPECT_EQ(ReadFile(PreferencesPath()), old);
     EXPECT_EQ(ListFolder(config_ + "velmora"), (std::vector<std::string>{"framework_tests.ini"}));
-    EXPECT_EQ(alerts_.size(), 1u);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find("Your preferences could not be saved."), std::string::npos)
+        << alerts_[0];
 
     // A write that succeeds keeps the file's permissions.
     application.failWhileWriting = false;

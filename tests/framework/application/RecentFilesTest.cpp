@@ -45,6 +45,10 @@ TEST_F(RecentFiles, NewestFirstAtMostFourEachFileOnce) {
     EXPECT_EQ(Listed(files),
               (std::vector<std::string>{Entry("C:\\2.txt", kScene), Entry("C:\\5.txt", kText),
                                         Entry("C:\\4.txt", kText), Entry("C:\\3.txt", kText)}));
+    // The list's own specification handed back moves up too.
+    application.AddRecentFile(files.GetFile(4), kScene);
+    application.AddRecentFile(files.GetFile(1), kScene);
+    EXPECT_EQ(Listed(files).front(), Entry("C:\\3.txt", kScene));
     std::unique_ptr<RFileSpec> five(SpecOf("C:\\5.txt"));
     application.RemoveRecentFile(*five);
     EXPECT_EQ(files.Count(), 3);
@@ -66,9 +70,12 @@ TEST_F(RecentFiles, PathsThePreferencesCannotCarryStayOut) {
     for (const char* path : {"", "C:\\say \"hi\".txt", "C:\\tab\there.txt", "C:\\\x7F.txt",
                              "C:\\\x01.txt", "C:\\line\nend.txt"})
         application.AddRecentFile(new AnyPathSpec(path), kText);
+    application.AddRecentFile(new AnyPathSpec("C:\\" + std::string(252, 'n')), kText);
     EXPECT_EQ(application.GetRecentFiles().Count(), 0);
-    application.AddRecentFile(new AnyPathSpec("C:\\caf\xE9 & co.txt"), kText);
+    application.AddRecentFile(new AnyPathSpec("C:\\" + std::string(251, 'n')), kText);
     EXPECT_EQ(application.GetRecentFiles().Count(), 1);
+    application.AddRecentFile(new AnyPathSpec("C:\\caf\xE9 & co.txt"), kText);
+    EXPECT_EQ(application.GetRecentFiles().Count(), 2);
 }
 
 TEST_F(RecentFiles, FileMenuListsThemAboveQuit) {

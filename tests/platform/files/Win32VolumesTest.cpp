@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files/Win32Volumes.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/support/platform/FilesTestSupport.h"
 #include "winsys/api/WinFiles.h"
 
@@ -38,32 +39,48 @@ TEST_F(Win32Volumes, TemporaryFolders) {
     RString255 onSystem, onD, onMissing;
     GetTempFolderPath("C:\\anything\\a.txt", onSystem);
     GetTempFolderPath("D:\\x.dsn", onD);
-    GetTempFolderPath("Q:\\x.dsn", onMissing);
+    const int16_t missing = RaisedCode([&] { GetTempFolderPath("Q:\\x.dsn", onMissing); });
     if (saved.empty())
         ::unsetenv("TMPDIR");
     else
         ::setenv("TMPDIR", saved.c_str(), 1);
 
-    EXPECT_EQ(Text(onSystem), win32Folder_ + "\\KVDTEMP\\");
-    EXPECT_TRUE(Present("KVDTEMP"));
-    EXPECT_EQ(Text(onD), "D:\\KVDTEMP\\");
-    EXPECT_TRUE(Present("d/KVDTEMP"));
-    EXPECT_EQ(Text(onMissing), "Q:\\");
+    const std::string name = "KVDTEMP-" + std::to_string(::geteuid());
+    EXPECT_EQ(Text(onSystem), win32Folder_ + "\\" + name + "\\");
+    EXPECT_TRUE(Present(name));
+    EXPECT_EQ(Text(onD), "D:\\" + name + "\\");
+    EXPECT_TRUE(Present("d/" + name));
+    EXPECT_EQ(missing, kFailIO);
+    EXPECT_EQ(Text(onMissing), "");
     struct stat info;
-    ASSERT_EQ(::stat(Path("KVDTEMP").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 077, 0u);
+    ASSERT_EQ(::stat(Path(name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-// A scratch folder that someone else could have put there is passed over for the
-// temporary folder itself.
+// A scratch folder that someone else could have put there is refused: scratch files never
+// fall back to another place.
 TEST_F(Win32Volumes, ATemporaryFolderThatIsNotPrivateIsNotTaken) {
+    const std::string name = "KVDTEMP-" + std::to_string(::geteuid());
     MakeFolder("d");
+    MakeFolder("e");
     MakeFolder("elsewhere");
     ASSERT_TRUE(MapDrive('D', Path("d").c_str()));
-    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("d/KVDTEMP").c_str()), 0);
-    RString255 onD;
-    GetTempFolderPath("D:\\x.dsn", onD);
-    EXPECT_EQ(Text(onD), "D:\\");
+    ASSERT_TRUE(MapDrive('E', Path("e").c_str()));
+    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("d/" + name).c_str()), 0);
+    Store("e/" + name, "not a folder");
+    for (const char* volume : {"D:\\x.dsn", "E:\\x.dsn"}) {
+        RString255 folder;
+        EXPECT_EQ(RaisedCode([&] { GetTempFolderPath(volume, folder); }), kFailIO) << volume;
+        EXPECT_EQ(Text(folder), "");
+    }
+    if (::geteuid() == 0) {
+        MakeFolder("f");
+        ASSERT_TRUE(MapDrive('F', Path("f").c_str()));
+        ::mkdir(Path("f/" + name).c_str(), 0700);
+        ASSERT_EQ(::chown(Path("f/" + name).c_str(), 12345, 12345), 0);
+        RString255 folder;
+        EXPECT_EQ(RaisedCode([&] { GetTempFolderPath("F:\\x.dsn", folder); }), kFailIO);
+    }
 }
 
 TEST_F(Win32Volumes, FixedDrivesAndCDROMs) {

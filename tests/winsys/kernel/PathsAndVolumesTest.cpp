@@ -54,7 +54,7 @@ TEST_F(PathsAndVolumes, TemporaryPathsAndNames) {
     {
         ScopedEnvironment tmp("TMPDIR", "relative");
         GetTempPathA(sizeof buffer, buffer);
-        EXPECT_STREQ(buffer, "C:\\tmp\\");
+        EXPECT_STREQ(buffer, "C:\\var\\tmp\\");
     }
     UINT unique = GetTempFileNameA(win32Folder_.c_str(), "abcd", 0x1AB, buffer);
     EXPECT_EQ(unique, 0x1ABu);

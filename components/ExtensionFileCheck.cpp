@@ -1,0 +1,72 @@
+#include "components/ExtensionFileCheck.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "winsys/api/WinsysPaths.h"
+
+namespace {
+
+std::string gExtensionFolder;
+
+std::string RealPath(const std::string& win32) {
+    std::string posix;
+    if (ResolveWin32Path(win32.c_str(), posix) != 0) return {};
+    char resolved[PATH_MAX];
+    return realpath(posix.c_str(), resolved) != nullptr ? resolved : std::string{};
+}
+
+bool IsOwnedAndClosed(const struct stat& status) {
+    return (status.st_uid == geteuid() || status.st_uid == 0) &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the resolved folder is the resolved extension folder or lies inside it, and it
+// and every folder above it up to the extension folder are safe.
+bool IsSafeFolderChain(std::string folder, const std::string& root) {
+    if (folder != root && (folder.size() <= root.size() ||
+                           folder.compare(0, root.size(), root) != 0 || folder[root.size()] != '/'))
+        return false;
+    for (;;) {
+        struct stat status {};
+        if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            !IsOwnedAndClosed(status))
+            return false;
+        if (folder == root) return true;
+        folder.erase(folder.find_last_of('/'));
+    }
+}
+
+bool HasLibraryExtension(const std::string& path) {
+    return path.size() > 3 && strcasecmp(path.c_str() + path.size() - 3, ".so") == 0;
+}
+
+}  // namespace
+
+void SetExtensionFolder(const char* path) {
+    gExtensionFolder = path != nullptr ? path : "";
+}
+
+const std::string& GetExtensionFolder() {
+    return gExtensionFolder;
+}
+
+bool IsTrustedExtensionFolder(const std::string& path) {
+    std::string root = RealPath(gExtensionFolder);
+    std::string folder = RealPath(path);
+    return !root.empty() && !folder.empty() && IsSafeFolderChain(folder, root);
+}
+
+bool IsTrustedLibrary(const std::string& path) {
+    std::string root = RealPath(gExtensionFolder);
+    std::string file = RealPath(path);
+    if (root.empty() || file.empty() || !HasLibraryExtension(file)) return false;
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           IsOwnedAndClosed(status) && file.size() > root.size() + 1 &&
+           IsSafeFolderChain(file.substr(0, file.find_last_of('/')), root);
+}

@@ -1,0 +1,172 @@
+#include "images/ImageTile.h"
+
+#include <new>
+#include <optional>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/geometry/RectRegion.h"
+#include "foundation/memory/Memory.h"
+#include "images/ImagePools.h"
+#include "images/TileCache.h"
+#include "images/TiledImage.h"
+
+namespace {
+
+bool gTilePaging = false;
+
+}  // namespace
+
+bool IsTilePaging() {
+    return gTilePaging;
+}
+
+TilePagingScope::TilePagingScope() : wasPaging_(gTilePaging) {
+    gTilePaging = true;
+}
+
+TilePagingScope::~TilePagingScope() {
+    gTilePaging = wasPaging_;
+}
+
+void* TImageTile::operator new(size_t size) {
+    const int16_t pool = TilePoolIndex();
+    void* block = pool >= 0 && size == sizeof(TImageTile) ? AllocateFromSizeClass(pool)
+                                                          : AllocateMemory(size);
+    if (block == nullptr) {
+        RaiseFailure(kFailOutOfMemory, 0);
+        throw std::bad_alloc();
+    }
+    FillBytes(0, block, static_cast<int64_t>(size));
+    return block;
+}
+
+void TImageTile::operator delete(void* address) {
+    FreeMemory(address);
+}
+
+TImageTile::TImageTile(TTiledImage* owner) : owner(owner) {}
+
+TImageTile::~TImageTile() {
+    if (owner != nullptr) Discard();
+    delete changeRegion;
+}
+
+TileCache* TImageTile::Cache() const {
+    return owner != nullptr ? owner->GetCache() : nullptr;
+}
+
+void TImageTile::FillAsNew() {
+    auto* words = static_cast<uint32_t*>(data);
+    const int32_t count = owner->GetTileBytes() / 4;
+    const uint32_t fill = owner->GetFillValue();
+    for (int32_t i = 0; i < count; ++i) words[i] = fill;
+    ShortRect rect;
+    owner->GetTileRect(this, &rect);
+    owner->FillRectHook(rect, owner->GetImagePort());
+}
+
+void TImageTile::MakeResident() {
+    if (!IsResident()) {
+        void* buffer = owner->NewTileBuffer();
+        if (buffer == nullptr) return;  // raised without a frame to take it
+        data = buffer;
+        flags |= kTileResident;
+        // A tile that could not be loaded gives its buffer back and stays as it was.
+        if (std::optional<CaughtFailure> failure = CatchFailure([&] { Load(); })) {
+            flags &= ~kTileChanged;
+            GiveBufferBack();
+            RaiseFailure(failure->code, failure->message);
+            return;
+        }
+    }
+    if (!owner->IsSingleBlock()) Cache()->TouchTile(*this);
+}
+
+void TImageTile::Load() {
+    if (flags & kTileInScratch) {
+        Cache()->ReadTile(data, scratchOffset);
+        flags &= ~kTileChanged;
+    } else {
+        FillAsNew();
+    }
+}
+
+void TImageTile::PrepareForWrite() {
+    MakeResident();
+    delete changeRegion;
+    changeRegion = nullptr;
+    flags |= kTileChanged | kTileChangedSinceDrawn;
+}
+
+void TImageTile::Lock() {
+    if (lockCount > kTileLockLimit) {
+        RaiseFailure(kFailGeneral, 0);
+        return;
+    }
+    flags |= kTileInUse;
+    ++lockCount;
+}
+
+void TImageTile::Unlock() {
+    if (lockCount <= 0) {
+        RaiseFailure(kFailGeneral, 0);
+        return;
+    }
+    if (--lockCount == 0) flags &= ~kTileInUse;
+}
+
+// A tile still locked stays in use: its buffer goes back, but the cache never takes the
+// next one while the lock lasts.
+void TImageTile::Discard() {
+    TileCache* cache = Cache();
+    if (cache != nullptr && !owner->IsSingleBlock()) cache->FreeSlot(*this);
+    flags &= kTileInUse;
+    if (data != nullptr) GiveBufferBack();
+    scratchOffset = kNoScratchOffset;
+}
+
+void TImageTile::GiveBufferBack() {
+    const uint16_t inUse = flags & kTileInUse;
+    flags &= ~kTileInUse;
+    owner->ReturnTileBuffer(*this);
+    flags |= inUse;
+}
+
+void TImageTile::WriteBack() {
+    if (!IsChanged() || data == nullptr) return;
+    TilePagingScope paging;
+    Cache()->WriteTile(data, &scratchOffset);
+    flags = static_cast<uint16_t>((flags | kTileInScratch) & ~kTileChanged);
+}
+
+void* TImageTile::TakeBuffer() {
+    if (IsInUse()) {
+        RaiseFailure(kFailGeneral, 0);
+        return nullptr;
+    }
+    WriteBack();
+    void* buffer = data;
+    data = nullptr;
+    flags &= ~kTileResident;
+    return buffer;
+}
+
+void TImageTile::CopyFrom(TImageTile& source) {
+    PrepareForWrite();
+    TileLock lock(*this);
+    TileLock sourceLock(source);
+    source.MakeResident();
+    const auto* from = static_cast<const uint32_t*>(source.data);
+    auto* to = static_cast<uint32_t*>(data);
+    const int32_t count = owner->GetTileBytes() / 4;
+    for (int32_t i = 0; i < count; ++i) to[i] = from[i];
+}
+
+RectRegion* TImageTile::GetChangeRegion() {
+    if (changeRegion == nullptr) {
+        changeRegion = new RectRegion;
+        changeRegion->SetRect(ShortRect{0, 0, static_cast<int16_t>(owner->GetTileHeight()),
+                                        static_cast<int16_t>(owner->GetTileWidth())});
+    }
+    return changeRegion;
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class RectRegion;
+class TTiledImage;
+class TileCache;
+
+// Tile states: empty (no buffer, no scratch copy: it reads as the fill value plus what the
+// content provider draws), resident clean (kTileResident, maybe kTileInScratch), resident
+// dirty (kTileResident and kTileChanged), paged out (kTileInScratch alone).
+enum TileFlags : uint16_t {
+    kTileResident = 0x01,
+    kTileInScratch = 0x02,
+    kTileChanged = 0x04,
+    kTileChangedSinceDrawn = 0x08,
+    kTileInUse = 0x10,
+};
+
+inline constexpr int16_t kTileLockLimit = 100;
+inline constexpr int64_t kNoScratchOffset = -1;
+
+// One tile of a tiled image. Its buffer is borrowed from the owner's tile cache (or, for
+// a single-block image, is the image's own locked block) and may be taken back by the
+// cache whenever the tile is not locked: code that reads or writes `data` locks the tile
+// first (Lock, or a TileLock on the stack) and makes it resident or writable after. A
+// record without owner is a spare record of its cache, holding a free buffer.
+//
+// The records come from the tile pool (ImagePools.h) once it is registered.
+class TImageTile {
+    // Place in the cache's list of spares.
+    struct Links {
+        TImageTile* previous = nullptr;
+        TImageTile* next = nullptr;
+        bool linked = false;
+    };
+    Links spare_;
+    // Place in the cache's tile list; -1 outside it. Next to the flags, so that touching
+    // a tile reads one line of its record.
+    int32_t lruSlot_ = -1;
+
+public:
+    explicit TImageTile(TTiledImage* owner);
+    virtual ~TImageTile();
+    TImageTile(const TImageTile&) = delete;
+    TImageTile& operator=(const TImageTile&) = delete;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* address);
+
+    // Fills a tile that never held data: the owner's fill value over the whole buffer,
+    // then the owner's content provider draws the tile's rectangle.
+    virtual void FillAsNew();
+
+    // Loads the tile when it is not resident (from its scratch copy, else as new) and
+    // marks it most recently used. EnsureResident is the same.
+    void MakeResident();
+    void EnsureResident() { MakeResident(); }
+    // MakeResident, then marks the tile changed (for the scratch copy and for drawing)
+    // and forgets its change region.
+    void PrepareForWrite();
+    // -1 when already locked more than kTileLockLimit times.
+    void Lock();
+    // -1 when not locked.
+    void Unlock();
+    // Forgets the content: the scratch slot is freed, the buffer given back, the flags
+    // cleared but for a lock still held; the tile reads as new afterwards.
+    void Discard();
+    // The cache taking the buffer back: -1 while the tile is in use. A changed tile is
+    // written to the scratch file first. The tile is left without data.
+    void* TakeBuffer();
+    // Writes a changed tile to its cache's scratch file; nothing for an unchanged one.
+    void WriteBack();
+    // Makes this tile writable and copies the source tile's bytes into it.
+    void CopyFrom(TImageTile& source);
+    // The part of the tile changed since drawn; made on first request covering the tile.
+    RectRegion* GetChangeRegion();
+
+    bool IsResident() const { return (flags & kTileResident) != 0; }
+    bool IsChanged() const { return (flags & kTileChanged) != 0; }
+    bool IsInUse() const { return (flags & kTileInUse) != 0; }
+    bool IsSpare() const { return owner == nullptr; }
+
+    uint16_t flags = 0;
+    void* data = nullptr;
+    int16_t lockCount = 0;
+    bool cacheManaged = true;
+    RectRegion* changeRegion = nullptr;
+    // Byte offset of the tile's copy in the scratch file.
+    int64_t scratchOffset = kNoScratchOffset;
+    TTiledImage* owner;
+    // The grid cell of the record; it keeps its cell while an expandable grid grows.
+    int16_t column = 0;
+    int16_t row = 0;
+
+private:
+    friend class TileCache;
+    friend class LruList;
+
+    TileCache* Cache() const;
+    // Fills the fresh buffer from the scratch copy, else as new.
+    void Load();
+    // Returns the buffer to the owner, also while the tile is locked.
+    void GiveBufferBack();
+};
+
+// Locks a tile for the life of the object.
+class TileLock {
+public:
+    explicit TileLock(TImageTile& tile) : tile_(tile) { tile_.Lock(); }
+    ~TileLock() {
+        if (tile_.lockCount > 0) tile_.Unlock();
+    }
+    TileLock(const TileLock&) = delete;
+    TileLock& operator=(const TileLock&) = delete;
+
+private:
+    TImageTile& tile_;
+};
+
+// Raised while a tile is written back and while the memory manager's allocation callback
+// runs, so that the callback neither purges during a write-back nor enters itself.
+bool IsTilePaging();
+class TilePagingScope {
+public:
+    TilePagingScope();
+    ~TilePagingScope();
+    TilePagingScope(const TilePagingScope&) = delete;
+    TilePagingScope& operator=(const TilePagingScope&) = delete;
+
+private:
+    bool wasPaging_;
+};
