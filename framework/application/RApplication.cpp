@@ -26,6 +26,7 @@
 #include "platform/toolbox/PlatformModal.h"
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ToolboxClient.h"
+#include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/Windows.h"
 
 namespace {
@@ -40,6 +41,31 @@ class ToolboxClientBridge final : public RToolboxClient {
 public:
     void RequestCursorUpdate() override { gApplication->RequestCursorUpdate(); }
     void ClearFocus() override { gApplication->ClearFocus(); }
+    RWindow* FindWindowObject(HWND handle) override {
+        PointerList& list = GetWindowList();
+        for (int32_t i = 1; i <= list.Count(); ++i) {
+            auto* window = static_cast<RWindow*>(list.At(i));
+            auto* native = dynamic_cast<RWinNativeWindow*>(window->GetNativeWindow());
+            if (native != nullptr && native->GetHandle() == handle) return window;
+        }
+        return nullptr;
+    }
+    REventHandler* GetWindowTarget(RWindow* window) override { return window->GetTarget(); }
+    int16_t GetWindowContextMenuID(RWindow* window) override {
+        if (int16_t id = window->GetContextMenuID(); id != -1) return id;
+        for (RView* view = window->GetTarget(); view != nullptr; view = view->GetSuperview())
+            if (int16_t id = view->GetContextMenuID(); id != -1) return id;
+        return -1;
+    }
+    bool GetWindowSizeLimits(RWindow* window, ShortRect* limits) override {
+        window->GetSizeLimits(limits);
+        return true;
+    }
+    bool GetWindowGrowBox(RWindow* window, ShortRect* rect) override {
+        if (!window->HasGrowBox()) return false;
+        window->GetGrowBoxRect(rect);
+        return true;
+    }
 };
 
 ToolboxClientBridge gToolboxBridge;
@@ -67,6 +93,9 @@ void InstallApplicationHooks(bool installed) {
         gApplication->ReportFailure(code, message);
     };
     hooks.isInForeground = [] { return gApplication->IsInForeground(); };
+    hooks.isQuitBlocked = [] { return gApplication->IsQuitBlocked(); };
+    hooks.getFrontWindow = [] { return gApplication->GetFrontWindow(); };
+    hooks.beep = [](int16_t kind) { gApplication->Beep(kind); };
     hooks.trackMouseAction = [](const LongPoint& start, ShortPoint hysteresis,
                                 RMouseAction* action) {
         return gApplication->TrackMouseAction(start, hysteresis, action);
