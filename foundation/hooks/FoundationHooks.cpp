@@ -60,6 +60,9 @@ FoundationHooks DefaultFoundationHooks() {
         [](int16_t, int32_t) {},
         [] { return true; },
         TrackMouseActionLoop,
+        [] { return false; },
+        [] { return static_cast<RWindow*>(nullptr); },
+        [](int16_t) { GetFoundationHooks().alerts.beep(); },
     };
     hooks.input = {
         [] { return uint32_t{0}; },

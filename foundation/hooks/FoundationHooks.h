@@ -22,6 +22,7 @@ class RMenuBar;
 class RMouseAction;
 class RNativeWindow;
 class RViewInterface;
+class RWindow;
 struct UITextStyle;
 
 // Every call that the Foundation makes upward, into the layers built on it. Each hook is
@@ -48,6 +49,12 @@ struct ApplicationHooks {
     // Tracks the mouse from the press to the release; see TrackMouseActionLoop.
     RMouseAction* (*trackMouseAction)(const LongPoint& start, ShortPoint hysteresis,
                                       RMouseAction* action);
+    // While the front window runs a modal loop or a platform dialog is up. Default: false.
+    bool (*isQuitBlocked)();
+    // The front window that does not float. Default: none.
+    RWindow* (*getFrontWindow)();
+    // The system beep of a kind. Default: the alert hooks' beep.
+    void (*beep)(int16_t kind);
 };
 
 // What handlers and mouse actions read of the machine. Defaults: tick 0, the mouse at

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "winsys/api/WinDef.h"
 
+class REventHandler;
 class RString;
 class RWindow;
 
@@ -19,6 +22,11 @@ public:
     virtual void GetProgramFolder(RString& folder);
     // The program's window whose native window has the handle; null for foreign windows.
     virtual RWindow* FindWindowObject(HWND) { return nullptr; }
+    // The handler that receives the window's keys and commands; null for none.
+    virtual REventHandler* GetWindowTarget(RWindow*) { return nullptr; }
+    // The 'CMNU' of the window's context menu: its own, else the first one found from its
+    // target up through the target's superviews; -1 for none.
+    virtual int16_t GetWindowContextMenuID(RWindow*) { return -1; }
     // Forgets the drawing focus after the focused view is gone.
     virtual void ClearFocus();
 };
