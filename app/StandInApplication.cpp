@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
@@ -16,6 +17,8 @@
 #include "platform/entry/WinMain.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/ToolboxMessages.h"
+#include "winsys/api/WinBase.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 
@@ -56,27 +59,41 @@ void StandInApplication::InstallHooks() {
     hooks.shell.quit = [] { gApplication->RequestQuit(); };
 }
 
+namespace {
+
+// The resource file of the file specification, opened through its POSIX path; raises -43
+// when it is missing.
+RResourceFile* OpenResourceFileAt(const RFileSpec& file) {
+    RString1023 path;
+    file.GetFullPath(path);
+    std::string posix;
+    if (ResolveWin32Path(path.GetBuffer(), posix) != ERROR_SUCCESS) RaiseFailure(kFailFileNotFound);
+    RResourceFile* opened = OpenResourceFile(posix.c_str());
+    if (opened == nullptr) RaiseFailure(kFailFileNotFound);
+    return opened;
+}
+
+}  // namespace
+
 // The data file is the program file's name with the extension "DTA"; an "OVR" file of
 // the same name, when there is one, comes in front of it.
 void StandInApplication::OpenResourceFiles() {
     std::unique_ptr<RFileSpec> file(NewFileSpec());
     file->CopyFrom(*shell_->GetProgramFile());
     file->SetExtension("DTA");
-    RString1023 path;
-    file->GetFullPath(path);
     if (std::optional<CaughtFailure> failure =
-            CatchFailure([&] { dataFile_ = OpenResourceFileOfSpec(*file); })) {
+            CatchFailure([&] { dataFile_ = OpenResourceFileAt(*file); })) {
+        RString1023 path;
+        file->GetFullPath(path);
         ShowDataFileMissingMessage(path.GetBuffer());
         RaiseFailure(failure->code, failure->message);
     }
     RResourceFile* head = dataFile_;
     file->SetExtension("OVR");
     if (file->Exists()) {
-        overrideFile_ = OpenResourceFileOfSpec(*file);
-        if (overrideFile_ != nullptr) {
-            overrideFile_->SetNextFile(dataFile_);
-            head = overrideFile_;
-        }
+        overrideFile_ = OpenResourceFileAt(*file);
+        overrideFile_->SetNextFile(dataFile_);
+        head = overrideFile_;
     }
     SetCurrentResourceFile(head);
 }

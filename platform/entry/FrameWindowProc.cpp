@@ -6,6 +6,8 @@
 #include "foundation/timers/Timer.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/entry/FrameWindow.h"
+#include "platform/events/InputState.h"
+#include "platform/events/RWinEvent.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/ShellState.h"
@@ -13,6 +15,7 @@
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxCursors.h"
+#include "platform/windowprocs/WindowObjects.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinMenus.h"
@@ -58,7 +61,7 @@ void CreateMDIClient(HWND frame) {
 
 // Hands a new event of the frame to the application at once, which frees it.
 void ProcessFrameEvent(int32_t kind, ShortPoint globalPoint) {
-    REvent* event = new REvent(GetFoundationHooks().application.getApplication());
+    REvent* event = new RWinEvent(GetFoundationHooks().application.getApplication());
     event->kind = kind;
     event->globalPoint = globalPoint;
     event->Process();
@@ -118,11 +121,17 @@ LRESULT HandleQueryEndSession(HWND window) {
     return failure ? 0 : 1;
 }
 
+void RepaintNonClientArea(HWND window, void*) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_DRAWFRAME | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void HandleActivateApp(WPARAM active) {
     gApplicationActive = active != 0;
+    ForEachProgramWindow(RepaintNonClientArea, nullptr);
     RCommandContext* application = GetFoundationHooks().application.getApplication();
     if (application == nullptr) return;
-    REvent* event = new REvent(application);
+    REvent* event = new RWinEvent(application);
     event->kind = gApplicationActive ? kApplicationActivatedEvent : kApplicationDeactivatedEvent;
     event->character = 1;
     application->QueueCommand(event);
@@ -220,6 +229,7 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case WM_NCACTIVATE:
             if (IsReparenting()) return 0;
+            if (IsControlTracking()) return 1;
             break;
         case WM_NCLBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
@@ -246,6 +256,10 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 EnableMenuItem(reinterpret_cast<HMENU>(wParam), kFloatCommand,
                                MF_BYCOMMAND | (maximised ? MF_GRAYED : MF_ENABLED));
             }
+            break;
+        case WM_IME_NOTIFY:
+            if (wParam == kCandidateListOpened || wParam == kCandidateListClosed)
+                SetCandidateWindowOpen(wParam == kCandidateListOpened);
             break;
         case WM_RENDERFORMAT:
         case WM_RENDERALLFORMATS:

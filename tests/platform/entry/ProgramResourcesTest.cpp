@@ -39,9 +39,9 @@ TEST_F(ProgramResourcesTest, TheProgramsStringsIconAndMenus) {
     Canvas canvas(40, 40);
     canvas.Clear(RGB(0, 255, 0));
     ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
-    EXPECT_EQ(canvas.At(16, 16), RGB(0, 0, 0));        // the dot
-    EXPECT_EQ(canvas.At(16, 8), RGB(255, 255, 255));   // between dot and ring
-    EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0));        // outside the ring
+    EXPECT_EQ(canvas.At(16, 16), RGB(0, 0, 0));       // the dot
+    EXPECT_EQ(canvas.At(16, 8), RGB(255, 255, 255));  // between dot and ring
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0));       // outside the ring
     EXPECT_EQ(LoadIconA(program, "NoSuchIcon"), nullptr);
 
     EXPECT_NE(FindResourceA(program, "ToggleFloatMenu", "MENU"), nullptr);

@@ -151,9 +151,12 @@ TEST_F(ModuleResourcesTest, TableEntriesMustLieInsideTheTable) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"more entries than bytes", 4, 3},  {"name past the end", 8, 30},
-        {"id beyond 16 bits", 12, 0x10000}, {"data past the end", 16, 28},
-        {"size past the end", 20, 4},       {"size that wraps", 20, 0xFFFFFFFF},
+        {"more entries than bytes", 4, 3},
+        {"name past the end", 8, 30},
+        {"id beyond 16 bits", 12, 0x10000},
+        {"data past the end", 16, 28},
+        {"size past the end", 20, 4},
+        {"size that wraps", 20, 0xFFFFFFFF},
         {"name without its NUL", 8, 29},
         {"resource name without its NUL", 12, 0x80000000u | 29},
         {"empty resource name", 12, 0x80000000u | 26},
