@@ -59,9 +59,12 @@ void CreateMDIClient(HWND frame) {
     OpenTabletContext(frame);
 }
 
-// Hands a new event of the frame to the application at once, which frees it.
+// Hands a new event of the frame to the application at once, which frees it; nothing
+// before the application exists.
 void ProcessFrameEvent(int32_t kind, ShortPoint globalPoint) {
-    REvent* event = new RWinEvent(GetFoundationHooks().application.getApplication());
+    RCommandContext* application = GetFoundationHooks().application.getApplication();
+    if (application == nullptr) return;
+    REvent* event = new RWinEvent(application);
     event->kind = kind;
     event->globalPoint = globalPoint;
     event->Process();
