@@ -32,6 +32,15 @@ public:
             if (int16_t id = view->GetContextMenuID(); id != -1) return id;
         return -1;
     }
+    bool GetWindowSizeLimits(RWindow* window, ShortRect* limits) override {
+        window->GetSizeLimits(limits);
+        return true;
+    }
+    bool GetWindowGrowBox(RWindow* window, ShortRect* rect) override {
+        if (!window->HasGrowBox()) return false;
+        window->GetGrowBoxRect(rect);
+        return true;
+    }
 };
 
 ToolboxClientBridge gToolboxBridge;

@@ -63,6 +63,7 @@ protected:
     // A program window of the kind (NativeWindowSpec), shown unless asked otherwise.
     HWND MakeProgramWindow(int16_t kind, bool shown = true);
     RWindow* ObjectOf(HWND window) const { return objects_.FindWindowObject(window); }
+    WindowObjects& Objects() { return objects_; }
     RWinNativeWindow* NativeOf(HWND window) const { return RWinNativeWindow::FromHandle(window); }
 
     // The next message of the queue through the translation, as the shell takes it; null
