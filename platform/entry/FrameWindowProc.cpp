@@ -15,6 +15,9 @@
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxCursors.h"
+#include "platform/windowprocs/CommonMessages.h"
+#include "platform/windowprocs/MenuTracking.h"
+#include "platform/windowprocs/SystemMenus.h"
 #include "platform/windowprocs/WindowObjects.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinGDI.h"
@@ -31,7 +34,6 @@ constexpr WPARAM kFirstSystemCommand = 0xF000;
 constexpr WPARAM kCandidateListClosed = 4;
 constexpr WPARAM kCandidateListOpened = 5;
 
-bool gApplicationActive = false;
 WNDPROC gSystemMDIClientProc = nullptr;
 
 LRESULT DefaultFrameHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,12 +132,12 @@ void RepaintNonClientArea(HWND window, void*) {
 }
 
 void HandleActivateApp(WPARAM active) {
-    gApplicationActive = active != 0;
+    SetApplicationActive(active != 0);
     ForEachProgramWindow(RepaintNonClientArea, nullptr);
     RCommandContext* application = GetFoundationHooks().application.getApplication();
     if (application == nullptr) return;
     REvent* event = new RWinEvent(application);
-    event->kind = gApplicationActive ? kApplicationActivatedEvent : kApplicationDeactivatedEvent;
+    event->kind = IsApplicationActive() ? kApplicationActivatedEvent : kApplicationDeactivatedEvent;
     event->character = 1;
     application->QueueCommand(event);
 }
@@ -173,10 +175,6 @@ LRESULT HandleCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool IsApplicationActive() {
-    return gApplicationActive;
-}
-
 void UpdateFrameRects() {
     HWND frame = GetFrameWindow();
     if (frame == nullptr || IsIconic(frame) || IsZoomed(frame)) return;
@@ -194,9 +192,19 @@ void UpdateFrameRects() {
                                        static_cast<int16_t>(window.right - borders.right)};
 }
 
+void FollowMouseWhileTrackingMenuBar() {
+    if (!GetMenuTrackingState().tracking) return;
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    FollowMouseInMenuBar(static_cast<int16_t>(cursor.x), static_cast<int16_t>(cursor.y));
+}
+
 LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT filtered = 0;
+    if (FilterModalMessage(window, message, wParam, lParam, &filtered)) return filtered;
     switch (message) {
         case WM_TIMER:
+            if (wParam == kMenuBarTimer) FollowMouseWhileTrackingMenuBar();
             if (wParam == kIntervalTimer) RunDueTimers();
             break;
         case WM_CREATE:
@@ -288,6 +296,13 @@ LRESULT MDIClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             SendMessageA(GetFrameWindow(), message, wParam, lParam);
             return 0;
+        case WM_RBUTTONUP: {
+            PrepareFrameSystemMenu();
+            POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            ClientToScreen(window, &point);
+            ShowWindowMenuAt(GetFrameWindow(), -1, GetSystemMenu(GetFrameWindow(), FALSE), point);
+            break;
+        }
         default:
             break;
     }
@@ -297,4 +312,5 @@ LRESULT MDIClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void PrepareFrameSystemMenu() {
     HWND frame = GetFrameWindow();
     GetSystemMenu(frame, TRUE);
+    PrepareSystemMenu(frame, kFrameSystemMenuID, GetSystemMenu(frame, FALSE));
 }
