@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMessages = 1000000;
 constexpr int kBatch = 1000;  // messages posted before the loop takes them
+// With the character message that each key down of 'A' adds when it is translated.
+constexpr int kTakenPerBatch = kBatch + kBatch / 4;
 
 uint64_t dispatched = 0;
 
@@ -43,7 +45,9 @@ void ShellEventsIntoDispatch(benchmark::State& state) {
         for (int done = 0; done < kMessages; done += kBatch) {
             PostInputBatch(frame);
             MSG waiting;
-            while (PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+            for (int taken = 0;
+                 taken < kTakenPerBatch || PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE);
+                 ++taken) {
                 REvent* event = shell->GetNextEvent(false);
                 if (event == nullptr) continue;
                 dispatched += static_cast<uint64_t>(event->kind);
