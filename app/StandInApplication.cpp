@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
@@ -104,10 +105,21 @@ void StandInApplication::Start() {
     if (shell_->Initialize() == 0) return;
     shell_->FillUISettings(GetUISettings());
     InitCoThreads();
-    delete TakeCommandLineFile();
+    PostCommandLineFile();
     shell_->ShowFrameWindow();
     Run();
     Quit();
+}
+
+// The command line's file is an open request like a dropped one.
+void StandInApplication::PostCommandLineFile() {
+    RFileSpec* file = TakeCommandLineFile();
+    if (file == nullptr) return;
+    const ShellHooks& hooks = GetFoundationHooks().shell;
+    uint32_t type = 0;
+    file->GetFileType(type);
+    std::vector<RFileSpec*> files{file};
+    hooks.postOpenDocuments(hooks.getOpenKind(file), files, type);
 }
 
 void StandInApplication::Run() {

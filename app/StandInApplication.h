@@ -12,7 +12,8 @@ class RWinPlatformShell;
 // The application until the framework's own exists: it opens the resource data file
 // chain through the shell's start-up, starts the cooperative threads, shows the frame
 // window and takes events until the Quit command (36), then ends the threads, closes the
-// resource files and quits the shell. It opens no documents: open requests are let go.
+// resource files and quits the shell. It opens no documents: open requests (the command
+// line's file, dropped files) are let go.
 class StandInApplication : public RCommandContext, public REntryApplication {
 public:
     StandInApplication() = default;
@@ -31,6 +32,7 @@ public:
 
 private:
     void InstallHooks();
+    void PostCommandLineFile();
     void Run();
     void RunQueuedCommands();
     void Quit();
