@@ -19,6 +19,3 @@ LRESULT MDIClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateFrameRects();
 // Resets the frame's system menu and adds the frame's own commands to it.
 void PrepareFrameSystemMenu();
-
-// Whether the application is active (the last WM_ACTIVATEAPP said so).
-bool IsApplicationActive();

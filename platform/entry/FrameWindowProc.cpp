@@ -6,6 +6,8 @@
 #include "foundation/timers/Timer.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/entry/FrameWindow.h"
+#include "platform/events/InputState.h"
+#include "platform/events/RWinEvent.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/ShellState.h"
@@ -13,6 +15,10 @@
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxCursors.h"
+#include "platform/windowprocs/CommonMessages.h"
+#include "platform/windowprocs/MenuTracking.h"
+#include "platform/windowprocs/SystemMenus.h"
+#include "platform/windowprocs/WindowObjects.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinMenus.h"
@@ -28,7 +34,6 @@ constexpr WPARAM kFirstSystemCommand = 0xF000;
 constexpr WPARAM kCandidateListClosed = 4;
 constexpr WPARAM kCandidateListOpened = 5;
 
-bool gApplicationActive = false;
 WNDPROC gSystemMDIClientProc = nullptr;
 
 LRESULT DefaultFrameHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,9 +61,12 @@ void CreateMDIClient(HWND frame) {
     OpenTabletContext(frame);
 }
 
-// Hands a new event of the frame to the application at once, which frees it.
+// Hands a new event of the frame to the application at once, which frees it; nothing
+// before the application exists.
 void ProcessFrameEvent(int32_t kind, ShortPoint globalPoint) {
-    REvent* event = new REvent(GetFoundationHooks().application.getApplication());
+    RCommandContext* application = GetFoundationHooks().application.getApplication();
+    if (application == nullptr) return;
+    REvent* event = new RWinEvent(application);
     event->kind = kind;
     event->globalPoint = globalPoint;
     event->Process();
@@ -118,12 +126,18 @@ LRESULT HandleQueryEndSession(HWND window) {
     return failure ? 0 : 1;
 }
 
+void RepaintNonClientArea(HWND window, void*) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_DRAWFRAME | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void HandleActivateApp(WPARAM active) {
-    gApplicationActive = active != 0;
+    SetApplicationActive(active != 0);
+    ForEachProgramWindow(RepaintNonClientArea, nullptr);
     RCommandContext* application = GetFoundationHooks().application.getApplication();
     if (application == nullptr) return;
-    REvent* event = new REvent(application);
-    event->kind = gApplicationActive ? kApplicationActivatedEvent : kApplicationDeactivatedEvent;
+    REvent* event = new RWinEvent(application);
+    event->kind = IsApplicationActive() ? kApplicationActivatedEvent : kApplicationDeactivatedEvent;
     event->character = 1;
     application->QueueCommand(event);
 }
@@ -161,10 +175,6 @@ LRESULT HandleCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool IsApplicationActive() {
-    return gApplicationActive;
-}
-
 void UpdateFrameRects() {
     HWND frame = GetFrameWindow();
     if (frame == nullptr || IsIconic(frame) || IsZoomed(frame)) return;
@@ -182,9 +192,19 @@ void UpdateFrameRects() {
                                        static_cast<int16_t>(window.right - borders.right)};
 }
 
+void FollowMouseWhileTrackingMenuBar() {
+    if (!GetMenuTrackingState().tracking) return;
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    FollowMouseInMenuBar(static_cast<int16_t>(cursor.x), static_cast<int16_t>(cursor.y));
+}
+
 LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT filtered = 0;
+    if (FilterModalMessage(window, message, wParam, lParam, &filtered)) return filtered;
     switch (message) {
         case WM_TIMER:
+            if (wParam == kMenuBarTimer) FollowMouseWhileTrackingMenuBar();
             if (wParam == kIntervalTimer) RunDueTimers();
             break;
         case WM_CREATE:
@@ -220,6 +240,7 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case WM_NCACTIVATE:
             if (IsReparenting()) return 0;
+            if (IsControlTracking()) return 1;
             break;
         case WM_NCLBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
@@ -247,6 +268,10 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                MF_BYCOMMAND | (maximised ? MF_GRAYED : MF_ENABLED));
             }
             break;
+        case WM_IME_NOTIFY:
+            if (wParam == kCandidateListOpened || wParam == kCandidateListClosed)
+                SetCandidateWindowOpen(wParam == kCandidateListOpened);
+            break;
         case WM_RENDERFORMAT:
         case WM_RENDERALLFORMATS:
             ExportClipboard(true);
@@ -271,6 +296,13 @@ LRESULT MDIClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             SendMessageA(GetFrameWindow(), message, wParam, lParam);
             return 0;
+        case WM_RBUTTONUP: {
+            PrepareFrameSystemMenu();
+            POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            ClientToScreen(window, &point);
+            ShowWindowMenuAt(GetFrameWindow(), -1, GetSystemMenu(GetFrameWindow(), FALSE), point);
+            break;
+        }
         default:
             break;
     }
@@ -280,4 +312,5 @@ LRESULT MDIClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void PrepareFrameSystemMenu() {
     HWND frame = GetFrameWindow();
     GetSystemMenu(frame, TRUE);
+    PrepareSystemMenu(frame, kFrameSystemMenuID, GetSystemMenu(frame, FALSE));
 }

@@ -10,10 +10,10 @@
 #include "foundation/menus/MenuSet.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/UISettings.h"
+#include "platform/events/ModifierKeys.h"
 #include "platform/shell/ShellState.h"
 #include "platform/shell/VersionNumbers.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "platform/toolbox/ToolboxInput.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/api/WinMemory.h"
@@ -94,10 +94,8 @@ void RWinPlatformShell::ArrangeWindows(char arrangement) {
             SendMessageA(client, WM_MDICASCADE, 0, 0);
             break;
         case '>':
-            SendMessageA(
-                client, WM_MDITILE,
-                (GetModifierKeys() & kControlKeyDown) != 0 ? MDITILE_VERTICAL : MDITILE_HORIZONTAL,
-                0);
+            SendMessageA(client, WM_MDITILE,
+                         IsCommandKeyPressed() ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
             break;
         case 'A':
             SendMessageA(client, WM_MDIICONARRANGE, 0, 0);

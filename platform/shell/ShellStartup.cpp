@@ -15,6 +15,7 @@
 #include "platform/shell/ShellState.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "platform/toolbox/ToolboxInput.h"
 #include "winsys/api/ShellApi.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/api/WinIcons.h"
@@ -104,6 +105,8 @@ void RWinPlatformShell::Quit() {
     ShellState& state = GetShellState();
     if (state.backgroundBrush != nullptr) DeleteObject(state.backgroundBrush);
     state.backgroundBrush = nullptr;
+    SetLeftButtonDown(false);
+    SetRightButtonDown(false);
     FreeScreenGraphics();
     DestroyAllOffscreens();
     FreePortGlobals();

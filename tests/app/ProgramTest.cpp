@@ -98,7 +98,8 @@ TEST(Program, MapsItsFrameOnTheDisplayAndEndsCleanlyOnClose) {
         frame = FindMappedTopLevel(display);
     }
     ASSERT_NE(frame, 0u) << "the frame never showed";
-    // The frame's document area fills its client area with the workspace colour.
+    // The frame paints its client area in the button-face colour, which the empty document
+    // area leaves showing.
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, frame, &attributes);
     unsigned long centre = 0;
@@ -109,10 +110,10 @@ TEST(Program, MapsItsFrameOnTheDisplayAndEndsCleanlyOnClose) {
         ASSERT_NE(image, nullptr);
         centre = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
-        if (centre == 0x808080) break;
+        if (centre == 0xC0C0C0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(centre, 0x808080u);
+    EXPECT_EQ(centre, 0xC0C0C0u);
 
     CloseAsTheWindowManager(display, frame);
     int status = 0;

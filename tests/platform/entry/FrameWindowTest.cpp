@@ -1,5 +1,6 @@
 #include "platform/entry/FrameWindow.h"
 #include "platform/shell/RWinPlatformShell.h"
+#include "platform/windowprocs/CommonMessages.h"
 #include "tests/platform/shell/ShellFixture.h"
 
 namespace {

@@ -1,4 +1,0 @@
-#include "platform/shell/RWinPlatformShell.h"
-REvent* RWinPlatformShell::GetNextEvent(bool) {
-    return nullptr;
-}
