@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/events/REvent.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
@@ -158,10 +159,12 @@ void TestApplication::RunQueue() {
     while (!queue.empty()) {
         RCommandBase* item = queue.front();
         queue.erase(queue.begin());
-        // A command is freed by its handler once performed; other items by the queue.
-        const bool command = dynamic_cast<RCommand*>(item) != nullptr;
+        // A command is freed by its handler once performed, an event by the application's
+        // event handling; other items by the queue.
+        const bool freedByProcess =
+            dynamic_cast<RCommand*>(item) != nullptr || dynamic_cast<REvent*>(item) != nullptr;
         item->Process();
-        if (!command && item->FreeOnCompletion()) delete item;
+        if (!freedByProcess && item->FreeOnCompletion()) delete item;
     }
 }
 
