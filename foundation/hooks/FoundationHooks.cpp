@@ -6,6 +6,7 @@
 #include "foundation/events/MouseTracking.h"
 #include "foundation/events/RFailureAlertCommand.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/files/RFileSpec.h"
 #include "foundation/memory/SystemBlocks.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
@@ -109,6 +110,20 @@ FoundationHooks DefaultFoundationHooks() {
         [] { return static_cast<RClipboardWindow*>(nullptr); },
         [] { return static_cast<RClipboardItem*>(nullptr); },
         [](int32_t) {},
+    };
+    hooks.shell = {
+        [] {},
+        [] { return std::string(); },
+        [](bool, bool) {},
+        [](bool) {},
+        [] {},
+        [](int16_t, int16_t) {},
+        [](bool) {},
+        [](RFileSpec*) { return int32_t{0}; },
+        [](int32_t, std::vector<RFileSpec*>& files, uint32_t) {
+            for (RFileSpec* file : files) delete file;
+            files.clear();
+        },
     };
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;

@@ -180,6 +180,27 @@ struct ClipboardHooks {
     void (*announceChange)(int32_t change);
 };
 
+// What the platform shell and the frame window need of the application: its resource
+// files, its name, its quit and foreground state, its document kinds and the open
+// requests of dropped files. Defaults: nothing opened, no name, quitting succeeds,
+// every file of kind 0, open requests freed unposted.
+struct ShellHooks {
+    // Opens the resource data file chain; raises when the data file is missing.
+    void (*openResourceFiles)();
+    std::string (*getApplicationName)();
+    void (*setForeground)(bool foreground, bool activate);
+    void (*setQuitting)(bool quitting);
+    // The application's quit; raises when the application refuses to end.
+    void (*quit)();
+    // Remembers the frame's client width and height.
+    void (*setFrameClientSize)(int16_t width, int16_t height);
+    void (*invalidateAllWindows)(bool erase);
+    // The document kind that opens the file.
+    int32_t (*getOpenKind)(RFileSpec* file);
+    // Posts one open request of the kind for the files (taking them over) with their type.
+    void (*postOpenDocuments)(int32_t kind, std::vector<RFileSpec*>& files, uint32_t type);
+};
+
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their
 // frees: locked, never moving, counted by the platform's memory status. Defaults: the
 // allocator's own platform blocks.
@@ -203,6 +224,7 @@ struct FoundationHooks {
     TextStyleHooks textStyles;
     SceneHooks scene;
     ClipboardHooks clipboard;
+    ShellHooks shell;
     GlobalBlockHooks globalBlocks;
 };
 

@@ -1,87 +1,219 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/containers/PointerList.h"
 #include "foundation/events/RCommandContext.h"
+#include "foundation/geometry/LongRect.h"
 #include "foundation/geometry/ShortRect.h"
 #include "framework/application/RRecentFiles.h"
+#include "platform/entry/ApplicationFactory.h"
 
-class PointerList;
 class RCommandBase;
 class RDocument;
+class REvent;
 class RFileDocument;
 class RFileSpec;
+class RMenuBar;
+class RMouseAction;
+class RPlatformShell;
+class RResourceFile;
 class RStream;
 class RString;
+class RTooltipBehavior;
+class RView;
 class RWindow;
 
-// The application as views and windows call it. The one application object installs
-// itself with SetApplication; from then on the handlers' target protocol and the
-// toolbox's focus and cursor requests reach it too.
-class RApplication : public RCommandContext {
+// The application: the handler at the end of every chain and the owner of the queue of
+// events and commands, the documents and windows, the target, the menus and the platform
+// shell. The program's application derives from it and overrides the start-up hooks.
+//
+// The queue is ordered by priority, lower numbers first, equal priorities in the order
+// queued. One item repeats: the poll command, which asks the shell for the next message
+// and runs the idle handling when none waits. Start runs the whole program; the loop ends
+// when the quitting flag is set.
+class RApplication : public RCommandContext, public REntryApplication {
 public:
+    static constexpr uint32_t kSignature = 0x4B565245;      // 'KVRE'
+    static constexpr uint32_t kTextFileType = 0x54455854;   // 'TEXT'
+    static constexpr int16_t kWindowMenuID = 8;
+    static constexpr int16_t kMainMenuBarID = 128;
+
+    // Takes over the shell; null makes the platform's own. The new application becomes
+    // the process's application.
+    explicit RApplication(RPlatformShell* shell = nullptr);
     ~RApplication() override;
 
-    // The handler that receives keys and commands; may be null.
-    virtual REventHandler* GetTarget() = 0;
-    // Null or the application itself makes the application the target.
-    virtual void SetTarget(REventHandler* handler) = 0;
-    // Forgets the drawing focus (the focused view's Unfocus runs).
-    virtual void ClearFocus() = 0;
-    // Asks for the cursor to be set again at the next opportunity.
-    virtual void RequestCursorUpdate() = 0;
-    // Windows that have no document.
-    virtual void AddWindow(RWindow* window) = 0;
-    virtual void RemoveWindow(RWindow* window) = 0;
-    // Marks the Window menu's list of windows for rebuilding.
-    virtual void InvalidateWindowMenu() = 0;
-    // Drops the queued menu set-ups and queues a fresh one.
-    virtual void InvalidateMenus() = 0;
-    // Queue ownership: queued commands end here, at the end of every handler chain.
-    void QueueCommand(RCommandBase* command) override = 0;
-    // Takes the items meant for the handler out of the queue.
-    virtual void RemoveQueuedItemsFor(REventHandler* handler) = 0;
-    virtual bool IsInForeground() = 0;
-    // The status bar window; null while it is hidden or was never built.
-    virtual RWindow* GetStatusBar() = 0;
+    // Start-up, the loop and the end: returns when the program quits.
+    void Start() override;
+    // Shuts the threads down, deletes the application and ends the shell.
+    void Free() override;
 
-    // The open documents, which are not owned: each adds itself when built and removes
-    // itself when freed.
-    virtual void AddDocument(RDocument* document) = 0;
-    virtual void RemoveDocument(RDocument* document) = 0;
-    // The first open document whose HasFile answers true for the file; null when none.
-    virtual RDocument* FindDocumentForFile(RFileSpec* file) = 0;
+    // The framework's part of the initialisation; the program's application calls it.
+    virtual void InitApplication(uint32_t mainFileType, uint32_t signature);
+    virtual void OpenStatusBar();
+    virtual void InitMenus();
+    virtual void FreeMenus();
+    // The 'DLOG' of the start-up dialog and of the About box.
+    virtual int16_t GetSplashDialogID(bool) { return 3800; }
+
+    // RCommandContext
+    REventHandler* GetNextHandler() override { return nullptr; }
+    bool DoMenuCommand(int32_t number) override;
+    void PrepareMenus() override;
+    bool DoKeyEvent(REvent* event) override;
+    void QueueCommand(RCommandBase* command) override;
+
+    // The target receives keys and commands first. Null or the application itself makes
+    // the application the target.
+    virtual REventHandler* GetTarget();
+    virtual void SetTarget(REventHandler* handler);
+    virtual RMouseAction* TrackMouseAction(const LongPoint& start, ShortPoint hysteresis,
+                                           RMouseAction* action);
+    virtual bool IsInForeground() { return inForeground_; }
+    virtual void InvalidateAllWindows(bool withFloating);
+    // True while the front window runs a modal loop or a platform dialog is up.
+    virtual bool IsQuitBlocked();
+    virtual RWindow* GetActiveWindow();
+    virtual RWindow* GetFrontWindow();
+
+    // Files and documents; the program's application overrides the kinds.
+    virtual bool CanOpenFile(int32_t, RFileSpec*) { return true; }
+    virtual RDocument* FindDocumentForFile(RFileSpec* file);
+    virtual int32_t GetDocumentKindForFile(int32_t kind, RFileSpec*) { return kind; }
     // A new, empty file specification with the application's creator code; the caller
     // owns it.
-    virtual RFileSpec* MakeFileSpec(int32_t kind) = 0;
+    virtual RFileSpec* MakeFileSpec(int32_t kind);
+    virtual RDocument* NewDocument(int32_t kind, RFileSpec* file, uint32_t type);
+    // The open dialog: a chosen file is appended to the list. False when cancelled.
+    virtual bool ChooseFilesToOpen(int32_t command, PointerList* files, uint32_t* type);
     // The save dialog over the file (its name suggested) and the type list; the document's
     // SaveOptions and CheckSaveName answer the dialog's callbacks. False when cancelled;
     // otherwise the file names the choice and the type is the one chosen.
     virtual bool ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types,
-                                  uint32_t* type, RFileDocument* document) = 0;
-    virtual void GetApplicationName(RString& name) = 0;
-    // Set while the application closes everything to quit.
-    virtual bool IsQuitting() = 0;
-    virtual uint32_t GetMainFileType() = 0;
-    virtual int32_t GetDocumentKindForFile(int32_t kind, RFileSpec* file) = 0;
-    // Restarts (or stops) the wait before a tooltip shows.
-    virtual void EnableTooltips(bool) {}
-    // Rebuilds the menu bar when it was marked for rebuilding.
-    virtual void RebuildMenuBar() {}
+                                  uint32_t* type, RFileDocument* document);
+    // 3 hides the file dialogs' options button.
+    virtual int32_t GetFileDialogOptions(int32_t, int32_t, PointerList*, uint32_t) { return 3; }
+    virtual void ArrangeWindows(char arrangement);
+    virtual void NewUntitledDocument(int32_t command);
+    // Opens the files of the list in order (documents that have one show their windows);
+    // the list is emptied, its specifications taken over.
+    virtual void OpenDocuments(int32_t command, PointerList* files, uint32_t type);
+    virtual void Quit();
 
-    // The frame window, through the platform shell. States: 1 normal, 2 maximised, 3
-    // minimised. An application without a shell raises -3.
-    virtual void GetFrameRect(ShortRect* rect);
-    virtual void SetFrameRect(const ShortRect& rect, bool shown);
-    virtual int16_t GetFrameShowState();
-    virtual void SetFrameShowState(int16_t state);
-    // The screen inset by 20 on every side; on a screen at most 480 pixels high the bottom
-    // reaches 10 pixels below the screen.
+    // The open documents, which are not owned: each adds itself when built and removes
+    // itself when freed.
+    virtual void AddDocument(RDocument* document);
+    virtual void RemoveDocument(RDocument* document);
+    // Windows that have no document.
+    virtual void AddWindow(RWindow* window);
+    virtual void RemoveWindow(RWindow* window);
+
+    // The loop.
+    virtual int32_t GetIdleInterval(bool active);
+    // One idle pass over the target chain (DoIdle of the loop; the handler's own DoIdle
+    // stays the application's idle work as a handler).
+    virtual void RunIdle(int32_t phase);
+    virtual void DispatchEvent(REvent* event);
+    virtual void SetupMenusIfNeeded(REvent* event);
+    virtual void HandleActivateEvent(REvent* event);
+    virtual void HandleKeyDown(REvent* event);
+    virtual void HandleMouseDown(REvent* event);
+    virtual void HandleEraseEvent(REvent* event);
+    virtual void HandlePaintEvent(REvent* event);
+    virtual void HandleMouseMoved(REvent* event);
+    virtual void HandleKeyUp(REvent* event);
+    virtual void HandleMouseUp(REvent*) {}
+    // Offers the event to the behaviours, then dispatches it by kind; frees it after.
+    virtual void HandleEventObject(REvent* event);
+    virtual void HandleOtherEvent(REvent*) {}
+    // Asks for the cursor to be set again at the next opportunity.
+    virtual void RequestCursorUpdate();
+    virtual void HandleScreenChanged(REvent* event);
+    virtual void HandleAppActivate(REvent* event);
+    virtual void SetDocumentAreaMargins(const ShortRect& margins);
+    virtual void SetUndoMenuText(bool done, int32_t command);
+    virtual void SetupMenus();
+    virtual RCommandBase* GetQueuedEvent();
+    virtual void ProcessOneEvent();
+    virtual void WaitNextEvent();
+    virtual void SetForeground(bool inForeground, bool flag);
+    virtual void Beep(int16_t kind);
+    // The failure alert; nothing for the silent failure.
+    virtual void ReportFailure(int16_t code, int32_t message);
+    virtual void ShowSystemWarning(int16_t index);
+    virtual void ShowAboutBox();
+    // Forgets the drawing focus (the focused view's Unfocus runs).
+    virtual void ClearFocus();
+    virtual void GetApplicationName(RString& name);
+    virtual void Run();
+    virtual void EventLoop();
     virtual void GetDefaultFrame(ShortRect* rect);
     virtual void ApplyDefaultFrame();
-    // Opens each file as a document, taking out of the list the files it keeps (-3 in an
-    // application that opens none).
-    virtual void OpenDocuments(int32_t command, PointerList* files, uint32_t type);
-    // The failure alert, with the allocation callback off meanwhile; nothing for the
-    // silent cancellation.
-    virtual void ReportFailure(int16_t code, int32_t message);
+    // The status bar window; null while it is hidden or was never built.
+    virtual RWindow* GetStatusBar();
+    virtual void InstallWindowMenus(RMenuBar& bar);
+    virtual void AppHookG() {}
+    // Restarts (or stops) the wait before a tooltip shows.
+    virtual void EnableTooltips(bool on);
+
+    // The queue.
+    // Takes the items meant for the handler out of the queue, without freeing them.
+    virtual void RemoveQueuedItemsFor(REventHandler* handler);
+    bool HasQueuedEvent(int32_t command, int16_t kind);
+    // Runs a queued menu set-up now.
+    void FlushMenuSetup();
+    // Drops the queued menu set-ups and queues a fresh one.
+    virtual void InvalidateMenus();
+    // Marks the Window menu's list of windows for rebuilding.
+    virtual void InvalidateWindowMenu() { windowMenuUpToDate_ = false; }
+    int32_t CountQueuedItems() const { return queue_.Count(); }
+    RCommandBase* GetQueuedItemAt(int32_t index) const;
+
+    // Menu bars.
+    void SetupMenuBarTitles(RMenuBar& bar);
+    // Rebuilds the menu bar when it was marked for rebuilding.
+    virtual void RebuildMenuBar();
+    void ReadPopupMenus(int16_t menuID);
+
+    // Start-up.
+    // Opens the data file (and its "OVR" companion in front) as the resource chain.
+    void OpenResourceFiles();
+    void CloseStartupDialog();
+    void ShowStartupStatus(int16_t item, const RString& text);
+    void OpenStartupDocuments();
+    // Ends the start-up without an alert.
+    static void RaiseSilentFailure();
+
+    // The frame window, through the platform shell. States: 1 normal, 2 maximised, 3
+    // minimised.
+    virtual void GetFrameRect(ShortRect* rect);
+    virtual void SetFrameRect(const ShortRect& rect, bool show);
+    virtual void SetFrameShowState(int16_t state);
+    virtual int16_t GetFrameShowState();
+    void GetFrameClientRect(ShortRect* rect);
+    void SetFrameClientSize(int16_t width, int16_t height);
+    int16_t GetFrameClientWidth() const { return frameClientWidth_; }
+    int16_t GetFrameClientHeight() const { return frameClientHeight_; }
+
+    void ShowTooltip(RView* view, const LongRect& rect, const RString& text, uint32_t delayTick);
+
+    // Set while the application closes everything to quit.
+    virtual bool IsQuitting() { return quitting_; }
+    void SetQuitting(bool quitting) { quitting_ = quitting; }
+    int16_t GetQuitBlockLevel() const { return quitBlockLevel_; }
+    void SetQuitBlockLevel(int16_t level) { quitBlockLevel_ = level; }
+    virtual uint32_t GetMainFileType() { return mainFileType_; }
+    uint32_t GetSignature() const { return signature_; }
+    int16_t GetDispatchDepth() const { return dispatchDepth_; }
+    int16_t GetIdleState() const { return idleState_; }
+    int32_t GetWarningInterval() const { return warningInterval_; }
+    bool OpensUntitledAtStart() const { return openUntitledAtStart_; }
+    void SetOpensUntitledAtStart(bool open) { openUntitledAtStart_ = open; }
+    RPlatformShell* GetShell() const { return shell_; }
+    const PointerList& GetDocuments() const { return documents_; }
+    const PointerList& GetWindows() const { return windows_; }
+    int32_t CountItemsQueued() const { return itemsQueued_; }
+    int32_t CountMouseActionsQueued() const { return mouseActionsQueued_; }
 
     // The preferences file in the user's configuration folder: the frame's place, the
     // recent files and the tooltip switch, as WritePreferences writes them. The program's
@@ -129,12 +261,54 @@ public:
     // failure leaves the old list.
     void RebuildDocumentFileTypes();
 
-private:
+protected:
+    // Rebuilds the Window menu's window and document items when out of date, then
+    // checks and enables them.
+    void PrepareWindowMenu();
+    // The application's own commands.
+    void EnableApplicationCommands();
+    void InsertByPriority(RCommandBase* item);
+    void UpdateCursor();
+    RTooltipBehavior* GetTooltips();
+
+    int16_t frameClientWidth_ = 0;
+    int16_t frameClientHeight_ = 0;
+    bool openUntitledAtStart_ = true;
+    uint32_t mainFileType_ = kTextFileType;
+    bool showTooltips_ = true;
+    uint32_t signature_ = kSignature;
+    uint32_t defaultFileType_ = kTextFileType;
     RRecentFiles recentFiles_;
     RFileSpec* preferencesFile_ = nullptr;
-    uint32_t defaultFileType_ = 0x54455854;  // 'TEXT'
-    bool showTooltips_ = true;
     bool writePreferences_ = false;
+    bool openedFromCommandLine_ = false;
+    // The resource chain this application opened: the data file and its "OVR" companion.
+    RResourceFile* dataFile_ = nullptr;
+    RResourceFile* overrideFile_ = nullptr;
+    bool undoStateDone_ = true;
+    int32_t undoStateCommand_ = 0;
+    PointerList documents_;
+    PointerList windows_;
+    PointerList queue_;
+    REventHandler* target_;
+    int32_t warningInterval_ = -1;
+    uint32_t nextWarningTick_ = 0;
+    int16_t dispatchDepth_ = 0;
+    bool quitting_ = false;
+    int16_t idleState_ = 2;
+    int16_t quitBlockLevel_ = 1;
+    bool inForeground_ = true;
+    RWindow* startupDialog_ = nullptr;
+    RPlatformShell* shell_;
+    int16_t firstDocumentItem_ = -1;
+    int16_t firstWindowItem_ = -1;
+    bool windowMenuUpToDate_ = false;
+    bool cursorUpdatePending_ = false;
+    RWindow* statusBarWindow_ = nullptr;
+    bool settingUpMenuBarTitles_ = false;
+    int16_t secondMenuBarID_ = -1;
+    int32_t itemsQueued_ = 0;
+    int32_t mouseActionsQueued_ = 0;
 };
 
 // The one application; null before it is installed.

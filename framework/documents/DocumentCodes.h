@@ -3,6 +3,8 @@
 
 // Failures of documents and their files beyond the shared codes.
 inline constexpr int16_t kFailDiskFull = -34;
+// No document kind takes the file.
+inline constexpr int16_t kFailNoDocumentForFile = static_cast<int16_t>(35527 - 65536);
 inline constexpr int16_t kFailOtherDocumentHoldsFile = static_cast<int16_t>(35528 - 65536);
 inline constexpr int16_t kFailFileProblem = static_cast<int16_t>(35529 - 65536);
 inline constexpr int16_t kFailRevertFileMissing = static_cast<int16_t>(35530 - 65536);

@@ -87,6 +87,9 @@ public:
     void SetWarnOnShow(bool warn) { warnOnShow_ = warn; }
     bool CommitsBeforeCopy() const { return commitBeforeCopy_; }
     void SetCommitBeforeCopy(bool commit) { commitBeforeCopy_ = commit; }
+    // The document kind it was made for (the command number that made it).
+    int32_t GetKind() const { return kind_; }
+    void SetKind(int32_t kind) { kind_ = kind; }
 
 protected:
     RString255 title_;
@@ -97,6 +100,7 @@ protected:
     bool warnOnShow_ = false;
     bool commitBeforeCopy_ = true;
     RFileSpec* fileSpec_ = nullptr;
+    int32_t kind_ = 0;
 };
 
 // Raises the silent failure (code 0, message 0x820000), which ends what runs without a

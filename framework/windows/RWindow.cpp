@@ -52,6 +52,10 @@ RWindow::~RWindow() {
 
 void RWindow::DeleteNativeWindow() {
     if (nativeWindow_ == nullptr) return;
+    // A view of this window focused for drawing would go on drawing into the deleted one.
+    if (RView* focused = RView::GetFocusedView();
+        focused != nullptr && focused->GetWindowView() == this)
+        RView::ClearFocus();
     RNativeWindow* native = nativeWindow_;
     AttachNativeWindow(nullptr);
     nativeWindow_ = nullptr;

@@ -134,6 +134,11 @@ public:
     const NativeWindowSpec& GetSpec() const { return spec_; }
     void SetSpec(const NativeWindowSpec& spec) { spec_ = spec; }
     int16_t GetShortcutKey() const { return shortcutKey_; }
+    bool IsListedInWindowMenu() const { return listedInWindowMenu_; }
+    // The window's item in the Window menu; -1 when it has none.
+    int16_t GetWindowMenuItem() const { return windowMenuItem_; }
+    void SetWindowMenuItem(int16_t item) { windowMenuItem_ = item; }
+    bool OpensWithDocument() const { return opensWithDocument_; }
     bool IsStaggered() const { return staggered_; }
     void SetFloating(bool floating);
     void ComputeScreenBounds(ShortRect* bounds, bool mainScreen);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/events/REvent.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
@@ -16,6 +17,8 @@
 #include "platform/ports/RGDPort.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
+#include "framework/windows/WindowList.h"
+#include "platform/shell/RPlatformShell.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/SystemPalette.h"
 
@@ -67,12 +70,26 @@ void JournalDrawer::AddOutset(ShortRect* rect) {
     rect->Inset({static_cast<int16_t>(-outset_), static_cast<int16_t>(-outset_)});
 }
 
-TestApplication::TestApplication() {
+namespace {
+
+// The tests' shell: the front window is the framework's own answer; everything else that
+// would reach the platform raises -3.
+class TestShell final : public RPlatformShell {
+public:
+    TestShell() : RPlatformShell(nullptr) {}
+    RNativeWindowOwner* GetFrontWindow() override { return GetActiveProgramWindow(); }
+    RNativeWindowOwner* GetTopWindow() override { return GetActiveProgramWindow(); }
+};
+
+}  // namespace
+
+TestApplication::TestApplication() : RApplication(new TestShell) {
     target_ = this;
 }
 
 TestApplication::~TestApplication() {
     RemoveQueuedItemsFor(nullptr);
+    delete GetShell();
 }
 
 void TestApplication::SetTarget(REventHandler* handler) {
@@ -142,10 +159,12 @@ void TestApplication::RunQueue() {
     while (!queue.empty()) {
         RCommandBase* item = queue.front();
         queue.erase(queue.begin());
-        // A command is freed by its handler once performed; other items by the queue.
-        const bool command = dynamic_cast<RCommand*>(item) != nullptr;
+        // A command is freed by its handler once performed, an event by the application's
+        // event handling; other items by the queue.
+        const bool freedByProcess =
+            dynamic_cast<RCommand*>(item) != nullptr || dynamic_cast<REvent*>(item) != nullptr;
         item->Process();
-        if (!command && item->FreeOnCompletion()) delete item;
+        if (!freedByProcess && item->FreeOnCompletion()) delete item;
     }
 }
 

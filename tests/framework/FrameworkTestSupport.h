@@ -93,6 +93,8 @@ public:
     uint32_t GetMainFileType() override { return 0x54455854; }  // 'TEXT'
     int32_t GetDocumentKindForFile(int32_t kind, RFileSpec*) override { return kind; }
     void AddRecentFile(RFileSpec* file, uint32_t type) override;
+    // The tests' resource files have no menu bar.
+    void RebuildMenuBar() override {}
 
     // Runs and frees the queued items, first in first out.
     void RunQueue();

@@ -159,12 +159,14 @@ TEST_F(InputTest, HelpAndContextMenuKeys) {
     RView* view = MakeView(window, {10, 20}, {5, 5});
     REvent key(nullptr);
     key.character = 5;
+    // Without a topic in the chain the key reaches the application: the help contents.
     view->HandleKeyEvent(&key);
-    EXPECT_TRUE(RecordedHelpCalls().empty());
+    ASSERT_EQ(RecordedHelpCalls().size(), 1u);
+    EXPECT_EQ(RecordedHelpCalls()[0].command, HELP_FINDER);
     view->SetHelpID(77);
     EXPECT_TRUE(view->HandleKeyEvent(&key));
-    ASSERT_EQ(RecordedHelpCalls().size(), 1u);
-    EXPECT_EQ(RecordedHelpCalls()[0].data, 77u);
+    ASSERT_EQ(RecordedHelpCalls().size(), 2u);
+    EXPECT_EQ(RecordedHelpCalls()[1].data, 77u);
     EXPECT_EQ(MakeView(view, {0, 0}, {1, 1})->FindHelpID(), 77);
 
     window->SetContextMenuID(300);

@@ -75,7 +75,8 @@ DWORD GetVersion();
 BOOL GetVersionExA(OSVERSIONINFOA* info);
 
 // Libraries are the platform's shared objects, named by path (a drive path maps to the
-// POSIX root) or by file name alone (found where the dynamic loader looks). Entry points
+// POSIX root) or by file name alone (found where the dynamic loader looks). A Windows
+// library's bare name ("DDRAW.DLL", "Wintab32") is never searched for. Entry points
 // are found by name only: shared objects export no ordinals, so a lookup by ordinal
 // answers null with ERROR_PROC_NOT_FOUND. GetModuleHandleA(nullptr) is the program's own
 // instance.

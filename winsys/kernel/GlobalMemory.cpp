@@ -188,8 +188,7 @@ void GlobalMemoryStatus(LPMEMORYSTATUS status) {
     status->dwAvailPhys = free;
     status->dwTotalPageFile = budget;
     status->dwAvailPageFile = Available();
-    status->dwTotalVirtual = uint64_t{1} << 47;
-    status->dwAvailVirtual = status->dwTotalVirtual - memory.held;
+    FillAddressSpace(status);
 }
 
 void SetPageFileBudget(uint64_t bytes) {

@@ -29,6 +29,7 @@ void ResetWinsys() {
     ResetColorDialog();
     ResetSystemColours();
     ResetModules();
+    ResetReportedVersion();
     ResetHelp();
     ResetDialogBaseUnits();
     ResetSystemMenus();

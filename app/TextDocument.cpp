@@ -1,0 +1,24 @@
+#include "app/TextDocument.h"
+
+#include "foundation/streams/RStream.h"
+#include "framework/views/ViewServer.h"
+
+void TextDocument::OpenWindows() {
+    if (CountWindows() == 0) GetViewServer().CreateViewsByID(kWindowTemplate, this);
+    RFileDocument::OpenWindows();
+}
+
+void TextDocument::ReadExtraPageSetup(RStream& stream, int32_t) {
+    content_.clear();
+    uint8_t chunk[4096];
+    while (true) {
+        stream.Read(chunk, sizeof chunk);
+        const int32_t count = stream.GetLastCount();
+        content_.insert(content_.end(), chunk, chunk + count);
+        if (count < static_cast<int32_t>(sizeof chunk)) break;
+    }
+}
+
+void TextDocument::WriteExtraPageSetup(RStream& stream, bool) {
+    if (!content_.empty()) stream.Write(content_.data(), static_cast<int32_t>(content_.size()));
+}

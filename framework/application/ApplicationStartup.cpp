@@ -1,0 +1,286 @@
+#include <memory>
+#include <string>
+
+#include "foundation/clipboard/RClipboardBehavior.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/files/FileTypes.h"
+#include "foundation/files/RFileSpec.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
+#include "foundation/strings/FixedStrings.h"
+#include "foundation/threads/CoThreads.h"
+#include "foundation/utilities/UISettings.h"
+#include "foundation/utilities/ValueRecords.h"
+#include "framework/application/RApplication.h"
+#include "framework/application/RTooltipBehavior.h"
+#include "framework/application/RFileListCommands.h"
+#include "framework/application/StandardCommands.h"
+#include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/documents/DocumentCodes.h"
+#include "framework/documents/RDocument.h"
+#include "framework/drawers/SharedDrawers.h"
+#include "framework/windows/DocumentWindowService.h"
+#include "framework/windows/RWindow.h"
+#include "framework/windows/WindowList.h"
+#include "platform/shell/RPlatformShell.h"
+#include "platform/entry/WinMain.h"
+#include "platform/shell/TranslationTables.h"
+#include "platform/toolbox/ToolboxMessages.h"
+#include "winsys/api/WinsysPaths.h"
+
+namespace {
+
+
+// Start-up failure codes of the memory check's answers.
+int16_t MemoryRefusalCode(uint16_t answer) {
+    switch (answer) {
+        case '"':
+            return static_cast<int16_t>(35533 - 65536);
+        case '#':
+            return static_cast<int16_t>(35532 - 65536);
+        case '$':
+            return static_cast<int16_t>(35531 - 65536);
+        default:
+            return 0;
+    }
+}
+
+// The framework's units, in the order they register their classes. Units that come with
+// later layers join the table as they are built.
+void (*const kFrameworkUnits[])() = {
+    RegisterWindowClasses,
+    InitDrawerUnit,
+};
+
+// The resource file at a path in the program's (Win32) form; -43 when it cannot be there.
+RResourceFile* OpenResourceFileAt(const RString& path) {
+    std::string posix;
+    if (ResolveWin32Path(path.GetBuffer(), posix) != 0) RaiseFailure(kFailFileNotFound, 0);
+    return OpenResourceFile(posix.c_str());
+}
+
+}  // namespace
+
+void RApplication::Start() {
+    if (CatchFailure([&] {
+            if (shell_->Initialize() == 0) RaiseSilentFailure();
+            shell_->FillUISettings(GetUISettings());
+            InitCoThreads();
+            OpenResourceFiles();
+        })) {
+        return;
+    }
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            if (!shell_->CanRun()) return;
+            if (std::optional<CaughtFailure> startup = CatchFailure([&] {
+                    const uint16_t memory = shell_->CheckMemory(true);
+                    if (memory != 0) RaiseFailure(MemoryRefusalCode(memory), 0);
+                    LoadTranslationTables();
+                    // The start-up dialog comes with the dialog templates.
+                    InitMenus();
+                    InitApplication(kTextFileType, kSignature);
+                    LoadPreferences();
+                    InstallClipboardManager();
+                    OpenStatusBar();
+                    shell_->UpdateBackgroundBrush();
+                    shell_->ShowFrameWindow();
+                    WriteMissingPreferences();
+                    QueueCommand(new RCloseStartupDialogCommand(this));
+                })) {
+                CloseStartupDialog();
+                RaiseFailure(startup->code, startup->message);
+            }
+            Run();
+        })) {
+        ReportFailure(failure->code, failure->message);
+        return;
+    }
+    FreeMenus();
+    ReleaseTranslationTables();
+}
+
+void RApplication::Free() {
+    ShutdownCoThreads();
+    RPlatformShell* shell = shell_;
+    delete this;
+    shell->Quit();
+    delete shell;
+}
+
+void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
+    mainFileType_ = mainFileType;
+    signature_ = signature;
+    SetNextHandler(nullptr);
+    RegisterClassId("RView", FourCharCode("view"));
+    RegisterClassId("RView", FourCharCode("dflt"));
+    RegisterClassId("RIncludeView", FourCharCode("inc@"));
+    RegisterClassId("RScrollView", FourCharCode("scrl"));
+    RegisterClassId("RMouseAction", FourCharCode("trak"));
+    for (void (*unit)() : kFrameworkUnits) unit();
+    RebuildDocumentFileTypes();
+    QueueCommand(new RPollEventsCommand(this));
+    InstallDocumentWindows();
+    AddBehavior(new RViewTabBehavior());
+    AddBehavior(new RTooltipBehavior());
+}
+
+void RApplication::OpenStatusBar() {
+    // The status bar window comes with the status views.
+}
+
+void RApplication::OpenResourceFiles() {
+    if (GetCurrentResourceFile() != nullptr) return;
+    RFileSpec* program = FailIfNull(shell_->GetProgramFile());
+    std::unique_ptr<RFileSpec> data(FailIfNull(program->NewResourceFileSpec()));
+    RString1023 path;
+    data->GetFullPath(path);
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { dataFile_ = FailIfNull(OpenResourceFileAt(path)); })) {
+        ShowDataFileMissingMessage(path.GetBuffer());
+        RaiseFailure(failure->code, failure->message);
+    }
+    data->SetExtension("OVR");
+    if (data->Exists()) {
+        data->GetFullPath(path);
+        overrideFile_ = OpenResourceFileAt(path);
+        if (overrideFile_ != nullptr) overrideFile_->SetNextFile(dataFile_);
+    }
+    SetCurrentResourceFile(overrideFile_ != nullptr ? overrideFile_ : dataFile_);
+}
+
+void RApplication::CloseStartupDialog() {
+    if (startupDialog_ == nullptr) return;
+    RWindow* dialog = startupDialog_;
+    startupDialog_ = nullptr;
+    dialog->CloseWindow();
+}
+
+void RApplication::ShowStartupStatus(int16_t, const RString&) {
+    // The start-up dialog and its status line come with the dialog templates.
+}
+
+void RApplication::OpenStartupDocuments() {
+    RFileSpec* file = TakeCommandLineFile();
+    if (file != nullptr) {
+        PointerList files;
+        files.Append(file);
+        uint32_t type = 0;
+        file->GetFileType(type);
+        QueueCommand(new ROpenDocumentsCommand(GetOpenKind(file), files, type));
+        openedFromCommandLine_ = true;
+        return;
+    }
+    if (openUntitledAtStart_) QueueCommand(new RNewDocumentCommand(10, this));
+}
+
+void RApplication::RaiseSilentFailure() {
+    RaiseSilentCancel();
+}
+
+void RApplication::Quit() {
+    if (RClipboardBehavior* clipboard = GetClipboardBehavior()) clipboard->ExportClipboard(false);
+    WritePreferencesFile();
+    // A cancelled save question ends the quit with the silent failure.
+    while (RDocument* document = documents_.LastObject<RDocument>()) document->Close();
+    while (RWindow* window = windows_.LastObject<RWindow>()) {
+        window->Close();
+        windows_.Remove(window);
+        delete window;
+    }
+}
+
+void RApplication::NewUntitledDocument(int32_t command) {
+    const int32_t kind = GetDocumentKindForFile(command, nullptr);
+    RDocument* document = FailIfNull(NewDocument(kind, nullptr, 0));
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            document->SetKind(kind);
+            document->InitContent();
+            document->ContentReady(0);
+            RString255 title;
+            document->MakeUntitledTitle(title);
+            document->SetTitle(title);
+            document->Open(false);
+        })) {
+        document->SetChangeCount(0);
+        document->Close();
+        RaiseFailure(failure->code, failure->message);
+    }
+    InvalidateWindowMenu();
+}
+
+void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t type) {
+    while (auto* file = static_cast<RFileSpec*>(files->PopFirst())) {
+        RDocument* document = nullptr;
+        bool addedToRecent = false;
+        std::optional<CaughtFailure> failure = CatchFailure([&] {
+            if (RDocument* open = FindDocumentForFile(file)) {
+                open->ShowWindows();
+                delete file;
+                file = nullptr;
+                return;
+            }
+            if (!CanOpenFile(command, file)) RaiseFailure(kFailNoDocumentForFile, 0);
+            const int32_t kind = GetDocumentKindForFile(command, file);
+            document = NewDocument(kind, file, type);
+            if (document == nullptr) RaiseFailure(kFailNoDocumentForFile, 0);
+            file = nullptr;  // the document owns it now
+            RFileSpec* recent = MakeFileSpec(kind);
+            recent->CopyFrom(*document->GetFileSpec());
+            AddRecentFile(recent, type);
+            addedToRecent = true;
+            document->SetKind(kind);
+            document->ReadDocument(type, 0);
+            document->ContentReady(0);
+            document->Open(false);
+        });
+        if (!failure) continue;
+        if (addedToRecent && document->GetFileSpec() != nullptr) {
+            RemoveRecentFile(*document->GetFileSpec());
+        }
+        if (document != nullptr) document->Close();
+        delete file;
+        files->DisposeAll([](void* item) { delete static_cast<RFileSpec*>(item); });
+        RaiseFailure(failure->code, failure->message);
+    }
+}
+
+bool RApplication::ChooseFilesToOpen(int32_t command, PointerList* files, uint32_t* type) {
+    CloseStartupDialog();
+    PointerList types;
+    RFileSpec* file = nullptr;
+    bool chosen = false;
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        uint32_t defaultType = defaultFileType_;
+        ChooseFileTypes(command, &types, &defaultType);
+        *type = defaultType;
+        file = MakeFileSpec(command);
+        chosen = shell_->ChooseFileToOpen(command, file, &types, type, defaultType, nullptr,
+                                          nullptr);
+        if (!chosen) return;
+        SetDefaultFileType(command, *type);
+        if (*type == kAnyFileType) file->GetFileType(*type);
+        files->Append(file);
+        file = nullptr;
+    });
+    delete file;
+    FreeFileTypeList(&types);
+    if (failure) RaiseFailure(failure->code, failure->message);
+    return chosen;
+}
+
+bool RApplication::ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types,
+                                    uint32_t* type, RFileDocument*) {
+    bool chosen = false;
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            chosen = shell_->ChooseFileToSave(command, file, types, type, nullptr, nullptr);
+            if (chosen && *type == kAnyFileType) file->GetFileType(*type);
+        })) {
+        RaiseFailure(failure->code, failure->message);
+    }
+    return chosen;
+}
+
+void RApplication::ShowAboutBox() {
+    // The About box comes with the dialog templates.
+}

@@ -1,0 +1,22 @@
+// The program's own windows and menus until the image and scene applications come.
+
+include "types.r";
+
+// The context menu that views and windows pop up: the editing commands.
+resource 'CMNU' (128, "Pop-up menus") {
+    menuID = 128,
+    title = "Edit",
+    items = {
+        { "Cu&t", command = 103 },
+        { "&Copy", command = 104 },
+        { "&Paste", command = 105 },
+    },
+}
+
+// The window of a text document: a document window whose title is the document's name.
+resource 'View' (1000) {
+    root = ByName { "RWindow", RWindow {
+        location = {30, 30}, size = {300, 460}, kind = 8, flagsA = 0xD6, flagsB = 0x82,
+        titleList = -1
+    } },
+}
