@@ -1,6 +1,5 @@
 #include "platform/events/RWinEvent.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -324,9 +323,10 @@ bool IsKeyDown(int virtualKey) {
 void* RWinEvent::operator new(size_t size) {
     const int16_t index = EventClass();
     if (size != sizeof(RWinEvent) || index < 0) return PooledObject::operator new(size);
+    // Every field of an event has its initial value, so the block is not cleared first:
+    // events are made for every message.
     void* block = AllocateFromSizeClass(index);
     if (block == nullptr) throw std::bad_alloc();
-    std::memset(block, 0, size);
     return block;
 }
 
@@ -354,15 +354,17 @@ RWinEvent* NewEventFromMessage(const MSG& message, bool fromQueue) {
 }
 
 bool TranslateMessageToEvent(RWinEvent* event) {
-    const Outcome outcome = TranslateRow(event);
+    // Taken first: an event handed over may be gone when its row returns.
     const MSG message = MessageOf(event->nativeMessage);
+    const bool fromQueue = event->fromQueue;
+    const Outcome outcome = TranslateRow(event);
     if (!outcome.handedOver) event->keep = !outcome.drop;
-    if (event->fromQueue && outcome.passOn) {
+    if (fromQueue && outcome.passOn) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     if (outcome.handedOver) return false;
-    if (!event->fromQueue && outcome.atOnce && event->keep) {
+    if (!fromQueue && outcome.atOnce && event->keep) {
         event->Process();
         return false;
     }
