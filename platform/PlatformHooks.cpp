@@ -5,6 +5,7 @@
 #include "platform/clipboard/RWinClipboard.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/icons/IconHooks.h"
+#include "platform/menus/RWinMenuBar.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/tablets/TabletContext.h"
 #include "platform/toolbox/FocusSaving.h"
@@ -44,6 +45,7 @@ void InstallPlatformHooks() {
     hooks.input.pollTabletValue = PollTabletValue;
     hooks.menus.addIconToCache = AddIconToSharedCache;
     hooks.globalBlocks = {AllocateSystemGlobal, FreeSystemGlobal, SystemGlobalSize};
+    hooks.menus.newMenuBar = NewWinMenuBar;
     // A thread switched in after its view is gone clears the focus instead.
     hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };
     hooks.threads.focusedViewRef = [] { return FocusRef::ForView(GetFocusedView()); };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Installs every hook of the Foundation that the platform layer provides: the clock, the
-// file specifications and folder iterators, the system clipboard, the tablet's pressure,
+// file specifications and folder iterators, the Win32 menu bars, the system clipboard, the tablet's pressure,
 // the icons of menu items (the shared icon cache), the focus references the cooperative
 // threads keep, the line height of text styles, and the system's global blocks. The platform shell
 // calls it once at start-up.

@@ -109,3 +109,17 @@ resource 'STR#' (252, "Shortcut modifiers") {
     /* 3 */ "Ctrl+Alt+",
     /* 4 */ "Ctrl+Shift+Alt+",
 }
+
+// The frame window's own commands, shown in its system menu after a separator.
+const kFrameSystemMenu = 13110;
+resource 'CMNU' (kFrameSystemMenu, "Frame") {
+    menuID = kFrameSystemMenu,
+    title = "Frame",
+    items = {
+        { "&Cascade", command = kCommandCascade },
+        { "&Tile", command = kCommandTile },
+        { "&Arrange Icons", command = kCommandArrangeIcons },
+        { "Tool&bars...", command = kCommandToolbars },
+        { "&Status Bar", command = kCommandStatusBar },
+    },
+}

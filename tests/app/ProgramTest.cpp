@@ -40,19 +40,18 @@ Window FindMappedTopLevel(Display* display) {
     return found;
 }
 
-// Starts the program as the README says, with the display of the server.
-pid_t StartProgram(const std::string& displayName) {
+// Starts the program as the README says, on the server's display (headless without one).
+pid_t StartProgram(const char* program, const std::string& displayName) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
         if (std::string(*entry).rfind("DISPLAY=", 0) != 0) environment.push_back(*entry);
-    environment.push_back("DISPLAY=" + displayName);
+    if (!displayName.empty()) environment.push_back("DISPLAY=" + displayName);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    const char* argv[] = {VELMORA_PROGRAM, nullptr};
+    const char* argv[] = {program, nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, VELMORA_PROGRAM, nullptr, nullptr, const_cast<char**>(argv),
-                    envp.data()) != 0)
+    if (posix_spawn(&pid, program, nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0)
         return 0;
     return pid;
 }
@@ -88,7 +87,7 @@ TEST(Program, MapsItsFrameOnTheDisplayAndEndsCleanlyOnClose) {
     }
     Display* display = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(display, nullptr);
-    pid_t pid = StartProgram(server.Name());
+    pid_t pid = StartProgram(VELMORA_PROGRAM, server.Name());
     ASSERT_NE(pid, 0);
 
     Window frame = 0;
@@ -121,6 +120,20 @@ TEST(Program, MapsItsFrameOnTheDisplayAndEndsCleanlyOnClose) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     XCloseDisplay(display);
+}
+
+// Without the data file beside it the program tells so and ends; it never waits for input.
+TEST(Program, EndsWithoutItsDataFile) {
+    char folder[] = "/tmp/velmoraXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string copy = std::string(folder) + "/velmora";
+    ASSERT_EQ(std::system(("cp " + std::string(VELMORA_PROGRAM) + " " + copy).c_str()), 0);
+    pid_t pid = StartProgram(copy.c_str(), "");
+    ASSERT_NE(pid, 0);
+    int status = 0;
+    EXPECT_TRUE(WaitForExit(pid, status)) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::system(("rm -rf " + std::string(folder)).c_str());
 }
 
 }  // namespace

@@ -82,4 +82,19 @@ TEST_F(FrameWindowTest, ActivationOfTheApplicationIsQueuedAsAnEvent) {
     EXPECT_EQ(activated->character, 1);
 }
 
+// The caption's menu shows the frame's own commands after the system's.
+TEST_F(FrameWindowTest, TheSystemMenuGetsTheFramesCommands) {
+    HMENU system = GetSystemMenu(Frame(), FALSE);
+    int before = GetMenuItemCount(system);
+    for (int press = 0; press < 2; ++press) {
+        SendMessageA(Frame(), WM_NCRBUTTONDOWN, HTCAPTION, 0);
+        ASSERT_EQ(GetMenuItemCount(GetSystemMenu(Frame(), FALSE)), before + 6) << press;
+    }
+    system = GetSystemMenu(Frame(), FALSE);
+    char text[32] = {};
+    GetMenuStringA(system, static_cast<UINT>(before + 1), text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Cascade");
+    EXPECT_EQ(GetMenuItemID(system, before + 5), 68u);
+}
+
 }  // namespace

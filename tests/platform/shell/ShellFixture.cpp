@@ -1,6 +1,7 @@
 #include "tests/platform/shell/ShellFixture.h"
 
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceChain.h"
 
 RecordingApplication* ShellTest::application_ = nullptr;
 
@@ -19,7 +20,11 @@ void ShellTest::SetUp() {
         if (application_->duringEvent != nullptr) application_->duringEvent();
         delete event;
     };
-    hooks.shell.openResourceFiles = [] { ++application_->resourceOpenings; };
+    hooks.shell.openResourceFiles = [] {
+        ++application_->resourceOpenings;
+        application_->dataFile = OpenResourceFile(VELMORA_DATA_FILE);
+        SetCurrentResourceFile(application_->dataFile);
+    };
     hooks.shell.getApplicationName = [] { return std::string("Velmora"); };
     hooks.shell.setQuitting = [](bool quitting) { application_->quitting = quitting; };
     hooks.shell.quit = [] {
@@ -32,6 +37,8 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
     shell_->Quit();
     delete shell_;
+    SetCurrentResourceFile(nullptr);
+    CloseResourceFile(application_->dataFile);
     delete application_;
     application_ = nullptr;
     WinsysTest::TearDown();

@@ -5,6 +5,7 @@
 #include "foundation/events/RCommandContext.h"
 #include "foundation/events/REvent.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/resources/ResourceFile.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/ShellWindows.h"
@@ -24,6 +25,7 @@ public:
     std::vector<Handled> handled;
     std::vector<RCommandBase*> queued;
     int resourceOpenings = 0;
+    RResourceFile* dataFile = nullptr;
     bool quitting = false;
     bool refusesToQuit = false;
     // Runs inside each event handed over.
