@@ -324,7 +324,7 @@ void RTableView::InsertIndexes(bool columns, int16_t before, int16_t count, int1
     if (before < 1 || count < 1 || before > total + 1 || count > kMaxCount - total) return;
     (columns ? columnSizes_ : rowSizes_).Insert(before, count, size);
     total = static_cast<int16_t>(total + count);
-    RecomputeFrame(false);
+    RecomputeFrame(true);
     InvalidateFrom(columns, before);
 }
 
@@ -338,7 +338,7 @@ void RTableView::DeleteIndexes(bool columns, int16_t first, int16_t count) {
         GetRowsRect(first, static_cast<int16_t>(total - first + 1), &before);
     (columns ? columnSizes_ : rowSizes_).Delete(first, count);
     total = static_cast<int16_t>(total - count);
-    RecomputeFrame(false);
+    RecomputeFrame(true);
     InvalidateLocalRect(before);
 }
 
@@ -352,6 +352,6 @@ void RTableView::SetIndexSizes(bool columns, int16_t first, int16_t count, int16
     InvalidateFrom(columns, first);
     sizes.Delete(first, count);
     sizes.Insert(first, count, size);
-    RecomputeFrame(false);
+    RecomputeFrame(true);
     InvalidateFrom(columns, first);
 }
