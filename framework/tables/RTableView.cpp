@@ -39,6 +39,8 @@ void RTableView::InitTable(RView* superview, RDocument* document, const LongPoin
 
 void RTableView::ReadFields(RObjectStream& stream) {
     RView::ReadFields(stream);
+    // Inserting the grid lays the frame out over it; a lone column may want this width.
+    templateWidth_ = GetSize().h;
     const int16_t rows = stream.ReadShort();
     const int16_t columns = stream.ReadShort();
     int32_t rowHeight = stream.ReadShort();
@@ -72,7 +74,7 @@ void RTableView::ReadTextFields(RObjectStream& stream) {
     if (rowCount_ > 0 && GetRowHeight(1) == 0)
         SetRowHeight(1, rowCount_, static_cast<int16_t>(lineHeight_ + verticalGap_));
     if (columnCount_ == 1 && GetHorizontalDeterminer() != kStoredLength && GetColumnWidth(1) == 0)
-        SetColumnWidth(1, 1, ClampToShort(GetSize().h));
+        SetColumnWidth(1, 1, ClampToShort(templateWidth_));
 }
 
 void RTableView::WidenLoneColumn(RView* superview, int32_t horizontalDeterminer) {

@@ -204,6 +204,8 @@ private:
     CellSet shownSelection_;
     CellSet scratch_;
     bool doubleClickDismisses_ = true;
+    // The width the template gave, before the grid's layout replaced it.
+    int32_t templateWidth_ = 0;
 };
 
 // A gap stored as even: an odd one is raised by 1.
