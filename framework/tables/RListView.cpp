@@ -30,8 +30,7 @@ void RListView::ForEachItem(ItemFunction function, intptr_t data) {
 
 void RListView::ForEachIndexInRange(int16_t first, int16_t last, ItemFunction function,
                                     intptr_t data) {
-    for (int32_t index = first; index <= last; ++index)
-        function(static_cast<int16_t>(index), data);
+    for (int32_t index = first; index <= last; ++index) function(static_cast<int16_t>(index), data);
 }
 
 void RListView::ForEachSelectedItem(ItemFunction function, intptr_t data) {
@@ -39,8 +38,8 @@ void RListView::ForEachSelectedItem(ItemFunction function, intptr_t data) {
     GetSelection().GetBounds(&bounds);
     if (bounds.IsZero()) return;
     ForEachIndexInRange(std::max<int16_t>(bounds.top, 1),
-                        std::min(static_cast<int16_t>(bounds.bottom - 1), GetRowCount()),
-                        function, data);
+                        std::min(static_cast<int16_t>(bounds.bottom - 1), GetRowCount()), function,
+                        data);
 }
 
 void RListView::DeleteLastItems(int16_t count) {
@@ -104,8 +103,17 @@ void RListView::SetCellHilite(const CellSet& cells, uint8_t from, uint8_t to) {
         port->FillRectWithColor(*rects.Get().RectAt(i), background.red, background.green,
                                 background.blue);
     port->SetForeColor(to == kHiliteActive ? settings.colors[kSelectedTextColor] : RGB16{});
+    // Only the cells in sight are drawn again; the others are clipped away.
     ShortRect bounds;
     cells.GetBounds(&bounds);
+    const LongRect& visible = GetVisibleExtent();
+    ShortPoint firstVisible;
+    ShortPoint lastVisible;
+    PointToCellClamped({visible.top, visible.left}, &firstVisible);
+    PointToCellClamped({visible.bottom, visible.right}, &lastVisible);
+    const ShortRect inSight = {firstVisible.v, firstVisible.h, WrapShort(lastVisible.v + 1),
+                               WrapShort(lastVisible.h + 1)};
+    bounds.Intersection(&bounds, inSight);
     for (int32_t row = bounds.top; row < bounds.bottom; ++row) {
         for (int32_t column = bounds.left; column < bounds.right; ++column) {
             const ShortPoint cell = {static_cast<int16_t>(column), static_cast<int16_t>(row)};

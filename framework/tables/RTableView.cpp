@@ -1,6 +1,7 @@
 #include "framework/tables/RTableView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/objects/RObjectStream.h"
 #include "framework/drawers/SharedDrawers.h"
@@ -25,9 +26,8 @@ RTableView::~RTableView() = default;
 void RTableView::InitTable(RView* superview, RDocument* document, const LongPoint& location,
                            const LongPoint& size, int32_t verticalDeterminer,
                            int32_t horizontalDeterminer, int16_t rows, int16_t columns,
-                           int16_t rowHeight, int16_t columnWidth, bool rowLines,
-                           bool columnLines, int16_t verticalGap, int16_t horizontalGap,
-                           bool singleCellSelection) {
+                           int16_t rowHeight, int16_t columnWidth, bool rowLines, bool columnLines,
+                           int16_t verticalGap, int16_t horizontalGap, bool singleCellSelection) {
     RView::InitFromValues(this, document, superview, location, size, horizontalDeterminer,
                           verticalDeterminer);
     rowLines_ = rowLines;
@@ -56,9 +56,8 @@ void RTableView::ReadFields(RObjectStream& stream) {
               horizontalGap, single);
 }
 
-void RTableView::SetUpGrid(int16_t rows, int16_t columns, int16_t rowHeight,
-                           int16_t columnWidth, int16_t verticalGap, int16_t horizontalGap,
-                           bool singleCellSelection) {
+void RTableView::SetUpGrid(int16_t rows, int16_t columns, int16_t rowHeight, int16_t columnWidth,
+                           int16_t verticalGap, int16_t horizontalGap, bool singleCellSelection) {
     verticalGap_ = EvenGap(verticalGap);
     horizontalGap_ = EvenGap(horizontalGap);
     singleCell_ = singleCellSelection;
@@ -239,15 +238,27 @@ void RTableView::Draw(const LongRect& update) {
 
 void RTableView::DrawCellRange(ShortPoint first, ShortPoint last, const LongRect& rect) {
     if (RGDPort* port = GetPort()) port->SetForeColor({0, 0, 0});
+    // Cells without content area are passed over, so that a grid of empty rows or columns
+    // costs no more than the cells that can show anything.
+    struct Span {
+        int16_t column;
+        int32_t left, right;
+    };
+    std::vector<Span> columns;
+    int32_t left = rect.left + Half(horizontalGap_);
+    for (int32_t column = std::max<int16_t>(first.h, 1); column <= last.h; ++column) {
+        const auto h = static_cast<int16_t>(column);
+        const int32_t right = left - horizontalGap_ + GetColumnWidth(h);
+        if (right > left) columns.push_back({h, left, right});
+        left = right + horizontalGap_;
+    }
     int32_t top = rect.top + Half(verticalGap_);
-    for (int16_t row = first.v; row <= last.v && row >= 1; ++row) {
-        const int32_t bottom = top - verticalGap_ + GetRowHeight(row);
-        int32_t left = rect.left + Half(horizontalGap_);
-        for (int16_t column = first.h; column <= last.h && column >= 1; ++column) {
-            const int32_t right = left - horizontalGap_ + GetColumnWidth(column);
-            DrawCell({column, row}, {top, left, bottom, right});
-            left = right + horizontalGap_;
-        }
+    for (int32_t row = std::max<int16_t>(first.v, 1); row <= last.v; ++row) {
+        const auto v = static_cast<int16_t>(row);
+        const int32_t bottom = top - verticalGap_ + GetRowHeight(v);
+        if (bottom > top)
+            for (const Span& span : columns)
+                DrawCell({span.column, v}, {top, span.left, bottom, span.right});
         top = bottom + verticalGap_;
     }
 }

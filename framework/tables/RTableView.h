@@ -54,9 +54,8 @@ public:
     virtual void InitTable(RView* superview, RDocument* document, const LongPoint& location,
                            const LongPoint& size, int32_t verticalDeterminer,
                            int32_t horizontalDeterminer, int16_t rows, int16_t columns,
-                           int16_t rowHeight, int16_t columnWidth, bool rowLines,
-                           bool columnLines, int16_t verticalGap, int16_t horizontalGap,
-                           bool singleCellSelection);
+                           int16_t rowHeight, int16_t columnWidth, bool rowLines, bool columnLines,
+                           int16_t verticalGap, int16_t horizontalGap, bool singleCellSelection);
     virtual void DrawColumnLine(int16_t column, const LongRect& rect);
     virtual void DrawRowLine(int16_t row, const LongRect& rect);
     virtual bool IsValidCell(ShortPoint cell);

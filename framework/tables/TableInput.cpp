@@ -19,11 +19,20 @@ constexpr uint16_t kDownArrow = 31;
 bool RTableView::DoKeyEvent(REvent* event) {
     ShortPoint step;
     switch (event->character) {
-        case kLeftArrow: step = {-1, 0}; break;
-        case kRightArrow: step = {1, 0}; break;
-        case kUpArrow: step = {0, -1}; break;
-        case kDownArrow: step = {0, 1}; break;
-        default: return RView::DoKeyEvent(event);
+        case kLeftArrow:
+            step = {-1, 0};
+            break;
+        case kRightArrow:
+            step = {1, 0};
+            break;
+        case kUpArrow:
+            step = {0, -1};
+            break;
+        case kDownArrow:
+            step = {0, 1};
+            break;
+        default:
+            return RView::DoKeyEvent(event);
     }
     ShortPoint cell;
     GetFirstSelectedCell(&cell);
@@ -92,10 +101,9 @@ void RTableView::ScrollIntoView(bool redraw) {
     GetCellRect(first, &firstSlot);
     GetCellRect(last, &lastSlot);
     const LongRect area = {firstSlot.top, firstSlot.left, lastSlot.bottom, lastSlot.right};
-    const LongPoint minimum = {std::max(firstSlot.bottom - firstSlot.top,
-                                        lastSlot.bottom - lastSlot.top),
-                               std::max(firstSlot.right - firstSlot.left,
-                                        lastSlot.right - lastSlot.left)};
+    const LongPoint minimum = {
+        std::max(firstSlot.bottom - firstSlot.top, lastSlot.bottom - lastSlot.top),
+        std::max(firstSlot.right - firstSlot.left, lastSlot.right - lastSlot.left)};
     ScrollRectIntoView(area, minimum, redraw);
 }
 

@@ -19,8 +19,8 @@ void ForEachRect(const CellSet& cells, Visit&& visit) {
 
 void RTableView::SetSelection(const CellSet& cells, bool extend, bool hilite, bool select) {
     CellSet copy(cells);
-    copy.Intersect({1, 1, static_cast<int16_t>(rowCount_ + 1),
-                    static_cast<int16_t>(columnCount_ + 1)});
+    copy.Intersect(
+        {1, 1, static_cast<int16_t>(rowCount_ + 1), static_cast<int16_t>(columnCount_ + 1)});
     SharedCellSetLease old(SharedCellSet::kOldSelection);
     if (hilite) old.Get().CopyFrom(selection_);
     if (extend && select)
@@ -44,8 +44,8 @@ void RTableView::SetSelection(const CellSet& cells, bool extend, bool hilite, bo
 void RTableView::SelectCellRange(const ShortRect& range, bool extend, bool hilite, bool select) {
     scratch_.Clear();
     if (!range.IsZero())
-        scratch_.AddRect({range.top, range.left, WrapShort(range.bottom + 1),
-                          WrapShort(range.right + 1)});
+        scratch_.AddRect(
+            {range.top, range.left, WrapShort(range.bottom + 1), WrapShort(range.right + 1)});
     SetSelection(scratch_, extend, hilite, select);
 }
 
@@ -204,10 +204,10 @@ void RTableView::ForEachCellIn(const CellSet& cells, CellFunction function, intp
     ShortRect bounds;
     cells.GetBounds(&bounds);
     if (bounds.IsZero()) return;
-    ForEachCellInRange({bounds.left, bounds.top},
-                       {static_cast<int16_t>(bounds.right - 1),
-                        static_cast<int16_t>(bounds.bottom - 1)},
-                       function, data);
+    ForEachCellInRange(
+        {bounds.left, bounds.top},
+        {static_cast<int16_t>(bounds.right - 1), static_cast<int16_t>(bounds.bottom - 1)}, function,
+        data);
 }
 
 void RTableView::ForEachSelectedCell(CellFunction function, intptr_t data) {

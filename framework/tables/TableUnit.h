@@ -12,11 +12,11 @@ void InitTableUnit();
 // operation that holds one runs inside another that holds the same one: a second lease
 // raises -1 instead of letting both work on one set.
 enum class SharedCellSet : int32_t {
-    kOldSelection = 0,      // SetSelection: the selection before the change
-    kHiliteRects = 1,       // SetCellHilite: window rectangles to frame
-    kRedrawRects = 2,       // RedrawSelection: window rectangles to invalidate
-    kVisibleCells = 3,      // SetSelectionHilite: the cells cut to the visible range
-    kListHiliteRects = 4,   // the list hilite: window rectangles to paint
+    kOldSelection = 0,     // SetSelection: the selection before the change
+    kHiliteRects = 1,      // SetCellHilite: window rectangles to frame
+    kRedrawRects = 2,      // RedrawSelection: window rectangles to invalidate
+    kVisibleCells = 3,     // SetSelectionHilite: the cells cut to the visible range
+    kListHiliteRects = 4,  // the list hilite: window rectangles to paint
 };
 
 // Holds one shared set, emptied, for as long as it lives.

@@ -18,13 +18,12 @@ void DrawCellText(RTableView* table, ShortPoint cell, const LongRect& content,
 
 }  // namespace
 
-void RTextListView::InitTextList(RView* superview, RDocument* document,
-                                 const LongPoint& location, const LongPoint& size,
-                                 int32_t verticalDeterminer, int32_t horizontalDeterminer,
-                                 int16_t itemCount, int16_t itemHeight, int16_t listWidth,
-                                 bool rowLines, bool columnLines, int16_t verticalGap,
-                                 int16_t horizontalGap, bool singleCellSelection,
-                                 const UITextStyle& style) {
+void RTextListView::InitTextList(RView* superview, RDocument* document, const LongPoint& location,
+                                 const LongPoint& size, int32_t verticalDeterminer,
+                                 int32_t horizontalDeterminer, int16_t itemCount,
+                                 int16_t itemHeight, int16_t listWidth, bool rowLines,
+                                 bool columnLines, int16_t verticalGap, int16_t horizontalGap,
+                                 bool singleCellSelection, const UITextStyle& style) {
     InitList(superview, document, location, size, verticalDeterminer, horizontalDeterminer,
              itemCount, itemHeight, listWidth, rowLines, columnLines, verticalGap, horizontalGap,
              singleCellSelection);
@@ -71,12 +70,11 @@ void RTextListView::DrawCell(ShortPoint cell, const LongRect& content) {
     DrawCellText(this, cell, content, text);
 }
 
-void RTextTableView::InitTextTable(RView* superview, RDocument* document,
-                                   const LongPoint& location, const LongPoint& size,
-                                   int32_t verticalDeterminer, int32_t horizontalDeterminer,
-                                   int16_t rows, int16_t columns, int16_t rowHeight,
-                                   int16_t columnWidth, bool rowLines, bool columnLines,
-                                   int16_t verticalGap, int16_t horizontalGap,
+void RTextTableView::InitTextTable(RView* superview, RDocument* document, const LongPoint& location,
+                                   const LongPoint& size, int32_t verticalDeterminer,
+                                   int32_t horizontalDeterminer, int16_t rows, int16_t columns,
+                                   int16_t rowHeight, int16_t columnWidth, bool rowLines,
+                                   bool columnLines, int16_t verticalGap, int16_t horizontalGap,
                                    bool singleCellSelection, const UITextStyle& style) {
     InitTable(superview, document, location, size, verticalDeterminer, horizontalDeterminer, rows,
               columns, rowHeight, columnWidth, rowLines, columnLines, verticalGap, horizontalGap,

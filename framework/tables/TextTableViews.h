@@ -15,10 +15,10 @@ public:
     // InitList, then the text style and the line height it gives.
     virtual void InitTextList(RView* superview, RDocument* document, const LongPoint& location,
                               const LongPoint& size, int32_t verticalDeterminer,
-                              int32_t horizontalDeterminer, int16_t itemCount,
-                              int16_t itemHeight, int16_t listWidth, bool rowLines,
-                              bool columnLines, int16_t verticalGap, int16_t horizontalGap,
-                              bool singleCellSelection, const UITextStyle& style);
+                              int32_t horizontalDeterminer, int16_t itemCount, int16_t itemHeight,
+                              int16_t listWidth, bool rowLines, bool columnLines,
+                              int16_t verticalGap, int16_t horizontalGap, bool singleCellSelection,
+                              const UITextStyle& style);
     // Empty here.
     virtual void GetItemText(int16_t item, RString& text);
     virtual void GetCellText(ShortPoint cell, RString& text) { GetItemText(cell.v, text); }

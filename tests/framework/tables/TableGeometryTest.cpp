@@ -64,14 +64,14 @@ TEST_F(TableGeometryTest, GapsAreEvenAndFindCellNamesTheGapsItFalls) {
     };
     const Case cases[] = {
         {10, 10, RTableView::kInContent, {1, 1}},
-        {10, 22, RTableView::kInGapLeft, {2, 1}},         // 1 pixel left of column 2
-        {10, 17, RTableView::kInGapLeft, {2, 1}},         // right of column 1's content
+        {10, 22, RTableView::kInGapLeft, {2, 1}},  // 1 pixel left of column 2
+        {10, 17, RTableView::kInGapLeft, {2, 1}},  // right of column 1's content
         {1, 10, RTableView::kInGapAbove, {1, 1}},
-        {19, 10, RTableView::kInGapAbove, {1, 2}},        // below row 1's content
+        {19, 10, RTableView::kInGapAbove, {1, 2}},  // below row 1's content
         {19, 18, RTableView::kInGapAboveAndLeft, {2, 2}},
-        {10, 38, RTableView::kNoCell, {0, 0}},            // right of the last column
-        {39, 10, RTableView::kNoCell, {0, 0}},            // below the last row
-        {10, 45, RTableView::kNoCell, {0, 0}},            // beyond the grid
+        {10, 38, RTableView::kNoCell, {0, 0}},  // right of the last column
+        {39, 10, RTableView::kNoCell, {0, 0}},  // below the last row
+        {10, 45, RTableView::kNoCell, {0, 0}},  // beyond the grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << "," << c.h);

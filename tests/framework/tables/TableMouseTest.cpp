@@ -117,19 +117,36 @@ TEST_F(TableMouseTest, ClicksShiftClicksAndCommandClicksShapeTheSelection) {
     const Step steps[] = {
         {"click", {At(2, 2)}, false, false, "2,2"},
         {"shift-click below", {At(3, 4)}, true, false, "2,2 3,2 2,3 3,3 2,4 3,4"},
-        {"shift-click above extends from the far corner", {At(1, 1)}, true, false,
+        {"shift-click above extends from the far corner",
+         {At(1, 1)},
+         true,
+         false,
          "1,1 2,1 3,1 1,2 2,2 3,2 1,3 2,3 3,3 1,4 2,4 3,4"},
-        {"command-click removes a selected cell", {At(2, 2)}, false, true,
+        {"command-click removes a selected cell",
+         {At(2, 2)},
+         false,
+         true,
          "1,1 2,1 3,1 1,2 3,2 1,3 2,3 3,3 1,4 2,4 3,4"},
-        {"command-click adds an unselected one", {At(1, 6)}, false, true,
+        {"command-click adds an unselected one",
+         {At(1, 6)},
+         false,
+         true,
          "1,1 2,1 3,1 1,2 3,2 1,3 2,3 3,3 1,4 2,4 3,4 1,6"},
         {"command-drag from a selected cell removes what it passes, also when it turns back",
-         {At(1, 1), At(1, 2), At(1, 3), At(1, 2)}, false, true,
+         {At(1, 1), At(1, 2), At(1, 3), At(1, 2)},
+         false,
+         true,
          "2,1 3,1 3,2 2,3 3,3 1,4 2,4 3,4 1,6"},
-        {"command-drag from an unselected cell adds", {At(1, 5), At(2, 5), At(3, 5)}, false, true,
+        {"command-drag from an unselected cell adds",
+         {At(1, 5), At(2, 5), At(3, 5)},
+         false,
+         true,
          "2,1 3,1 3,2 2,3 3,3 1,4 2,4 3,4 1,5 2,5 3,5 1,6"},
         {"a plain drag replaces", {At(3, 6), At(2, 6), At(2, 5)}, false, false, "2,5"},
-        {"a shift-drag spans from the anchor", {At(2, 5), At(3, 3)}, true, false,
+        {"a shift-drag spans from the anchor",
+         {At(2, 5), At(3, 3)},
+         true,
+         false,
          "2,3 3,3 2,4 3,4 2,5 3,5"},
     };
     for (const Step& step : steps) {
@@ -142,8 +159,8 @@ TEST_F(TableMouseTest, ClicksShiftClicksAndCommandClicksShapeTheSelection) {
 
 TEST_F(TableMouseTest, ShiftClicksAboveAndBelowASelectionExtendFromItsFarCorner) {
     WordTable* table = MakeTable(window, 8, 1, kRow, kColumn);
-    for (auto [row, expected] : {std::pair{1, "1,1 1,2 1,3 1,4 1,5"},
-                                 std::pair{7, "1,3 1,4 1,5 1,6 1,7"}}) {
+    for (auto [row, expected] :
+         {std::pair{1, "1,1 1,2 1,3 1,4 1,5"}, std::pair{7, "1,3 1,4 1,5 1,6 1,7"}}) {
         SCOPED_TRACE(row);
         table->SelectCellRange({3, 1, 5, 1}, false, false, true);
         Drag(window, {At(1, static_cast<int16_t>(row))}, true, false);
@@ -159,8 +176,8 @@ TEST_F(TableMouseTest, ASingleCellTableKeepsTheLastValidCell) {
 
 TEST_F(TableMouseTest, ADragPastTheEdgeScrollsTheScrollerAndSelectsOn) {
     auto* scroller = new TestScroller(20 * kRow);
-    RView::InitFromValues(scroller, nullptr, window, {0, 0}, {60, 90},
-                          RView::kStoredLength, RView::kStoredLength);
+    RView::InitFromValues(scroller, nullptr, window, {0, 0}, {60, 90}, RView::kStoredLength,
+                          RView::kStoredLength);
     WordTable* table = MakeTable(scroller, 20, 2, kRow, kColumn);
     ASSERT_EQ(table->GetScroller(false), scroller);
     // Three turns below the scroller, then the release there.
@@ -214,9 +231,9 @@ TEST_F(TableMouseTest, TheTableOutlinesItsSelectionAndPutsThePixelsBack) {
         int x, y;
         bool outlined;
     };
-    const Pixel pixels[] = {{78, 30, true},  {77, 30, true},  {76, 30, false}, {79, 30, false},
-                            {60, 37, true},  {60, 38, true},  {60, 36, false}, {60, 39, false},
-                            {60, 21, true},  {60, 20, false}, {39, 30, false}, {81, 30, false}};
+    const Pixel pixels[] = {{78, 30, true}, {77, 30, true},  {76, 30, false}, {79, 30, false},
+                            {60, 37, true}, {60, 38, true},  {60, 36, false}, {60, 39, false},
+                            {60, 21, true}, {60, 20, false}, {39, 30, false}, {81, 30, false}};
     auto state = [&] {
         std::vector<uint32_t> colors;
         for (const Pixel& p : pixels) colors.push_back(native->At(p.x, p.y));

@@ -18,8 +18,8 @@ std::string CellsOf(const CellSet& cells) {
     for (int16_t row = bounds.top; row < bounds.bottom; ++row)
         for (int16_t column = bounds.left; column < bounds.right; ++column)
             if (cells.Contains({column, row}))
-                text += (text.empty() ? "" : " ") + std::to_string(column) + "," +
-                        std::to_string(row);
+                text +=
+                    (text.empty() ? "" : " ") + std::to_string(column) + "," + std::to_string(row);
     return text;
 }
 
@@ -55,9 +55,9 @@ void TableTest::TearDown() {
     FrameworkTest::TearDown();
 }
 
-WordTable* TableTest::MakeTable(RView* superview, int16_t rows, int16_t columns,
-                                int16_t rowHeight, int16_t columnWidth, int16_t verticalGap,
-                                int16_t horizontalGap, bool single) {
+WordTable* TableTest::MakeTable(RView* superview, int16_t rows, int16_t columns, int16_t rowHeight,
+                                int16_t columnWidth, int16_t verticalGap, int16_t horizontalGap,
+                                bool single) {
     auto* table = new WordTable;
     table->InitTextTable(superview, nullptr, {0, 0}, {10, 10}, RView::kDefaultDeterminer,
                          RView::kDefaultDeterminer, rows, columns, rowHeight, columnWidth, false,
