@@ -196,8 +196,8 @@ int32_t RTableView::FindCell(const LongPoint& point, ShortPoint* cell) {
 
 void RTableView::GetLayoutFrame(LongRect* frame) {
     GetFrame(frame);
-    frame->bottom = frame->top + rowSizes_.GetTotal();
-    frame->right = frame->left + columnSizes_.GetTotal();
+    frame->bottom = WrapLong(int64_t{frame->top} + rowSizes_.GetTotal());
+    frame->right = WrapLong(int64_t{frame->left} + columnSizes_.GetTotal());
 }
 
 void RTableView::Draw(const LongRect& update) {

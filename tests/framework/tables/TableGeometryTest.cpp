@@ -169,3 +169,48 @@ TEST_F(TableGeometryTest, CountsStopAtTheLargestGrid) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+// Notes the cells it is asked to draw and their content rectangles.
+class NotingTable : public RTableView {
+public:
+    void DrawCell(ShortPoint cell, const LongRect& content) override {
+        cells.push_back(std::to_string(cell.h) + "," + std::to_string(cell.v));
+        contents.push_back(content);
+    }
+    std::vector<std::string> cells;
+    std::vector<LongRect> contents;
+};
+
+TEST_F(TableGeometryTest, DrawVisitsTheCellsThatMeetTheUpdateArea) {
+    auto* table = new NotingTable;
+    table->InitTable(window, nullptr, {0, 0}, {10, 10}, 4, 4, 4, 3, 10, 20, false, false, 4, 2,
+                     false);
+    table->SetRowHeight(3, 1, 0);
+    struct Case {
+        LongRect update;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {{12, 25, 15, 45}, {"2,2", "3,2"}},
+        {{9, 0, 11, 5}, {"1,2"}},          // in row 1's lower half gap: row 1 shows nothing there
+        {{15, 0, 25, 5}, {"1,2", "1,4"}},  // the empty row 3 draws nothing
+        {{100, 100, 120, 120}, {}},        // below the grid: nothing
+    };
+    for (const Case& c : cases) {
+        table->cells.clear();
+        table->contents.clear();
+        table->Draw(c.update);
+        EXPECT_EQ(table->cells, c.cells);
+    }
+    table->cells.clear();
+    table->contents.clear();
+    table->Draw({0, 0, 1, 1});
+    ASSERT_EQ(table->contents.size(), 1u);
+    EXPECT_EQ(table->contents[0], (LongRect{2, 1, 8, 19}));  // half the gaps on each side
+}
+
+}  // namespace
+}  // namespace framework_test
