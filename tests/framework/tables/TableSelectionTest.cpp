@@ -154,6 +154,37 @@ TEST_F(TableSelectionTest, AListFollowsItsViewsWidthButATwoColumnTableDoesNot) {
     EXPECT_EQ(table->GetColumnWidth(1), 30);
 }
 
+TEST_F(TableSelectionTest, HiliteRectanglesMergeRunsAndCoverOnlyWhatIsInSight) {
+    // Rows 10 high and columns 20 wide, at (5, 5) in a panel that shows rows 1 to 3 of them.
+    RView* panel = MakeView(window, {0, 0}, {30, 100});
+    WordTable* table = MakeTable(panel, 6, 3, 10, 20);
+    table->SetLocation({5, 5}, false);
+    struct Case {
+        const char* name;
+        std::initializer_list<CellRange> cells;
+        std::vector<ShortRect> rects;  // port coordinates of the focused table
+    };
+    const Case cases[] = {
+        {"one rectangle: exact, even out of sight", {{1, 2, 2, 6}}, {{10, 0, 60, 40}}},
+        {"runs per column, cut to the rows in sight",
+         {{1, 1, 1, 5}, {2, 2, 2, 2}},
+         {{0, 0, 30, 20}, {10, 20, 20, 40}}},
+        {"separate runs in one column",
+         {{3, 1, 3, 1}, {3, 3, 3, 3}},
+         {{0, 40, 10, 60}, {20, 40, 30, 60}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CellSet cells;
+        MakeSet(&cells, c.cells);
+        CellSet rects;
+        table->SetSelectionHilite(cells, &rects);
+        std::vector<ShortRect> found;
+        for (int32_t i = 1; i <= rects.Count(); ++i) found.push_back(*rects.RectAt(i));
+        EXPECT_EQ(found, c.rects);
+    }
+}
+
 TEST_F(TableSelectionTest, SharedSetsRefuseASecondHolder) {
     CatchFrame frame;
     SharedCellSetLease outer(SharedCellSet::kHiliteRects);
