@@ -155,6 +155,18 @@ TEST_F(TableGeometryTest, ChangesInvalidateFromTheChangedIndexToTheEnd) {
     EXPECT_EQ(Invalidated(), ShortRect{});
 }
 
+TEST_F(TableGeometryTest, TheSelectionAndTheTargetInvalidateTheirCells) {
+    WordTable* table = MakeTable(window, 4, 3, 10, 20);
+    table->SetLocation({30, 40}, false);
+    table->SelectCellRange({2, 2, 3, 3}, false, false, true);
+    Invalidated();
+    table->RedrawSelection();
+    EXPECT_EQ(Invalidated(), (ShortRect{40, 60, 60, 100}));
+    table->SetWantsTarget(true);
+    table->BecomeTarget();
+    EXPECT_EQ(Invalidated(), (ShortRect{40, 60, 50, 80}));  // the first selected cell
+}
+
 TEST_F(TableGeometryTest, CountsStopAtTheLargestGrid) {
     WordTable* table = MakeTable(window, RTableView::kMaxCount, 1, 1, 1);
     table->AppendRows(1, 1);
