@@ -1,18 +1,21 @@
 // Builds view trees from 'View' templates made of the input: entries of a 16-bit ID, a
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
-// drawer lists, drawers and behaviours are all registered. Each tree is built into a small
-// window, laid out, drawn, invalidated and activated. Only the failures of damaged templates
-// may come out, and every view and drawer is freed with its tree.
+// tables, text tables, text lists, drawer lists, drawers and behaviours are all registered. Each
+// tree is built into a small window, laid out, drawn, invalidated and activated. Only the failures
+// of damaged templates may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/events/RBehavior.h"
+#include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/tables/RTableView.h"
+#include "framework/tables/TableUnit.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewServer.h"
@@ -43,6 +46,37 @@ public:
 
 FuzzWindow* gWindow = nullptr;
 
+// Every table of the tree drawn, probed, selected and driven by the arrow keys, with
+// points and cells taken from the input.
+void ExerciseTables(RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+        ExerciseTables(view->GetSubviewAt(i), data, size);
+    auto* table = dynamic_cast<RTableView*>(view);
+    if (table == nullptr) return;
+    // What a window would ask to draw: the part in sight.
+    const LongRect visible = table->GetVisibleExtent();
+    table->Draw(visible);
+    for (size_t at = 0; at + 2 <= size && at < 32; at += 2) {
+        const LongPoint point = {int32_t{data[at]} - 16, int32_t{data[at + 1]} - 16};
+        ShortPoint cell;
+        table->FindCell(point, &cell);
+        table->SelectCell(cell, (data[at] & 1) != 0, true, (data[at + 1] & 1) != 0);
+        table->SelectCellRange({cell.v, 1, static_cast<int16_t>(cell.v + 2), cell.h}, true, true,
+                               true);
+    }
+    REvent key(nullptr);
+    key.kind = kKeyDownEvent;
+    for (uint16_t arrow = 28; arrow <= 31; ++arrow) {
+        key.character = arrow;
+        table->DoKeyEvent(&key);
+    }
+    table->ScrollIntoView(false);
+    table->RedrawSelection();
+    table->DeleteRows(2, 1);
+    table->InsertColumns(1, 1, static_cast<int16_t>(size));
+    table->Draw(table->GetVisibleExtent());
+}
+
 void Register() {
     InitScreenGraphics();
     CreateUIFonts();
@@ -54,6 +88,7 @@ void Register() {
     RegisterClassId("RView", MakeCode("dflt"));
     RegisterClassId("RIncludeView", MakeCode("inc@"));
     RegisterClassId("FuzzBehavior", MakeCode("behv"));
+    InitTableUnit();
 }
 
 }  // namespace
@@ -76,7 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             [&] {
                 RView* root =
                     GetViewServer().CreateViews(nullptr, nullptr, templates.root, {}, false);
-                if (root != nullptr) root->RelayoutTree();
+                if (root == nullptr) return;
+                gWindow->AddSubview(root);
+                root->RelayoutTree();
+                ExerciseTables(root, data, size);
                 delete root;
             });
     CloseResourceFile(resources);

@@ -235,3 +235,41 @@ type 'FTYP' {
         }
     }
 }
+
+// Tables: the view record, then the grid. Sizes are pixels; gaps are made even. Lines
+// and single-cell selection are flags.
+type RTableFields : RViewFields {
+    int16 rows = 0;
+    int16 columns = 0;
+    int16 rowHeight = 0;
+    int16 columnWidth = 0;
+    int16 verticalGap = 0;
+    int16 horizontalGap = 0;
+    int8 rowLines = 0;
+    int8 columnLines = 0;
+    int8 singleCell = 1;
+}
+
+type RTableView : RTableFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// Text tables and text lists add their text style ('TxSt' ID, -1 none) and one byte.
+type RTextTableFields : RTableFields {
+    int16 textStyle = -1;
+    int8 textExtra = 0;
+}
+
+type RTextTableView : RTextTableFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+type RTextListView : RTextTableFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}

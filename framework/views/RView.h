@@ -236,6 +236,9 @@ public:
     void ScrollEmptyRectIntoView(bool redraw);
     int32_t GetTemplateValue() const { return templateValue_; }
     bool IsBeingDestroyed() const { return beingDestroyed_; }
+    // The hilite states that selections show while the window is active and inactive.
+    uint8_t GetActiveHilite() const { return activeHilite_; }
+    uint8_t GetInactiveHilite() const { return inactiveHilite_; }
 
 protected:
     // Location and size as they stand, without any of SetFrame's consequences.

@@ -17,6 +17,7 @@ public:
     bool IsDismissed() const { return dismissed_; }
     uint32_t GetDismissingItem() const { return item_; }
     void SetDefaultAndCancelItems(uint32_t defaultItem, uint32_t cancelItem);
+    uint32_t GetDefaultItem() const { return defaultItem_; }
     // Ends the modal loop with the item.
     virtual void Dismiss(uint32_t item, bool validate);
     // Not dismissed, no item: for a dialog shown again.

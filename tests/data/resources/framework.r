@@ -260,3 +260,31 @@ resource 'clut' (8) {
         {9, 65535, 0, 0},
     }
 }
+
+// A text list and a text table read from a template. The list's rows of height 0 take
+// the line height of its style 700 plus the gap; its one column of width 0 the view's.
+resource 'View' (700) {
+    root = ByName { "RView", RView {
+        location = {0, 0}, size = {200, 200},
+        subviews = {
+            ByCode { 'lstg', RTextListView {
+                identifier = 'LIST', location = {0, 0}, size = {100, 80},
+                rows = 4, columns = 1, rowHeight = 0, columnWidth = 0, verticalGap = 3,
+                singleCell = 0, textStyle = 700,
+            } },
+            ByName { "RTextTableView", RTextTableView {
+                identifier = 'GRID', location = {0, 100}, size = {60, 90},
+                rows = 3, columns = 2, rowHeight = 20, columnWidth = 45, horizontalGap = 5,
+                rowLines = 1, columnLines = 1, singleCell = 1,
+            } },
+            ByCode { 'grid', RTableView {
+                identifier = 'BARE', location = {120, 0}, size = {10, 10},
+                rows = 2, columns = 2, rowHeight = 5, columnWidth = 5,
+            } },
+        },
+    } },
+}
+
+// Plain 10-point "A" (the interface font).
+resource 'TxSt' (700)
+    $"00 00 00 0A 00 00 00 00 00 00 01 41"
