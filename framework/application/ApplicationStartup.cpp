@@ -60,6 +60,13 @@ RResourceFile* OpenResourceFileAt(const RString& path) {
     return OpenResourceFile(posix.c_str());
 }
 
+// The open dialog's options button follows the application's answer.
+int32_t AskFileDialogOptions(int32_t reason, int32_t command, const PointerList* types,
+                             uint32_t currentType, void* application) {
+    return static_cast<RApplication*>(application)
+        ->GetFileDialogOptions(reason, command, types, currentType);
+}
+
 }  // namespace
 
 void RApplication::Start() {
@@ -247,16 +254,16 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
 
 bool RApplication::ChooseFilesToOpen(int32_t command, PointerList* files, uint32_t* type) {
     CloseStartupDialog();
-    PointerList types;
+    auto* types = new PointerList;
     RFileSpec* file = nullptr;
     bool chosen = false;
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         uint32_t defaultType = defaultFileType_;
-        ChooseFileTypes(command, &types, &defaultType);
+        ChooseFileTypes(command, types, &defaultType);
         *type = defaultType;
         file = MakeFileSpec(command);
-        chosen = shell_->ChooseFileToOpen(command, file, &types, type, defaultType, nullptr,
-                                          nullptr);
+        chosen = shell_->ChooseFileToOpen(command, file, types, type, defaultType,
+                                          AskFileDialogOptions, this);
         if (!chosen) return;
         SetDefaultFileType(command, *type);
         if (*type == kAnyFileType) file->GetFileType(*type);
@@ -264,7 +271,7 @@ bool RApplication::ChooseFilesToOpen(int32_t command, PointerList* files, uint32
         file = nullptr;
     });
     delete file;
-    FreeFileTypeList(&types);
+    FreeFileTypeList(types);
     if (failure) RaiseFailure(failure->code, failure->message);
     return chosen;
 }

@@ -92,7 +92,9 @@ public:
     virtual bool ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types,
                                   uint32_t* type, RFileDocument* document);
     // 3 hides the file dialogs' options button.
-    virtual int32_t GetFileDialogOptions(int32_t, int32_t, PointerList*, uint32_t) { return 3; }
+    virtual int32_t GetFileDialogOptions(int32_t, int32_t, const PointerList*, uint32_t) {
+        return 3;
+    }
     virtual void ArrangeWindows(char arrangement);
     virtual void NewUntitledDocument(int32_t command);
     // Opens the files of the list in order (documents that have one show their windows);
