@@ -4,6 +4,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
+#include "images/ImagePort.h"
 #include "images/TileCache.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/ports/ColorTableResource.h"
@@ -21,6 +22,7 @@ TImage::~TImage() {
 
 void TImage::CreateImagePort() {
     SetImagePort(nullptr);
+    SetImagePort(new TImagePort(*this));
 }
 
 void TImage::SetImagePort(RGDPort* port) {

@@ -33,7 +33,7 @@ public:
     const uint32_t* GetColorTable() const override { return colorTable_; }
     int16_t GetColorCount() const override { return colorCount_; }
     RGDPort* GetImagePort() const override { return imagePort_; }
-    // Drops the port; the drawing layer makes the image port on this image.
+    // A new image port on this image, for its present tile geometry.
     void CreateImagePort() override;
     // The entry expanded (component x 256); zeros outside the table.
     void GetColorEntryRGB(int32_t index, RGB16* color) const override;

@@ -2,7 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+class RGDPort;
 class RectRegion;
+struct ChannelRange;
+struct PixelBufferDesc;
+struct ShortPoint;
+struct ShortRect;
 class TTiledImage;
 class TileCache;
 
@@ -75,6 +80,17 @@ public:
     void CopyFrom(TImageTile& source);
     // The part of the tile changed since drawn; made on first request covering the tile.
     RectRegion* GetChangeRegion();
+
+    // Transfers with a caller's buffer, positioned at the part (tile coordinates); the
+    // tile is locked meanwhile, and made writable for WriteFrom.
+    void ReadInto(const ShortRect& part, const PixelBufferDesc& buffer, const ChannelRange& range);
+    void WriteFrom(const ShortRect& part, const PixelBufferDesc& buffer, const ChannelRange& range);
+    // The part takes the fill value's pixel and the content provider draws it again, in
+    // image coordinates from the tile's corner.
+    void ClearRect(const ShortRect& part, const ShortPoint& tileOrigin);
+    // Draws the part through the owner's offscreen bitmap (the owner is a TImage).
+    void BlitTo(RGDPort* port, const ShortRect& part, const ShortRect& destination, int32_t mode,
+                int16_t channel);
 
     bool IsResident() const { return (flags & kTileResident) != 0; }
     bool IsChanged() const { return (flags & kTileChanged) != 0; }

@@ -9,6 +9,8 @@
 
 class RGDPort;
 class ROffscreenBitmap;
+struct ChannelRange;
+struct PixelBufferDesc;
 class TImageTile;
 class TileCache;
 
@@ -161,6 +163,43 @@ public:
     // never grows here.
     TImageTile* FindTile(int32_t column, int32_t row) const;
 
+    // The pixel cursor. Moving answers false outside the image (and outside the grid of
+    // an image that does not grow); the pixel's tile is made writable (marked changed)
+    // or, for reading, resident. Outside the image writes do nothing and reads give the
+    // fill value's pixel, as they do on a tile that holds no data. Pixels below 8 bits
+    // are read and written in the top bits of the first byte; 24-bit pixels take 32 bits.
+    bool MoveCursor(int32_t x, int32_t y);
+    bool MoveCursorForRead(int32_t x, int32_t y);
+    // One pixel right, moving the cursor again where it crosses a tile edge.
+    void StepCursorRight(bool forWrite);
+    void WritePixel(const uint8_t* pixel);
+    void WriteBit(int32_t value);
+    void WritePixel8(uint8_t value);
+    void WritePixel32(uint32_t value);
+    void ReadPixel(uint8_t* pixel);
+    int32_t ReadBit();
+    uint8_t ReadPixel8();
+    uint16_t ReadPixel16();
+    uint32_t ReadPixel32();
+    void ReadBackground(uint8_t* pixel) const;
+    bool IsBackgroundPixel(const uint8_t* pixel) const;
+    // The bytes of a pixel as the cursor reads and writes it.
+    int32_t CursorPixelBytes() const;
+    const PixelCursorState& GetCursor() const { return cursor_; }
+
+    // Rectangle transfer with a caller's buffer, whose first pixel is the rectangle's
+    // top-left; the flag has no effect.
+    void ReadRect(const ShortRect& rect, const PixelBufferDesc& buffer, const ChannelRange& range,
+                  bool unused);
+    void WriteRect(const ShortRect& rect, const PixelBufferDesc& buffer, const ChannelRange& range,
+                   bool unused);
+    // Tiles wholly inside read as new again; parts of others take the fill value's pixel
+    // and the content provider draws them again.
+    void EraseRect(const ShortRect& rect);
+    // The smallest rectangle inside rect holding every pixel that differs from the
+    // background; empty when there is none.
+    void FindContentBounds(const ShortRect& rect, ShortRect* bounds);
+
 protected:
     // Row bytes of a tile of that width at the stored bits per pixel.
     int32_t RowBytesFor(int32_t tileWidth) const;
@@ -193,6 +232,11 @@ protected:
                                   kEmptyGridBound};
 
 private:
+    bool PlaceCursor(int32_t x, int32_t y);
+    // The pixel's bytes, the tile made ready for the access; null to read the background.
+    uint8_t* CursorPixel(bool forWrite);
+    bool IsBackgroundAt(int32_t x, int32_t y);
+    bool CoversTileInImage(const ShortRect& part, const ShortPoint& origin) const;
     friend class TileCache;
 
     int32_t GridColumns() const;

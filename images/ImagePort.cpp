@@ -1,0 +1,119 @@
+#include "images/ImagePort.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/failure/Failure.h"
+#include "images/Image.h"
+#include "images/ImageTile.h"
+#include "images/TileIterator.h"
+#include "images/TilePixels.h"
+
+namespace {
+
+constexpr int32_t kLargestLineTile = 128;
+
+ShortRect Intersect(const ShortRect& a, const ShortRect& b) {
+    return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+            std::min(a.right, b.right)};
+}
+
+ShortRect Offset(const ShortRect& rect, int32_t dh, int32_t dv) {
+    return {WrapShort(rect.top + dv), WrapShort(rect.left + dh), WrapShort(rect.bottom + dv),
+            WrapShort(rect.right + dh)};
+}
+
+bool IsEmpty(const ShortRect& rect) {
+    return rect.left >= rect.right || rect.top >= rect.bottom;
+}
+
+}  // namespace
+
+TImagePort::TImagePort(TImage& image) : image_(image) {
+    tileMap_.width = int16_t(image.GetTileWidth());
+    tileMap_.height = int16_t(image.GetTileHeight());
+    tileMap_.rowBytes = uint16_t(image.GetTileRowBytes());
+    tileMap_.depth = image.GetBitsPerPixel();
+    tileClip_ = {0, 0, int16_t(image.GetTileHeight()), int16_t(image.GetTileWidth())};
+    TImagePort::ResetPen();
+}
+
+uint32_t TImagePort::GetPenPixel() const {
+    return image_.RGBToPixel(penColor_);
+}
+
+void TImagePort::SetPen(int32_t mode, int32_t kind, int16_t width, uint16_t red, uint16_t green,
+                        uint16_t blue) {
+    if (width > 1 || kind != kPenSolid || mode == kPenInverting) {
+        RaiseFailure(kFailPortNotImplemented);
+        return;
+    }
+    SetPenState(mode, kind, width, red, green, blue);
+}
+
+void TImagePort::ResetPen() {
+    RGDPort::ResetPen();
+    SetPenState(kPenCopy, kPenSolid, 1, 0, 0, 0);
+}
+
+void TImagePort::DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) {
+    if (image_.GetTileWidth() > kLargestLineTile || image_.GetTileHeight() > kLargestLineTile ||
+        tileMap_.depth < 8) {
+        return;
+    }
+    const ShortRect& bounds = image_.GetBounds();
+    const uint32_t pixel = GetPenPixel();
+    TileGridIterator cells(image_, bounds);
+    for (TImageTile* tile = cells.First(); tile != nullptr; tile = cells.Next()) {
+        if (!tile->IsResident()) continue;
+        ShortRect cell;
+        cells.GetCellRect(&cell);
+        const ShortRect clip = Intersect(tileClip_, Offset(bounds, -cell.left, -cell.top));
+        if (IsEmpty(clip)) continue;
+        const ShortPoint points[2] = {{WrapShort(h1 - cell.left), WrapShort(v1 - cell.top)},
+                                      {WrapShort(h2 - cell.left), WrapShort(v2 - cell.top)}};
+        LineBufferDesc map = tileMap_;
+        map.baseAddress = static_cast<uint8_t*>(tile->data);
+        // 16-bit tiles take the 5-5-5 pixel from the value's upper half.
+        const uint32_t value = tileMap_.depth == 16 ? pixel >> 16 : pixel;
+        RasterizePolyline(map, 2, points, value, 0, &clip);
+    }
+}
+
+void TImagePort::MoveTo(int16_t h, int16_t v) {
+    penH_ = h;
+    penV_ = v;
+}
+
+void TImagePort::LineTo(int16_t h, int16_t v) {
+    DrawLine(penH_, penV_, h, v);
+    MoveTo(h, v);
+}
+
+void TImagePort::PenPixelBytes(uint8_t* pixel) const {
+    const int16_t depth = image_.GetDepth();
+    const uint32_t value = GetPenPixel();
+    if (depth < 8) {
+        pixel[0] = uint8_t(value << (8 - depth));
+    } else if (depth == 16) {
+        const uint16_t half = uint16_t(value >> 16);
+        std::memcpy(pixel, &half, 2);
+    } else {
+        std::memcpy(pixel, &value, 4);
+    }
+}
+
+void TImagePort::PaintRect(const ShortRect& rect) {
+    const ShortRect area = Intersect(rect, image_.GetBounds());
+    if (IsEmpty(area)) return;
+    uint8_t pixel[4] = {};
+    PenPixelBytes(pixel);
+    TileGridIterator cells(image_, area);
+    for (TImageTile* tile = cells.First(); tile != nullptr; tile = cells.Next()) {
+        if (!tile->IsResident()) continue;
+        ShortRect cell;
+        cells.GetCellRect(&cell);
+        const ShortRect part = Intersect(tileClip_, Offset(area, -cell.left, -cell.top));
+        if (!IsEmpty(part)) SetTilePixels(*tile, part, pixel);
+    }
+}

@@ -1,0 +1,280 @@
+#include "images/PixelBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum class Conversion {
+    kNone,
+    k8To8,
+    k8To16,
+    k16ToWord,
+    k16To8,
+    k16To16,
+    k24ToWord,
+    k32To32,
+    k1To1
+};
+
+Conversion ConversionFor(const PixelBufferDesc& source, const PixelBufferDesc& destination) {
+    const int16_t from = source.bitsPerChannel;
+    const int16_t to = destination.bitsPerChannel;
+    if (from == 8 && to == 8) return Conversion::k8To8;
+    if (from == 8 && to == 16) return Conversion::k8To16;
+    if (from == 16 && to == 8) {
+        const bool toWord = destination.channelCount == 4 && source.channelCount == 1;
+        return toWord ? Conversion::k16ToWord : Conversion::k16To8;
+    }
+    if (from == 16 && to == 16) return Conversion::k16To16;
+    if (from == 24 && source.channelCount == 1 && to == 8 && destination.channelCount == 4) {
+        return Conversion::k24ToWord;
+    }
+    if (from == 32 && to == 32) return Conversion::k32To32;
+    if (from == 1 && to == 1) return Conversion::k1To1;
+    return Conversion::kNone;
+}
+
+bool MakesWords(Conversion conversion) {
+    return conversion == Conversion::k16ToWord || conversion == Conversion::k24ToWord;
+}
+
+// The bytes one sample of a side takes part in.
+int32_t SampleBytes(Conversion conversion, bool ofSource) {
+    switch (conversion) {
+        case Conversion::k8To8:
+            return 1;
+        case Conversion::k8To16:
+            return ofSource ? 1 : 2;
+        case Conversion::k16ToWord:
+            return ofSource ? 2 : 4;
+        case Conversion::k16To8:
+            return 1;
+        case Conversion::k16To16:
+            return 2;
+        case Conversion::k24ToWord:
+            return ofSource ? 3 : 4;
+        case Conversion::k32To32:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// Where one channel of one side starts and how its samples follow each other, in bytes.
+struct SideWalk {
+    ptrdiff_t start = 0;
+    ptrdiff_t rowStep = 0;
+    ptrdiff_t pixelStep = 0;
+};
+
+bool WalkFor(const PixelBufferDesc& side, const PixelBufferDesc& other, Conversion conversion,
+             bool ofSource, int32_t index, ShortPoint origin, SideWalk* walk) {
+    int32_t rowStep = 0;
+    int32_t pixelStep = 0;
+    ptrdiff_t offset = 0;
+    if (!ChannelOffset(side, index, &rowStep, &pixelStep, other.channelOrder, &offset))
+        return false;
+    if (!ofSource && MakesWords(conversion)) {
+        // The word is the whole pixel: its first channel's place.
+        offset = side.layoutKind == kLayoutPlanar
+                     ? ptrdiff_t(index / side.channelCount) * side.planeSize
+                     : 0;
+    }
+    const int64_t across = int64_t(side.bitsPerChannel) * pixelStep * origin.h / 8;
+    walk->start = offset + ptrdiff_t(origin.v) * rowStep + ptrdiff_t(across);
+    walk->rowStep = rowStep;
+    walk->pixelStep = ptrdiff_t(side.bitsPerChannel / 8) * pixelStep;
+    if (!ofSource && MakesWords(conversion)) walk->pixelStep = 4;
+    return true;
+}
+
+uint16_t Load16(const uint8_t* p) {
+    uint16_t value;
+    std::memcpy(&value, p, 2);
+    return value;
+}
+
+uint32_t Load32(const uint8_t* p) {
+    uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+void Store16(uint8_t* p, uint16_t value) {
+    std::memcpy(p, &value, 2);
+}
+
+void Store32(uint8_t* p, uint32_t value) {
+    std::memcpy(p, &value, 4);
+}
+
+uint32_t Expand555(uint16_t pixel) {
+    auto component = [](uint32_t k) { return k * 8 + k / 4; };
+    return component((pixel >> 10) & 31) << 16 | component((pixel >> 5) & 31) << 8 |
+           component(pixel & 31);
+}
+
+// Whether a row is one block of bytes on both sides.
+bool RowIsContiguous(Conversion conversion, const SideWalk& from, const SideWalk& to) {
+    const int32_t bytes = SampleBytes(conversion, true);
+    return (conversion == Conversion::k8To8 || conversion == Conversion::k16To16 ||
+            conversion == Conversion::k32To32) &&
+           from.pixelStep == bytes && to.pixelStep == bytes;
+}
+
+// Packed 5-5-5 pixels to packed words, the common case, as one loop over indexes of
+// buffers that do not overlap, which the compiler vectorises.
+void WidenPacked555(const uint8_t* __restrict from, uint8_t* __restrict to, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t pixel = Load16(from + 2 * x);
+        const uint32_t red = (pixel >> 10) & 31, green = (pixel >> 5) & 31, blue = pixel & 31;
+        Store32(to + 4 * x, (red << 3 | red >> 2) << 16 | (green << 3 | green >> 2) << 8 |
+                                (blue << 3 | blue >> 2));
+    }
+}
+
+// Moves one row sample by sample; the operation is fixed for the whole row so that the
+// loop stays tight.
+template <typename Move>
+void EachSample(const uint8_t* from, uint8_t* to, ptrdiff_t fromStep, ptrdiff_t toStep,
+                int32_t width, Move move) {
+    for (int32_t x = 0; x < width; ++x, from += fromStep, to += toStep) move(from, to);
+}
+
+void ConvertRow(Conversion conversion, const uint8_t* from, uint8_t* to, const SideWalk& source,
+                const SideWalk& destination, int32_t width) {
+    if (conversion == Conversion::k1To1) {
+        std::memmove(to, from, size_t(width + 7) / 8);
+        return;
+    }
+    if (RowIsContiguous(conversion, source, destination)) {
+        std::memmove(to, from, size_t(width) * size_t(SampleBytes(conversion, true)));
+        return;
+    }
+    const ptrdiff_t fromStep = source.pixelStep;
+    const ptrdiff_t toStep = destination.pixelStep;
+    switch (conversion) {
+        case Conversion::k8To8:
+        case Conversion::k16To8:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { *t = *f; });
+            break;
+        case Conversion::k8To16:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { Store16(t, *f); });
+            break;
+        case Conversion::k16ToWord: {
+            auto widen = [](const uint8_t* f, uint8_t* t) { Store32(t, Expand555(Load16(f))); };
+            if (fromStep == 2 && toStep == 4) {
+                WidenPacked555(from, to, width);
+            } else {
+                EachSample(from, to, fromStep, toStep, width, widen);
+            }
+            break;
+        }
+        case Conversion::k16To16:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { Store16(t, Load16(f)); });
+            break;
+        case Conversion::k24ToWord:
+            EachSample(from, to, fromStep, toStep, width, [](const uint8_t* f, uint8_t* t) {
+                Store32(t, uint32_t(f[0]) | uint32_t(f[1]) << 8 | uint32_t(f[2]) << 16);
+            });
+            break;
+        case Conversion::k32To32:
+            EachSample(from, to, fromStep, toStep, width,
+                       [](const uint8_t* f, uint8_t* t) { Store32(t, Load32(f)); });
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void SetIdentityChannelOrder(int16_t* order) {
+    for (int i = 0; i < kChannelOrderSize; ++i) order[i] = int16_t(i);
+}
+
+bool ChannelOffset(const PixelBufferDesc& desc, int32_t index, int32_t* rowStep, int32_t* pixelStep,
+                   const int16_t* otherOrder, ptrdiff_t* offset) {
+    const int32_t bytes = desc.bitsPerChannel / 8;
+    if (desc.layoutKind == kLayoutPlanar) {
+        if (index < 0 || desc.channelCount <= 0) return false;
+        *rowStep = desc.rowBytes;
+        *pixelStep = desc.channelCount;
+        *offset = ptrdiff_t(index % desc.channelCount) * bytes +
+                  ptrdiff_t(index / desc.channelCount) * desc.planeSize;
+        return true;
+    }
+    if (desc.layoutKind == kLayoutTile && desc.bitsPerChannel < 24) {
+        int32_t k = index;
+        if (otherOrder != nullptr) {
+            if (index < 0 || index >= kChannelOrderSize) return false;
+            const int32_t mapped = otherOrder[index];
+            if (mapped < 0 || mapped >= kChannelOrderSize) return false;
+            k = desc.channelOrder[mapped];
+        }
+        if (k < 0) return false;
+        if (k <= 3) {
+            *rowStep = desc.rowBytes;
+            *pixelStep = desc.channelCount;
+            *offset = ptrdiff_t(k) * bytes;
+        } else {
+            *rowStep = desc.rowBytes / 4;
+            *pixelStep = 1;
+            *offset = ptrdiff_t(desc.planeSize) * k;
+        }
+        return true;
+    }
+    *rowStep = desc.rowBytes;
+    *pixelStep = desc.channelCount;
+    *offset = 0;
+    return true;
+}
+
+bool ChannelSpan(const PixelBufferDesc& source, const PixelBufferDesc& destination, bool ofSource,
+                 int32_t sourceIndex, int32_t destinationIndex, ShortPoint origin, ShortPoint size,
+                 SampleSpan* span) {
+    const Conversion conversion = ConversionFor(source, destination);
+    if (conversion == Conversion::kNone || size.h <= 0 || size.v <= 0) return false;
+    const PixelBufferDesc& side = ofSource ? source : destination;
+    const PixelBufferDesc& other = ofSource ? destination : source;
+    SideWalk walk;
+    if (!WalkFor(side, other, conversion, ofSource, ofSource ? sourceIndex : destinationIndex,
+                 origin, &walk)) {
+        return false;
+    }
+    const ptrdiff_t down = (size.v - 1) * walk.rowStep;
+    ptrdiff_t across = (size.h - 1) * walk.pixelStep;
+    ptrdiff_t last = SampleBytes(conversion, ofSource);
+    if (conversion == Conversion::k1To1) {
+        across = 0;
+        last = (size.h + 7) / 8;
+    }
+    span->first = walk.start + std::min<ptrdiff_t>(down, 0) + std::min<ptrdiff_t>(across, 0);
+    span->end = walk.start + std::max<ptrdiff_t>(down, 0) + std::max<ptrdiff_t>(across, 0) + last;
+    return true;
+}
+
+void ConvertRect(const PixelBufferDesc& source, const PixelBufferDesc& destination,
+                 ShortPoint sourceOrigin, ShortPoint destinationOrigin, ShortPoint size,
+                 const ChannelRange& range) {
+    const Conversion conversion = ConversionFor(source, destination);
+    if (conversion == Conversion::kNone || size.h <= 0 || size.v <= 0) return;
+    for (int32_t c = 0; c < range.count; ++c) {
+        SideWalk from;
+        SideWalk to;
+        if (!WalkFor(source, destination, conversion, true, range.firstSource + c, sourceOrigin,
+                     &from) ||
+            !WalkFor(destination, source, conversion, false, range.firstDestination + c,
+                     destinationOrigin, &to)) {
+            continue;
+        }
+        for (int32_t y = 0; y < size.v; ++y) {
+            ConvertRow(conversion, source.base + from.start + y * from.rowStep,
+                       destination.base + to.start + y * to.rowStep, from, to, size.h);
+        }
+    }
+}
