@@ -23,7 +23,8 @@ constexpr uint32_t kPathRecordTag = FourCharCode("FPth");
 constexpr int32_t kImageFileKind = 21;
 constexpr int16_t kFindPromptList = 5200;
 constexpr int16_t kQuietWorkerList = 9270;
-constexpr int32_t kMissingFileInQueue = 35522;
+// 35522 in the failure's 16 bits.
+constexpr auto kMissingFileInQueue = static_cast<int16_t>(35522);
 
 std::string IndexedString(int16_t list, int16_t item) {
     auto lookup = GetFoundationHooks().alerts.getIndexedString;

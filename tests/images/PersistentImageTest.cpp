@@ -15,7 +15,9 @@
 #include "foundation/text/TaggedText.h"
 #include "foundation/threads/CoThreads.h"
 #include "images/FilePathRecord.h"
+#include "images/ImageMemoryManager.h"
 #include "images/PersistentImage.h"
+#include "images/PersistentImageCaches.h"
 #include "images/SharedImage.h"
 #include "platform/PlatformHooks.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -273,6 +275,36 @@ TEST_F(PersistentImageTest, ExpandableImagesBoundRebaseAndRoundOut) {
     EXPECT_FALSE(map->IsRebased());
     EXPECT_EQ(map->FindTile(2, 1), kept);
     EXPECT_EQ(map->GetWidth(), 256);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersistentImageTest, ImagesComeFromThePersistentCachesMadeOnce) {
+    auto* manager = new ImageMemoryManager("Persist");
+    TileCache* application = NewCache(16384);
+    MakePersistentImageCaches(*manager, "", application);
+    TileCache* small = GetPersistentImageCache();
+    TileCache* large = GetLargePersistentImageCache();
+    MakePersistentImageCaches(*manager, "", application);
+    EXPECT_EQ(GetPersistentImageCache(), small);
+    ASSERT_EQ(manager->GetCaches().size(), 2u);
+    EXPECT_EQ(small->GetTileBytes(), 4096);
+    EXPECT_EQ(small->GetMinimum(), 4);
+    EXPECT_EQ(large->GetTileBytes(), 8192);
+    EXPECT_EQ(large->GetMinimum(), 8);
+    EXPECT_EQ(large->GetMaximum(), 0x7FFF);
+
+    auto* gray = new TPersistentImage;
+    gray->Allocate(20, 20, 8);
+    EXPECT_EQ(gray->GetCache(), small);
+    EXPECT_EQ(gray->GetBackgroundColor().red, 0xFFFF);
+    auto* colour = new TPersistentImage;
+    colour->Allocate(20, 20, 32);
+    EXPECT_EQ(colour->GetCache(), application);
+    ForgetPersistentImageCaches();
+    delete manager;
 }
 
 }  // namespace
