@@ -5,6 +5,7 @@
 #include "images/Image.h"
 
 class RFileSpec;
+class RIconCache;
 class TFilePathRecord;
 
 // An image stored inside the program's tagged text files: its size, depth, colour table
@@ -43,6 +44,10 @@ public:
     // Loads the pixels from the file; answers the external-image hook's verdict (false
     // while none is installed).
     virtual bool ReadExternalFile(RFileSpec& file);
+
+    // Draws the whole image into a new icon of the size in the cache (variants 3) and
+    // answers its key.
+    void MakeIcon(RIconCache& cache, int32_t* key, int16_t width, int16_t height);
 
     // Also the storage mode and, in mode 1, the path.
     void CopyTilesFrom(TTiledImage& source) override;

@@ -20,6 +20,7 @@
 #include "images/PersistentImageCaches.h"
 #include "images/SharedImage.h"
 #include "platform/PlatformHooks.h"
+#include "platform/icons/RIconCache.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/support/foundation/StringTestSupport.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
@@ -305,6 +306,24 @@ TEST_F(PersistentImageTest, ImagesComeFromThePersistentCachesMadeOnce) {
     EXPECT_EQ(colour->GetCache(), application);
     ForgetPersistentImageCaches();
     delete manager;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersistentImageTest, AnIconOfTheWholeImageGoesIntoTheCache) {
+    TPersistentImage* image = NewPersistent(40, 20, 32);
+    WritePattern(*image);
+    RIconCache icons(0, 16, 16, 2, 4);
+    int32_t key = 0;
+    image->MakeIcon(icons, &key, 16, 8);
+    ASSERT_NE(icons.FindIcon(key), nullptr);
+    int16_t width = 0;
+    int16_t height = 0;
+    icons.GetIconSize(key, &width, &height);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 8);
 }
 
 }  // namespace
