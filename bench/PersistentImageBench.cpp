@@ -21,14 +21,21 @@ namespace {
 constexpr int32_t kSide = 2048;
 constexpr int32_t kTileBytes = 0x10000;  // 128 x 128 pixels
 constexpr int16_t kBuffers = 1100;
+// Room for the plain hex of every cell, so that neither side measures a growing stream.
+constexpr int32_t kTextRoom = 32 << 20;
 
-// Smooth areas with a little grain, as rendered textures have.
-void Paint(TPersistentImage& image) {
+// Smooth areas with a little grain, as rendered textures have; or noise, which no run
+// packs.
+void Paint(TPersistentImage& image, bool noise) {
+    uint32_t state = 12345;
     for (int32_t y = 0; y < kSide; ++y) {
         for (int32_t x = 0; x < kSide; ++x) {
             image.MoveCursor(x, y);
+            state = state * 1664525u + 1013904223u;
             const uint32_t grain = ((x * 7 + y * 3) % 11 == 0) ? 1u : 0u;
-            image.WritePixel32(((x / 16) & 0xFF) << 16 | ((y / 16) & 0xFF) << 8 | (grain + 40u));
+            image.WritePixel32(noise ? state >> 8
+                                     : ((x / 16) & 0xFF) << 16 | ((y / 16) & 0xFF) << 8 |
+                                           (grain + 40u));
         }
     }
 }
@@ -39,13 +46,17 @@ struct Setup {
         InstallPlatformHooks();
         InitScreenGraphics();
         TaggedText::ResetSettings(true);
+        text.resize(kTextRoom);
         cache = new TileCache(nullptr, "", kBuffers, kBuffers, kTileBytes);
-        image = new TPersistentImage;
-        image->Setup(cache, kSide, kSide, RGB16{0xFFFF, 0xFFFF, 0xFFFF}, 32, 1);
-        Paint(*image);
+        for (int32_t i = 0; i < 2; ++i) {
+            images[i] = new TPersistentImage;
+            images[i]->Setup(cache, kSide, kSide, RGB16{0xFFFF, 0xFFFF, 0xFFFF}, 32, 1);
+            Paint(*images[i], i == 1);
+        }
     }
     TileCache* cache;
-    TPersistentImage* image;
+    TPersistentImage* images[2];
+    std::vector<uint8_t> text;
 };
 
 Setup& Shared() {
@@ -59,8 +70,8 @@ void PackedHexCells(benchmark::State& state) {
     gTaggedTextRawBlocks = 0;
     int64_t written = 0;
     for (auto _ : state) {
-        RMemoryStream stream;
-        setup.image->WriteTo(stream);
+        RMemoryStream stream(setup.text.data(), kTextRoom, RStream::kReadable | RStream::kWritable);
+        setup.images[state.range(0)]->WriteTo(stream);
         written = stream.GetOffset();
         stream.SetPosition(0, RStream::kFromStart);
         auto* copy = new TPersistentImage;
@@ -76,13 +87,13 @@ void PackedHexCells(benchmark::State& state) {
 void PlainHexCells(benchmark::State& state) {
     CatchFrame frame;
     Setup& setup = Shared();
-    TPersistentImage& image = *setup.image;
+    TPersistentImage& image = *setup.images[state.range(0)];
     const int32_t cell = image.GetTileWidth();
     std::vector<uint8_t> pixels(size_t(cell) * cell * 4);
     std::vector<uint8_t> plane(size_t(cell) * cell);
     int64_t written = 0;
     for (auto _ : state) {
-        RMemoryStream stream;
+        RMemoryStream stream(setup.text.data(), kTextRoom, RStream::kReadable | RStream::kWritable);
         for (int32_t top = 0; top < kSide; top += cell) {
             for (int32_t left = 0; left < kSide; left += cell) {
                 const ShortRect rect = {int16_t(top), int16_t(left), int16_t(top + cell),
@@ -122,5 +133,6 @@ void PlainHexCells(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PackedHexCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainHexCells)->Unit(benchmark::kMillisecond);
+// Argument 0: a textured image, 1: noise.
+BENCHMARK(PackedHexCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainHexCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
