@@ -15,6 +15,7 @@ public:
     void* GetRegistrationKey() override { return static_cast<RStreamable*>(this); }
     void DeleteOwner() override { delete this; }
 
+    using RObject::ReadFrom;
     void ReadFrom(RStream& stream) override;
     TPersistentImage* NewOfSameClass() const override { return new TSharedImage; }
     bool IsLoaded() const { return loaded_; }
