@@ -17,6 +17,7 @@
 #include "foundation/threads/CoThreads.h"
 #include "images/FilePathRecord.h"
 #include "images/PersistentImage.h"
+#include "images/SharedImage.h"
 #include "platform/PlatformHooks.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
 #include "tests/support/images/PixelTestSupport.h"
@@ -227,6 +228,72 @@ TEST_F(FilePathRecordTest, PathsAreStoredRelativeToTheSceneFile) {
         EXPECT_EQ(std::string(image->GetPathRecord()->GetPath().GetBuffer()), c.working);
         EXPECT_EQ(image->GetStorageMode(), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+void* gUnregistered = nullptr;
+void NoteUnregistered(void* key) {
+    gUnregistered = key;
+}
+
+TEST_F(FilePathRecordTest, SharedImagesLoadTheirFileAndGoWithTheirLastUser) {
+    struct Case {
+        const char* name;
+        std::string absolute;
+        std::optional<FileDialogAnswer> answer;
+        int32_t code;
+        bool loaded;
+    } cases[] = {
+        {"found", At("maps/a.png"), {}, 1, true},
+        {"cancelled", At("lost/a.png"), FileDialogAnswer{true, "", 0}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetFileDialogs();
+        if (c.answer) QueueFileDialogAnswer(*c.answer);
+        gReader = {{}, "png"};
+        auto* image = new TSharedImage;
+        image->SetCache(NewCache(4096));
+        // A memory stream names paths as they stand.
+        std::string text =
+            "{\r\n stor 1\r\n Apth \"" + c.absolute + "\"\r\n Rpth \"" + c.absolute + "\"\r\n}\r\n";
+        RMemoryStream stream(text.data(), static_cast<int32_t>(text.size()), RStream::kReadable);
+        std::optional<CaughtFailure> failure = CatchFailure([&] { image->ReadFrom(stream); });
+        EXPECT_EQ(failure ? failure->code : 1, c.code);
+        EXPECT_EQ(image->IsLoaded(), c.loaded);
+        EXPECT_EQ(image->GetPathRecord()->IsResolved(), c.loaded);
+        if (!c.loaded) {
+            EXPECT_EQ(image->GetWidth(), 128);
+            EXPECT_EQ(image->GetDepth(), 1);
+        }
+    }
+
+    // The copy keeps the storage mode and the path; the last user takes the image along.
+    auto* shared = new TSharedImage;
+    shared->SetCache(NewCache(4096));
+    shared->Allocate(8, 8, 8);
+    shared->SetStorageMode(1, At("maps/a.png").c_str());
+    std::unique_ptr<RObject> copy(shared->Clone());
+    auto* twin = dynamic_cast<TSharedImage*>(copy.get());
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->GetStorageMode(), 1);
+    EXPECT_EQ(std::string(twin->GetPathRecord()->GetPath().GetBuffer()), At("maps/a.png"));
+    auto saved = GetFoundationHooks().scene.unregisterFileRef;
+    GetFoundationHooks().scene.unregisterFileRef = NoteUnregistered;
+    int first = 0;
+    int second = 0;
+    shared->AddUser(&first);
+    shared->AddUser(&second);
+    DetachImageUser(shared, &first);
+    EXPECT_EQ(gUnregistered, nullptr);
+    void* key = shared->GetRegistrationKey();
+    DetachImageUser(shared, &second);
+    EXPECT_EQ(gUnregistered, key);
+    DetachImageUser(nullptr, &second);
+    GetFoundationHooks().scene.unregisterFileRef = saved;
 }
 
 }  // namespace
