@@ -201,6 +201,9 @@ public:
     void FindContentBounds(const ShortRect& rect, ShortRect* bounds);
 
 protected:
+    // A table over the bounds: the old records of its cells kept, new ones for the rest.
+    // Records outside the bounds stay the caller's.
+    void BuildTable(const TileGridBounds& bounds);
     // Row bytes of a tile of that width at the stored bits per pixel.
     int32_t RowBytesFor(int32_t tileWidth) const;
     void ResetCursor();
@@ -241,8 +244,6 @@ private:
 
     int32_t GridColumns() const;
     int32_t GridCells() const;
-    // Records for every cell of the bounds that has none in the old table.
-    void BuildTable(const TileGridBounds& bounds);
     void GrowTileGrid(int32_t column, int32_t row);
     void FreeTiles();
     // Leaves the cache, deleting it when owned unless it is the next one.

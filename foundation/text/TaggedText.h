@@ -28,6 +28,11 @@ struct TaggedTextSettings {
 };
 extern TaggedTextSettings gTaggedTextSettings;
 
+// The writer's file version (4 for current files; it stays 4 once set) and the flag set
+// while shader library files are written; objects choose their stored form by them.
+extern int16_t gTaggedTextVersion;
+extern uint8_t gTaggedTextRawBlocks;
+
 namespace TaggedText {
 
 constexpr int32_t kTokenBufferSize = 256;  // the most bytes a token keeps, and its NUL

@@ -9,6 +9,8 @@
 #include "foundation/text/TextBytes.h"
 
 TaggedTextSettings gTaggedTextSettings;
+int16_t gTaggedTextVersion = 4;
+uint8_t gTaggedTextRawBlocks = 0;
 
 namespace {
 
