@@ -164,6 +164,11 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
 }
 
 bool ModuleFilePath(HMODULE module, std::string& posixPath) {
+    // The program's own resources are in its executable.
+    if (HandleNumber(module) == kProgramInstance) {
+        posixPath = "/proc/self/exe";
+        return true;
+    }
     Library* library = FindLibrary(module);
     if (library == nullptr) return false;
     posixPath = library->path;

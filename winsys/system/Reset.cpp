@@ -29,6 +29,7 @@ void ResetWinsys() {
     ResetModules();
     ResetHelp();
     ResetDialogBaseUnits();
+    ResetDialogs();
     ResetSystemMenus();
     ResetMenus();
     ResetClipboard();

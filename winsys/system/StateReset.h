@@ -18,6 +18,7 @@ void ResetMdiClients();
 void ResetModules();
 void ResetHelp();
 void ResetDialogBaseUnits();
+void ResetDialogs();
 void ResetClipboard();
 void ResetGlobalMemory();
 void ResetProfile();

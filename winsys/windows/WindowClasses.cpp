@@ -7,6 +7,7 @@
 #include <list>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/dialogs/DialogClasses.h"
 #include "winsys/mdi/Mdi.h"
 #include "winsys/system/StateReset.h"
 
@@ -40,6 +41,16 @@ void EnsureSystemClasses() {
     client.system = true;
     client.procedure = MdiClientProc;
     client.background = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_APPWORKSPACE + 1));
+    for (const SystemClassDescription& description : DialogSystemClasses()) {
+        WindowClass& added = AddClass(description.name);
+        added.system = true;
+        if (description.atom != 0) added.atom = description.atom;
+        added.procedure = description.procedure;
+        added.windowExtra = description.windowExtra;
+        if (description.backgroundColour >= 0)
+            added.background =
+                reinterpret_cast<HBRUSH>(static_cast<intptr_t>(description.backgroundColour + 1));
+    }
 }
 
 bool NameMatches(const WindowClass& windowClass, LPCSTR name) {
