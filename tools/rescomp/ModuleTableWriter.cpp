@@ -20,14 +20,20 @@ std::string WriteModuleTable(const std::vector<CompiledResource>& resources) {
     for (const CompiledResource& resource : resources)
         if (resource.id < 0)
             throw CompileError(resource.where, "a module's resource IDs must be 0 or more");
-    uint32_t offset = 8 + 16 * static_cast<uint32_t>(resources.size());
+    bool named = false;
+    for (const CompiledResource& resource : resources) named = named || resource.name.has_value();
+    const uint32_t entrySize = named ? 20 : 16;
+    uint32_t offset = 8 + entrySize * static_cast<uint32_t>(resources.size());
     std::string names;
     std::map<std::string, uint32_t> nameOffsets;
-    for (const CompiledResource& resource : resources) {
-        std::string name = TypeName(resource.type);
+    auto addName = [&](const std::string& name) {
         if (nameOffsets.emplace(name, offset + names.size()).second) names += name + '\0';
+    };
+    for (const CompiledResource& resource : resources) {
+        addName(TypeName(resource.type));
+        if (resource.name) addName(*resource.name);
     }
-    std::string table = "VRS1";
+    std::string table = named ? "VRS2" : "VRS1";
     AppendLittle32(table, static_cast<uint32_t>(resources.size()));
     uint32_t dataOffset = offset + static_cast<uint32_t>(names.size());
     for (const CompiledResource& resource : resources) {
@@ -35,6 +41,7 @@ std::string WriteModuleTable(const std::vector<CompiledResource>& resources) {
         AppendLittle32(table, static_cast<uint32_t>(resource.id));
         AppendLittle32(table, dataOffset);
         AppendLittle32(table, static_cast<uint32_t>(resource.data.size()));
+        if (named) AppendLittle32(table, resource.name ? nameOffsets[*resource.name] : 0);
         dataOffset += static_cast<uint32_t>(resource.data.size());
     }
     table += names;

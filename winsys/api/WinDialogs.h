@@ -126,6 +126,10 @@ BOOL IsDialogMessageA(HWND dialog, MSG* message);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
+// A message number of its own for each name (compared without regard to case), from
+// 0xC000 on; the same name always answers the same number. 0 for an empty name.
+UINT RegisterWindowMessageA(LPCSTR name);
+
 // Notifications of controls.
 struct NMHDR {
     HWND hwndFrom;

@@ -15,6 +15,7 @@ public:
         uint16_t id;
         uint32_t offset;
         uint32_t size;
+        std::string name;  // empty for a resource known by its number only
     };
 
     // Nothing when the bytes are not a well-formed table.
@@ -22,6 +23,8 @@ public:
 
     // Types compare without regard to case.
     const Entry* Find(const char* type, uint16_t id) const;
+    // Names compare without regard to case, as Windows keeps them in capitals.
+    const Entry* FindNamed(const char* type, const char* name) const;
     bool HasType(const char* type) const;
     const std::vector<Entry>& Entries() const { return entries_; }
     bool Holds(const Entry* entry) const;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,13 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR numberedOrNamedType) {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return nullptr;
     }
+    // A name "#number" is the number.
+    if (name != nullptr && !IS_INTRESOURCE(name) && name[0] == '#' && name[1] != '\0')
+        name = MAKEINTRESOURCEA(std::strtoul(name + 1, nullptr, 10) & 0xFFFF);
     const Entry* entry =
-        IS_INTRESOURCE(name)
-            ? table->Find(type, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
-            : nullptr;
+        name == nullptr       ? nullptr
+        : IS_INTRESOURCE(name) ? table->Find(type, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
+                               : table->FindNamed(type, name);
     if (entry == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

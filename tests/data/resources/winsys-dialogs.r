@@ -9,7 +9,7 @@ const kTabStop = 0x00010000;
 const kGroup = 0x00020000;
 
 // A form: a label, a field, two radio buttons in a group, OK (default) and Cancel.
-resource '#5  ' (100) {
+resource '#5  ' (100, "SETTINGS") {
     kDialogStyle, 0, 6, 10, 10, 160, 80,
     title = "Settings…",
     font = DialogFont { 8, "Sans" },

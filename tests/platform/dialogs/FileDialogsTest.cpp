@@ -47,6 +47,34 @@ FileTypeRecord* NewType(uint32_t code, const char* name, uint32_t kind,
     return record;
 }
 
+// The controls of the dialogs' templates, where the system has none of its own yet: plain
+// windows, the buttons telling their parent when clicked.
+LRESULT StandInButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == BM_CLICK)
+        SendMessageA(GetParent(window), WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(window));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterMissingControls() {
+    for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX"}) {
+        WNDCLASSA existing;
+        if (GetClassInfoA(nullptr, name, &existing)) continue;
+        WNDCLASSA standIn{CS_GLOBALCLASS,
+                          std::string(name) == "BUTTON" ? StandInButtonProc : DefWindowProcA,
+                          0,
+                          0,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          name};
+        RegisterClassA(&standIn);
+    }
+}
+
 // Scenes and objects (both of the scene kind) and PNG images, the program's data file for
 // the dialogs' texts, the system's version read as at start-up, and a folder holding one
 // scene file.
@@ -54,6 +82,7 @@ class FileDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetWinsys();
+        RegisterMissingControls();
         InstallPlatformHooks();
         InitScreenGraphics();
         data = OpenResourceFile(VELMORA_DATA_FILE);
@@ -163,7 +192,7 @@ TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
                  {kImages, 2, 6, kAnyFileType},
                  {0x58585858, 1, 3, kScenes}};
     for (const Case& c : cases) {
-        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex});
+        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex, {}});
         uint32_t type = c.typeIn;
         EXPECT_TRUE(Run(true, &type, "Open Scene"));
         EXPECT_EQ(type, c.typeOut) << c.typeIn;
@@ -183,16 +212,16 @@ TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
 TEST_F(FileDialogsTest, OpenCancelledOrWithoutAnExistingFileChoosesNothing) {
     file->SetPath("C:\\before.scn", false);
     uint32_t type = kScenes;
-    QueueFileDialogAnswer({true, "", 0});
+    QueueFileDialogAnswer({true, "", 0, {}});
     EXPECT_FALSE(Run(true, &type));
     // A missing file keeps the dialog open for the next answer.
-    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0});
-    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0});
-    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}});
     EXPECT_TRUE(Run(true, &type));
     EXPECT_EQ(ChosenPath(), InFolder("a.scn"));
     file->SetPath("C:\\before.scn", false);
-    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}});
     EXPECT_FALSE(Run(true, &type));
     EXPECT_EQ(ChosenPath(), "C:\\before.scn");
     EXPECT_EQ(type, kScenes);
@@ -212,7 +241,7 @@ TEST_F(FileDialogsTest, SaveGivesTheNameTheChosenTypesExtension) {
                  {"picture.obj", 5, "picture.png", kPng}};
     for (const Case& c : cases) {
         file->SetPath(InFolder("untitled.xyz").c_str(), false);
-        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex});
+        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex, {}});
         uint32_t type = kObjects;
         EXPECT_TRUE(Run(false, &type));
         EXPECT_EQ(ChosenPath(), InFolder(c.saved)) << c.answer;
@@ -231,15 +260,15 @@ TEST_F(FileDialogsTest, SaveGivesTheNameTheChosenTypesExtension) {
 TEST_F(FileDialogsTest, SaveRefusesBadNamesAndDocumentKinds) {
     file->SetPath(InFolder("untitled.obj").c_str(), false);
     uint32_t type = kObjects;
-    // A long extension shows the dialog again; a wildcard keeps it open.
-    QueueFileDialogAnswer({false, InFolder("name.long"), 0});
-    QueueFileDialogAnswer({false, InFolder("na?me"), 0});
-    QueueFileDialogAnswer({false, InFolder("name"), 0});
+    // A long extension and a wildcard keep the dialog open for another name.
+    QueueFileDialogAnswer({false, InFolder("name.long"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("na?me"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("name"), 0, {}});
     EXPECT_TRUE(Run(false, &type));
     EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
-    EXPECT_EQ(CountFileDialogsShown(), 2);
+    EXPECT_EQ(CountFileDialogsShown(), 1);
     // A name longer than the dialog's buffer fails the dialog.
-    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0});
+    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0, {}});
     EXPECT_FALSE(Run(false, &type));
     EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
@@ -254,7 +283,7 @@ namespace {
 
 TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     std::unique_ptr<RFolderChooser> chooser(NewWinFolderChooser());
-    QueueFileDialogAnswer({false, InFolder("bozo"), 0});
+    QueueFileDialogAnswer({false, InFolder("bozo"), 0, {}});
     chooser->Run();
     EXPECT_TRUE(chooser->WasChosen());
     RString255 path;
@@ -263,7 +292,7 @@ TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     const FileDialogRequest& request = GetLastFileDialogRequest();
     EXPECT_EQ(request.templateName, "KVGETFOLDER");
     EXPECT_EQ(request.initialFile, "bozo");
-    QueueFileDialogAnswer({true, "", 0});
+    QueueFileDialogAnswer({true, "", 0, {}});
     chooser->Run();
     EXPECT_FALSE(chooser->WasChosen());
     chooser->GetFolderPath(path);
@@ -319,7 +348,7 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
         NewWinFindFileDialog(types, "Where is the scene a.scn?"));
     std::unique_ptr<RFileSpec> missing(NewFileSpec());
     missing->SetPath("C:\\gone\\a.scn", false);
-    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}});
     request->Run(missing.get());
     EXPECT_EQ(request->cancelled, 0);
     EXPECT_EQ(std::string(request->foundPath.GetBuffer()), InFolder("a.scn"));
@@ -328,7 +357,7 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
     EXPECT_EQ(shown.defaultExtension, "scn");
     EXPECT_EQ(shown.filterIndex, 3u);
     EXPECT_EQ(shown.templateName, "KVFINDFILE95");
-    QueueFileDialogAnswer({true, "", 0});
+    QueueFileDialogAnswer({true, "", 0, {}});
     request->Run(missing.get());
     EXPECT_EQ(request->cancelled, 1);
     // After "Skip All" nothing is shown until the choice is cleared.

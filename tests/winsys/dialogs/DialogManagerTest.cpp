@@ -82,6 +82,16 @@ TEST_F(DialogManagerTest, ModuleTemplateMakesItsItemsInDialogUnitsOfItsFont) {
     DestroyWindow(dialog);
 }
 
+TEST_F(DialogManagerTest, ModuleTemplatesAreFoundByNumberOrName) {
+    for (LPCSTR name : {MAKEINTRESOURCEA(kForm), "#100", "settings"}) {
+        HWND dialog = CreateDialogParamA(Program(), name, nullptr, FormProc, 0);
+        EXPECT_NE(dialog, nullptr);
+        DestroyWindow(dialog);
+    }
+    EXPECT_EQ(CreateDialogParamA(Program(), "OTHER", nullptr, FormProc, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+}
+
 TEST_F(DialogManagerTest, MissingOrBrokenTemplatesFail) {
     EXPECT_EQ(DialogBoxParamA(Program(), MAKEINTRESOURCEA(7), nullptr, FormProc, 0), -1);
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
