@@ -96,12 +96,12 @@ void ShowCDROMAlert() {
     MessageBoxA(nullptr, text.GetBuffer(), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The extension text of a type: its file type's first extension; empty for a grouped
-// document type or the all-files entry.
-std::string ExtensionOf(const DialogSetup& setup, uint32_t type) {
-    if (type == kAnyFileType || IsKnownDocumentType(type) ||
-        TypeRecord(setup.types, type) == nullptr)
-        return {};
+// The extension text of a filter entry's file type; empty for a grouped document type or
+// the all-files entry.
+std::string ExtensionOfEntry(const DialogSetup& setup, DWORD entry) {
+    if (entry <= static_cast<DWORD>(setup.kinds.Count())) return {};
+    const uint32_t type = FilterEntryType(setup.types, setup.kinds, static_cast<int32_t>(entry));
+    if (type == kAnyFileType || TypeRecord(setup.types, type) == nullptr) return {};
     RString31 extension;
     GetExtensionForType(setup.types, type, extension);
     return {extension.GetBuffer(), static_cast<size_t>(extension.GetByteLength())};
@@ -168,7 +168,7 @@ void TypeChanged(const HookContext& context) {
                                         static_cast<int32_t>(context.dialog->nFilterIndex));
     AskOptions(context, kTypeChanged);
     if (!IsWindowsVersion4OrLater()) return;
-    const std::string extension = ExtensionOf(setup, setup.currentType);
+    const std::string extension = ExtensionOfEntry(setup, context.dialog->nFilterIndex);
     if (context.explorer)
         SendMessageA(GetParent(context.hook), CDM_SETDEFEXT, 0,
                      reinterpret_cast<LPARAM>(extension.c_str()));
@@ -203,7 +203,10 @@ bool TakesSaveName(const HookContext& context) {
         }
         setup.nameCheck(3, name, setup.nameCheckData);
     }
-    const std::string fixed = FixedName(dialog.lpstrFile, ExtensionOf(setup, setup.currentType));
+    // A name taken after a refused one closes the dialog for good.
+    setup.rejected = false;
+    const std::string fixed =
+        FixedName(dialog.lpstrFile, ExtensionOfEntry(setup, dialog.nFilterIndex));
     if (fixed.size() < dialog.nMaxFile)
         std::memcpy(dialog.lpstrFile, fixed.c_str(), fixed.size() + 1);
     return true;

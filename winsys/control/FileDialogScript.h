@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 //
 // An answer acts as the user would: it presses `presses` first (each a WM_COMMAND from
 // that control to the hook's dialog, which may close the dialog itself), then chooses the
-// filter entry, then types the path and presses OK (or Cancel). A hook may refuse the
+// filter entry, lets `during` look at the dialog (given its frame), then types the path
+// (an empty one keeps the name shown) and presses OK (or Cancel). A hook may refuse the
 // name on OK: the dialog stays open for the next answer.
 struct FileDialogAnswer {
     bool cancel = false;
@@ -19,6 +21,7 @@ struct FileDialogAnswer {
     // The 1-based filter entry the path was chosen under; 0 keeps the one shown.
     DWORD filterIndex = 0;
     std::vector<int> presses;
+    std::function<void(HWND frame)> during;
 };
 void QueueFileDialogAnswer(const FileDialogAnswer& answer);
 

@@ -358,7 +358,8 @@ void TakeAnswers(FileDialogRun& run) {
             return;
         }
         ChooseFilter(run, answer.filterIndex);
-        SetNameField(run, answer.path);
+        if (answer.during) answer.during(run.frame);
+        if (!answer.path.empty()) SetNameField(run, answer.path);
         Press(run, IDOK);
     }
     // With no answer left the dialog is cancelled.

@@ -10,6 +10,7 @@
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -28,6 +29,7 @@
 #include "winsys/api/Windows.h"
 #include "winsys/control/ColorDialogScript.h"
 #include "winsys/control/FileDialogScript.h"
+#include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
 
 namespace {
@@ -192,7 +194,7 @@ TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
                  {kImages, 2, 6, kAnyFileType},
                  {0x58585858, 1, 3, kScenes}};
     for (const Case& c : cases) {
-        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex, {}});
+        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex, {}, {}});
         uint32_t type = c.typeIn;
         EXPECT_TRUE(Run(true, &type, "Open Scene"));
         EXPECT_EQ(type, c.typeOut) << c.typeIn;
@@ -212,16 +214,16 @@ TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
 TEST_F(FileDialogsTest, OpenCancelledOrWithoutAnExistingFileChoosesNothing) {
     file->SetPath("C:\\before.scn", false);
     uint32_t type = kScenes;
-    QueueFileDialogAnswer({true, "", 0, {}});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
     EXPECT_FALSE(Run(true, &type));
     // A missing file keeps the dialog open for the next answer.
-    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}});
-    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0, {}});
-    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}, {}});
     EXPECT_TRUE(Run(true, &type));
     EXPECT_EQ(ChosenPath(), InFolder("a.scn"));
     file->SetPath("C:\\before.scn", false);
-    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}, {}});
     EXPECT_FALSE(Run(true, &type));
     EXPECT_EQ(ChosenPath(), "C:\\before.scn");
     EXPECT_EQ(type, kScenes);
@@ -241,7 +243,7 @@ TEST_F(FileDialogsTest, SaveGivesTheNameTheChosenTypesExtension) {
                  {"picture.obj", 5, "picture.png", kPng}};
     for (const Case& c : cases) {
         file->SetPath(InFolder("untitled.xyz").c_str(), false);
-        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex, {}});
+        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex, {}, {}});
         uint32_t type = kObjects;
         EXPECT_TRUE(Run(false, &type));
         EXPECT_EQ(ChosenPath(), InFolder(c.saved)) << c.answer;
@@ -261,14 +263,14 @@ TEST_F(FileDialogsTest, SaveRefusesBadNamesAndDocumentKinds) {
     file->SetPath(InFolder("untitled.obj").c_str(), false);
     uint32_t type = kObjects;
     // A long extension and a wildcard keep the dialog open for another name.
-    QueueFileDialogAnswer({false, InFolder("name.long"), 0, {}});
-    QueueFileDialogAnswer({false, InFolder("na?me"), 0, {}});
-    QueueFileDialogAnswer({false, InFolder("name"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("name.long"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("na?me"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("name"), 0, {}, {}});
     EXPECT_TRUE(Run(false, &type));
     EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
     EXPECT_EQ(CountFileDialogsShown(), 1);
     // A name longer than the dialog's buffer fails the dialog.
-    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0, {}});
+    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0, {}, {}});
     EXPECT_FALSE(Run(false, &type));
     EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
@@ -283,7 +285,7 @@ namespace {
 
 TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     std::unique_ptr<RFolderChooser> chooser(NewWinFolderChooser());
-    QueueFileDialogAnswer({false, InFolder("bozo"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("bozo"), 0, {}, {}});
     chooser->Run();
     EXPECT_TRUE(chooser->WasChosen());
     RString255 path;
@@ -292,7 +294,7 @@ TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     const FileDialogRequest& request = GetLastFileDialogRequest();
     EXPECT_EQ(request.templateName, "KVGETFOLDER");
     EXPECT_EQ(request.initialFile, "bozo");
-    QueueFileDialogAnswer({true, "", 0, {}});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
     chooser->Run();
     EXPECT_FALSE(chooser->WasChosen());
     chooser->GetFolderPath(path);
@@ -348,7 +350,7 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
         NewWinFindFileDialog(types, "Where is the scene a.scn?"));
     std::unique_ptr<RFileSpec> missing(NewFileSpec());
     missing->SetPath("C:\\gone\\a.scn", false);
-    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}, {}});
     request->Run(missing.get());
     EXPECT_EQ(request->cancelled, 0);
     EXPECT_EQ(std::string(request->foundPath.GetBuffer()), InFolder("a.scn"));
@@ -357,7 +359,7 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
     EXPECT_EQ(shown.defaultExtension, "scn");
     EXPECT_EQ(shown.filterIndex, 3u);
     EXPECT_EQ(shown.templateName, "KVFINDFILE95");
-    QueueFileDialogAnswer({true, "", 0, {}});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
     request->Run(missing.get());
     EXPECT_EQ(request->cancelled, 1);
     // After "Skip All" nothing is shown until the choice is cleared.
@@ -365,6 +367,177 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
     request->Run(missing.get());
     EXPECT_EQ(request->skipped, 1);
     EXPECT_EQ(CountFileDialogsShown(), 2);
+    ClearFindCancel();
+}
+
+}  // namespace
+
+namespace {
+
+// The control of a dialog window or of its child dialogs, or null.
+HWND FindControl(HWND dialog, int id) {
+    if (HWND control = GetDlgItem(dialog, id)) return control;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        if (HWND control = GetDlgItem(child, id)) return control;
+    return nullptr;
+}
+
+std::string OptionsButtonState(HWND frame) {
+    HWND button = FindControl(frame, 1999);
+    if (button == nullptr) return "absent";
+    if ((GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) == 0) return "hidden";
+    return IsWindowEnabled(button) ? "enabled" : "disabled";
+}
+
+// The reasons, commands and types the options callback was called with; it answers
+// `answer`.
+struct OptionsLog {
+    std::vector<std::string> calls;
+    int32_t answer = 0;
+};
+
+int32_t LogOptions(int32_t reason, int32_t command, const PointerList*, uint32_t type, void* data) {
+    auto* log = static_cast<OptionsLog*>(data);
+    const char code[] = {static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+                         static_cast<char>(type >> 8), static_cast<char>(type), '\0'};
+    log->calls.push_back(std::to_string(reason) + "/" + std::to_string(command) + "/" + code);
+    return log->answer;
+}
+
+TEST_F(FileDialogsTest, TheOptionsButtonFollowsItsCallback) {
+    struct Case {
+        bool withCallback;
+        int32_t answer;
+        const char* state;
+    };
+    const Case kCases[] = {{false, 0, "hidden"},
+                           {true, 0, "enabled"},
+                           {true, 1, "disabled"},
+                           {true, 2, "enabled"},  // left as the template has it
+                           {true, 3, "hidden"}};
+    for (const Case& c : kCases) {
+        OptionsLog log;
+        log.answer = c.answer;
+        std::string state;
+        // The user presses the options button, picks the PNG entry and opens a file.
+        QueueFileDialogAnswer({false, InFolder("a.scn"), 5, {1999}, [&](HWND frame) {
+                                   state = OptionsButtonState(frame);
+                               }});
+        uint32_t type = kScenes;
+        ASSERT_TRUE(RunOpenSaveDialog(true, RString255(""), 20, file.get(), types, &type,
+                                      c.withCallback ? LogOptions : nullptr, &log, nullptr,
+                                      nullptr));
+        EXPECT_EQ(state, c.state) << c.answer;
+        EXPECT_EQ(type, kPng);
+        if (c.withCallback) {
+            EXPECT_EQ(log.calls, (std::vector<std::string>{"2/20/KV3F", "1/20/KV3F", "2/20/PNGf"}));
+        }
+    }
+}
+
+// The save hook gives the name the chosen type's extension, as the type changes and on OK.
+TEST_F(FileDialogsTest, TheSaveHookFixesTheNamesExtension) {
+    file->SetPath(InFolder("untitled.obj").c_str(), false);
+    uint32_t type = kObjects;
+    char shown[MAX_PATH] = {};
+    QueueFileDialogAnswer({false, InFolder("drawing.obj"), 3, {}, [&](HWND frame) {
+                               SendMessageA(frame, CDM_GETSPEC, sizeof shown,
+                                            reinterpret_cast<LPARAM>(shown));
+                           }});
+    ASSERT_TRUE(Run(false, &type));
+    EXPECT_STREQ(shown, "untitled.scn");
+    EXPECT_EQ(ChosenPath(), InFolder("drawing.scn"));
+    EXPECT_EQ(type, kScenes);
+    // A name without an extension takes the type's as the default one.
+    type = kObjects;
+    QueueFileDialogAnswer({false, InFolder("plain"), 5, {}, {}});
+    ASSERT_TRUE(Run(false, &type));
+    EXPECT_EQ(ChosenPath(), InFolder("plain.png"));
+}
+
+int16_t gAlertAnswers[2];
+int gAlertsShown = 0;
+std::string gAlertText;
+
+int16_t AnswerAlert(int16_t id, std::string_view text, std::string_view, std::string_view, bool) {
+    gAlertText = std::to_string(id) + ":" + std::string(text);
+    return gAlertAnswers[gAlertsShown++ % 2];
+}
+
+std::vector<std::string> gChecks;
+
+bool CheckName(int32_t step, const char* name, void*) {
+    gChecks.push_back(std::to_string(step) + ":" + name);
+    return true;
+}
+
+// Alert 139 confirms the name; its second button refuses it, and a dialog left after a
+// refusal is shown again.
+TEST_F(FileDialogsTest, TheNameCheckConfirmsThroughAnAlert) {
+    auto saved = GetFoundationHooks().alerts.showAlertWithParams;
+    GetFoundationHooks().alerts.showAlertWithParams = AnswerAlert;
+    gAlertAnswers[0] = 2;
+    gAlertAnswers[1] = 1;
+    gAlertsShown = 0;
+    gChecks.clear();
+    file->SetPath(InFolder("untitled.scn").c_str(), false);
+    uint32_t type = kObjects;
+    QueueFileDialogAnswer({false, InFolder("first.scn"), 3, {}, {}});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("second.scn"), 3, {}, {}});
+    const bool chosen = RunOpenSaveDialog(false, RString255(""), 21, file.get(), types, &type,
+                                          nullptr, nullptr, CheckName, nullptr);
+    GetFoundationHooks().alerts.showAlertWithParams = saved;
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(gAlertsShown, 2);
+    EXPECT_EQ(gAlertText, "139:second.scn");
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    EXPECT_EQ(gChecks, (std::vector<std::string>{"1:first.scn", "2:first.scn", "1:second.scn",
+                                                 "2:second.scn", "3:second.scn"}));
+    EXPECT_EQ(ChosenPath(), InFolder("second.scn"));
+}
+
+// A file chosen on a CD-ROM drive brings an alert, then the dialog again.
+TEST_F(FileDialogsTest, SavingOntoACdRomReopensTheDialog) {
+    ASSERT_TRUE(MapDrive('R', folder.string().c_str(), DRIVE_CDROM));
+    file->SetPath(InFolder("untitled.obj").c_str(), false);
+    uint32_t type = kObjects;
+    QueueFileDialogAnswer({false, "R:\\disc.obj", 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("kept.obj"), 0, {}, {}});
+    ASSERT_TRUE(Run(false, &type));
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_FALSE(ShownMessageBoxes()[0].text.empty());
+    EXPECT_EQ(ChosenPath(), InFolder("kept.obj"));
+}
+
+TEST_F(FileDialogsTest, SkipAndSkipAllLeaveTheFindDialog) {
+    std::unique_ptr<RWinFindFileDialog> request(NewWinFindFileDialog(types, "Where is a.scn?"));
+    std::unique_ptr<RFileSpec> missing(NewFileSpec());
+    missing->SetPath("C:\\gone\\a.scn", false);
+    std::string message;
+    QueueFileDialogAnswer({false, "", 0, {1906}, {}});
+    request->Run(missing.get());
+    EXPECT_EQ(request->cancelled, 0);
+    EXPECT_EQ(request->skipped, 1);
+
+    request->skipped = 0;
+    QueueFileDialogAnswer({false, "", 0, {}, [&](HWND frame) {
+                               char text[64];
+                               GetWindowTextA(FindControl(frame, 1138), text, sizeof text);
+                               message = text;
+                           }});
+    QueueFileDialogAnswer({false, "", 0, {1907}, {}});
+    request->Run(missing.get());
+    EXPECT_EQ(message, "Where is a.scn?");
+    EXPECT_EQ(request->skipped, 1);
+    // Every later request is skipped without a dialog until the choice is cleared.
+    std::unique_ptr<RWinFindFileDialog> later(NewWinFindFileDialog(types, "And b.scn?"));
+    const int shown = CountFileDialogsShown();
+    later->Run(missing.get());
+    EXPECT_EQ(later->skipped, 1);
+    EXPECT_EQ(CountFileDialogsShown(), shown);
     ClearFindCancel();
 }
 
