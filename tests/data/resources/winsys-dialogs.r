@@ -22,3 +22,21 @@ resource '#5  ' (100, "SETTINGS") {
         { kChild | kVisible | kTabStop, 0, 100, 60, 40, 14, 2, DialogText { "TestButton" }, DialogText { "Cancel" } },
     },
 }
+
+// A file dialog's child template (Explorer style) with a button of its own.
+resource '#5  ' (200, "EXTRAS95") {
+    0x0400 | kChild | 0x0040, 0, 1, 0, 0, 200, 30, title = "", font = DialogFont { 8, "Sans" },
+    items = {
+        { kChild | kVisible | kTabStop, 0, 5, 5, 50, 14, 1999, DialogText { "TestButton" }, DialogText { "&Options" } },
+    },
+}
+
+// A whole old-style file dialog: the name field, OK and Cancel.
+resource '#5  ' (201, "WHOLE") {
+    kDialogStyle, 0, 3, 0, 0, 200, 60, title = "Pick", font = DialogFont { 8, "Sans" },
+    items = {
+        { kChild | kVisible | kTabStop, 0, 5, 5, 120, 12, 1152, DialogText { "TestEdit" }, DialogText { "" } },
+        { kChild | kVisible | kTabStop | 1, 0, 140, 5, 50, 14, 1, DialogText { "TestButton" }, DialogText { "OK" } },
+        { kChild | kVisible | kTabStop, 0, 140, 25, 50, 14, 2, DialogText { "TestButton" }, DialogText { "Cancel" } },
+    },
+}
