@@ -91,6 +91,21 @@ constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr WORD BN_CLICKED = 0;
 constexpr UINT EM_SETSEL = 0x00B1;
 
+// The list-box messages and notifications the file dialogs send and read.
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETSELCOUNT = 0x0190;
+constexpr UINT LB_GETSELITEMS = 0x0191;
+constexpr LRESULT LB_ERR = -1;
+constexpr WORD LBN_SELCHANGE = 1;
+constexpr WORD LBN_DBLCLK = 2;
+
 // Creating and ending dialogs. A modal dialog runs its own loop on winsys messages until
 // EndDialog; when no input can arrive any more it is cancelled as Escape would (IDCANCEL),
 // so it never waits forever. Templates that cannot be read fail (-1 or null) with

@@ -1,6 +1,8 @@
 // The common file dialogs, headless: a dialog window (with the program's template and hook
 // when it asks for them) that takes the scripted answers queued for it as a user's actions.
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -154,9 +156,54 @@ LRESULT TellHook(FileDialogRun& run, UINT code, const char* registered, WPARAM w
         run.dialog->lpfnHook(run.frame, RegisterWindowMessageA(registered), wParam, data));
 }
 
+std::string FolderOf(const FileDialogRun& run) {
+    if (run.dialog->lpstrInitialDir != nullptr) return run.dialog->lpstrInitialDir;
+    char folder[MAX_PATH];
+    return GetCurrentDirectoryA(sizeof folder, folder) != 0 ? folder : "";
+}
+
+// The patterns of the current filter entry ("*.scn;*.obj"); "*.*" without a filter.
+std::string CurrentPatterns(const OPENFILENAMEA& dialog) {
+    const char* part = dialog.lpstrFilter;
+    if (part == nullptr) return "*.*";
+    for (DWORD entry = 1; *part != '\0'; ++entry) {
+        const char* patterns = part + std::strlen(part) + 1;
+        if (entry == std::max<DWORD>(dialog.nFilterIndex, 1)) return patterns;
+        if (*patterns == '\0') break;
+        part = patterns + std::strlen(patterns) + 1;
+    }
+    return "*.*";
+}
+
+// An old-style dialog shows its folder in stc1 and that folder's files of the current
+// filter entry in lst1, in lower case.
+void ShowFolder(FileDialogRun& run) {
+    const std::string folder = FolderOf(run);
+    SetDlgItemTextA(run.frame, stc1, folder.c_str());
+    HWND list = GetDlgItem(run.frame, lst1);
+    if (list == nullptr) return;
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    const std::string patterns = CurrentPatterns(*run.dialog);
+    for (size_t start = 0; start <= patterns.size();) {
+        const size_t end = std::min(patterns.find(';', start), patterns.size());
+        const std::string search = folder + "\\" + patterns.substr(start, end - start);
+        WIN32_FIND_DATAA found;
+        HANDLE walk = FindFirstFileA(search.c_str(), &found);
+        for (bool more = walk != INVALID_HANDLE_VALUE; more; more = FindNextFileA(walk, &found)) {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            std::string name = found.cFileName;
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        }
+        if (walk != INVALID_HANDLE_VALUE) FindClose(walk);
+        start = end + 1;
+    }
+}
+
 void ChooseFilter(FileDialogRun& run, DWORD index) {
     if (index == 0 || index == run.dialog->nFilterIndex) return;
     run.dialog->nFilterIndex = index;
+    if (!run.explorer) ShowFolder(run);
     TellHook(run, CDN_TYPECHANGE, LBSELCHSTRINGA, cmb1,
              MAKELPARAM(static_cast<WORD>(index - 1), CD_LBSELCHANGE));
 }
@@ -185,12 +232,6 @@ LRESULT CopyOut(const std::string& text, WPARAM capacity, LPARAM buffer) {
         reinterpret_cast<char*>(buffer)[length] = 0;
     }
     return static_cast<LRESULT>(text.size() + 1);
-}
-
-std::string FolderOf(const FileDialogRun& run) {
-    if (run.dialog->lpstrInitialDir != nullptr) return run.dialog->lpstrInitialDir;
-    char folder[MAX_PATH];
-    return GetCurrentDirectoryA(sizeof folder, folder) != 0 ? folder : "";
 }
 
 // The CDM_ messages of Explorer-style hooks; false for any other.
@@ -387,6 +428,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA dialog, bool save) {
         return FALSE;
     }
     if (HWND field = GetDlgItem(run.frame, edt1)) SetWindowTextA(field, run.name.c_str());
+    if (!run.explorer) ShowFolder(run);
     TellHook(run, CDN_INITDONE, nullptr, 0, 0);
     TakeAnswers(run);
     if (IsWindow(run.frame)) DestroyWindow(run.frame);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "platform/dialogs/SystemDialogFlag.h"
 #include "platform/dialogs/WinFindFileDialog.h"
 #include "platform/dialogs/WinFolderChooser.h"
+#include "platform/dialogs/WinMultipleFileDialog.h"
 #include "platform/palette/ScreenPalette.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/api/CommDlg.h"
@@ -59,12 +62,67 @@ LRESULT StandInButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A list of texts with a selection flag each.
+struct ListEntry {
+    std::string text;
+    bool selected = false;
+};
+std::map<HWND, std::vector<ListEntry>> gLists;
+
+LRESULT StandInListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::vector<ListEntry>& list = gLists[window];
+    const size_t index = static_cast<size_t>(wParam);
+    switch (message) {
+        case LB_ADDSTRING:
+            list.push_back({reinterpret_cast<const char*>(lParam)});
+            return static_cast<LRESULT>(list.size() - 1);
+        case LB_DELETESTRING:
+            if (index >= list.size()) return LB_ERR;
+            list.erase(list.begin() + static_cast<long>(index));
+            return static_cast<LRESULT>(list.size());
+        case LB_RESETCONTENT:
+            list.clear();
+            return 0;
+        case LB_GETCOUNT:
+            return static_cast<LRESULT>(list.size());
+        case LB_GETTEXTLEN:
+            return index < list.size() ? static_cast<LRESULT>(list[index].text.size()) : LB_ERR;
+        case LB_GETTEXT:
+            if (index >= list.size()) return LB_ERR;
+            std::strcpy(reinterpret_cast<char*>(lParam), list[index].text.c_str());
+            return static_cast<LRESULT>(list[index].text.size());
+        case LB_SETSEL:
+            for (size_t i = 0; i < list.size(); ++i)
+                if (lParam == -1 || static_cast<size_t>(lParam) == i)
+                    list[i].selected = wParam != 0;
+            return 0;
+        case LB_GETSELCOUNT:
+            return std::count_if(list.begin(), list.end(),
+                                 [](const ListEntry& e) { return e.selected; });
+        case LB_GETSELITEMS: {
+            auto* out = reinterpret_cast<int*>(lParam);
+            size_t written = 0;
+            for (size_t i = 0; i < list.size() && written < index; ++i)
+                if (list[i].selected) out[written++] = static_cast<int>(i);
+            return static_cast<LRESULT>(written);
+        }
+        case WM_NCDESTROY:
+            gLists.erase(window);
+            return DefWindowProcA(window, message, wParam, lParam);
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
 void RegisterMissingControls() {
     for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX"}) {
         WNDCLASSA existing;
         if (GetClassInfoA(nullptr, name, &existing)) continue;
+        const std::string kind = name;
         WNDCLASSA standIn{CS_GLOBALCLASS,
-                          std::string(name) == "BUTTON" ? StandInButtonProc : DefWindowProcA,
+                          kind == "BUTTON"    ? StandInButtonProc
+                          : kind == "LISTBOX" ? StandInListProc
+                                              : DefWindowProcA,
                           0,
                           0,
                           nullptr,
@@ -539,6 +597,74 @@ TEST_F(FileDialogsTest, SkipAndSkipAllLeaveTheFindDialog) {
     EXPECT_EQ(later->skipped, 1);
     EXPECT_EQ(CountFileDialogsShown(), shown);
     ClearFindCancel();
+}
+
+}  // namespace
+
+namespace {
+
+RNamedFileItem* MakeItem(RFileSpec* file, bool, void*) {
+    RString255 name;
+    file->GetName(name);
+    return new RNamedFileItem(name.GetBuffer(), file);
+}
+
+HWND Control(HWND dialog, int id) {
+    return GetDlgItem(dialog, id);
+}
+
+void Press(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(dialog, id)));
+}
+
+std::vector<std::string> ListTexts(HWND list) {
+    std::vector<std::string> texts;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[MAX_PATH];
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Adding by name (twice, in two cases), adding all, removing the selected entry, closing.
+TEST_F(FileDialogsTest, TheMultipleFileDialogKeepsItsChosenList) {
+    std::ofstream(folder / "b.obj") << "object";
+    ASSERT_TRUE(SetCurrentDirectoryA(InFolder("").c_str()));
+    std::unique_ptr<RWinMultipleFileDialog> selection(
+        NewWinMultipleFileDialog(nullptr, nullptr, MakeItem, false));
+    std::vector<std::string> afterAdds, afterAll, afterRemove;
+    QueueFileDialogAnswer({false, "", 0, {}, [&](HWND dialog) {
+                               SetDlgItemTextA(dialog, edt1, "A.SCN");
+                               Press(dialog, 1903);
+                               SetDlgItemTextA(dialog, edt1, "a.scn");
+                               Press(dialog, 1903);
+                               SetDlgItemTextA(dialog, edt1, "*.obj");
+                               Press(dialog, 1903);
+                               afterAdds = ListTexts(Control(dialog, 1902));
+                               Press(dialog, 1904);
+                               afterAll = ListTexts(Control(dialog, 1902));
+                               SendMessageA(Control(dialog, 1902), LB_SETSEL, TRUE, 0);
+                               Press(dialog, 1905);
+                               afterRemove = ListTexts(Control(dialog, 1902));
+                           }});
+    selection->Run();
+    const std::string a = "c:" + (folder / "a.scn").string(),
+                      b = "c:" + (folder / "b.obj").string();
+    auto win = [](std::string path) {
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    };
+    EXPECT_EQ(afterAdds, std::vector<std::string>{win(a)});
+    EXPECT_EQ(afterAll, (std::vector<std::string>{win(a), win(b)}));
+    EXPECT_EQ(afterRemove, std::vector<std::string>{win(b)});
+    EXPECT_TRUE(selection->IsFinished());
+    ASSERT_EQ(selection->GetItems()->Count(), 1);
+    EXPECT_EQ(GetLastFileDialogRequest().templateName, "KVMULTIGET");
+    selection->DeleteAllItems();
 }
 
 }  // namespace
