@@ -141,6 +141,15 @@ BOOL IsDialogMessageA(HWND dialog, MSG* message);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
+// Text conversion of the program's code page (CP_ACP, Windows-1252): the number of UTF-16
+// units written (with the NUL when length is -1), or needed when capacity is 0; 0 with
+// ERROR_INSUFFICIENT_BUFFER when they do not fit. Other code pages are refused.
+using WCHAR = char16_t;
+constexpr UINT CP_ACP = 0;
+constexpr UINT CP_1252 = 1252;
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, WCHAR* out,
+                        int capacity);
+
 // A message number of its own for each name (compared without regard to case), from
 // 0xC000 on; the same name always answers the same number. 0 for an empty name.
 UINT RegisterWindowMessageA(LPCSTR name);
