@@ -65,9 +65,10 @@ public:
         Word(static_cast<uint16_t>(value));
         Word(static_cast<uint16_t>(value >> 16));
     }
-    // At most 256 characters, then a 0 unit.
+    // At most 256 characters, up to a NUL the text may hold, then a 0 unit.
     void Text(const std::string& text) {
-        const int length = static_cast<int>(std::min(text.size(), kTextLimit));
+        const int length =
+            static_cast<int>(strnlen(text.c_str(), std::min(text.size(), kTextLimit)));
         if (uint8_t* at = Room(2 * static_cast<size_t>(length) + 2)) {
             WCHAR units[kTextLimit];
             if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, units, length);
@@ -152,6 +153,8 @@ private:
 
 bool WriteDialogTemplate(const DialogDescription& dialog, const TemplateMetrics& metrics,
                          TemplateSink& sink) {
+    // The count is 16 bits.
+    if (dialog.items.size() > 0xFFFF) return false;
     Writer out(sink);
     const int width = dialog.bounds.right - dialog.bounds.left;
     const int height = dialog.bounds.bottom - dialog.bounds.top;

@@ -30,11 +30,12 @@ public:
     virtual size_t Size() const = 0;
 };
 
-// Writes the whole template; false when the sink runs out of room.
+// Writes the whole template; false when the sink runs out of room or the dialog has more
+// items than a template can count (65535).
 bool WriteDialogTemplate(const DialogDescription& dialog, const TemplateMetrics& metrics,
                          TemplateSink& sink);
 
 // The template in a moveable global block grown item by item, unlocked; null (with the
-// block freed) when memory runs out. *size gets its size.
+// block freed) when memory runs out or there are too many items. *size gets its size.
 HGLOBAL BuildDialogTemplate(const DialogDescription& dialog, const TemplateMetrics& metrics,
                             size_t* size);

@@ -23,7 +23,7 @@ int Scale(int value, int unit, int divisor) {
 
 // The template's font, or none (the system font) without DS_SETFONT or when it cannot
 // be made.
-HFONT MakeFont(const DialogDescription& description) {
+HFONT MakeFont(const ParsedDialog& description) {
     if ((description.style & DS_SETFONT) == 0 || description.pointSize == 0) return nullptr;
     HDC screen = GetDC(nullptr);
     const int height = -Scale(description.pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
@@ -66,7 +66,7 @@ RECT PixelRect(const DialogState& state, short x, short y, short cx, short cy) {
 
 // The dialog's window rectangle in its parent's coordinates (the screen for top-level
 // dialogs): the template places the client area relative to the owner's.
-RECT WindowRectFor(const DialogDescription& description, const DialogState& state, DWORD style,
+RECT WindowRectFor(const ParsedDialog& description, const DialogState& state, DWORD style,
                    DWORD exStyle, HWND parent, HWND owner) {
     RECT rect = PixelRect(state, description.x, description.y, description.cx, description.cy);
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
@@ -90,9 +90,9 @@ std::string TitleText(const TemplateName& title) {
     return title.isOrdinal ? "#" + std::to_string(title.ordinal) : title.text;
 }
 
-bool CreateItems(HWND dialog, HINSTANCE instance, const DialogDescription& description) {
+bool CreateItems(HWND dialog, HINSTANCE instance, const ParsedDialog& description) {
     DialogState& state = gDialogs[dialog];
-    for (const DialogItemDescription& item : description.items) {
+    for (const ParsedDialogItem& item : description.items) {
         const RECT rect = PixelRect(state, item.x, item.y, item.cx, item.cy);
         const std::string title = TitleText(item.title);
         HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(),
@@ -129,7 +129,7 @@ void FocusItem(HWND dialog, HWND control) {
     SelectAllIfEdit(control);
 }
 
-HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& description, HWND owner,
+HWND CreateFromDescription(HINSTANCE instance, const ParsedDialog& description, HWND owner,
                            DLGPROC procedure, LPARAM initParam, bool modal) {
     DWORD style = description.style;
     DWORD exStyle = description.exStyle;
@@ -185,14 +185,14 @@ HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& descript
     return dialog;
 }
 
-std::optional<DialogDescription> DescriptionAt(const void* bytes, size_t size) {
+std::optional<ParsedDialog> DescriptionAt(const void* bytes, size_t size) {
     auto description = ReadDialogTemplate(static_cast<const BYTE*>(bytes), size);
     if (!description) SetLastError(ERROR_INVALID_DATA);
     return description;
 }
 
 // A module's template: found, locked and read within its resource's size.
-std::optional<DialogDescription> ModuleDescription(HINSTANCE instance, LPCSTR name) {
+std::optional<ParsedDialog> ModuleDescription(HINSTANCE instance, LPCSTR name) {
     HRSRC resource = FindResourceA(instance, name, RT_DIALOG);
     if (resource == nullptr) return std::nullopt;
     const void* bytes = LockResource(LoadResource(instance, resource));
@@ -205,8 +205,8 @@ void ReleaseOwner(DialogState& state) {
     state.disabledOwner = nullptr;
 }
 
-INT_PTR RunModal(const DialogDescription& description, HINSTANCE instance, HWND owner,
-                 DLGPROC procedure, LPARAM initParam) {
+INT_PTR RunModal(const ParsedDialog& description, HINSTANCE instance, HWND owner, DLGPROC procedure,
+                 LPARAM initParam) {
     if (owner != nullptr) owner = GetAncestor(owner, GA_ROOT);
     HWND dialog = CreateFromDescription(instance, description, owner, procedure, initParam, true);
     if (dialog == nullptr) return -1;

@@ -67,7 +67,7 @@ private:
     bool failed_ = false;
 };
 
-void ReadItem(TemplateReader& reader, DialogItemDescription& item) {
+void ReadItem(TemplateReader& reader, ParsedDialogItem& item) {
     reader.AlignTo(4);
     item.style = reader.Dword();
     item.exStyle = reader.Dword();
@@ -94,10 +94,10 @@ void ReadItem(TemplateReader& reader, DialogItemDescription& item) {
 
 }  // namespace
 
-std::optional<DialogDescription> ReadDialogTemplate(const BYTE* bytes, size_t size) {
+std::optional<ParsedDialog> ReadDialogTemplate(const BYTE* bytes, size_t size) {
     if (bytes == nullptr) return std::nullopt;
     TemplateReader reader(bytes, size);
-    DialogDescription dialog;
+    ParsedDialog dialog;
     dialog.style = reader.Dword();
     dialog.exStyle = reader.Dword();
     const WORD count = reader.Word();

@@ -15,7 +15,7 @@ struct TemplateName {
     std::string text;
 };
 
-struct DialogItemDescription {
+struct ParsedDialogItem {
     DWORD style = 0;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
@@ -25,7 +25,7 @@ struct DialogItemDescription {
     const BYTE* creationData = nullptr;  // from its size word; null without data
 };
 
-struct DialogDescription {
+struct ParsedDialog {
     DWORD style = 0;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
@@ -34,12 +34,12 @@ struct DialogDescription {
     std::string title;
     WORD pointSize = 0;
     std::string typeface;
-    std::vector<DialogItemDescription> items;
+    std::vector<ParsedDialogItem> items;
 };
 
 // Reads a template of `size` bytes; nothing when any part lies outside them. Items begin
 // on 4-byte boundaries counted from the template's start.
-std::optional<DialogDescription> ReadDialogTemplate(const BYTE* bytes, size_t size);
+std::optional<ParsedDialog> ReadDialogTemplate(const BYTE* bytes, size_t size);
 
 // The class that a standard ordinal names (0x80 "BUTTON" to 0x85 "COMBOBOX"); empty for
 // any other.

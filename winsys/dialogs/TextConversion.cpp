@@ -4,8 +4,7 @@
 #include "winsys/api/WinDialogs.h"
 #include "winsys/gdi/Codepage1252.h"
 
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* out,
-                        int capacity) {
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* out, int capacity) {
     if ((codePage != CP_ACP && codePage != CP_1252) || text == nullptr || length < -1 ||
         capacity < 0 || (capacity > 0 && out == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
