@@ -50,52 +50,52 @@ ItemClass ClassOf(const DialogItemDescription& item) {
     }
 }
 
-class Writer {
-public:
-    explicit Writer(TemplateSink& sink) : sink_(sink) {}
+// Texts as they are written: at most 256 characters, up to a NUL the text may hold.
+size_t TextLength(const std::string& text) {
+    return strnlen(text.c_str(), std::min(text.size(), kTextLimit));
+}
 
-    bool Failed() const { return failed_; }
+// Bytes of a text with its 0 unit.
+size_t TextBytes(const std::string& text) {
+    return 2 * TextLength(text) + 2;
+}
+
+size_t Padded(size_t bytes) {
+    return (bytes + 3) & ~size_t{3};
+}
+
+// Writes one part (the header or an item) into room taken from the sink at once; the
+// part's size is known before it is written, and padding to 4 bytes is part of it.
+class PartWriter {
+public:
+    PartWriter(TemplateSink& sink, size_t bytes)
+        : at_(sink.Append(Padded(bytes))), end_(at_ + (at_ ? Padded(bytes) : 0)) {}
+
+    bool Failed() const { return at_ == nullptr; }
     void Word(uint16_t value) {
-        if (uint8_t* at = Room(2)) {
-            at[0] = static_cast<uint8_t>(value);
-            at[1] = static_cast<uint8_t>(value >> 8);
-        }
+        if (Failed() || end_ - at_ < 2) return;
+        at_[0] = static_cast<uint8_t>(value);
+        at_[1] = static_cast<uint8_t>(value >> 8);
+        at_ += 2;
     }
     void Dword(uint32_t value) {
         Word(static_cast<uint16_t>(value));
         Word(static_cast<uint16_t>(value >> 16));
     }
-    // At most 256 characters, up to a NUL the text may hold, then a 0 unit.
     void Text(const std::string& text) {
-        const int length =
-            static_cast<int>(strnlen(text.c_str(), std::min(text.size(), kTextLimit)));
-        if (uint8_t* at = Room(2 * static_cast<size_t>(length) + 2)) {
-            WCHAR units[kTextLimit];
-            if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, units, length);
-            for (int i = 0; i < length; ++i) {
-                at[2 * i] = static_cast<uint8_t>(units[i]);
-                at[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
-            }
-        }
-    }
-    void AlignTo4() {
-        const size_t extra = sink_.Size() % 4;
-        if (extra != 0) Room(4 - extra);
+        const int length = static_cast<int>(TextLength(text));
+        WCHAR units[kTextLimit];
+        if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, units, length);
+        for (int i = 0; i < length; ++i) Word(units[i]);
+        Word(0);
     }
 
 private:
-    uint8_t* Room(size_t bytes) {
-        if (failed_) return nullptr;
-        uint8_t* at = sink_.Append(bytes);
-        if (at == nullptr) failed_ = true;
-        return at;
-    }
-
-    TemplateSink& sink_;
-    bool failed_ = false;
+    uint8_t* at_;
+    uint8_t* end_;
 };
 
-void WriteItem(Writer& out, const DialogItemDescription& item, bool modal,
+bool WriteItem(TemplateSink& sink, const DialogItemDescription& item, bool modal,
                const TemplateMetrics& metrics) {
     const ItemClass itemClass = ClassOf(item);
     DWORD style = itemClass.style | WS_CHILD | WS_VISIBLE;
@@ -108,7 +108,9 @@ void WriteItem(Writer& out, const DialogItemDescription& item, bool modal,
         rect.right = static_cast<int16_t>(rect.left + metrics.buttonWidth);
         rect.bottom = static_cast<int16_t>(rect.top + metrics.buttonHeight);
     }
-    out.AlignTo4();
+    const std::string title = itemClass.titled ? item.text : std::string();
+    PartWriter out(sink, 18 + TextBytes(itemClass.name) + TextBytes(title) + 2);
+    if (out.Failed()) return false;
     out.Dword(style);
     out.Dword(0);
     out.Word(static_cast<uint16_t>(Scale(rect.left, 4, metrics.baseX)));
@@ -117,8 +119,9 @@ void WriteItem(Writer& out, const DialogItemDescription& item, bool modal,
     out.Word(static_cast<uint16_t>(Scale(rect.bottom - rect.top, 8, metrics.baseY)));
     out.Word(static_cast<uint16_t>(item.number));
     out.Text(itemClass.name);
-    out.Text(itemClass.titled ? item.text : std::string());
+    out.Text(title);
     out.Word(0);  // no creation data
+    return true;
 }
 
 // A global block that grows with each append; the bytes so far stay readable through
@@ -155,7 +158,9 @@ bool WriteDialogTemplate(const DialogDescription& dialog, const TemplateMetrics&
                          TemplateSink& sink) {
     // The count is 16 bits.
     if (dialog.items.size() > 0xFFFF) return false;
-    Writer out(sink);
+    const std::string& title = dialog.title.empty() ? metrics.applicationName : dialog.title;
+    PartWriter out(sink, 18 + 2 + 2 + TextBytes(title));
+    if (out.Failed()) return false;
     const int width = dialog.bounds.right - dialog.bounds.left;
     const int height = dialog.bounds.bottom - dialog.bounds.top;
     const int x = (metrics.screenWidth - width) / 2;
@@ -169,14 +174,15 @@ bool WriteDialogTemplate(const DialogDescription& dialog, const TemplateMetrics&
     out.Word(static_cast<uint16_t>(Scale(height, 8, metrics.baseY)));
     out.Word(0);  // no menu
     out.Word(0);  // the dialog class
-    out.Text(dialog.title.empty() ? metrics.applicationName : dialog.title);
+    out.Text(title);
     // Pictures first, so that they lie below the other items.
     for (const DialogItemDescription& item : dialog.items)
-        if (item.kind == kPictureItem) WriteItem(out, item, dialog.modal, metrics);
+        if (item.kind == kPictureItem && !WriteItem(sink, item, dialog.modal, metrics))
+            return false;
     for (const DialogItemDescription& item : dialog.items)
-        if (item.kind != kPictureItem) WriteItem(out, item, dialog.modal, metrics);
-    out.AlignTo4();
-    return !out.Failed();
+        if (item.kind != kPictureItem && !WriteItem(sink, item, dialog.modal, metrics))
+            return false;
+    return true;
 }
 
 HGLOBAL BuildDialogTemplate(const DialogDescription& dialog, const TemplateMetrics& metrics,
