@@ -162,12 +162,15 @@ void ButtonDown(HWND window, Trackbar& bar, LPARAM point) {
         MoveThumb(window, bar, bar.position + bar.pageSize, TB_PAGEDOWN);
 }
 
+// The state is settled before the parent hears of it: its answer may destroy the bar.
 void ButtonUp(HWND window, Trackbar& bar) {
     if (!bar.dragging && !bar.paging) return;
-    if (bar.dragging) Notify(window, TB_THUMBPOSITION, bar.position);
+    const bool dragged = bar.dragging;
+    const int position = bar.position;
     bar.dragging = bar.paging = false;
     ReleaseCapture();
-    Notify(window, TB_ENDTRACK, bar.position);
+    if (dragged) Notify(window, TB_THUMBPOSITION, position);
+    if (IsWindow(window)) Notify(window, TB_ENDTRACK, position);
 }
 
 int TicCount(const Trackbar& bar, DWORD style) {

@@ -92,9 +92,10 @@ void Step(HWND window, UpDown& control, bool up) {
     change.hdr.code = UDN_DELTAPOS;
     change.iPos = control.position;
     change.iDelta = static_cast<int>(control.accelerations.front().nInc) * (up ? toward : -toward);
-    if (SendMessageA(GetParent(window), WM_NOTIFY, change.hdr.idFrom,
-                     reinterpret_cast<LPARAM>(&change)) != 0)
-        return;
+    const LRESULT refused = SendMessageA(GetParent(window), WM_NOTIFY, change.hdr.idFrom,
+                                         reinterpret_cast<LPARAM>(&change));
+    // The parent's answer may have destroyed the control.
+    if (refused != 0 || !IsWindow(window)) return;
     int next = control.position + change.iDelta;
     if (next < Low(control) || next > High(control)) {
         if (StyleOf(window) & UDS_WRAP)
@@ -264,12 +265,14 @@ LRESULT Message(HWND window, UpDown& control, UINT message, WPARAM wParam, LPARA
             control.pressed = true;
             Step(window, control, IsUpHalf(window, lParam));
             return 0;
-        case WM_LBUTTONUP:
+        case WM_LBUTTONUP: {
             if (!control.pressed) return 0;
             control.pressed = false;
+            const int position = control.position;
             ReleaseCapture();
-            Notify(window, SB_ENDSCROLL, control.position);
+            Notify(window, SB_ENDSCROLL, position);
             return 0;
+        }
         case WM_CAPTURECHANGED:
             control.pressed = false;
             return 0;
