@@ -84,6 +84,24 @@ void ReadItem(ResourceReader& reader, DialogItemDescription& item) {
 
 }  // namespace
 
+std::string SubstituteParameterTexts(std::string text, const std::string& text0,
+                                     const std::string& text1, const std::string& text2,
+                                     const std::string& text3) {
+    constexpr size_t kItemTextLimit = 255;
+    const std::string* parameters[] = {&text0, &text1, &text2, &text3};
+    for (int digit = 0; digit < 4; ++digit) {
+        const std::string marker = {'^', static_cast<char>('0' + digit)};
+        const std::string& parameter = *parameters[digit];
+        for (size_t at = text.find(marker); at != std::string::npos;
+             at = text.find(marker, at + parameter.size())) {
+            text.replace(at, marker.size(), parameter);
+            // Inserting may grow the text without bound; what lies past the limit is cut.
+            if (text.size() > kItemTextLimit) text.resize(kItemTextLimit);
+        }
+    }
+    return text;
+}
+
 int16_t ReadDialogResource(std::span<const uint8_t> bytes, DialogDescription& dialog) {
     ResourceReader reader(bytes);
     const ShortRect bounds = reader.Rect();

@@ -46,6 +46,14 @@ struct DialogDescription {
     std::vector<DialogItemDescription> items;
 };
 
+// Replaces the markers "^0" to "^3" of an item text with the parameter texts, marker by
+// marker in the order of their digits; each search goes on after the text it inserted,
+// so a parameter text holding a later marker has that one replaced in its turn. The
+// result is cut at 255 characters, as item texts hold no more.
+std::string SubstituteParameterTexts(std::string text, const std::string& text0,
+                                     const std::string& text1, const std::string& text2,
+                                     const std::string& text3);
+
 int16_t ReadDialogResource(std::span<const uint8_t> bytes, DialogDescription& dialog);
 int16_t ReadAlertResource(std::span<const uint8_t> bytes, DialogDescription& dialog);
 // Appends the items, numbered after those already there.

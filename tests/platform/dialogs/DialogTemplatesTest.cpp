@@ -158,6 +158,28 @@ TEST(DialogResourcesTest, ColourTablesColourTextItemsOnly) {
     EXPECT_EQ(dialog.items[0].textColor[0], 0x1111);  // left as it was
 }
 
+TEST(DialogResourcesTest, MarkersTakeTheParameterTexts) {
+    struct Case {
+        const char* text;
+        const char* zero;
+        const char* one;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"Open ^0?", "a.scn", "", "Open a.scn?"},
+        {"^0 and ^0", "x", "", "x and x"},
+        {"gone ^3", "", "", "gone "},
+        {"^0", "^1", "one", "one"},  // a later marker in a text is replaced in turn
+        {"^1", "", "^0", "^0"},      // an earlier one is not
+        {"^0^0", "^0", "", "^0^0"},  // a text holding its own marker: once each
+        {"no markers ^", "x", "", "no markers ^"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(SubstituteParameterTexts(c.text, c.zero, c.one, "", ""), c.expected) << c.text;
+    EXPECT_EQ(SubstituteParameterTexts("^2^3", "", "", "two", "three"), "twothree");
+    EXPECT_EQ(SubstituteParameterTexts("^0^0", std::string(200, 'a'), "", "", "").size(), 255u);
+}
+
 // Template bytes written by hand: little-endian words, UTF-16 texts.
 class Expected {
 public:
