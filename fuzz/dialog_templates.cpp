@@ -1,6 +1,7 @@
 // Dialog and alert resources from outside files: 'DLOG' or 'ALRT', 'DITL' and 'ictb' read
 // from the fuzzer's bytes, then the Win32 template built from what was read, which the
-// dialog manager must read back whole. The raw bytes go to the dialog manager too.
+// dialog manager must read back whole; item texts have their markers replaced on the
+// way. The raw bytes go to the dialog manager too.
 //
 // Input: one byte, the size of the 'DLOG'/'ALRT' part; two bytes (little-endian), the
 // size of the 'DITL' part; then the parts; the rest is the 'ictb'.
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadItemList(list, dialog);
     ReadItemColors(colors, dialog);
     dialog.modal = headerSize % 2 == 0;
+    for (DialogItemDescription& item : dialog.items) {
+        item.text = SubstituteParameterTexts(item.text, dialog.title, item.text, "", "");
+        if (item.text.size() > 255) std::abort();
+    }
 
     size_t built = 0;
     HGLOBAL block = BuildDialogTemplate(dialog, TemplateMetrics{}, &built);
