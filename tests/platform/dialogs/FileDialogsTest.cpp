@@ -142,6 +142,7 @@ class FileDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetWinsys();
+        ClearFindCancel();
         RegisterMissingControls();
         InstallPlatformHooks();
         InitScreenGraphics();
@@ -581,7 +582,8 @@ TEST_F(FileDialogsTest, SkipAndSkipAllLeaveTheFindDialog) {
     EXPECT_EQ(request->skipped, 1);
 
     request->skipped = 0;
-    QueueFileDialogAnswer({false, "", 0, {}, [&](HWND frame) {
+    // A missing file keeps the dialog open, shown with the request's message.
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}, [&](HWND frame) {
                                char text[64];
                                GetWindowTextA(FindControl(frame, 1138), text, sizeof text);
                                message = text;
@@ -632,6 +634,8 @@ std::vector<std::string> ListTexts(HWND list) {
 // Adding by name (twice, in two cases), adding all, removing the selected entry, closing.
 TEST_F(FileDialogsTest, TheMultipleFileDialogKeepsItsChosenList) {
     std::ofstream(folder / "b.obj") << "object";
+    char previous[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryA(sizeof previous, previous), 0u);
     ASSERT_TRUE(SetCurrentDirectoryA(InFolder("").c_str()));
     std::unique_ptr<RWinMultipleFileDialog> selection(
         NewWinMultipleFileDialog(nullptr, nullptr, MakeItem, false));
@@ -651,6 +655,7 @@ TEST_F(FileDialogsTest, TheMultipleFileDialogKeepsItsChosenList) {
                                afterRemove = ListTexts(Control(dialog, 1902));
                            }});
     selection->Run();
+    SetCurrentDirectoryA(previous);
     const std::string a = "c:" + (folder / "a.scn").string(),
                       b = "c:" + (folder / "b.obj").string();
     auto win = [](std::string path) {
