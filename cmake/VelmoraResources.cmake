@@ -29,7 +29,8 @@ endfunction()
 # velmora_module_resources(library source.r...)
 #
 # Compiles the sources into a module resource table and links it into the shared library
-# as its ".rsrc" section, which the system's resource functions read from the file.
+# as its ".rsrc" section, which the system's resource functions read from the file. The
+# shared layouts of resources/ (such as the dialog templates') are on the include path.
 function(velmora_module_resources library)
   set(sources)
   foreach(source ${ARGN})
@@ -40,7 +41,8 @@ function(velmora_module_resources library)
   set(assembly ${CMAKE_CURRENT_BINARY_DIR}/${library}-rsrc.S)
   add_custom_command(
     OUTPUT ${table}
-    COMMAND rescomp -I ${CMAKE_CURRENT_SOURCE_DIR} --module-table -o ${table} ${sources}
+    COMMAND rescomp -I ${CMAKE_CURRENT_SOURCE_DIR} -I ${PROJECT_SOURCE_DIR}/resources --module-table
+            -o ${table} ${sources}
     DEPENDS rescomp ${sources}
     COMMENT "Compiling the resource table of ${library}"
     VERBATIM)

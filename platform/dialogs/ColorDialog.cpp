@@ -1,5 +1,6 @@
 #include "platform/dialogs/ColorDialog.h"
 
+#include "platform/dialogs/CenterWindow.h"
 #include "platform/dialogs/SystemDialogFlag.h"
 #include "winsys/api/Windows.h"
 
@@ -15,6 +16,13 @@ uint16_t Component(BYTE value) {
     return static_cast<uint16_t>(value * 256);
 }
 
+// The hook centres the dialog on the screen.
+UINT_PTR CentringHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) return 0;
+    CenterWindowOnScreen(dialog);
+    return TRUE;
+}
+
 }  // namespace
 
 bool ChooseColorDialog(uint16_t* red, uint16_t* green, uint16_t* blue) {
@@ -24,7 +32,8 @@ bool ChooseColorDialog(uint16_t* red, uint16_t* green, uint16_t* blue) {
     dialog.lStructSize = sizeof dialog;
     dialog.rgbResult = RGB(HighByte(*red), HighByte(*green), HighByte(*blue));
     dialog.lpCustColors = custom;
-    dialog.Flags = CC_RGBINIT;
+    dialog.Flags = CC_RGBINIT | CC_ENABLEHOOK;
+    dialog.lpfnHook = CentringHook;
     SystemDialogScope inDialog;
     if (!ChooseColorA(&dialog)) return false;
     *red = Component(GetRValue(dialog.rgbResult));

@@ -7,18 +7,83 @@
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/memory/Memory.h"
+#include "foundation/resources/ResourceStrings.h"
 #include "platform/dialogs/FileFilter.h"
 #include "platform/dialogs/SystemDialogFlag.h"
 #include "platform/toolbox/Ctl3D.h"
+#include "platform/toolbox/Help.h"
 #include "winsys/api/Windows.h"
 
 namespace {
 
 constexpr DWORD kPathBytes = 260;
+constexpr int kMessageText = 1138;
+constexpr int kSkipButton = 1906;
+constexpr int kSkipAllButton = 1907;
+constexpr int16_t kFindTextsList = 132;
+constexpr int32_t kFindOkText = 1;
+constexpr int32_t kHelpContext = 1001;
 
 struct FilterBlock {
     void operator()(char* block) const { FreeMemory(block); }
 };
+
+RWinFindFileDialog* RequestOf(HWND hook) {
+    auto* dialog = reinterpret_cast<OPENFILENAMEA*>(GetWindowLongPtrA(hook, DWLP_USER));
+    return dialog != nullptr ? reinterpret_cast<RWinFindFileDialog*>(dialog->lCustData) : nullptr;
+}
+
+// Skipping closes the dialog as Cancel would (the frame's Cancel with the Explorer style).
+void Skip(HWND hook, RWinFindFileDialog& request, bool all) {
+    request.cancelled = 0;
+    request.skipped = 1;
+    if (all) SetFindSkipAll();
+    HWND closing = IsWindowsVersion4OrLater() ? GetParent(hook) : hook;
+    SendMessageA(closing, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+UINT_PTR FindFileHook(HWND hook, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(hook, DWLP_USER, lParam);
+        RWinFindFileDialog* request = RequestOf(hook);
+        request->cancelled = 1;
+        SetDlgItemTextA(hook, kMessageText, request->message.GetBuffer());
+        if (IsWindowsVersion4OrLater()) {
+            RString255 text;
+            ReadResourceString(text, kFindTextsList, kFindOkText);
+            SetDlgItemTextA(GetParent(hook), IDOK, text.GetBuffer());
+        }
+        return TRUE;
+    }
+    RWinFindFileDialog* request = RequestOf(hook);
+    if (request == nullptr) return 0;
+    static const UINT fileOk = RegisterWindowMessageA(FILEOKSTRINGA);
+    if (message == fileOk ||
+        (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_FILEOK)) {
+        request->cancelled = 0;
+        return 0;
+    }
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_HELP)
+        ShowHelp(kHelpContextCommand, kHelpContext);
+    if (message != WM_COMMAND) return 0;
+    switch (LOWORD(wParam)) {
+        case IDOK:
+            request->cancelled = 0;
+            return 0;
+        case IDCANCEL:
+            if (!request->skipped) request->cancelled = 1;
+            return 0;
+        case kSkipButton:
+        case kSkipAllButton:
+            Skip(hook, *request, LOWORD(wParam) == kSkipAllButton);
+            return TRUE;
+        case pshHelp:
+            ShowHelp(kHelpContextCommand, kHelpContext);
+            return TRUE;
+        default:
+            return 0;
+    }
+}
 
 }  // namespace
 
@@ -55,6 +120,9 @@ void RWinFindFileDialog::Run(RFileSpec* missing) {
     const bool explorer = IsWindowsVersion4OrLater();
     if (explorer) dialog.Flags |= OFN_EXPLORER;
     dialog.lpTemplateName = explorer ? "KVFINDFILE95" : "KVFINDFILE";
+    dialog.hInstance = GetModuleHandleA(nullptr);
+    dialog.lpfnHook = FindFileHook;
+    dialog.lCustData = reinterpret_cast<LPARAM>(this);
     SystemDialogScope inDialog;
     cancelled = 1;
     if (!GetOpenFileNameA(&dialog)) return;

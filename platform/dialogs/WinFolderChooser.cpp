@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/dialogs/SystemDialogFlag.h"
+#include "platform/toolbox/Help.h"
 #include "winsys/api/Windows.h"
 
 namespace {
@@ -12,6 +13,16 @@ constexpr char kAllFilesFilter[] = "\0*.*\0";
 // The name in the file field that lets "Select" close the dialog without a real file.
 constexpr char kPlaceholderName[] = "bozo";
 constexpr DWORD kPathBytes = 260;
+constexpr int32_t kHelpContext = 1004;
+
+UINT_PTR FolderHook(HWND, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && LOWORD(wParam) == pshHelp) {
+        ShowHelp(kHelpContextCommand, kHelpContext);
+        return TRUE;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -27,6 +38,8 @@ void RWinFolderChooser::Run() {
     dialog.Flags =
         OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_NOVALIDATE;
     dialog.lpTemplateName = "KVGETFOLDER";
+    dialog.hInstance = GetModuleHandleA(nullptr);
+    dialog.lpfnHook = FolderHook;
     chosen_ = 0;
     folderPath_.AssignNulTerminated("");
     SystemDialogScope inDialog;

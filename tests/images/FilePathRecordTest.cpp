@@ -126,9 +126,9 @@ TEST_F(FilePathRecordTest, RelocatingFindsTheFileOrAsksForIt) {
          true,
          0},
         {"chosen", At("gone/a.png"), At("lost/a.png"),
-         FileDialogAnswer{false, "C:" + At("maps/b.png"), 0}, false, 1, At("maps/b.png"), true, 1},
+         FileDialogAnswer{false, "C:" + At("maps/b.png"), 0, {}, {}}, false, 1, At("maps/b.png"), true, 1},
         {"skipped", At("gone/a.png"), At("lost/a.png"), {}, true, 1, "", false, 0},
-        {"cancelled", At("gone/a.png"), At("lost/a.png"), FileDialogAnswer{true, "", 0}, false, 0,
+        {"cancelled", At("gone/a.png"), At("lost/a.png"), FileDialogAnswer{true, "", 0, {}, {}}, false, 0,
          "", false, 1},
     };
     for (const Case& c : cases) {
@@ -248,7 +248,7 @@ TEST_F(FilePathRecordTest, SharedImagesLoadTheirFileAndGoWithTheirLastUser) {
         bool loaded;
     } cases[] = {
         {"found", At("maps/a.png"), {}, 1, true},
-        {"cancelled", At("lost/a.png"), FileDialogAnswer{true, "", 0}, 0, false},
+        {"cancelled", At("lost/a.png"), FileDialogAnswer{true, "", 0, {}, {}}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,6 +22,11 @@ std::optional<uint8_t> ToWindows1252(char32_t character) {
     return std::nullopt;
 }
 
+char32_t FromWindows1252(uint8_t byte) {
+    if (byte < 0x80 || byte >= 0xA0 || kHighControls[byte - 0x80] == 0) return byte;
+    return kHighControls[byte - 0x80];
+}
+
 int DecodeUtf8(std::string_view text, char32_t& character) {
     if (text.empty()) return 0;
     const auto lead = static_cast<uint8_t>(text[0]);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tools/rescomp/Charset.h"
 #include "tools/rescomp/Nesting.h"
 
 namespace rescomp {
@@ -156,7 +157,7 @@ private:
     void Encode(const Field& field, const Value& value) {
         switch (field.kind) {
             case FieldKind::Integer:
-                return Integer(Number(value), field.width, value);
+                return Integer(Number(value), field.width, value, field.littleEndian);
             case FieldKind::Fixed:
                 return Integer(Fixed(value), 4, value);
             case FieldKind::Code4:
@@ -165,6 +166,8 @@ private:
             case FieldKind::CString:
             case FieldKind::String16:
                 return String(field, value);
+            case FieldKind::WString:
+                return WideString(value);
             case FieldKind::Rect:
             case FieldKind::Point:
                 return Record(CoordinateFields(field), value);
@@ -188,7 +191,7 @@ private:
     }
 
     // A field of n bytes takes signed and unsigned values alike: -2^(8n-1) to 2^(8n)-1.
-    void Integer(int64_t number, int width, const Value& value) {
+    void Integer(int64_t number, int width, const Value& value, bool littleEndian = false) {
         const int bits = width * 8;
         const int64_t lowest = -(int64_t{1} << (bits - 1));
         const int64_t highest = (int64_t{1} << bits) - 1;
@@ -196,12 +199,29 @@ private:
             Fail(value.where, std::to_string(number) + " does not fit in " + std::to_string(bits) +
                                   " bits (" + std::to_string(lowest) + " to " +
                                   std::to_string(highest) + ")");
-        Put(static_cast<uint64_t>(number), width);
+        if (littleEndian)
+            PutLittle(static_cast<uint64_t>(number), width);
+        else
+            Put(static_cast<uint64_t>(number), width);
     }
 
     void Put(uint64_t bits, int width) {
         for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
             out_ += static_cast<char>((bits >> shift) & 0xFF);
+    }
+
+    void PutLittle(uint64_t bits, int width) {
+        for (int shift = 0; shift < width * 8; shift += 8)
+            out_ += static_cast<char>((bits >> shift) & 0xFF);
+    }
+
+    // UTF-16 units, least significant byte first, of the Windows-1252 text, then a NUL unit.
+    void WideString(const Value& value) {
+        const std::string& text = Text(value);
+        if (text.find('\0') != std::string::npos)
+            Fail(value.where, "a NUL-terminated text cannot hold \\0");
+        for (char byte : text) PutLittle(FromWindows1252(static_cast<uint8_t>(byte)), 2);
+        PutLittle(0, 2);
     }
 
     static int64_t Fixed(const Value& value) {

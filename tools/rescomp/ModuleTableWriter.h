@@ -8,6 +8,9 @@
 //   the type names, each once, as NUL-terminated texts (a four-character type without
 //     its trailing blanks), then each resource's data.
 //
+// When any resource has a name the table begins "VRS2" and each entry adds a fifth
+// number: the offset of the resource's name among the texts (0 for none).
+//
 // Resources keep the order in which they were declared. IDs must be 0 to 65535.
 
 #include <string>

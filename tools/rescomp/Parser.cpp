@@ -16,16 +16,18 @@ struct ScalarType {
     FieldKind kind;
     int width;
     bool sizeable;  // takes an optional [N] byte size
+    bool littleEndian = false;
 };
 
 constexpr ScalarType kScalarTypes[] = {
-    {"int8", FieldKind::Integer, 1, false},   {"int16", FieldKind::Integer, 2, false},
-    {"int32", FieldKind::Integer, 4, false},  {"fixed", FieldKind::Fixed, 4, false},
-    {"code4", FieldKind::Code4, 4, false},    {"pstring", FieldKind::PString, 0, true},
-    {"cstring", FieldKind::CString, 0, true}, {"string16", FieldKind::String16, 0, false},
-    {"rect", FieldKind::Rect, 2, false},      {"point", FieldKind::Point, 2, false},
-    {"rect32", FieldKind::Rect, 4, false},    {"point32", FieldKind::Point, 4, false},
-    {"bytes", FieldKind::Bytes, 0, true},
+    {"int8", FieldKind::Integer, 1, false},       {"int16", FieldKind::Integer, 2, false},
+    {"int32", FieldKind::Integer, 4, false},      {"fixed", FieldKind::Fixed, 4, false},
+    {"code4", FieldKind::Code4, 4, false},        {"pstring", FieldKind::PString, 0, true},
+    {"cstring", FieldKind::CString, 0, true},     {"string16", FieldKind::String16, 0, false},
+    {"rect", FieldKind::Rect, 2, false},          {"point", FieldKind::Point, 2, false},
+    {"rect32", FieldKind::Rect, 4, false},        {"point32", FieldKind::Point, 4, false},
+    {"bytes", FieldKind::Bytes, 0, true},         {"wstring", FieldKind::WString, 0, false},
+    {"le16", FieldKind::Integer, 2, false, true}, {"le32", FieldKind::Integer, 4, false, true},
 };
 
 struct AttributeName {
@@ -249,6 +251,7 @@ private:
         } else if (const ScalarType* scalar = FindScalar(word.text)) {
             field.kind = scalar->kind;
             field.width = scalar->width;
+            field.littleEndian = scalar->littleEndian;
             if (scalar->sizeable && Accept("[")) {
                 field.size = SizeValue(Expression(), word.where);
                 Expect("]");

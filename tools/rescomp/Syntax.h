@@ -54,6 +54,7 @@ enum class FieldKind {
     PString,
     CString,
     String16,
+    WString,
     Rect,
     Point,
     Bytes,
@@ -71,8 +72,9 @@ struct Field {
     SourceLocation where;
     int width = 0;  // Integer: bytes; Rect, Point: bytes per coordinate; Record: size prefix
     int size = 0;   // fixed byte size of a string or byte field; Align: the boundary
-    bool inclusive = false;  // a Record's size prefix counts its own bytes
-    bool constant = false;   // always written with its default; takes no value
+    bool inclusive = false;     // a Record's size prefix counts its own bytes
+    bool constant = false;      // always written with its default; takes no value
+    bool littleEndian = false;  // Integer: least significant byte first
     CountKind count = CountKind::None;
     std::vector<Field> fields;  // Array: the element; Record: its fields
     std::optional<Value> defaultValue;

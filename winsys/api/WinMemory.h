@@ -17,6 +17,10 @@ constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+// The block with its new size, its contents kept (the new bytes zero with GMEM_ZEROINIT);
+// a locked block that would have to move fails unless GMEM_MOVEABLE allows it. The
+// handle stays the same; null when the block is not live or memory runs out.
+HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, UINT flags);
 LPVOID GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);

@@ -7,6 +7,7 @@
 #include "winsys/api/WinCom.h"
 #include "winsys/api/WinControls.h"
 #include "winsys/api/WinDef.h"
+#include "winsys/api/WinDialogs.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinIcons.h"

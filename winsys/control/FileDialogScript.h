@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "winsys/api/WinDef.h"
 
@@ -7,11 +9,19 @@
 // take them. A dialog takes answers until one closes it: a cancel, or a path it accepts
 // (one it refuses, such as a missing file that must exist, leaves it open for the next).
 // With no answer left a dialog is cancelled.
+//
+// An answer acts as the user would: it presses `presses` first (each a WM_COMMAND from
+// that control to the hook's dialog, which may close the dialog itself), then chooses the
+// filter entry, lets `during` look at the dialog (given its frame), then types the path
+// (an empty one keeps the name shown) and presses OK (or Cancel). A hook may refuse the
+// name on OK: the dialog stays open for the next answer.
 struct FileDialogAnswer {
     bool cancel = false;
     std::string path;
     // The 1-based filter entry the path was chosen under; 0 keeps the one shown.
     DWORD filterIndex = 0;
+    std::vector<int> presses;
+    std::function<void(HWND frame)> during;
 };
 void QueueFileDialogAnswer(const FileDialogAnswer& answer);
 

@@ -19,6 +19,7 @@ struct Block {
     size_t size = 0;
     int locks = 0;
     UINT flags = 0;
+    size_t capacity = 0;  // room for growing in place
 };
 
 // Handles are numbers of our own, never reused, so a freed block's handle is refused.
@@ -83,36 +84,38 @@ Block* FindBlock(HGLOBAL block) {
     return nullptr;
 }
 
-// Storage for a block of the size within the budget; null when refused. A zero-sized
-// block still gets storage, so that locking it answers an address.
-std::unique_ptr<std::byte[]> NewStorage(size_t bytes, size_t replacing) {
+// Storage of the capacity for a block of the size within the budget; null when refused.
+// A zero-sized block still gets storage, so that locking it answers an address.
+std::unique_ptr<std::byte[]> NewStorage(size_t bytes, size_t replacing, size_t capacity) {
     if (bytes > Available() + replacing) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    std::unique_ptr<std::byte[]> storage(new (std::nothrow) std::byte[bytes ? bytes : 1]);
+    std::unique_ptr<std::byte[]> storage(new (std::nothrow) std::byte[capacity ? capacity : 1]);
     if (!storage) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return storage;
 }
 
-void Store(uintptr_t number, Block& block, std::unique_ptr<std::byte[]> storage, size_t bytes) {
+void Store(uintptr_t number, Block& block, std::unique_ptr<std::byte[]> storage, size_t bytes,
+           size_t capacity) {
     if (block.bytes) memory.byAddress.erase(block.bytes.get());
     memory.held = memory.held - block.size + bytes;
     block.bytes = std::move(storage);
     block.size = bytes;
+    block.capacity = capacity;
     memory.byAddress[block.bytes.get()] = number;
 }
 
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
-    std::unique_ptr<std::byte[]> storage = NewStorage(bytes, 0);
+    std::unique_ptr<std::byte[]> storage = NewStorage(bytes, 0, bytes);
     if (!storage) return nullptr;
     if (flags & GMEM_ZEROINIT) std::fill_n(storage.get(), bytes, std::byte{0});
     uintptr_t number = memory.next++;
     Block& block = memory.blocks[number];
     block.flags = flags & GMEM_DISCARDABLE;
-    Store(number, block, std::move(storage), bytes);
+    Store(number, block, std::move(storage), bytes, bytes);
     return reinterpret_cast<HGLOBAL>(number);
 }
 
@@ -123,16 +126,30 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t bytes, UINT flags) {
         block->flags = flags & GMEM_DISCARDABLE;
         return handle;
     }
-    if (block->locks > 0 && !(flags & GMEM_MOVEABLE) && bytes > block->size) {
+    if (bytes <= block->capacity) {
+        if (bytes > Available() + block->size) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        if ((flags & GMEM_ZEROINIT) && bytes > block->size)
+            std::fill(block->bytes.get() + block->size, block->bytes.get() + bytes, std::byte{0});
+        memory.held = memory.held - block->size + bytes;
+        block->size = bytes;
+        return handle;
+    }
+    // A locked block stays where it is unless it may move.
+    if (block->locks > 0 && !(flags & GMEM_MOVEABLE)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    std::unique_ptr<std::byte[]> storage = NewStorage(bytes, block->size);
+    // Room grows by at least half again, so that growing step by step stays linear.
+    const size_t capacity = std::max(bytes, block->capacity + block->capacity / 2);
+    std::unique_ptr<std::byte[]> storage = NewStorage(bytes, block->size, capacity);
     if (!storage) return nullptr;
-    size_t kept = std::min(bytes, block->size);
-    std::copy_n(block->bytes.get(), kept, storage.get());
-    if (flags & GMEM_ZEROINIT) std::fill_n(storage.get() + kept, bytes - kept, std::byte{0});
-    Store(reinterpret_cast<uintptr_t>(handle), *block, std::move(storage), bytes);
+    std::copy_n(block->bytes.get(), block->size, storage.get());
+    if (flags & GMEM_ZEROINIT)
+        std::fill_n(storage.get() + block->size, bytes - block->size, std::byte{0});
+    Store(reinterpret_cast<uintptr_t>(handle), *block, std::move(storage), bytes, capacity);
     return handle;
 }
 

@@ -1,6 +1,7 @@
 #include "winsys/messages/ModalLoop.h"
 
-ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool()>& done) {
+ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool()>& done,
+                          const std::function<bool(MSG*)>& takes) {
     for (;;) {
         if (done && done()) return ModalLoopEnd::Done;
         if (window != nullptr && !IsWindow(window)) return ModalLoopEnd::WindowGone;
@@ -12,6 +13,7 @@ ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool(
             return ModalLoopEnd::Quit;
         }
         if (CallMsgFilterA(&message, filterCode)) continue;
+        if (takes && takes(&message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -7,7 +7,10 @@
 // with GetMessageA, offers each to the message-filter hooks with the given code, and
 // translates and dispatches the ones no hook took. It ends before each message when
 // `done` answers true or the window (when given) no longer exists. A WM_QUIT ends it
-// too and is posted again, so that the outer loop ends as well.
+// too and is posted again, so that the outer loop ends as well. A message that `takes`
+// (when given) answers true for has been handled by it, as a dialog's keyboard interface
+// handles its own.
 enum class ModalLoopEnd { Done, WindowGone, Quit, NoInput };
 
-ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool()>& done);
+ModalLoopEnd RunModalLoop(HWND window, int filterCode, const std::function<bool()>& done,
+                          const std::function<bool(MSG*)>& takes = {});

@@ -8,10 +8,9 @@
 
 namespace {
 
-constexpr uint8_t kMagic[4] = {'V', 'R', 'S', '1'};
+// "VRS1" entries of 16 bytes; "VRS2" entries add the offset of the resource's name.
+constexpr uint8_t kMagic[3] = {'V', 'R', 'S'};
 constexpr uint64_t kHeaderSize = 8;
-constexpr uint64_t kEntrySize = 16;
-constexpr uint32_t kNamedResource = 0x80000000;
 
 uint32_t ReadLittle32(std::span<const uint8_t> bytes, uint64_t offset) {
     return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
@@ -31,42 +30,45 @@ std::optional<std::string> ReadText(std::span<const uint8_t> bytes, uint32_t off
 }  // namespace
 
 std::optional<ModuleResourceTable> ModuleResourceTable::Parse(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
+        (bytes[3] != '1' && bytes[3] != '2'))
         return std::nullopt;
+    const bool named = bytes[3] == '2';
+    const uint64_t entrySize = named ? 20 : 16;
     uint64_t count = ReadLittle32(bytes, 4);
-    if (count > (bytes.size() - kHeaderSize) / kEntrySize) return std::nullopt;
+    if (count > (bytes.size() - kHeaderSize) / entrySize) return std::nullopt;
     ModuleResourceTable table;
     table.bytes_.assign(bytes.begin(), bytes.end());
     table.entries_.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
-        uint64_t at = kHeaderSize + i * kEntrySize;
+        uint64_t at = kHeaderSize + i * entrySize;
         std::optional<std::string> type = ReadText(bytes, ReadLittle32(bytes, at));
         uint32_t id = ReadLittle32(bytes, at + 4);
         uint32_t offset = ReadLittle32(bytes, at + 8);
         uint32_t size = ReadLittle32(bytes, at + 12);
-        std::optional<std::string> name = std::string();
-        if ((id & kNamedResource) != 0) name = ReadText(bytes, id & ~kNamedResource);
-        bool named = (id & kNamedResource) != 0;
-        if (!type || type->empty() || !name || (named && name->empty()) ||
-            (!named && id > 0xFFFF) || offset > bytes.size() || size > bytes.size() - offset)
+        const uint32_t nameOffset = named ? ReadLittle32(bytes, at + 16) : 0;
+        std::optional<std::string> name =
+            nameOffset != 0 ? ReadText(bytes, nameOffset) : std::string();
+        if (!type || type->empty() || !name || id > 0xFFFF || offset > bytes.size() ||
+            size > bytes.size() - offset)
             return std::nullopt;
-        table.entries_.push_back({std::move(*type), std::move(*name),
-                                  named ? uint16_t{0} : static_cast<uint16_t>(id), offset, size});
+        table.entries_.push_back(
+            {std::move(*type), static_cast<uint16_t>(id), offset, size, std::move(*name)});
     }
     return table;
 }
 
 const ModuleResourceTable::Entry* ModuleResourceTable::Find(const char* type, uint16_t id) const {
     for (const Entry& entry : entries_)
-        if (entry.name.empty() && entry.id == id && strcasecmp(entry.type.c_str(), type) == 0)
-            return &entry;
+        if (entry.id == id && strcasecmp(entry.type.c_str(), type) == 0) return &entry;
     return nullptr;
 }
 
 const ModuleResourceTable::Entry* ModuleResourceTable::FindNamed(const char* type,
                                                                  const char* name) const {
     for (const Entry& entry : entries_)
-        if (strcasecmp(entry.name.c_str(), name) == 0 && strcasecmp(entry.type.c_str(), type) == 0)
+        if (!entry.name.empty() && strcasecmp(entry.name.c_str(), name) == 0 &&
+            strcasecmp(entry.type.c_str(), type) == 0)
             return &entry;
     return nullptr;
 }

@@ -12,11 +12,10 @@ class ModuleResourceTable {
 public:
     struct Entry {
         std::string type;
-        // Named resources have a name and no number.
-        std::string name;
         uint16_t id;
         uint32_t offset;
         uint32_t size;
+        std::string name;  // empty for a resource known by its number only
     };
 
     // Nothing when the bytes are not a well-formed table.
@@ -24,7 +23,7 @@ public:
 
     // Types compare without regard to case.
     const Entry* Find(const char* type, uint16_t id) const;
-    // Names compare without regard to case too.
+    // Names compare without regard to case, as Windows keeps them in capitals.
     const Entry* FindNamed(const char* type, const char* name) const;
     bool HasType(const char* type) const;
     const std::vector<Entry>& Entries() const { return entries_; }

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "winsys/api/WinModules.h"
@@ -23,18 +25,30 @@ const Entry* EntryOf(HMODULE module, HRSRC resource, const ModuleResourceTable**
     return entry;
 }
 
+// A numbered type (RT_DIALOG) is kept under the name "#number".
+std::string TypeName(LPCSTR type) {
+    if (!IS_INTRESOURCE(type)) return type;
+    return "#" + std::to_string(reinterpret_cast<uintptr_t>(type));
+}
+
 }  // namespace
 
-HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR numberedOrNamedType) {
     const ModuleResourceTable* table = TableOf(module);
+    const std::string typeName =
+        numberedOrNamedType != nullptr ? TypeName(numberedOrNamedType) : std::string();
+    const char* type = numberedOrNamedType != nullptr ? typeName.c_str() : nullptr;
     if (table == nullptr || table->Entries().empty()) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    if (type == nullptr || IS_INTRESOURCE(type) || !table->HasType(type)) {
+    if (type == nullptr || !table->HasType(type)) {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return nullptr;
     }
+    // A name "#number" is the number.
+    if (name != nullptr && !IS_INTRESOURCE(name) && name[0] == '#' && name[1] != '\0')
+        name = MAKEINTRESOURCEA(std::strtoul(name + 1, nullptr, 10) & 0xFFFF);
     const Entry* entry =
         IS_INTRESOURCE(name)
             ? table->Find(type, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/api/WinDialogs.h"
 #include "winsys/api/WinMessages.h"
 #include "winsys/api/WinProfile.h"
 #include "winsys/api/WinStyles.h"
@@ -57,16 +58,17 @@ private:
     HWND dialog_;
 };
 
-LRESULT DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// The dialog procedure of the system's dialog window.
+INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogRun* run = dialogs.running;
-    if (!run || message != WM_COMMAND) return DefWindowProcA(window, message, wParam, lParam);
-    if (run->hooked && run->record->lpfnPrintHook(window, message, wParam, lParam)) return 0;
+    if (!run || message != WM_COMMAND) return FALSE;
+    if (run->hooked && run->record->lpfnPrintHook(window, message, wParam, lParam)) return TRUE;
     WORD command = LOWORD(wParam);
     if (command == IDOK || command == IDCANCEL) {
         run->ended = true;
         run->confirmed = command == IDOK;
     }
-    return 0;
+    return TRUE;
 }
 
 bool EnsureClass(const char* name, WNDPROC procedure) {
@@ -170,13 +172,13 @@ std::string WindowText(HWND window) {
 
 BOOL PrintDlgA(PRINTDLGA* record) {
     if (!record || record->lStructSize != sizeof(PRINTDLGA) || dialogs.running) return FALSE;
-    if (!EnsureClass(kDialogClass, DialogProc) || !EnsureClass(kComboClass, DefWindowProcA))
-        return FALSE;
+    if (!EnsureClass(kComboClass, DefWindowProcA)) return FALSE;
     bool setup = record->Flags & PD_PRINTSETUP;
     HWND dialog =
         CreateWindowExA(0, kDialogClass, setup ? "Print Setup" : "Print", WS_POPUP | WS_CAPTION, 0,
                         0, 420, 300, record->hwndOwner, nullptr, nullptr, nullptr);
     if (!dialog) return FALSE;
+    SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(DialogProc));
     HWND combo =
         CreateWindowExA(0, kComboClass, InitialPrinter(*record).c_str(), WS_CHILD, 80, 20, 240, 24,
                         dialog, reinterpret_cast<HMENU>(uintptr_t(cmb4)), nullptr, nullptr);

@@ -32,6 +32,7 @@ void ResetWinsys() {
     ResetReportedVersion();
     ResetHelp();
     ResetDialogBaseUnits();
+    ResetDialogs();
     ResetSystemMenus();
     ResetMenus();
     ResetClipboard();

@@ -21,6 +21,7 @@ void ResetModules();
 void ResetReportedVersion();
 void ResetHelp();
 void ResetDialogBaseUnits();
+void ResetDialogs();
 void ResetClipboard();
 void ResetGlobalMemory();
 void ResetProfile();

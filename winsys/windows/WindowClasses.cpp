@@ -8,6 +8,7 @@
 
 #include "winsys/api/WinBase.h"
 #include "winsys/controls/ControlClasses.h"
+#include "winsys/dialogs/DialogClasses.h"
 #include "winsys/mdi/Mdi.h"
 #include "winsys/system/StateReset.h"
 
@@ -48,6 +49,16 @@ void EnsureSystemClasses() {
         added.style = control.style;
         added.windowExtra = control.windowExtra;
         added.cursor = LoadCursorA(nullptr, control.cursor);
+    }
+    for (const SystemClassDescription& description : DialogSystemClasses()) {
+        WindowClass& added = AddClass(description.name);
+        added.system = true;
+        if (description.atom != 0) added.atom = description.atom;
+        added.procedure = description.procedure;
+        added.windowExtra = description.windowExtra;
+        if (description.backgroundColour >= 0)
+            added.background =
+                reinterpret_cast<HBRUSH>(static_cast<intptr_t>(description.backgroundColour + 1));
     }
 }
 

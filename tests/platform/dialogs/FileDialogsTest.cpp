@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -22,12 +25,14 @@
 #include "platform/dialogs/SystemDialogFlag.h"
 #include "platform/dialogs/WinFindFileDialog.h"
 #include "platform/dialogs/WinFolderChooser.h"
+#include "platform/dialogs/WinMultipleFileDialog.h"
 #include "platform/palette/ScreenPalette.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/api/CommDlg.h"
 #include "winsys/api/Windows.h"
 #include "winsys/control/ColorDialogScript.h"
 #include "winsys/control/FileDialogScript.h"
+#include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
 
 namespace {
@@ -47,6 +52,89 @@ FileTypeRecord* NewType(uint32_t code, const char* name, uint32_t kind,
     return record;
 }
 
+// The controls of the dialogs' templates, where the system has none of its own yet: plain
+// windows, the buttons telling their parent when clicked.
+LRESULT StandInButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == BM_CLICK)
+        SendMessageA(GetParent(window), WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(window));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A list of texts with a selection flag each.
+struct ListEntry {
+    std::string text;
+    bool selected = false;
+};
+std::map<HWND, std::vector<ListEntry>> gLists;
+
+LRESULT StandInListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::vector<ListEntry>& list = gLists[window];
+    const size_t index = static_cast<size_t>(wParam);
+    switch (message) {
+        case LB_ADDSTRING:
+            list.push_back({reinterpret_cast<const char*>(lParam)});
+            return static_cast<LRESULT>(list.size() - 1);
+        case LB_DELETESTRING:
+            if (index >= list.size()) return LB_ERR;
+            list.erase(list.begin() + static_cast<long>(index));
+            return static_cast<LRESULT>(list.size());
+        case LB_RESETCONTENT:
+            list.clear();
+            return 0;
+        case LB_GETCOUNT:
+            return static_cast<LRESULT>(list.size());
+        case LB_GETTEXTLEN:
+            return index < list.size() ? static_cast<LRESULT>(list[index].text.size()) : LB_ERR;
+        case LB_GETTEXT:
+            if (index >= list.size()) return LB_ERR;
+            std::strcpy(reinterpret_cast<char*>(lParam), list[index].text.c_str());
+            return static_cast<LRESULT>(list[index].text.size());
+        case LB_SETSEL:
+            for (size_t i = 0; i < list.size(); ++i)
+                if (lParam == -1 || static_cast<size_t>(lParam) == i)
+                    list[i].selected = wParam != 0;
+            return 0;
+        case LB_GETSELCOUNT:
+            return std::count_if(list.begin(), list.end(),
+                                 [](const ListEntry& e) { return e.selected; });
+        case LB_GETSELITEMS: {
+            auto* out = reinterpret_cast<int*>(lParam);
+            size_t written = 0;
+            for (size_t i = 0; i < list.size() && written < index; ++i)
+                if (list[i].selected) out[written++] = static_cast<int>(i);
+            return static_cast<LRESULT>(written);
+        }
+        case WM_NCDESTROY:
+            gLists.erase(window);
+            return DefWindowProcA(window, message, wParam, lParam);
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void RegisterMissingControls() {
+    for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX"}) {
+        WNDCLASSA existing;
+        if (GetClassInfoA(nullptr, name, &existing)) continue;
+        const std::string kind = name;
+        WNDCLASSA standIn{CS_GLOBALCLASS,
+                          kind == "BUTTON"    ? StandInButtonProc
+                          : kind == "LISTBOX" ? StandInListProc
+                                              : DefWindowProcA,
+                          0,
+                          0,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          name};
+        RegisterClassA(&standIn);
+    }
+}
+
 // Scenes and objects (both of the scene kind) and PNG images, the program's data file for
 // the dialogs' texts, the system's version read as at start-up, and a folder holding one
 // scene file.
@@ -54,6 +142,8 @@ class FileDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetWinsys();
+        ClearFindCancel();
+        RegisterMissingControls();
         InstallPlatformHooks();
         InitScreenGraphics();
         data = OpenResourceFile(VELMORA_DATA_FILE);
@@ -163,7 +253,7 @@ TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
                  {kImages, 2, 6, kAnyFileType},
                  {0x58585858, 1, 3, kScenes}};
     for (const Case& c : cases) {
-        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex});
+        QueueFileDialogAnswer({false, InFolder("a.scn"), c.chosenIndex, {}, {}});
         uint32_t type = c.typeIn;
         EXPECT_TRUE(Run(true, &type, "Open Scene"));
         EXPECT_EQ(type, c.typeOut) << c.typeIn;
@@ -183,16 +273,16 @@ TEST_F(FileDialogsTest, OpenAnswersTheTypeOfTheChosenEntry) {
 TEST_F(FileDialogsTest, OpenCancelledOrWithoutAnExistingFileChoosesNothing) {
     file->SetPath("C:\\before.scn", false);
     uint32_t type = kScenes;
-    QueueFileDialogAnswer({true, "", 0});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
     EXPECT_FALSE(Run(true, &type));
     // A missing file keeps the dialog open for the next answer.
-    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0});
-    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0});
-    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("nofolder\\a.scn"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}, {}});
     EXPECT_TRUE(Run(true, &type));
     EXPECT_EQ(ChosenPath(), InFolder("a.scn"));
     file->SetPath("C:\\before.scn", false);
-    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}, {}});
     EXPECT_FALSE(Run(true, &type));
     EXPECT_EQ(ChosenPath(), "C:\\before.scn");
     EXPECT_EQ(type, kScenes);
@@ -212,7 +302,7 @@ TEST_F(FileDialogsTest, SaveGivesTheNameTheChosenTypesExtension) {
                  {"picture.obj", 5, "picture.png", kPng}};
     for (const Case& c : cases) {
         file->SetPath(InFolder("untitled.xyz").c_str(), false);
-        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex});
+        QueueFileDialogAnswer({false, InFolder(c.answer), c.chosenIndex, {}, {}});
         uint32_t type = kObjects;
         EXPECT_TRUE(Run(false, &type));
         EXPECT_EQ(ChosenPath(), InFolder(c.saved)) << c.answer;
@@ -231,15 +321,15 @@ TEST_F(FileDialogsTest, SaveGivesTheNameTheChosenTypesExtension) {
 TEST_F(FileDialogsTest, SaveRefusesBadNamesAndDocumentKinds) {
     file->SetPath(InFolder("untitled.obj").c_str(), false);
     uint32_t type = kObjects;
-    // A long extension shows the dialog again; a wildcard keeps it open.
-    QueueFileDialogAnswer({false, InFolder("name.long"), 0});
-    QueueFileDialogAnswer({false, InFolder("na?me"), 0});
-    QueueFileDialogAnswer({false, InFolder("name"), 0});
+    // A long extension and a wildcard keep the dialog open for another name.
+    QueueFileDialogAnswer({false, InFolder("name.long"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("na?me"), 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("name"), 0, {}, {}});
     EXPECT_TRUE(Run(false, &type));
     EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
-    EXPECT_EQ(CountFileDialogsShown(), 2);
+    EXPECT_EQ(CountFileDialogsShown(), 1);
     // A name longer than the dialog's buffer fails the dialog.
-    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0});
+    QueueFileDialogAnswer({false, InFolder(std::string(300, 'n')), 0, {}, {}});
     EXPECT_FALSE(Run(false, &type));
     EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     EXPECT_EQ(ChosenPath(), InFolder("name.obj"));
@@ -254,7 +344,7 @@ namespace {
 
 TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     std::unique_ptr<RFolderChooser> chooser(NewWinFolderChooser());
-    QueueFileDialogAnswer({false, InFolder("bozo"), 0});
+    QueueFileDialogAnswer({false, InFolder("bozo"), 0, {}, {}});
     chooser->Run();
     EXPECT_TRUE(chooser->WasChosen());
     RString255 path;
@@ -263,7 +353,7 @@ TEST_F(FileDialogsTest, TheFolderChooserAnswersTheFolderShown) {
     const FileDialogRequest& request = GetLastFileDialogRequest();
     EXPECT_EQ(request.templateName, "KVGETFOLDER");
     EXPECT_EQ(request.initialFile, "bozo");
-    QueueFileDialogAnswer({true, "", 0});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
     chooser->Run();
     EXPECT_FALSE(chooser->WasChosen());
     chooser->GetFolderPath(path);
@@ -319,7 +409,7 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
         NewWinFindFileDialog(types, "Where is the scene a.scn?"));
     std::unique_ptr<RFileSpec> missing(NewFileSpec());
     missing->SetPath("C:\\gone\\a.scn", false);
-    QueueFileDialogAnswer({false, InFolder("a.scn"), 0});
+    QueueFileDialogAnswer({false, InFolder("a.scn"), 0, {}, {}});
     request->Run(missing.get());
     EXPECT_EQ(request->cancelled, 0);
     EXPECT_EQ(std::string(request->foundPath.GetBuffer()), InFolder("a.scn"));
@@ -328,7 +418,7 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
     EXPECT_EQ(shown.defaultExtension, "scn");
     EXPECT_EQ(shown.filterIndex, 3u);
     EXPECT_EQ(shown.templateName, "KVFINDFILE95");
-    QueueFileDialogAnswer({true, "", 0});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
     request->Run(missing.get());
     EXPECT_EQ(request->cancelled, 1);
     // After "Skip All" nothing is shown until the choice is cleared.
@@ -337,6 +427,249 @@ TEST_F(FileDialogsTest, FindingAMissingFileAnswersWhereItWent) {
     EXPECT_EQ(request->skipped, 1);
     EXPECT_EQ(CountFileDialogsShown(), 2);
     ClearFindCancel();
+}
+
+}  // namespace
+
+namespace {
+
+// The control of a dialog window or of its child dialogs, or null.
+HWND FindControl(HWND dialog, int id) {
+    if (HWND control = GetDlgItem(dialog, id)) return control;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        if (HWND control = GetDlgItem(child, id)) return control;
+    return nullptr;
+}
+
+std::string OptionsButtonState(HWND frame) {
+    HWND button = FindControl(frame, 1999);
+    if (button == nullptr) return "absent";
+    if ((GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) == 0) return "hidden";
+    return IsWindowEnabled(button) ? "enabled" : "disabled";
+}
+
+// The reasons, commands and types the options callback was called with; it answers
+// `answer`.
+struct OptionsLog {
+    std::vector<std::string> calls;
+    int32_t answer = 0;
+};
+
+int32_t LogOptions(int32_t reason, int32_t command, const PointerList*, uint32_t type, void* data) {
+    auto* log = static_cast<OptionsLog*>(data);
+    const char code[] = {static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+                         static_cast<char>(type >> 8), static_cast<char>(type), '\0'};
+    log->calls.push_back(std::to_string(reason) + "/" + std::to_string(command) + "/" + code);
+    return log->answer;
+}
+
+TEST_F(FileDialogsTest, TheOptionsButtonFollowsItsCallback) {
+    struct Case {
+        bool withCallback;
+        int32_t answer;
+        const char* state;
+    };
+    const Case kCases[] = {{false, 0, "hidden"},
+                           {true, 0, "enabled"},
+                           {true, 1, "disabled"},
+                           {true, 2, "enabled"},  // left as the template has it
+                           {true, 3, "hidden"}};
+    for (const Case& c : kCases) {
+        OptionsLog log;
+        log.answer = c.answer;
+        std::string state;
+        // The user presses the options button, picks the PNG entry and opens a file.
+        QueueFileDialogAnswer({false, InFolder("a.scn"), 5, {1999}, [&](HWND frame) {
+                                   state = OptionsButtonState(frame);
+                               }});
+        uint32_t type = kScenes;
+        ASSERT_TRUE(RunOpenSaveDialog(true, RString255(""), 20, file.get(), types, &type,
+                                      c.withCallback ? LogOptions : nullptr, &log, nullptr,
+                                      nullptr));
+        EXPECT_EQ(state, c.state) << c.answer;
+        EXPECT_EQ(type, kPng);
+        if (c.withCallback) {
+            EXPECT_EQ(log.calls, (std::vector<std::string>{"2/20/KV3F", "1/20/KV3F", "2/20/PNGf"}));
+        }
+    }
+}
+
+// The save hook gives the name the chosen type's extension, as the type changes and on OK.
+TEST_F(FileDialogsTest, TheSaveHookFixesTheNamesExtension) {
+    file->SetPath(InFolder("untitled.obj").c_str(), false);
+    uint32_t type = kObjects;
+    char shown[MAX_PATH] = {};
+    QueueFileDialogAnswer({false, InFolder("drawing.obj"), 3, {}, [&](HWND frame) {
+                               SendMessageA(frame, CDM_GETSPEC, sizeof shown,
+                                            reinterpret_cast<LPARAM>(shown));
+                           }});
+    ASSERT_TRUE(Run(false, &type));
+    EXPECT_STREQ(shown, "untitled.scn");
+    EXPECT_EQ(ChosenPath(), InFolder("drawing.scn"));
+    EXPECT_EQ(type, kScenes);
+    // A name without an extension takes the type's as the default one.
+    type = kObjects;
+    QueueFileDialogAnswer({false, InFolder("plain"), 5, {}, {}});
+    ASSERT_TRUE(Run(false, &type));
+    EXPECT_EQ(ChosenPath(), InFolder("plain.png"));
+}
+
+int16_t gAlertAnswers[2];
+int gAlertsShown = 0;
+std::string gAlertText;
+
+int16_t AnswerAlert(int16_t id, std::string_view text, std::string_view, std::string_view, bool) {
+    gAlertText = std::to_string(id) + ":" + std::string(text);
+    return gAlertAnswers[gAlertsShown++ % 2];
+}
+
+std::vector<std::string> gChecks;
+
+bool CheckName(int32_t step, const char* name, void*) {
+    gChecks.push_back(std::to_string(step) + ":" + name);
+    return true;
+}
+
+// Alert 139 confirms the name; its second button refuses it, and a dialog left after a
+// refusal is shown again.
+TEST_F(FileDialogsTest, TheNameCheckConfirmsThroughAnAlert) {
+    auto saved = GetFoundationHooks().alerts.showAlertWithParams;
+    GetFoundationHooks().alerts.showAlertWithParams = AnswerAlert;
+    gAlertAnswers[0] = 2;
+    gAlertAnswers[1] = 1;
+    gAlertsShown = 0;
+    gChecks.clear();
+    file->SetPath(InFolder("untitled.scn").c_str(), false);
+    uint32_t type = kObjects;
+    QueueFileDialogAnswer({false, InFolder("first.scn"), 3, {}, {}});
+    QueueFileDialogAnswer({true, "", 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("second.scn"), 3, {}, {}});
+    const bool chosen = RunOpenSaveDialog(false, RString255(""), 21, file.get(), types, &type,
+                                          nullptr, nullptr, CheckName, nullptr);
+    GetFoundationHooks().alerts.showAlertWithParams = saved;
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(gAlertsShown, 2);
+    EXPECT_EQ(gAlertText, "139:second.scn");
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    EXPECT_EQ(gChecks, (std::vector<std::string>{"1:first.scn", "2:first.scn", "1:second.scn",
+                                                 "2:second.scn", "3:second.scn"}));
+    EXPECT_EQ(ChosenPath(), InFolder("second.scn"));
+}
+
+// A file chosen on a CD-ROM drive brings an alert, then the dialog again.
+TEST_F(FileDialogsTest, SavingOntoACdRomReopensTheDialog) {
+    ASSERT_TRUE(MapDrive('R', folder.string().c_str(), DRIVE_CDROM));
+    file->SetPath(InFolder("untitled.obj").c_str(), false);
+    uint32_t type = kObjects;
+    QueueFileDialogAnswer({false, "R:\\disc.obj", 0, {}, {}});
+    QueueFileDialogAnswer({false, InFolder("kept.obj"), 0, {}, {}});
+    ASSERT_TRUE(Run(false, &type));
+    EXPECT_EQ(CountFileDialogsShown(), 2);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_FALSE(ShownMessageBoxes()[0].text.empty());
+    EXPECT_EQ(ChosenPath(), InFolder("kept.obj"));
+}
+
+TEST_F(FileDialogsTest, SkipAndSkipAllLeaveTheFindDialog) {
+    std::unique_ptr<RWinFindFileDialog> request(NewWinFindFileDialog(types, "Where is a.scn?"));
+    std::unique_ptr<RFileSpec> missing(NewFileSpec());
+    missing->SetPath("C:\\gone\\a.scn", false);
+    std::string message;
+    QueueFileDialogAnswer({false, "", 0, {1906}, {}});
+    request->Run(missing.get());
+    EXPECT_EQ(request->cancelled, 0);
+    EXPECT_EQ(request->skipped, 1);
+
+    request->skipped = 0;
+    // A missing file keeps the dialog open, shown with the request's message.
+    QueueFileDialogAnswer({false, InFolder("missing.scn"), 0, {}, [&](HWND frame) {
+                               char text[64];
+                               GetWindowTextA(FindControl(frame, 1138), text, sizeof text);
+                               message = text;
+                           }});
+    QueueFileDialogAnswer({false, "", 0, {1907}, {}});
+    request->Run(missing.get());
+    EXPECT_EQ(message, "Where is a.scn?");
+    EXPECT_EQ(request->skipped, 1);
+    // Every later request is skipped without a dialog until the choice is cleared.
+    std::unique_ptr<RWinFindFileDialog> later(NewWinFindFileDialog(types, "And b.scn?"));
+    const int shown = CountFileDialogsShown();
+    later->Run(missing.get());
+    EXPECT_EQ(later->skipped, 1);
+    EXPECT_EQ(CountFileDialogsShown(), shown);
+    ClearFindCancel();
+}
+
+}  // namespace
+
+namespace {
+
+RNamedFileItem* MakeItem(RFileSpec* file, bool, void*) {
+    RString255 name;
+    file->GetName(name);
+    return new RNamedFileItem(name.GetBuffer(), file);
+}
+
+HWND Control(HWND dialog, int id) {
+    return GetDlgItem(dialog, id);
+}
+
+void Press(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(dialog, id)));
+}
+
+std::vector<std::string> ListTexts(HWND list) {
+    std::vector<std::string> texts;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[MAX_PATH];
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Adding by name (twice, in two cases), adding all, removing the selected entry, closing.
+TEST_F(FileDialogsTest, TheMultipleFileDialogKeepsItsChosenList) {
+    std::ofstream(folder / "b.obj") << "object";
+    char previous[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryA(sizeof previous, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(InFolder("").c_str()));
+    std::unique_ptr<RWinMultipleFileDialog> selection(
+        NewWinMultipleFileDialog(nullptr, nullptr, MakeItem, false));
+    std::vector<std::string> afterAdds, afterAll, afterRemove;
+    QueueFileDialogAnswer({false, "", 0, {}, [&](HWND dialog) {
+                               SetDlgItemTextA(dialog, edt1, "A.SCN");
+                               Press(dialog, 1903);
+                               SetDlgItemTextA(dialog, edt1, "a.scn");
+                               Press(dialog, 1903);
+                               SetDlgItemTextA(dialog, edt1, "*.obj");
+                               Press(dialog, 1903);
+                               afterAdds = ListTexts(Control(dialog, 1902));
+                               Press(dialog, 1904);
+                               afterAll = ListTexts(Control(dialog, 1902));
+                               SendMessageA(Control(dialog, 1902), LB_SETSEL, TRUE, 0);
+                               Press(dialog, 1905);
+                               afterRemove = ListTexts(Control(dialog, 1902));
+                           }});
+    selection->Run();
+    SetCurrentDirectoryA(previous);
+    const std::string a = "c:" + (folder / "a.scn").string(),
+                      b = "c:" + (folder / "b.obj").string();
+    auto win = [](std::string path) {
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    };
+    EXPECT_EQ(afterAdds, std::vector<std::string>{win(a)});
+    EXPECT_EQ(afterAll, (std::vector<std::string>{win(a), win(b)}));
+    EXPECT_EQ(afterRemove, std::vector<std::string>{win(b)});
+    EXPECT_TRUE(selection->IsFinished());
+    ASSERT_EQ(selection->GetItems()->Count(), 1);
+    EXPECT_EQ(GetLastFileDialogRequest().templateName, "KVMULTIGET");
+    selection->DeleteAllItems();
 }
 
 }  // namespace

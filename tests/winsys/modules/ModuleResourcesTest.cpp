@@ -125,17 +125,25 @@ TEST_F(ModuleResourcesTest, MalformedFilesAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-// A resource with a name has no number: it is found by its name only, ignoring case.
-TEST_F(ModuleResourcesTest, NamedResourcesAreFoundByName) {
-    std::vector<uint8_t> bytes = OneEntryTable();
-    Put32(bytes, 12, 0x80000000u | 24);
+// A table of wider entries carries resource names: a named resource is found by its name,
+// ignoring case, and by its number.
+TEST_F(ModuleResourcesTest, NamedResourcesAreFoundByNameAndNumber) {
+    std::vector<uint8_t> bytes(8 + 20 + 6 + 3);
+    std::memcpy(bytes.data(), "VRS2", 4);
+    Put32(bytes, 4, 1);
+    Put32(bytes, 8, 28);   // type "AB"
+    Put32(bytes, 12, 5);   // number
+    Put32(bytes, 16, 34);  // data
+    Put32(bytes, 20, 3);
+    Put32(bytes, 24, 31);  // name "ab"
+    std::memcpy(bytes.data() + 28, "AB\0ab\0xyz", 9);
     std::optional<ModuleResourceTable> table = ModuleResourceTable::Parse(bytes);
     ASSERT_TRUE(table);
-    const ModuleResourceTable::Entry* entry = table->FindNamed("AB", "ab");
+    const ModuleResourceTable::Entry* entry = table->FindNamed("AB", "AB");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->size, 3u);
     EXPECT_EQ(table->FindNamed("AB", "abc"), nullptr);
-    EXPECT_EQ(table->Find("AB", 0), nullptr);
+    EXPECT_EQ(table->Find("AB", 5), entry);
 }
 
 TEST_F(ModuleResourcesTest, TableEntriesMustLieInsideTheTable) {
