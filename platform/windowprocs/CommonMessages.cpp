@@ -9,6 +9,7 @@
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/windowprocs/MenuTracking.h"
+#include "platform/windowprocs/OwnerDrawnItems.h"
 #include "platform/windowprocs/WindowObjects.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinGDI.h"
@@ -189,6 +190,9 @@ bool HandleCommonWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         return false;
     }
     switch (message) {
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            return HandleOwnerDrawnMenuMessage(message, lParam, result);
         case WM_ERASEBKGND:
             if (IsWhiteEraseActive()) FillWhite(window, reinterpret_cast<HDC>(wParam));
             return Answer(result, 1);
@@ -212,6 +216,9 @@ bool HandleControlColors(LRESULT* result, HWND, UINT message, WPARAM wParam, LPA
     if (settings.threeDLook == 0) return false;
     auto* dc = reinterpret_cast<HDC>(wParam);
     switch (message) {
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            return HandleOwnerDrawnMenuMessage(message, lParam, result);
         case WM_ERASEBKGND:
             return IsControlTracking() && Answer(result, 0);
         case WM_CTLCOLOREDIT: {
