@@ -5,6 +5,7 @@
 #include "platform/clipboard/RWinClipboard.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/icons/IconHooks.h"
+#include "platform/menus/PopUpMenus.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/tablets/TabletContext.h"
 #include "platform/toolbox/FocusSaving.h"
@@ -43,6 +44,7 @@ void InstallPlatformHooks() {
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.pollTabletValue = PollTabletValue;
     hooks.menus.addIconToCache = AddIconToSharedCache;
+    hooks.menus.popUpMenu = PopUpBarMenu;
     hooks.globalBlocks = {AllocateSystemGlobal, FreeSystemGlobal, SystemGlobalSize};
     // A thread switched in after its view is gone clears the focus instead.
     hooks.threads.focusRefOfView = [](RViewInterface* view) { return FocusRef::ForView(view); };

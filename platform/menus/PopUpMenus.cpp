@@ -107,3 +107,12 @@ int32_t RWinMenuBar::PopUpMenu(int16_t menuID, RNativeWindow* window, int16_t h,
     if (record == nullptr || record->platformMenu == nullptr) return 0;
     return TrackPopupMenuAt(WindowOrFrame(window), record->platformMenu, h, v, false);
 }
+
+int32_t PopUpBarMenu(RMenuBar& bar, RNativeWindow* window, int16_t h, int16_t v) {
+    auto* winBar = dynamic_cast<RWinMenuBar*>(&bar);
+    HMENU menu = winBar != nullptr && winBar->GetPlatformMenu() != nullptr
+                     ? GetSubMenu(winBar->GetPlatformMenu(), 0)
+                     : nullptr;
+    if (menu == nullptr) return 0;
+    return TrackPopupMenuAt(WindowOrFrame(window), menu, h, v, false);
+}

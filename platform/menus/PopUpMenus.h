@@ -4,6 +4,7 @@
 #include "winsys/api/WinDef.h"
 
 class MenuItemList;
+class RMenuBar;
 class MenuItemPainter;
 class RNativeWindow;
 
@@ -24,6 +25,10 @@ int16_t PopUpStringMenu(const MenuItemList& list, RNativeWindow* window, int16_t
 // the first starts a new column, so the items stand in one row. The chosen item's number
 // from 1, 0 for none.
 int16_t PopUpMenuAt(MenuItemPainter& view, RNativeWindow* window, int16_t h, int16_t v);
+
+// The first menu of a bar made for one pop-up (the menu set's pop-up hook): 0 when the bar
+// is not a Win32 bar or has no menu.
+int32_t PopUpBarMenu(RMenuBar& bar, RNativeWindow* window, int16_t h, int16_t v);
 
 // The window's handle, the frame window's for null or a window of no platform handle.
 HWND WindowOrFrame(RNativeWindow* window);

@@ -80,8 +80,8 @@ TEST_F(MenuViewTest, AViewOfFiveItemsInColumnsPopsUpAsOneRow) {
         for (size_t i = 5; i < palette.drawn.size(); ++i)
             if (palette.drawn[i].item == 3) selectedDrawn = palette.drawn[i].selected;
         EXPECT_TRUE(selectedDrawn) << "redrawn as the selected item";
-        const POINT third = MenuHost::OnScreen(MenuHost::ShownMenus().at(0),
-                                               {rects[2].left + 2, rects[2].top + 2});
+        const POINT third =
+            MenuHost::OnScreen(MenuHost::ShownMenus().at(0), {rects[2].left + 2, rects[2].top + 2});
         EXPECT_EQ(MenuHost::PixelOf(MenuHost::ShownMenus()[0], rects[2].left + 2, rects[2].top + 2),
                   RGB(0, 255, 0));
         Click(third);

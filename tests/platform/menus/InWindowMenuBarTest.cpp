@@ -1,3 +1,4 @@
+#include "platform/menus/PopUpMenus.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "tests/platform/menus/MenuBarFixture.h"
@@ -134,6 +135,29 @@ TEST_F(InWindowMenuBarTest, DraggingOntoAnotherTitleOpensItsMenu) {
     Track();
     EXPECT_EQ(PendingScriptSteps(), 0u);
     EXPECT_EQ(PostedCommand(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InWindowMenuBarTest, ABarsMenuPopsUpAnswersItsCommandAndStaysTheBars) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ScriptInput([] {
+            ASSERT_EQ(MenuHost::ShownMenus().size(), 1u);
+            PressKey(VK_DOWN);
+            PressKey(VK_RETURN);
+        });
+        EXPECT_EQ(bar->PopUpMenu(41, nullptr, 10, 30), 170);
+        EXPECT_EQ(PostedCommand(), 0) << "captured, not carried out";
+    }
+    EXPECT_EQ(bar->PopUpMenu(99, nullptr, 10, 30), 0);
+    ScriptInput([] {
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(PopUpBarMenu(*bar, nullptr, 10, 30), 160) << "the first menu's first item";
 }
 
 }  // namespace
