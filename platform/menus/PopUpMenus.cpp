@@ -32,6 +32,20 @@ private:
     HMENU menu_;
 };
 
+// The tracking flag is cleared however the pop-up ends, a failure passing included.
+class TrackingFlagScope {
+public:
+    explicit TrackingFlagScope(MenuTrackingState& tracking) : tracking_(tracking) {
+        tracking_.tracking = true;
+    }
+    ~TrackingFlagScope() { tracking_.tracking = false; }
+    TrackingFlagScope(const TrackingFlagScope&) = delete;
+    TrackingFlagScope& operator=(const TrackingFlagScope&) = delete;
+
+private:
+    MenuTrackingState& tracking_;
+};
+
 LPCSTR AsItemData(const OwnerDrawnItemData& data) {
     return reinterpret_cast<LPCSTR>(&data);
 }
@@ -51,7 +65,7 @@ int32_t TrackPopupMenuAt(HWND window, HMENU menu, int16_t h, int16_t v, bool ret
     MenuTrackingState& tracking = GetMenuTrackingState();
     tracking.commandChosen = false;
     tracking.capturedCommand = 0;
-    tracking.tracking = true;
+    const TrackingFlagScope flag(tracking);
     UINT flags = GetKeyState(VK_RBUTTON) < 0 ? TPM_RIGHTBUTTON : 0;
     const bool returnsCommand = returnCommand && IsWindowsVersion4OrLater();
     if (returnsCommand) flags |= TPM_RETURNCMD;
@@ -63,7 +77,6 @@ int32_t TrackPopupMenuAt(HWND window, HMENU menu, int16_t h, int16_t v, bool ret
     }
     ScreenToClient(window, &cursor);
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
-    tracking.tracking = false;
     if (!returnsCommand && tracking.commandChosen) return tracking.capturedCommand;
     return returnsCommand ? answer : 0;
 }
@@ -73,14 +86,14 @@ int16_t PopUpStringMenu(const MenuItemList& list, RNativeWindow* window, int16_t
     if (menu.Get() == nullptr) return 0;
     std::vector<std::unique_ptr<RMenuItemText>> texts;
     for (int32_t item = 1; item <= list.Count(); ++item) {
-        auto text = std::make_unique<RMenuItemText>();
         RString255 itemText;
         list.GetItemText(item, itemText);
-        text->text.Assign(itemText);
         if (itemText.GetByteLength() == 1 && itemText.GetBuffer()[0] == '-') {
             AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr);
             continue;
         }
+        auto text = std::make_unique<RMenuItemText>();
+        text->text.Assign(itemText);
         UINT flags = MF_OWNERDRAW;
         if (!list.IsItemEnabled(item)) flags |= MF_GRAYED;
         if (list.IsItemChecked(item)) flags |= MF_CHECKED;
