@@ -6,6 +6,7 @@
 #include "platform/files/PlatformFiles.h"
 #include "platform/icons/IconHooks.h"
 #include "platform/menus/RWinMenuBar.h"
+#include "platform/menus/PopUpMenus.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/tablets/TabletContext.h"
 #include "platform/toolbox/FocusSaving.h"
@@ -44,6 +45,7 @@ void InstallPlatformHooks() {
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.pollTabletValue = PollTabletValue;
     hooks.menus.addIconToCache = AddIconToSharedCache;
+    hooks.menus.popUpMenu = PopUpBarMenu;
     hooks.globalBlocks = {AllocateSystemGlobal, FreeSystemGlobal, SystemGlobalSize};
     hooks.menus.newMenuBar = NewWinMenuBar;
     // A thread switched in after its view is gone clears the focus instead.

@@ -582,7 +582,7 @@ bool RWinMenuBar::InsertTextItem(RWinMenuRecord& record, int32_t position, const
     datum->text.Assign(text);
     if (!InsertMenuA(record.platformMenu, ToPosition(position),
                      MF_BYPOSITION | MF_OWNERDRAW | popup, id,
-                     reinterpret_cast<LPCSTR>(datum.get())))
+                     reinterpret_cast<LPCSTR>(&datum->datum)))
         return false;
     const int32_t count = record.itemTexts.Count();
     record.itemTexts.InsertAt(position < 0 || position > count ? count + 1 : position + 1,

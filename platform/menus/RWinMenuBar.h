@@ -9,12 +9,22 @@
 #include "foundation/objects/RObject.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/menus/MenuShortcuts.h"
+#include "platform/menus/OwnerDrawnItemData.h"
 #include "winsys/api/Windows.h"
 
-// The item datum of an owner-drawn item: its text.
+// The text of an owner-drawn item; the item's datum is its record.
 class RMenuItemText : public RObject {
 public:
+    RMenuItemText() = default;
+    // A copy's datum is its own.
+    RMenuItemText(const RMenuItemText& other) : RObject(other), text(other.text) {}
+    RMenuItemText& operator=(const RMenuItemText& other) {
+        text = other.text;
+        return *this;
+    }
+
     RString255 text;
+    OwnerDrawnItemData datum = OwnerDrawnItemData::ForText(this);
 };
 
 // One menu a bar knows: a titled menu, a submenu or a menu it adopted.
@@ -80,6 +90,16 @@ public:
     void DeleteMenuItem(int16_t menuID, int16_t item) override;
     int16_t CountMenuItems(int16_t menuID) override;
     bool TrackingNeedsFollowUp() override { return false; }
+    // In-window bars: titles left to right from x = 3 in the menu colours; a click on a title
+    // opens its menu, the arrows move between titles, a second click within 10 ticks of the
+    // menu closing only closes it, and the chosen command is posted to the window.
+    void DrawMenuTitles(RGDPort* port, const UITextStyle* style, const ShortRect& rect) override;
+    void TrackMenus(RGDPort* port, const UITextStyle* style, int32_t value1, int32_t value2,
+                    int32_t value3) override;
+
+    // Pops the menu up at (h, v) in the window (the frame window when null) and answers the
+    // chosen command; 0 when the bar lacks the menu or nothing was chosen.
+    int32_t PopUpMenu(int16_t menuID, RNativeWindow* window, int16_t h, int16_t v);
 
     // Adds a menu the bar did not make; its present items stay the system's. -1 raised
     // for a null menu.
@@ -103,6 +123,9 @@ public:
     static RWinMenuBar* GetInstalledMainBar();
 
 private:
+    void TitleText(int index, RString255& text) const;
+    std::vector<ShortRect> LayOutTitles(RGDPort& port) const;
+    void DrawTitle(RGDPort& port, const ShortRect& rect, int index, bool highlighted) const;
     RWinMenuRecord* Find(int16_t menuID) const;
     RWinMenuRecord* FindByMenu(HMENU menu) const;
     RWinMenuRecord* RecordAt(int32_t index) const {

@@ -9,6 +9,7 @@
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/windowprocs/MenuTracking.h"
+#include "platform/windowprocs/OwnerDrawnItems.h"
 #include "platform/windowprocs/WindowObjects.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinGDI.h"
@@ -159,6 +160,8 @@ bool FilterModalMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         case WM_MEASUREITEM:
         case WM_HSCROLL:
         case WM_VSCROLL:
+        // A paint answered without painting would come back at once, for ever.
+        case WM_PAINT:
             return false;
         case WM_COMMAND:
             return FilterTrackingCommand(wParam, lParam, result);
@@ -189,6 +192,9 @@ bool HandleCommonWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         return false;
     }
     switch (message) {
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            return HandleOwnerDrawnMenuMessage(message, lParam, result);
         case WM_ERASEBKGND:
             if (IsWhiteEraseActive()) FillWhite(window, reinterpret_cast<HDC>(wParam));
             return Answer(result, 1);
@@ -212,6 +218,9 @@ bool HandleControlColors(LRESULT* result, HWND, UINT message, WPARAM wParam, LPA
     if (settings.threeDLook == 0) return false;
     auto* dc = reinterpret_cast<HDC>(wParam);
     switch (message) {
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            return HandleOwnerDrawnMenuMessage(message, lParam, result);
         case WM_ERASEBKGND:
             return IsControlTracking() && Answer(result, 0);
         case WM_CTLCOLOREDIT: {

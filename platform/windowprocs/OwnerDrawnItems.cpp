@@ -2,9 +2,12 @@
 
 #include <string_view>
 
+#include "platform/menus/MenuItemPainter.h"
+#include "platform/menus/OwnerDrawnItemData.h"
 #include "platform/menus/RWinMenuBar.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/toolbox/Ctl3D.h"
+#include "winsys/api/WinControls.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinUser.h"
 
@@ -67,7 +70,55 @@ void DrawCheckMark(HDC dc, const RECT& rect, COLORREF colour) {
     DeleteObject(ToGdiObject(pen));
 }
 
+const OwnerDrawnItemData* ItemData(ULONG_PTR itemData) {
+    return reinterpret_cast<const OwnerDrawnItemData*>(itemData);
+}
+
+void MeasureItem(MEASUREITEMSTRUCT& measure) {
+    const OwnerDrawnItemData& data = *ItemData(measure.itemData);
+    if (data.kind == OwnerDrawnItemData::Kind::View)
+        MeasureMenuViewItem(*data.view, &measure.itemWidth, &measure.itemHeight);
+    else
+        MeasureOwnerDrawnMenuItem(*data.text, &measure.itemWidth, &measure.itemHeight);
+}
+
+void DrawItem(const DRAWITEMSTRUCT& draw) {
+    if (draw.itemAction != ODA_DRAWENTIRE && draw.itemAction != ODA_SELECT) return;
+    const OwnerDrawnItemData& data = *ItemData(draw.itemData);
+    if (data.kind == OwnerDrawnItemData::Kind::View) {
+        data.view->PaintMenuItem(draw.hDC, static_cast<int16_t>(draw.itemID), draw.rcItem,
+                                 draw.itemState == ODS_SELECTED);
+        return;
+    }
+    const MenuItemLook look{(draw.itemState & ODS_SELECTED) != 0,
+                            (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0,
+                            (draw.itemState & ODS_CHECKED) != 0};
+    DrawOwnerDrawnMenuItem(draw.hDC, draw.rcItem, *data.text, look);
+}
+
 }  // namespace
+
+void MeasureMenuViewItem(const MenuItemPainter& view, UINT* width, UINT* height) {
+    const int room = view.GetMenuItemWidth() - GetSystemMetrics(SM_CXMENUCHECK);
+    *width = static_cast<UINT>(room < 0 ? 0 : room);
+    *height = static_cast<UINT>(view.GetMenuItemHeight() < 0 ? 0 : view.GetMenuItemHeight());
+}
+
+bool HandleOwnerDrawnMenuMessage(UINT message, LPARAM lParam, LRESULT* result) {
+    if (message == WM_MEASUREITEM) {
+        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure.CtlType != ODT_MENU || measure.itemData == 0) return false;
+        MeasureItem(measure);
+    } else if (message == WM_DRAWITEM) {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw.CtlType != ODT_MENU || draw.itemData == 0) return false;
+        DrawItem(draw);
+    } else {
+        return false;
+    }
+    *result = TRUE;
+    return true;
+}
 
 void MeasureOwnerDrawnMenuItem(const RMenuItemText& item, UINT* width, UINT* height) {
     HDC dc = GetDC(nullptr);

@@ -2,6 +2,7 @@
 #include "winsys/api/WinDef.h"
 
 class RMenuItemText;
+class MenuItemPainter;
 
 // The owner-drawn text items of the program's menus (their item datum is an
 // RMenuItemText): a text, a tab and a shortcut column, drawn in the menu font with the
@@ -21,3 +22,12 @@ void MeasureOwnerDrawnMenuItem(const RMenuItemText& item, UINT* width, UINT* hei
 // Fills the item's rectangle and draws its check mark and both text columns.
 void DrawOwnerDrawnMenuItem(HDC dc, const RECT& rect, const RMenuItemText& item,
                             const MenuItemLook& look);
+
+// A view item measures the view's item width less the check mark's room by its height.
+void MeasureMenuViewItem(const MenuItemPainter& view, UINT* width, UINT* height);
+
+// WM_MEASUREITEM and WM_DRAWITEM of menu items whose datum is an OwnerDrawnItemData: text
+// items and view items are measured and drawn (a draw only for the whole item and its
+// selection). Answers whether the message was such a menu item's; other messages, items of
+// controls and items without a datum are left to the caller.
+bool HandleOwnerDrawnMenuMessage(UINT message, LPARAM lParam, LRESULT* result);

@@ -65,3 +65,22 @@ resource 'CMNU' (5000) {
         { "&Help Topics", command = 150 },
     },
 }
+
+// The two titles of a bar inside a window.
+resource 'CMNU' (40) {
+    menuID = 40,
+    title = "Tools",
+    items = {
+        { "Pen", command = 160 },
+        { "Brush", command = 161 },
+    },
+}
+
+resource 'CMNU' (41) {
+    menuID = 41,
+    title = "View",
+    items = {
+        { "Zoom", command = 170 },
+        { "Grid", command = 171 },
+    },
+}
