@@ -130,7 +130,8 @@ TEST_F(WindowProcsTest, TheModalFilterLetsOnlyWhatTheTrackingNeedsThrough) {
     };
     const Row rows[] = {
         {"nothing tracks", false, false, WM_PAINT, 0, 0, false, 0},
-        {"a paint while a control tracks", true, false, WM_PAINT, 0, 0, true, 0},
+        {"a paint while a control tracks", true, false, WM_PAINT, 0, 0, false, 0},
+        {"a key while a control tracks", true, false, WM_KEYDOWN, VK_LEFT, 0, true, 0},
         {"scrolling", true, false, WM_VSCROLL, 1, 0, false, 0},
         {"owner-drawn items", true, false, WM_DRAWITEM, 0, 0, false, 0},
         {"a click notification", true, false, WM_COMMAND, MAKEWPARAM(5, 0), 0x40, false, 0},
