@@ -20,6 +20,7 @@
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
@@ -51,6 +52,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses,
     InitDrawerUnit,
+    InitTableUnit,
 };
 
 // The resource file at a path in the program's (Win32) form; -43 when it cannot be there.

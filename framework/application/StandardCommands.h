@@ -49,6 +49,9 @@ class RPollEventsCommand final : public RApplicationCommand {
 public:
     static constexpr int32_t kPriority = 95;
     explicit RPollEventsCommand(RApplication* application);
+    // Runs at every turn of the loop: it cannot undo, changes nothing and notifies no one,
+    // so it skips the command handler's bookkeeping.
+    void Process() override { DoIt(); }
     void DoIt() override;
 };
 
