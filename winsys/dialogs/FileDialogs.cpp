@@ -13,6 +13,8 @@
 #include "winsys/api/WinFiles.h"
 #include "winsys/control/FileDialogScript.h"
 #include "winsys/gdi/Codepage1252.h"
+#include "winsys/messages/ModalLoop.h"
+#include "winsys/painting/HostAccess.h"
 
 namespace {
 
@@ -386,6 +388,34 @@ void Press(FileDialogRun& run, int control) {
                  reinterpret_cast<LPARAM>(GetDlgItem(target, control)));
 }
 
+// Without scripted answers and with a display, the user types the path: the frame shows a
+// name field with OK and Cancel (when its template has none) and runs until one is pressed.
+// The answer then takes the path a scripted one takes.
+void PromptForPath(FileDialogRun& run) {
+    RECT client{};
+    GetClientRect(run.frame, &client);
+    const int width = client.right - client.left;
+    if (GetDlgItem(run.frame, edt1) == nullptr) {
+        auto add = [&](const char* kind, const char* text, DWORD style, int id, int x, int y,
+                       int w, int h) {
+            return CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                                   run.frame, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                                   nullptr, nullptr);
+        };
+        add("STATIC", "File name:", SS_LEFT, -1, 10, 10, width - 20, 18);
+        HWND field = add("EDIT", run.name.c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, edt1,
+                         10, 32, width - 20, 22);
+        add("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, width - 180, 66, 80, 26);
+        add("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, width - 90, 66, 80, 26);
+        SetFocus(field);
+    }
+    ShowWindow(run.frame, SW_SHOW);
+    const ModalLoopEnd end = RunModalLoop(
+        run.frame, MSGF_DIALOGBOX, [&] { return run.ended; },
+        [&](MSG* message) { return IsDialogMessageA(run.frame, message) != FALSE; });
+    if (end == ModalLoopEnd::NoInput && !run.ended && IsWindow(run.frame)) Press(run, IDCANCEL);
+}
+
 void TakeAnswers(FileDialogRun& run) {
     while (!run.ended && !gAnswers.empty() && IsWindow(run.frame)) {
         const FileDialogAnswer answer = gAnswers.front();
@@ -405,6 +435,12 @@ void TakeAnswers(FileDialogRun& run) {
     }
     // With no answer left the dialog is cancelled.
     if (!run.ended && IsWindow(run.frame)) Press(run, IDCANCEL);
+}
+
+// Scripted answers, else the user's on a display, else Cancel.
+void Answer(FileDialogRun& run) {
+    if (gAnswers.empty() && HasDisplay()) return PromptForPath(run);
+    TakeAnswers(run);
 }
 
 BOOL RunFileDialog(LPOPENFILENAMEA dialog, bool save) {
@@ -430,7 +466,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA dialog, bool save) {
     if (HWND field = GetDlgItem(run.frame, edt1)) SetWindowTextA(field, run.name.c_str());
     if (!run.explorer) ShowFolder(run);
     TellHook(run, CDN_INITDONE, nullptr, 0, 0);
-    TakeAnswers(run);
+    Answer(run);
     if (IsWindow(run.frame)) DestroyWindow(run.frame);
     return run.chosen ? TRUE : FALSE;
 }

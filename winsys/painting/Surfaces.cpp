@@ -39,6 +39,10 @@ void Resize(WindowSurface& surface, int32_t width, int32_t height) {
 
 }  // namespace
 
+bool HasDisplay() {
+    return installedHost != nullptr;
+}
+
 WindowHost& CurrentHost() {
     static HeadlessHost headless;
     return installedHost != nullptr ? *installedHost : headless;

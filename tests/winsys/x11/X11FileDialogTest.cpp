@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/winsys/x11/X11HostFixture.h"
+#include "winsys/api/Windows.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// The one top-level X window mapped on the display (the dialog); 0 until it is mapped.
+Window FindMappedTopLevel(Display* display) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// Acts as the user from a thread of its own while the program waits in the dialog: once
+// the dialog shows, types the keys into it.
+void TypeIntoDialog(Display* user, const std::string& keys, KeySym last) {
+    Window dialog = 0;
+    for (int tries = 0; tries < 500 && dialog == 0; ++tries) {
+        dialog = FindMappedTopLevel(user);
+        if (dialog == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (dialog == 0) return;
+    XSetInputFocus(user, dialog, RevertToParent, CurrentTime);
+    auto press = [&](KeySym keysym) {
+        KeyCode key = XKeysymToKeycode(user, keysym);
+        XTestFakeKeyEvent(user, key, True, 0);
+        XTestFakeKeyEvent(user, key, False, 0);
+    };
+    for (char c : keys) press(static_cast<KeySym>(c));
+    press(last);
+    XFlush(user);
+}
+
+class X11FileDialogTest : public X11HostTest {
+protected:
+    OPENFILENAMEA Dialog(const char* title) {
+        OPENFILENAMEA dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.lpstrFile = path_;
+        dialog.nMaxFile = sizeof path_;
+        dialog.lpstrTitle = title;
+        dialog.Flags = OFN_EXPLORER;
+        return dialog;
+    }
+
+    char path_[MAX_PATH] = "";
+};
+
+// Unscripted on a display, the open dialog is a prompt the user types a path into.
+TEST_F(X11FileDialogTest, UnscriptedTheUserTypesThePathAndPressesReturn) {
+    OPENFILENAMEA dialog = Dialog("Pick one");
+    std::thread user(TypeIntoDialog, user_, std::string("notes"), XK_Return);
+    const BOOL chosen = GetOpenFileNameA(&dialog);
+    user.join();
+    EXPECT_TRUE(chosen);
+    const std::string path = path_;
+    EXPECT_EQ(path.substr(path.size() - 5), "notes");
+}
+
+TEST_F(X11FileDialogTest, EscapeCancelsThePrompt) {
+    OPENFILENAMEA dialog = Dialog("Save here");
+    std::thread user(TypeIntoDialog, user_, std::string(), XK_Escape);
+    const BOOL chosen = GetSaveFileNameA(&dialog);
+    user.join();
+    EXPECT_FALSE(chosen);
+}
+
+}  // namespace
