@@ -16,3 +16,6 @@ resource 'STR#' (5401, "Duration units") {
 resource 'STR#' (131, "Time format") {
     /* 1 */ "%I:%M:%S %p",
 }
+
+// The program's name: the frame window's title.
+resource 'STR ' (128, "Application name") { "Velmora" }

@@ -6,6 +6,7 @@
 #include "foundation/events/MouseTracking.h"
 #include "foundation/events/RFailureAlertCommand.h"
 #include "foundation/failure/FailureAlert.h"
+#include "foundation/files/RFileSpec.h"
 #include "foundation/memory/SystemBlocks.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
@@ -60,6 +61,9 @@ FoundationHooks DefaultFoundationHooks() {
         [](int16_t, int32_t) {},
         [] { return true; },
         TrackMouseActionLoop,
+        [] { return false; },
+        [] { return static_cast<RWindow*>(nullptr); },
+        [](int16_t) { GetFoundationHooks().alerts.beep(); },
     };
     hooks.input = {
         [] { return uint32_t{0}; },
@@ -108,6 +112,20 @@ FoundationHooks DefaultFoundationHooks() {
         [](int32_t) {},
     };
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
+    hooks.shell = {
+        [] {},
+        [] { return std::string(); },
+        [](bool, bool) {},
+        [](bool) {},
+        [] {},
+        [](int16_t, int16_t) {},
+        [](bool) {},
+        [](RFileSpec*) { return int32_t{0}; },
+        [](int32_t, std::vector<RFileSpec*>& files, uint32_t) {
+            for (RFileSpec* file : files) delete file;
+            files.clear();
+        },
+    };
     return hooks;
 }
 

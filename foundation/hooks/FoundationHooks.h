@@ -23,6 +23,7 @@ class RMenuBar;
 class RMouseAction;
 class RNativeWindow;
 class RViewInterface;
+class RWindow;
 struct UITextStyle;
 
 // Every call that the Foundation makes upward, into the layers built on it. Each hook is
@@ -49,6 +50,12 @@ struct ApplicationHooks {
     // Tracks the mouse from the press to the release; see TrackMouseActionLoop.
     RMouseAction* (*trackMouseAction)(const LongPoint& start, ShortPoint hysteresis,
                                       RMouseAction* action);
+    // While the front window runs a modal loop or a platform dialog is up. Default: false.
+    bool (*isQuitBlocked)();
+    // The front window that does not float. Default: none.
+    RWindow* (*getFrontWindow)();
+    // The system beep of a kind. Default: the alert hooks' beep.
+    void (*beep)(int16_t kind);
 };
 
 // What handlers and mouse actions read of the machine. Defaults: tick 0, the mouse at
@@ -182,6 +189,25 @@ struct GlobalBlockHooks {
     // Both ignore an address that is no block of theirs.
     void (*free)(void* address);
     size_t (*size)(void* address);
+// What the platform shell and the frame window need of the application: its resource
+// files, its name, its quit and foreground state, its document kinds and the open
+// requests of dropped files. Defaults: nothing opened, no name, quitting succeeds,
+// every file of kind 0, open requests freed unposted.
+struct ShellHooks {
+    // Opens the resource data file chain; raises when the data file is missing.
+    void (*openResourceFiles)();
+    std::string (*getApplicationName)();
+    void (*setForeground)(bool foreground, bool activate);
+    void (*setQuitting)(bool quitting);
+    // The application's quit; raises when the application refuses to end.
+    void (*quit)();
+    // Remembers the frame's client width and height.
+    void (*setFrameClientSize)(int16_t width, int16_t height);
+    void (*invalidateAllWindows)(bool erase);
+    // The document kind that opens the file.
+    int32_t (*getOpenKind)(RFileSpec* file);
+    // Posts one open request of the kind for the files (taking them over) with their type.
+    void (*postOpenDocuments)(int32_t kind, std::vector<RFileSpec*>& files, uint32_t type);
 };
 
 struct FoundationHooks {
@@ -197,6 +223,7 @@ struct FoundationHooks {
     SceneHooks scene;
     ClipboardHooks clipboard;
     GlobalBlockHooks globalBlocks;
+    ShellHooks shell;
 };
 
 // The hooks in use; assign a field to replace one.

@@ -215,16 +215,28 @@ int16_t CountMenuItems(int16_t menuID) {
     return 0;
 }
 
-int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int16_t v) {
+RMenuBar* MakeActivePopUpMenuBar() {
     delete gMenus.activePopUp;
+    RMenuBar* bar = FailIfNull(GetFoundationHooks().menus.newMenuBar(false));
+    if (bar == nullptr) return nullptr;
+    gMenus.activePopUp = bar;
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            SetMenuBarListed(bar, true);
+            bar->Reset(nullptr, false);
+        })) {
+        delete bar;
+        RaiseFailure(failure->code, failure->message);
+    }
+    return bar;
+}
+
+int32_t PopUpResourceMenu(int16_t menuID, RNativeWindow* window, int16_t h, int16_t v) {
     const MenuHooks& services = GetFoundationHooks().menus;
-    RMenuBar* bar = FailIfNull(services.newMenuBar(false));
+    RMenuBar* bar = MakeActivePopUpMenuBar();
     if (bar == nullptr) return 0;
     // The bar goes when the menu closes or a failure passes, unless a pop-up shown from
     // inside the menu set-up has already replaced it.
     ActivePopUpScope scope(bar);
-    SetMenuBarListed(bar, true);
-    bar->Reset(nullptr, false);
     RResourceHandle* menu = GetResource(kCommandMenuType, menuID);
     if (menu == nullptr) {
         RaiseFailure(kFailNullObject);

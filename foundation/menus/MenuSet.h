@@ -25,6 +25,9 @@ void SetMainMenuBar(RMenuBar* bar);
 RMenuBar* GetPopUpMenuBar();
 // Null unless a resource menu is being shown as a pop-up.
 RMenuBar* GetActivePopUpMenuBar();
+// Deletes the active pop-up bar, if any, and makes a new one active in its place: a bar of
+// the platform's factory, listed and reset. It stays active until it is deleted.
+RMenuBar* MakeActivePopUpMenuBar();
 
 // Takes the bar out of the list; listed puts it back, in front when it is the main bar,
 // else at the end.

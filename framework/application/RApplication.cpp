@@ -1,12 +1,16 @@
 #include "framework/application/RApplication.h"
 
+#include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/memory/Memory.h"
+#include "framework/windows/RWindow.h"
+#include "framework/windows/WindowList.h"
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ToolboxClient.h"
+#include "platform/windows/RWinNativeWindow.h"
 
 namespace {
 
@@ -17,6 +21,31 @@ class ToolboxClientBridge final : public RToolboxClient {
 public:
     void RequestCursorUpdate() override { gApplication->RequestCursorUpdate(); }
     void ClearFocus() override { gApplication->ClearFocus(); }
+    RWindow* FindWindowObject(HWND handle) override {
+        PointerList& list = GetWindowList();
+        for (int32_t i = 1; i <= list.Count(); ++i) {
+            auto* window = static_cast<RWindow*>(list.At(i));
+            auto* native = dynamic_cast<RWinNativeWindow*>(window->GetNativeWindow());
+            if (native != nullptr && native->GetHandle() == handle) return window;
+        }
+        return nullptr;
+    }
+    REventHandler* GetWindowTarget(RWindow* window) override { return window->GetTarget(); }
+    int16_t GetWindowContextMenuID(RWindow* window) override {
+        if (int16_t id = window->GetContextMenuID(); id != -1) return id;
+        for (RView* view = window->GetTarget(); view != nullptr; view = view->GetSuperview())
+            if (int16_t id = view->GetContextMenuID(); id != -1) return id;
+        return -1;
+    }
+    bool GetWindowSizeLimits(RWindow* window, ShortRect* limits) override {
+        window->GetSizeLimits(limits);
+        return true;
+    }
+    bool GetWindowGrowBox(RWindow* window, ShortRect* rect) override {
+        if (!window->HasGrowBox()) return false;
+        window->GetGrowBoxRect(rect);
+        return true;
+    }
 };
 
 ToolboxClientBridge gToolboxBridge;

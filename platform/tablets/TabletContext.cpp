@@ -11,14 +11,15 @@ uint16_t lastPressure = kNoPressure;
 
 }  // namespace
 
-void OpenTabletContext(HWND frame) {
+HCTX OpenTabletContext(HWND frame) {
     LOGCONTEXTA context{};
-    if (!WTInfoA(WTI_DEFSYSCTX, 0, &context)) return;
+    if (!WTInfoA(WTI_DEFSYSCTX, 0, &context)) return nullptr;
     context.lcPktMode = 0;
     context.lcOptions |= CXO_MESSAGES;
     context.lcPktData = PK_NORMAL_PRESSURE;
     context.lcMoveMask = PK_NORMAL_PRESSURE;
     tabletContext = WTOpenA(frame, &context, TRUE);
+    return tabletContext;
 }
 
 void TakeTabletPacket(WPARAM serial, LPARAM context) {

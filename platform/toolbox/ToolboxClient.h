@@ -1,6 +1,10 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/geometry/ShortRect.h"
 #include "winsys/api/WinDef.h"
 
+class REventHandler;
 class RString;
 class RWindow;
 
@@ -19,6 +23,16 @@ public:
     virtual void GetProgramFolder(RString& folder);
     // The program's window whose native window has the handle; null for foreign windows.
     virtual RWindow* FindWindowObject(HWND) { return nullptr; }
+    // The handler that receives the window's keys and commands; null for none.
+    virtual REventHandler* GetWindowTarget(RWindow*) { return nullptr; }
+    // The 'CMNU' of the window's context menu: its own, else the first one found from its
+    // target up through the target's superviews; -1 for none.
+    virtual int16_t GetWindowContextMenuID(RWindow*) { return -1; }
+    // The window's smallest (top, left) and largest (bottom, right) height and width; false
+    // when the client has none.
+    virtual bool GetWindowSizeLimits(RWindow*, ShortRect*) { return false; }
+    // The grow box in the window's client pixels; false when the window has none.
+    virtual bool GetWindowGrowBox(RWindow*, ShortRect*) { return false; }
     // Forgets the drawing focus after the focused view is gone.
     virtual void ClearFocus();
 };

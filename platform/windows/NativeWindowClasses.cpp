@@ -4,6 +4,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "platform/windowprocs/WindowProcedures.h"
 #include "platform/windows/RNativeWindow.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinMessages.h"
@@ -18,7 +19,7 @@ constexpr const char* kFloatClass = "FloatWindow";
 
 bool gReparenting = false;
 
-// Until the program's own window procedures exist: attach the handle, else the default.
+// Until the floating windows' own procedure exists: attach the handle, else the default.
 LRESULT NativeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     bool document = IsDocumentWindowClass(window);
     if (message == WM_NCCREATE) {
@@ -38,9 +39,12 @@ LRESULT NativeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 struct ClassSlot {
     const char* name;
     int pointerSlots;
+    WNDPROC procedure;
 };
 
-constexpr ClassSlot gClasses[] = {{kDocumentClass, 1}, {kDialogClass, 1}, {kFloatClass, 3}};
+constexpr ClassSlot gClasses[] = {{kDocumentClass, 1, DocumentWindowProc},
+                                  {kDialogClass, 1, PlainWindowProc},
+                                  {kFloatClass, 3, NativeWindowProc}};
 
 const ClassSlot* SlotOfKind(int16_t kind) {
     switch (kind) {
@@ -64,7 +68,7 @@ const char* RegisterNativeWindowClass(int16_t kind) {
     if (GetClassInfoA(GetProgramInstance(), slot->name, &existing) == FALSE) {
         WNDCLASSA windowClass{};
         windowClass.style = CS_OWNDC | CS_DBLCLKS;
-        windowClass.lpfnWndProc = NativeWindowProc;
+        windowClass.lpfnWndProc = slot->procedure;
         windowClass.cbWndExtra = slot->pointerSlots * static_cast<int>(sizeof(LONG_PTR));
         windowClass.hInstance = GetProgramInstance();
         windowClass.lpszClassName = slot->name;

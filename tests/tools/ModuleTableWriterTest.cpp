@@ -41,4 +41,17 @@ TEST(ModuleTableWriter, TrailingBlanksLeaveTypeNamesAndNegativeIdsAreRefused) {
     EXPECT_THROW(rescomp::WriteModuleTable({Resource("COMP", -1, "")}), rescomp::CompileError);
 }
 
+// A named resource is found by its name, kept once with the type names.
+TEST(ModuleTableWriter, NamedResourcesCarryTheirNamesOffsetInTheIdField) {
+    CompiledResource named = Resource("ICON", 1, "i");
+    named.name = "AppIcon";
+    std::string table = rescomp::WriteModuleTable({named, Resource("ICON", 2, "")});
+    std::string expected = "VRS1" + Little32(2) +  //
+                           Little32(40) + Little32(0x80000000u | 45) + Little32(53) +
+                           Little32(1) +                                              //
+                           Little32(40) + Little32(2) + Little32(54) + Little32(0) +  //
+                           std::string("ICON\0AppIcon\0", 13) + "i";
+    EXPECT_EQ(table, expected);
+}
+
 }  // namespace

@@ -22,8 +22,9 @@ struct ICONINFO {
     HBITMAP hbmColor;
 };
 
-// The shared handle of a standard icon (32 x 32); null (ERROR_RESOURCE_NAME_NOT_FOUND)
-// for any other name, and for every name with an instance, which holds no icons here.
+// Without an instance, the shared handle of a standard icon (32 x 32); with one, the icon
+// of the module's "ICON" resource of that name or number (docs/module-resources.md).
+// Null (ERROR_RESOURCE_NAME_NOT_FOUND) for any other name.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // An icon of the colour bitmap's size: pixels whose mask bit is set keep the destination
 // (combined by XOR with the colour), the others take the colour. The bitmaps are copied

@@ -42,6 +42,9 @@ HGLOBAL GlobalHandle(const void* address);
 // The page file is a budget: blocks are refused once they would hold more than it, and
 // the available page file is the budget less what the blocks hold. The budget is a
 // fraction of the machine's available memory unless set (winsys/control/MemoryBudget.h).
+
+// The machine's memory as the program sees it; the address space is what the process's
+// limit (or the 47-bit user space without one) leaves beside what it maps already.
 struct MEMORYSTATUS {
     DWORD dwLength;
     DWORD dwMemoryLoad;

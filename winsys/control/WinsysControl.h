@@ -51,6 +51,10 @@ const std::vector<UINT>& RecordedBeeps();
 // The strings of a module's string table, as its resources would hold them.
 void SetModuleString(HINSTANCE module, UINT id, const std::string& text);
 
+// The system version that GetVersion and GetVersionExA report (4.00 of the NT platform
+// by default), so that the branches for older systems can be tried.
+void ReportSystemVersion(DWORD major, DWORD minor, DWORD platformId);
+
 // The dialog base units that GetDialogBaseUnits answers (8 x 16 by default).
 void SetDialogBaseUnits(int width, int height);
 

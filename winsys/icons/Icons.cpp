@@ -9,6 +9,7 @@
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinIcons.h"
+#include "winsys/api/WinModules.h"
 #include "winsys/system/StateReset.h"
 
 namespace {
@@ -86,9 +87,35 @@ std::vector<COLORREF> ReadPixels(HBITMAP bitmap, int* width, int* height) {
 
 }  // namespace
 
+// A module's "ICON" resource: a one-bit image and mask of 32 x 32, rows of four bytes
+// from the top, the high bit leftmost (docs/module-resources.md). Null when the data is
+// shorter.
+HICON ModuleIcon(HINSTANCE instance, LPCSTR name) {
+    constexpr size_t kPlaneBytes = kStandardSize * kStandardSize / 8;
+    HRSRC resource = FindResourceA(instance, name, "ICON");
+    if (resource == nullptr || SizeofResource(instance, resource) < 2 * kPlaneBytes) return nullptr;
+    const auto* bits = static_cast<const uint8_t*>(LockResource(LoadResource(instance, resource)));
+    IconPixels icon;
+    icon.width = icon.height = kStandardSize;
+    icon.shared = true;
+    for (size_t pixel = 0; pixel < kPlaneBytes * 8; ++pixel) {
+        const int bit = 7 - static_cast<int>(pixel % 8);
+        const bool ink = (bits[pixel / 8] >> bit & 1) != 0;
+        const bool opaque = (bits[kPlaneBytes + pixel / 8] >> bit & 1) != 0;
+        icon.keep.push_back(!opaque);
+        icon.colors.push_back(!opaque || ink ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    }
+    return Enter(std::move(icon));
+}
+
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     const auto id = reinterpret_cast<uintptr_t>(name);
-    if (instance != nullptr || !IS_INTRESOURCE(name) || id < kFirstStandard || id > kLastStandard) {
+    if (instance != nullptr) {
+        HICON icon = ModuleIcon(instance, name);
+        if (icon == nullptr) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return icon;
+    }
+    if (!IS_INTRESOURCE(name) || id < kFirstStandard || id > kLastStandard) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }

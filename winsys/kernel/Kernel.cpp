@@ -1,16 +1,31 @@
 #include <cstring>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/control/WinsysControl.h"
+#include "winsys/system/StateReset.h"
 
 namespace {
 
 DWORD lastError = ERROR_SUCCESS;
 
-constexpr DWORD kMajorVersion = 4;
-constexpr DWORD kMinorVersion = 0;
+struct ReportedVersion {
+    DWORD major = 4;
+    DWORD minor = 0;
+    DWORD platformId = VER_PLATFORM_WIN32_NT;
+};
 constexpr DWORD kBuildNumber = 1381;
 
+ReportedVersion version;
+
 }  // namespace
+
+void ReportSystemVersion(DWORD major, DWORD minor, DWORD platformId) {
+    version = ReportedVersion{major, minor, platformId};
+}
+
+void ResetReportedVersion() {
+    version = ReportedVersion{};
+}
 
 DWORD GetLastError() {
     return lastError;
@@ -20,7 +35,7 @@ void SetLastError(DWORD error) {
 }
 
 DWORD GetVersion() {
-    return kMajorVersion | (kMinorVersion << 8) | (kBuildNumber << 16);
+    return version.major | (version.minor << 8) | (kBuildNumber << 16);
 }
 
 BOOL GetVersionExA(OSVERSIONINFOA* info) {
@@ -28,10 +43,10 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    info->dwMajorVersion = kMajorVersion;
-    info->dwMinorVersion = kMinorVersion;
+    info->dwMajorVersion = version.major;
+    info->dwMinorVersion = version.minor;
     info->dwBuildNumber = kBuildNumber;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    info->dwPlatformId = version.platformId;
     std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
     return TRUE;
 }

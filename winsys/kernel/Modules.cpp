@@ -1,4 +1,6 @@
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -98,10 +100,25 @@ FARPROC FindExport(InProcessModule& module, LPCSTR procName) {
     return nullptr;
 }
 
-// A bare name (no folder, no extension) is a Windows library searched for in the
-// system's folders; none of those exist here, so no folder is searched for it.
-bool IsBareName(const char* fileName) {
-    return std::strpbrk(fileName, "/\\:.") == nullptr;
+// A Windows library named without a folder ("DDRAW.DLL", "Wintab32") would be searched
+// for in the program's, the current and the path's folders; none of those libraries
+// exist here, so no folder (nor the dynamic loader's search) is ever tried for one.
+bool IsBareWindowsLibraryName(const char* fileName) {
+    if (std::strpbrk(fileName, "/\\:") != nullptr) return false;
+    const char* extension = std::strrchr(fileName, '.');
+    return extension == nullptr || NamesEqualIgnoringCase(extension, ".dll");
+}
+
+// A string of the module's table: resource "STR" of the string's number, a counted text.
+bool ReadTableString(HMODULE module, UINT id, std::string& text) {
+    if (id > 0xFFFF) return false;
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "STR");
+    if (resource == nullptr) return false;
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, resource)));
+    DWORD size = SizeofResource(module, resource);
+    if (data == nullptr || size == 0 || data[0] > size - 1) return false;
+    text.assign(reinterpret_cast<const char*>(data + 1), data[0]);
+    return true;
 }
 
 Library* FindLibrary(HMODULE module) {
@@ -117,7 +134,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
         return nullptr;
     }
     if (InProcessModule* module = FindInProcess(fileName)) return LoadInProcess(module);
-    if (IsBareName(fileName)) {
+    if (IsBareWindowsLibraryName(fileName)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -164,6 +181,14 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
 }
 
 bool ModuleFilePath(HMODULE module, std::string& posixPath) {
+    // The program's own resources are linked into its executable.
+    if (HandleNumber(module) == kProgramInstance) {
+        char executable[PATH_MAX];
+        ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable - 1);
+        if (length <= 0) return false;
+        posixPath.assign(executable, static_cast<size_t>(length));
+        return true;
+    }
     Library* library = FindLibrary(module);
     if (library == nullptr) return false;
     posixPath = library->path;
@@ -216,13 +241,16 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int capacity) {
     }
     buffer[0] = 0;
     uintptr_t module = instance != nullptr ? HandleNumber(instance) : kProgramInstance;
+    std::string text;
     auto found = modules.strings.find({module, id});
-    if (found == modules.strings.end()) {
+    if (found != modules.strings.end()) {
+        text = found->second;
+    } else if (!ReadTableString(reinterpret_cast<HMODULE>(module), id, text)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return 0;
     }
-    size_t length = std::min(found->second.size(), static_cast<size_t>(capacity - 1));
-    std::memcpy(buffer, found->second.data(), length);
+    size_t length = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, text.data(), length);
     buffer[length] = 0;
     return static_cast<int>(length);
 }

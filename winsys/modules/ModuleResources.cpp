@@ -56,8 +56,10 @@ void ForgetModuleResources(uintptr_t module) {
     tables.erase(module);
 }
 
+// The program's own table stays: its executable does not change while it runs.
 void ResetModuleResources() {
-    tables.clear();
+    std::erase_if(
+        tables, [](const auto& entry) { return entry.first != Number(GetModuleHandleA(nullptr)); });
 }
 
 const ModuleResourceTable* TableOf(HMODULE module) {

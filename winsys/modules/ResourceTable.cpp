@@ -11,6 +11,7 @@ namespace {
 constexpr uint8_t kMagic[4] = {'V', 'R', 'S', '1'};
 constexpr uint64_t kHeaderSize = 8;
 constexpr uint64_t kEntrySize = 16;
+constexpr uint32_t kNamedResource = 0x80000000;
 
 uint32_t ReadLittle32(std::span<const uint8_t> bytes, uint64_t offset) {
     return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
@@ -43,17 +44,30 @@ std::optional<ModuleResourceTable> ModuleResourceTable::Parse(std::span<const ui
         uint32_t id = ReadLittle32(bytes, at + 4);
         uint32_t offset = ReadLittle32(bytes, at + 8);
         uint32_t size = ReadLittle32(bytes, at + 12);
-        if (!type || type->empty() || id > 0xFFFF || offset > bytes.size() ||
-            size > bytes.size() - offset)
+        std::optional<std::string> name = std::string();
+        if ((id & kNamedResource) != 0) name = ReadText(bytes, id & ~kNamedResource);
+        bool named = (id & kNamedResource) != 0;
+        if (!type || type->empty() || !name || (named && name->empty()) ||
+            (!named && id > 0xFFFF) || offset > bytes.size() || size > bytes.size() - offset)
             return std::nullopt;
-        table.entries_.push_back({std::move(*type), static_cast<uint16_t>(id), offset, size});
+        table.entries_.push_back({std::move(*type), std::move(*name),
+                                  named ? uint16_t{0} : static_cast<uint16_t>(id), offset, size});
     }
     return table;
 }
 
 const ModuleResourceTable::Entry* ModuleResourceTable::Find(const char* type, uint16_t id) const {
     for (const Entry& entry : entries_)
-        if (entry.id == id && strcasecmp(entry.type.c_str(), type) == 0) return &entry;
+        if (entry.name.empty() && entry.id == id && strcasecmp(entry.type.c_str(), type) == 0)
+            return &entry;
+    return nullptr;
+}
+
+const ModuleResourceTable::Entry* ModuleResourceTable::FindNamed(const char* type,
+                                                                 const char* name) const {
+    for (const Entry& entry : entries_)
+        if (strcasecmp(entry.name.c_str(), name) == 0 && strcasecmp(entry.type.c_str(), type) == 0)
+            return &entry;
     return nullptr;
 }
 

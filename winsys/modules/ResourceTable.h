@@ -12,6 +12,8 @@ class ModuleResourceTable {
 public:
     struct Entry {
         std::string type;
+        // Named resources have a name and no number.
+        std::string name;
         uint16_t id;
         uint32_t offset;
         uint32_t size;
@@ -22,6 +24,8 @@ public:
 
     // Types compare without regard to case.
     const Entry* Find(const char* type, uint16_t id) const;
+    // Names compare without regard to case too.
+    const Entry* FindNamed(const char* type, const char* name) const;
     bool HasType(const char* type) const;
     const std::vector<Entry>& Entries() const { return entries_; }
     bool Holds(const Entry* entry) const;

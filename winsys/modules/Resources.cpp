@@ -38,7 +38,7 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     const Entry* entry =
         IS_INTRESOURCE(name)
             ? table->Find(type, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
-            : nullptr;
+            : (name != nullptr && name[0] != 0 ? table->FindNamed(type, name) : nullptr);
     if (entry == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
@@ -81,7 +81,7 @@ BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA procedure,
     // A snapshot of the ids, so that a procedure that frees the module ends the walk safely.
     std::vector<uint16_t> ids;
     for (const Entry& entry : table->Entries())
-        if (table->Find(type, entry.id) == &entry) ids.push_back(entry.id);
+        if (entry.name.empty() && table->Find(type, entry.id) == &entry) ids.push_back(entry.id);
     for (uint16_t id : ids) {
         LPSTR name = const_cast<LPSTR>(MAKEINTRESOURCEA(id));
         if (!procedure(module, type, name, parameter)) return TRUE;

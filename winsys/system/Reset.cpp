@@ -27,6 +27,7 @@ void ResetWinsys() {
     ResetColorDialog();
     ResetSystemColours();
     ResetModules();
+    ResetReportedVersion();
     ResetHelp();
     ResetDialogBaseUnits();
     ResetSystemMenus();

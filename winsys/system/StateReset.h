@@ -16,6 +16,7 @@ void ResetRecords();
 void ResetDrops();
 void ResetMdiClients();
 void ResetModules();
+void ResetReportedVersion();
 void ResetHelp();
 void ResetDialogBaseUnits();
 void ResetClipboard();

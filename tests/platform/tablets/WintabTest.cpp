@@ -78,7 +78,7 @@ TEST_F(WintabTest, WithoutATabletEveryStubAnswersZero) {
     EXPECT_EQ(WTClose(kContext), FALSE);
     EXPECT_EQ(WTPacketsGet(kContext, 1, &packet), 0);
     EXPECT_EQ(WTPacket(kContext, 1, &packet), FALSE);
-    OpenTabletContext(MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200));
+    EXPECT_EQ(OpenTabletContext(MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200)), nullptr);
     EXPECT_EQ(PollTabletValue(), 0xFFFF);
     TakeTabletPacket(3, LPARAM(kContext));
     EXPECT_EQ(LastTabletPressure(), 0xFFFF);
@@ -86,7 +86,7 @@ TEST_F(WintabTest, WithoutATabletEveryStubAnswersZero) {
 
 TEST_F(WintabTest, ATabletsPressureIsPolledAndBoundEntriesStayBound) {
     InstallTablet();
-    OpenTabletContext(MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200));
+    EXPECT_EQ(OpenTabletContext(MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200)), kContext);
     EXPECT_STREQ(tablet.opened.lcName, "Scripted");
     EXPECT_EQ(tablet.opened.lcPktMode, 0u);
     EXPECT_TRUE(tablet.opened.lcOptions & CXO_MESSAGES);

@@ -125,6 +125,19 @@ TEST_F(ModuleResourcesTest, MalformedFilesAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// A resource with a name has no number: it is found by its name only, ignoring case.
+TEST_F(ModuleResourcesTest, NamedResourcesAreFoundByName) {
+    std::vector<uint8_t> bytes = OneEntryTable();
+    Put32(bytes, 12, 0x80000000u | 24);
+    std::optional<ModuleResourceTable> table = ModuleResourceTable::Parse(bytes);
+    ASSERT_TRUE(table);
+    const ModuleResourceTable::Entry* entry = table->FindNamed("AB", "ab");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->size, 3u);
+    EXPECT_EQ(table->FindNamed("AB", "abc"), nullptr);
+    EXPECT_EQ(table->Find("AB", 0), nullptr);
+}
+
 TEST_F(ModuleResourcesTest, TableEntriesMustLieInsideTheTable) {
     std::optional<ModuleResourceTable> good = ModuleResourceTable::Parse(OneEntryTable());
     ASSERT_TRUE(good);
@@ -138,10 +151,15 @@ TEST_F(ModuleResourcesTest, TableEntriesMustLieInsideTheTable) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"more entries than bytes", 4, 3},  {"name past the end", 8, 30},
-        {"id beyond 16 bits", 12, 0x10000}, {"data past the end", 16, 28},
-        {"size past the end", 20, 4},       {"size that wraps", 20, 0xFFFFFFFF},
+        {"more entries than bytes", 4, 3},
+        {"name past the end", 8, 30},
+        {"id beyond 16 bits", 12, 0x10000},
+        {"data past the end", 16, 28},
+        {"size past the end", 20, 4},
+        {"size that wraps", 20, 0xFFFFFFFF},
         {"name without its NUL", 8, 29},
+        {"resource name without its NUL", 12, 0x80000000u | 29},
+        {"empty resource name", 12, 0x80000000u | 26},
     };
     for (const Case& test : cases) {
         std::vector<uint8_t> table = OneEntryTable();

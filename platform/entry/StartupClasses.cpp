@@ -1,0 +1,33 @@
+#include "platform/entry/StartupClasses.h"
+
+#include "foundation/failure/Failure.h"
+#include "platform/toolbox/ShellWindows.h"
+#include "platform/tooltips/ToolTipWindow.h"
+#include "platform/windows/RWinNativeWindow.h"
+
+namespace {
+
+struct StartupClass {
+    const char* name;
+    void (*registerClass)();
+};
+
+// Native windows register their classes on first use and unregister them all at quit.
+const StartupClass kStartupClasses[] = {
+    {kToolTipClassName, RegisterToolTipClass},
+};
+
+}  // namespace
+
+bool RegisterStartupClasses() {
+    bool all = true;
+    for (const StartupClass& entry : kStartupClasses)
+        all = !CatchFailure(entry.registerClass).has_value() && all;
+    return all;
+}
+
+void UnregisterStartupClasses() {
+    for (const StartupClass& entry : kStartupClasses)
+        UnregisterClassA(entry.name, GetProgramInstance());
+    UnregisterWindowClasses();
+}
