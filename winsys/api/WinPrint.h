@@ -1,4 +1,5 @@
 #pragma once
+#include "winsys/api/WinControls.h"
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinMemory.h"
@@ -106,10 +107,9 @@ constexpr DWORD PD_RETURNDC = 0x00000100;
 constexpr DWORD PD_ENABLEPRINTHOOK = 0x00001000;
 constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
 
-// The printer combo box of the print dialog, and its notification that a choice was
-// taken.
+// The printer combo box of the print dialog (its notification that a choice was taken,
+// CBN_SELENDOK, is in WinControls.h).
 constexpr int cmb4 = 1139;
-constexpr WORD CBN_SELENDOK = 9;
 
 // The dialog is a window of class "#32770" whose child cmb4 holds the chosen printer's
 // name as its text. With PD_ENABLEPRINTHOOK its hook sees WM_INITDIALOG (lParam: the

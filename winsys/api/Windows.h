@@ -5,6 +5,7 @@
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinClipboard.h"
 #include "winsys/api/WinCom.h"
+#include "winsys/api/WinControls.h"
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/api/WinGDI.h"

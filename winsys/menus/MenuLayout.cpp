@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "winsys/api/WinControls.h"
 #include "winsys/windows/NonClient.h"
 #include "winsys/windows/WindowRecords.h"
 
@@ -94,36 +95,96 @@ std::vector<RECT> BarItemRects(HWND window, HMENU menu) {
     return rects;
 }
 
-std::vector<RECT> PopupItemRects(HMENU menu) {
-    std::vector<RECT> rects;
-    const MenuRecord* record = FindMenuRecord(menu);
-    if (record == nullptr) return rects;
-    const SIZE size = PopupSize(menu);
-    const int height = GetSystemMetrics(SM_CYMENU);
-    int y = 0;
-    for (const MenuItemRecord& item : record->items) {
-        const int itemHeight = item.IsSeparator() ? kSeparatorHeight : height;
-        rects.push_back({0, y, size.cx, y + itemHeight});
-        y += itemHeight;
-    }
-    return rects;
+namespace {
+
+constexpr int kColumnBarGap = 4;
+
+int PopupItemHeight(const MenuItemRecord& item) {
+    if ((item.type & MFT_OWNERDRAW) != 0) return static_cast<int>(item.measured.cy);
+    return item.IsSeparator() ? kSeparatorHeight : GetSystemMetrics(SM_CYMENU);
 }
 
-SIZE PopupSize(HMENU menu) {
+bool StartsColumn(const MenuItemRecord& item) {
+    return (item.type & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
+}
+
+}  // namespace
+
+// Items run down in columns; an item with a break starts the next column to the right
+// (after a gap with a bar for MFT_MENUBARBREAK). Every item of a column is as wide as the
+// widest.
+PopupLayout LayOutPopup(HMENU menu) {
+    PopupLayout layout;
     const MenuRecord* record = FindMenuRecord(menu);
-    if (record == nullptr) return {0, 0};
+    if (record == nullptr) return layout;
     MeasuringDC measuring;
+    int x = 0;
+    int y = 0;
+    size_t columnStart = 0;
     int label = 0;
     int shortcut = 0;
-    int height = 0;
-    for (const MenuItemRecord& item : record->items) {
-        height += item.IsSeparator() ? kSeparatorHeight : GetSystemMetrics(SM_CYMENU);
+    int ownerDrawn = 0;
+    auto closeColumn = [&](size_t end) {
+        int width = 2 * kPopupMargin + label + (shortcut > 0 ? kTabGap + shortcut : 0);
+        width = std::max(width, ownerDrawn);
+        for (size_t i = columnStart; i < end; ++i) {
+            layout.rects[i].left = x;
+            layout.rects[i].right = x + width;
+        }
+        layout.size.cx = x + width;
+        x += width;
+        label = shortcut = ownerDrawn = 0;
+        columnStart = end;
+    };
+    for (size_t i = 0; i < record->items.size(); ++i) {
+        const MenuItemRecord& item = record->items[i];
+        if (i > 0 && StartsColumn(item)) {
+            closeColumn(i);
+            if ((item.type & MFT_MENUBARBREAK) != 0) {
+                layout.bars.push_back(x + kColumnBarGap / 2);
+                x += kColumnBarGap;
+            }
+            y = 0;
+        }
+        const int height = PopupItemHeight(item);
+        layout.rects.push_back({0, y, 0, y + height});
+        y += height;
+        layout.size.cy = std::max<LONG>(layout.size.cy, y);
+        if ((item.type & MFT_OWNERDRAW) != 0) {
+            ownerDrawn = std::max(ownerDrawn, static_cast<int>(item.measured.cx) + kPopupMargin);
+            continue;
+        }
         const auto widths = PopupTextWidths(measuring.dc(), item);
         label = std::max(label, widths.first);
         shortcut = std::max(shortcut, widths.second);
     }
-    const int width = 2 * kPopupMargin + label + (shortcut > 0 ? kTabGap + shortcut : 0);
-    return {width, height};
+    closeColumn(record->items.size());
+    return layout;
+}
+
+std::vector<RECT> PopupItemRects(HMENU menu) {
+    return LayOutPopup(menu).rects;
+}
+
+SIZE PopupSize(HMENU menu) {
+    return LayOutPopup(menu).size;
+}
+
+void MeasureOwnerDrawnItems(HMENU menu, HWND owner) {
+    MenuRecord* record = FindMenuRecord(menu);
+    if (record == nullptr) return;
+    for (size_t i = 0; i < record->items.size(); ++i) {
+        const MenuItemRecord& item = record->items[i];
+        if ((item.type & MFT_OWNERDRAW) == 0) continue;
+        MEASUREITEMSTRUCT measure{
+            ODT_MENU, 0, item.id, 0, static_cast<UINT>(GetSystemMetrics(SM_CYMENU)), item.data};
+        SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        // The owner may have changed the menu meanwhile.
+        record = FindMenuRecord(menu);
+        if (record == nullptr || i >= record->items.size()) return;
+        record->items[i].measured = {static_cast<LONG>(measure.itemWidth),
+                                     static_cast<LONG>(measure.itemHeight)};
+    }
 }
 
 int ItemAt(const std::vector<RECT>& rects, POINT point) {

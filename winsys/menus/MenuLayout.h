@@ -16,6 +16,16 @@ std::vector<RECT> BarItemRects(HWND window, HMENU menu);
 std::vector<RECT> PopupItemRects(HMENU menu);
 // The client size a pop-up window needs.
 SIZE PopupSize(HMENU menu);
+// Both at once, with the x of each bar between columns.
+struct PopupLayout {
+    std::vector<RECT> rects;
+    SIZE size{0, 0};
+    std::vector<int> bars;
+};
+PopupLayout LayOutPopup(HMENU menu);
+// Owner-drawn items take the size their owner answers to WM_MEASUREITEM; asked each time
+// the menu opens.
+void MeasureOwnerDrawnItems(HMENU menu, HWND owner);
 // The index of the item under the point, -1 for none.
 int ItemAt(const std::vector<RECT>& rects, POINT point);
 // The character after the item's single "&", upper case; 0 when it has none.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "winsys/api/WinControls.h"
 #include "winsys/api/WinGDI.h"
 #include "winsys/menus/MenuLayout.h"
 
@@ -58,6 +59,22 @@ void DrawSubMenuArrow(HDC dc, const RECT& rect) {
     }
 }
 
+void DrawOwnerDrawnItem(HWND popup, HMENU menu, HDC dc, const MenuItemRecord& item,
+                        const RECT& rect) {
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item.id;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = ((item.state & MFS_HILITE) != 0 ? ODS_SELECTED : 0) |
+                     (item.IsGrayed() ? ODS_GRAYED : 0) |
+                     ((item.state & MFS_CHECKED) != 0 ? ODS_CHECKED : 0);
+    draw.hwndItem = reinterpret_cast<HWND>(menu);
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = item.data;
+    SendMessageA(GetWindow(popup, GW_OWNER), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+}
+
 void DrawPopupItem(HDC dc, const MenuItemRecord& item, const RECT& rect) {
     if (item.IsSeparator()) {
         const int middle = (rect.top + rect.bottom) / 2;
@@ -87,8 +104,21 @@ void PaintPopup(HWND window) {
     if (record != nullptr) {
         HGDIOBJ font = SelectMenuFont(dc);
         SetBkMode(dc, TRANSPARENT);
-        const std::vector<RECT> rects = PopupItemRects(menu);
-        for (size_t i = 0; i < rects.size(); ++i) DrawPopupItem(dc, record->items[i], rects[i]);
+        const PopupLayout layout = LayOutPopup(menu);
+        // The owner's drawing may change the menu: each item is looked up afresh.
+        for (size_t i = 0; i < layout.rects.size(); ++i) {
+            record = FindMenuRecord(menu);
+            if (record == nullptr || i >= record->items.size()) break;
+            const MenuItemRecord item = record->items[i];
+            if ((item.type & MFT_OWNERDRAW) != 0)
+                DrawOwnerDrawnItem(window, menu, dc, item, layout.rects[i]);
+            else
+                DrawPopupItem(dc, item, layout.rects[i]);
+        }
+        for (int x : layout.bars) {
+            FillWith(dc, {x - 1, 0, x, layout.size.cy}, COLOR_BTNSHADOW);
+            FillWith(dc, {x, 0, x + 1, layout.size.cy}, COLOR_BTNHIGHLIGHT);
+        }
         SelectObject(dc, font);
     }
     EndPaint(window, &paint);

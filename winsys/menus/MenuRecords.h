@@ -16,6 +16,7 @@ struct MenuItemRecord {
     std::string text;
     HBITMAP bitmap = nullptr;
     ULONG_PTR data = 0;
+    SIZE measured{0, 0};  // an owner-drawn item's size, as its owner last answered
 
     bool IsSeparator() const { return (type & MFT_SEPARATOR) != 0; }
     bool IsGrayed() const { return (state & MFS_GRAYED) != 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "winsys/menus/MenuLayout.h"
@@ -85,6 +86,7 @@ private:
     void CloseAll();
     void Select(size_t level, int index);
     void MoveSelection(int step);
+    bool MoveAcrossColumns(int direction);
     void Activate(size_t level, int index);
     void SendSelect(HMENU menu, int index, bool system, bool byMouse);
     // The level and item under a screen point; -1 level for the bar, -2 for nowhere.
@@ -232,6 +234,7 @@ void MenuTracker::OnKey(WPARAM key) {
         case VK_DOWN:
             return open_.empty() ? SelectTitle(title_, true) : MoveSelection(1);
         case VK_LEFT:
+            if (MoveAcrossColumns(-1)) return;
             if (open_.size() > 1) return CloseDeepest();
             if (InBarMode()) SelectTitle(title_ - 1, !open_.empty());
             return;
@@ -239,6 +242,7 @@ void MenuTracker::OnKey(WPARAM key) {
             const int index = open_.empty() ? -1 : HilitedIndex(open_.back().menu);
             const MenuItemRecord* item = open_.empty() ? nullptr : ItemOf(open_.back().menu, index);
             if (item != nullptr && item->subMenu != nullptr) return OpenSelectedSubMenu(true);
+            if (MoveAcrossColumns(1)) return;
             if (InBarMode()) SelectTitle(title_ + 1, !open_.empty());
             return;
         }
@@ -289,6 +293,8 @@ void MenuTracker::OpenPopup(HMENU menu, POINT at, bool system) {
         SendMessageA(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
                      MAKELPARAM(static_cast<WORD>(index), system ? TRUE : FALSE));
     }
+    if (done_ || FindMenuRecord(menu) == nullptr) return;
+    MeasureOwnerDrawnItems(menu, owner_);
     if (done_ || FindMenuRecord(menu) == nullptr) return;
     const SIZE size = PopupSize(menu);
     RECT rect{0, 0, size.cx, size.cy};
@@ -361,6 +367,38 @@ void MenuTracker::MoveSelection(int step) {
         if (IsSelectable(record->items[static_cast<size_t>(index)]))
             return Select(open_.size() - 1, index);
     }
+}
+
+// In a menu of several columns the arrows sideways go to the nearest item of the next
+// column; false when there is none that way.
+bool MenuTracker::MoveAcrossColumns(int direction) {
+    if (open_.empty()) return false;
+    const HMENU menu = open_.back().menu;
+    const int index = HilitedIndex(menu);
+    const std::vector<RECT> rects = PopupItemRects(menu);
+    if (index < 0 || index >= static_cast<int>(rects.size())) return false;
+    const RECT& from = rects[static_cast<size_t>(index)];
+    int best = -1;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const bool beyond =
+            direction > 0 ? rects[i].left >= from.right : rects[i].right <= from.left;
+        const MenuItemRecord* item = ItemOf(menu, static_cast<int>(i));
+        if (!beyond || item == nullptr || !IsSelectable(*item)) continue;
+        if (best < 0) {
+            best = static_cast<int>(i);
+            continue;
+        }
+        const RECT& chosen = rects[static_cast<size_t>(best)];
+        const bool nearerColumn =
+            direction > 0 ? rects[i].left < chosen.left : rects[i].left > chosen.left;
+        const bool sameColumn = rects[i].left == chosen.left;
+        if (nearerColumn ||
+            (sameColumn && std::abs(rects[i].top - from.top) < std::abs(chosen.top - from.top)))
+            best = static_cast<int>(i);
+    }
+    if (best < 0) return false;
+    Select(open_.size() - 1, best);
+    return true;
 }
 
 void MenuTracker::Activate(size_t level, int index) {

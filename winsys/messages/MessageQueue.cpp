@@ -1,6 +1,7 @@
 #include "winsys/messages/MessageQueue.h"
 
 #include "winsys/api/WinBase.h"
+#include "winsys/input/Caret.h"
 #include "winsys/input/Input.h"
 #include "winsys/kernel/Clock.h"
 #include "winsys/messages/Hooks.h"
@@ -94,6 +95,7 @@ bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& fo
             return true;
         }
     }
+    BlinkCaret();
     if (TakeTimerMessage(filter, filterMin, filterMax, remove, found)) {
         found.time = GetTickCount();
         found.pt = CursorPosition();
@@ -132,7 +134,12 @@ bool WaitForMessages() {
         return true;
     }
     DWORD now = GetTickCount();
-    DWORD timeout = !due ? kWaitForever : IsAtOrAfter(now, *due) ? 0 : *due - now;
+    // The caret's next turn bounds the wait without counting as something that can arrive.
+    std::optional<DWORD> wake = due;
+    if (std::optional<DWORD> blink = NextCaretBlink();
+        blink && (!wake || IsAtOrAfter(*wake, *blink)))
+        wake = blink;
+    DWORD timeout = !wake ? kWaitForever : IsAtOrAfter(now, *wake) ? 0 : *wake - now;
     return CurrentHost().WaitForInput(timeout) || due.has_value();
 }
 

@@ -1,6 +1,7 @@
 #include "winsys/painting/Painting.h"
 
 #include "winsys/gdi/WindowDC.h"
+#include "winsys/input/Caret.h"
 #include "winsys/painting/HostAccess.h"
 
 namespace {
@@ -201,6 +202,7 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     Window* record = FindWindowRecord(window);
     if (record == nullptr || paint == nullptr) return nullptr;
+    HideCaretForPaint(window);
     *paint = PAINTSTRUCT{};
     bool erase = record->erasePending;
     paint->rcPaint = record->update;
@@ -228,5 +230,6 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
         PresentWindowSurface(top);
     }
     ReleaseDC(window, paint->hdc);
+    ShowCaretAfterPaint(window);
     return TRUE;
 }

@@ -21,7 +21,9 @@
 namespace {
 
 constexpr char kDialogClass[] = "#32770";
-constexpr char kComboClass[] = "ComboBox";
+// The printer box only holds the chosen name as its text: a class of its own, not the
+// system's combo box.
+constexpr char kComboClass[] = "WinsysPrinterBox";
 constexpr size_t kNameLimit = 32;
 
 struct DialogRun {

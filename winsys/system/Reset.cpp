@@ -20,6 +20,8 @@ void ResetWinsys() {
     ResetInputState();
     ResetMouseState();
     ResetCursors();
+    ResetCaret();
+    ResetWindowScrollBars();
     ResetIcons();
     ResetRecords();
     ResetDrops();

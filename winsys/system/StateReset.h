@@ -10,6 +10,8 @@ void ResetFocusState();
 void ResetInputState();
 void ResetMouseState();
 void ResetCursors();
+void ResetCaret();
+void ResetWindowScrollBars();
 void ResetIcons();
 void ResetScript();
 void ResetRecords();

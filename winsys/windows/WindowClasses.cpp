@@ -7,6 +7,7 @@
 #include <list>
 
 #include "winsys/api/WinBase.h"
+#include "winsys/controls/ControlClasses.h"
 #include "winsys/mdi/Mdi.h"
 #include "winsys/system/StateReset.h"
 
@@ -40,6 +41,14 @@ void EnsureSystemClasses() {
     client.system = true;
     client.procedure = MdiClientProc;
     client.background = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_APPWORKSPACE + 1));
+    for (const SystemClass& control : ControlClasses()) {
+        WindowClass& added = AddClass(control.name);
+        added.system = true;
+        added.procedure = control.procedure;
+        added.style = control.style;
+        added.windowExtra = control.windowExtra;
+        added.cursor = LoadCursorA(nullptr, control.cursor);
+    }
 }
 
 bool NameMatches(const WindowClass& windowClass, LPCSTR name) {

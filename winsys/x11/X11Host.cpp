@@ -16,6 +16,15 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | Butto
                             ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
                             FocusChangeMask;
 
+// Menus and drop-down lists: captionless tool pop-ups, placed and stacked by winsys alone,
+// without a window manager's frame.
+bool IsPopUp(HWND window) {
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+    return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION &&
+           (exStyle & WS_EX_TOOLWINDOW) != 0;
+}
+
 // Surfaces hold 0x00RRGGBB; a visual with exactly those masks takes them as they are.
 bool FindVisual(Display* display, XVisualInfo& found) {
     int screen = DefaultScreen(display);
@@ -96,16 +105,19 @@ void X11Host::SurfaceCreated(HWND window, const WindowSurface& surface) {
     attributes.border_pixel = 0;
     attributes.background_pixmap = None;
     attributes.event_mask = kEventMask;
-    Window xwindow =
-        XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, XSize(surface.width),
-                      XSize(surface.height), 0, depth_, InputOutput, visual_,
-                      CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
+    const bool popUp = IsPopUp(window);
+    attributes.override_redirect = popUp ? True : False;
+    Window xwindow = XCreateWindow(
+        display_, DefaultRootWindow(display_), 0, 0, XSize(surface.width), XSize(surface.height), 0,
+        depth_, InputOutput, visual_,
+        CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
     XSetWMProtocols(display_, xwindow, &deleteWindow_, 1);
     dnd_.Advertise(xwindow);
     Shown& shown = windows_[window];
     shown.xwindow = xwindow;
     shown.gc = XCreateGC(display_, xwindow, 0, nullptr);
     shown.rect = RECT{0, 0, surface.width, surface.height};
+    shown.popUp = popUp;
 }
 
 void X11Host::SurfaceDestroyed(HWND window) {
@@ -133,7 +145,9 @@ void X11Host::SurfaceChanged(HWND window, const RECT& screenRect, bool shown) {
     }
     if (shown != record.mapped) {
         record.mapped = shown;
-        if (shown)
+        if (shown && record.popUp)
+            XMapRaised(display_, record.xwindow);
+        else if (shown)
             XMapWindow(display_, record.xwindow);
         else
             XUnmapWindow(display_, record.xwindow);

@@ -35,6 +35,7 @@ private:
         RECT rect{};  // in screen coordinates, as last agreed with the server
         bool mapped = false;
         bool framed = false;           // reparented by a window manager
+        bool popUp = false;            // override-redirect: a menu or a drop-down list
         unsigned long moveSerial = 0;  // the request that last moved or sized it
     };
 

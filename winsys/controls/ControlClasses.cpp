@@ -1,0 +1,21 @@
+#include "winsys/controls/ControlClasses.h"
+
+#include "winsys/controls/Button.h"
+#include "winsys/controls/ComboBox.h"
+#include "winsys/controls/Edit.h"
+#include "winsys/controls/ScrollBar.h"
+#include "winsys/controls/Static.h"
+
+// Each control keeps its own object in its first window bytes.
+const std::vector<SystemClass>& ControlClasses() {
+    constexpr int kObject = sizeof(LONG_PTR);
+    static const std::vector<SystemClass> classes = {
+        {"BUTTON", ButtonProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {"STATIC", StaticProc, 0, kObject, IDC_ARROW},
+        {"EDIT", EditProc, CS_DBLCLKS, kObject, IDC_IBEAM},
+        {"SCROLLBAR", ScrollBarProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {"COMBOBOX", ComboBoxProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {"ComboLBox", ComboListProc, CS_SAVEBITS, 0, IDC_ARROW},
+    };
+    return classes;
+}
