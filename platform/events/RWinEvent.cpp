@@ -354,15 +354,17 @@ RWinEvent* NewEventFromMessage(const MSG& message, bool fromQueue) {
 }
 
 bool TranslateMessageToEvent(RWinEvent* event) {
-    const Outcome outcome = TranslateRow(event);
+    // Taken first: an event handed over may be gone when its row returns.
     const MSG message = MessageOf(event->nativeMessage);
+    const bool fromQueue = event->fromQueue;
+    const Outcome outcome = TranslateRow(event);
     if (!outcome.handedOver) event->keep = !outcome.drop;
-    if (event->fromQueue && outcome.passOn) {
+    if (fromQueue && outcome.passOn) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     if (outcome.handedOver) return false;
-    if (!event->fromQueue && outcome.atOnce && event->keep) {
+    if (!fromQueue && outcome.atOnce && event->keep) {
         event->Process();
         return false;
     }

@@ -181,8 +181,9 @@ bool FilterModalMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 
 bool HandleCommonWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                LRESULT* result) {
-    if (FilterModalMessage(window, message, wParam, lParam, result)) return true;
+    // A window made while something tracks is still made.
     if (message == WM_NCCREATE) return CreateNativeWindow(window, wParam, lParam, result);
+    if (FilterModalMessage(window, message, wParam, lParam, result)) return true;
     if (BuildsEvent(message)) {
         BuildEvent(window, message, wParam, lParam);
         return false;

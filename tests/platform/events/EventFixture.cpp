@@ -46,6 +46,16 @@ REventHandler* WindowObjects::GetWindowTarget(RWindow* window) {
     return reinterpret_cast<REventHandler*>(window);
 }
 
+bool WindowObjects::GetWindowSizeLimits(RWindow*, ShortRect* limits) {
+    *limits = sizeLimits;
+    return !sizeLimits.IsZero();
+}
+
+bool WindowObjects::GetWindowGrowBox(RWindow*, ShortRect* rect) {
+    *rect = growBox;
+    return !growBox.IsZero();
+}
+
 void EventTest::SetUp() {
     WinsysTest::SetUp();
     ResetPlatformInputState();
@@ -57,7 +67,11 @@ void EventTest::SetUp() {
     currentApplication = &application;
     ApplicationHooks& hooks = GetFoundationHooks().application;
     hooks.getApplication = [] { return static_cast<RCommandContext*>(currentApplication); };
-    hooks.handleEventObject = [](REvent* event) { handled.emplace_back(event); };
+    // As the application does, the event is freed once handled; the test keeps a copy.
+    hooks.handleEventObject = [](REvent* event) {
+        handled.push_back(std::make_unique<REvent>(*event));
+        delete event;
+    };
     hooks.isQuitBlocked = [] { return quitBlocked; };
     GetFoundationHooks().menus.runMenuSetup = [] { ++menuSetups; };
     WNDCLASSA frameClass{CS_DBLCLKS, FrameProc, 0,       0,       nullptr,

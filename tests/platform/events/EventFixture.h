@@ -19,7 +19,7 @@ public:
 };
 
 // Stands in for the framework window that owns a native window.
-class FakeOwner : public RNativeWindowOwner {
+class FakeOwner final : public RNativeWindowOwner {
 public:
     bool IsShown() override { return true; }
     void GetWindowTitle(RString*) override {}
@@ -38,17 +38,22 @@ public:
     RWindow* FindWindowObject(HWND window) override;
     REventHandler* GetWindowTarget(RWindow* window) override;
     int16_t GetWindowContextMenuID(RWindow*) override { return contextMenuID; }
+    bool GetWindowSizeLimits(RWindow*, ShortRect* limits) override;
+    bool GetWindowGrowBox(RWindow*, ShortRect* rect) override;
     void ClearFocus() override { ++focusClears; }
 
     std::vector<HWND> handles;
     std::vector<std::unique_ptr<REventHandler>> targets;
     int16_t contextMenuID = -1;
+    // Limits and grow box of every window; none while zero.
+    ShortRect sizeLimits;
+    ShortRect growBox;
     int focusClears = 0;
 };
 
-// A frame window with its document client, the application's hooks recorded: the events
-// handed to the application at once, its queue, its menu set-ups, a switch for quit being
-// blocked. Every test starts with the platform's input state cleared.
+// A frame window with its document client, the application's hooks recorded: copies of the
+// events handed to the application at once (which frees them), its queue, its menu set-ups, a
+// switch for quit being blocked. Every test starts with the platform's input state cleared.
 class EventTest : public WinsysTest {
 public:
     static std::vector<std::unique_ptr<REvent>> handled;

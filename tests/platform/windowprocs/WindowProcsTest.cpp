@@ -4,6 +4,7 @@
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
+#include "foundation/utilities/UISettings.h"
 #include "platform/events/InputState.h"
 #include "platform/menus/RWinMenuBar.h"
 #include "platform/windowprocs/CommonMessages.h"
@@ -184,6 +185,94 @@ TEST_F(WindowProcsTest, TheSizeRuleLeavesTheProgramsOwnMovesAlone) {
     int resized = 0;
     for (const auto& event : handled) resized += event->kind == kWindowResizedEvent ? 1 : 0;
     EXPECT_EQ(resized, 1) << "a size the user gave goes to the application";
+}
+
+}  // namespace
+}  // namespace events_test
+
+namespace events_test {
+namespace {
+
+TEST_F(WindowProcsTest, ProgramWindowsAnswerTheirSizeLimitsAndGrowBox) {
+    HWND document = MakeProgramWindow(NativeWindowSpec::kDocument);
+    Objects().sizeLimits = {25, 80, 500, 600};
+    MINMAXINFO info{};
+    LRESULT result = 0;
+    EXPECT_FALSE(HandleCommonWindowMessage(document, WM_GETMINMAXINFO, 0,
+                                           reinterpret_cast<LPARAM>(&info), &result));
+    EXPECT_EQ(info.ptMinTrackSize.x, 80 + 2 * GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(info.ptMinTrackSize.y,
+              25 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER));
+    EXPECT_EQ(info.ptMaxTrackSize.x, 0) << "only floating windows take the maximum";
+
+    Objects().growBox = {100, 200, 116, 216};
+    POINT inside{205, 105};
+    ClientToScreen(document, &inside);
+    EXPECT_TRUE(HandleCommonWindowMessage(document, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y),
+                                          &result));
+    EXPECT_EQ(result, HTBOTTOMRIGHT);
+    EXPECT_FALSE(HandleCommonWindowMessage(document, WM_NCHITTEST, 0,
+                                           MAKELPARAM(inside.x - 10, inside.y), &result));
+    HWND dialog = MakeProgramWindow(NativeWindowSpec::kMovableDialog);
+    POINT corner{205, 105};
+    ClientToScreen(dialog, &corner);
+    EXPECT_FALSE(
+        HandleCommonWindowMessage(dialog, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y), &result))
+        << "a window of the frame keeps the system's answer";
+}
+
+TEST_F(WindowProcsTest, GreyBackgroundsColourControlsAndDialogs) {
+    HWND dialog = MakeProgramWindow(NativeWindowSpec::kMovableDialog);
+    HDC dc = GetDC(dialog);
+    const WPARAM context = reinterpret_cast<WPARAM>(dc);
+    LRESULT result = 0;
+    UISettings& settings = GetUISettings();
+    const UISettings saved = settings;
+    settings.threeDLook = 0;
+    EXPECT_FALSE(HandleControlColors(&result, dialog, WM_CTLCOLORDLG, context, 0));
+    settings.threeDLook = 1;
+    ASSERT_TRUE(HandleControlColors(&result, dialog, WM_CTLCOLORDLG, context, 0));
+    EXPECT_EQ(result, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)));
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+
+    settings.colors[10] = {0x8000, 0, 0};
+    ASSERT_TRUE(HandleControlColors(&result, dialog, WM_CTLCOLOREDIT, context, 0));
+    EXPECT_EQ(result, reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(GetTextColor(dc), RGB(0x80, 0, 0));
+    settings.colors[10] = {0, 0, 0};
+    EXPECT_FALSE(HandleControlColors(&result, dialog, WM_CTLCOLOREDIT, context, 0))
+        << "the system's own text colour needs no brush";
+
+    EXPECT_FALSE(HandleControlColors(&result, dialog, WM_ERASEBKGND, context, 0));
+    SetControlTracking(true);
+    EXPECT_TRUE(HandleControlColors(&result, dialog, WM_ERASEBKGND, context, 0));
+    SetControlTracking(false);
+    settings = saved;
+    ReleaseDC(dialog, dc);
+}
+
+}  // namespace
+}  // namespace events_test
+
+namespace events_test {
+namespace {
+
+TEST_F(WindowProcsTest, TheThreeDimensionalFrameIsOutlinedAndItsCaptionBevelled) {
+    HWND dialog = MakeProgramWindow(NativeWindowSpec::kMovableDialog);
+    PaintThreeDFrame(dialog);
+    HDC dc = GetWindowDC(dialog);
+    RECT bounds;
+    GetWindowRect(dialog, &bounds);
+    const int right = bounds.right - bounds.left - 1;
+    const int bottom = bounds.bottom - bounds.top - 1;
+    EXPECT_EQ(GetPixel(dc, 0, bottom / 2), RGB(0, 0, 0)) << "the outer line";
+    EXPECT_EQ(GetPixel(dc, 1, bottom / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, right - 1, bottom / 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, 3, bottom / 2), GetSysColor(COLOR_BTNFACE)) << "the border strip";
+    const int captionTop = GetSystemMetrics(SM_CYFRAME) - 1;
+    EXPECT_EQ(GetPixel(dc, right / 2, captionTop), GetSysColor(COLOR_BTNSHADOW))
+        << "the caption is sunk";
+    ReleaseDC(dialog, dc);
 }
 
 }  // namespace
