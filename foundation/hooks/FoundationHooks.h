@@ -189,6 +189,8 @@ struct GlobalBlockHooks {
     // Both ignore an address that is no block of theirs.
     void (*free)(void* address);
     size_t (*size)(void* address);
+};
+
 // What the platform shell and the frame window need of the application: its resource
 // files, its name, its quit and foreground state, its document kinds and the open
 // requests of dropped files. Defaults: nothing opened, no name, quitting succeeds,
