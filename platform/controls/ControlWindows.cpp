@@ -81,15 +81,6 @@ void DoScrollPart(REventHandler* scrollBar, int16_t part) {
     if (auto* owner = dynamic_cast<RNativeControlOwner*>(scrollBar)) owner->DoScrollPart(part);
 }
 
-void RegisterClipperClass() {
-    if (gClipperRegistered) return;
-    WNDCLASSA description{};
-    description.lpfnWndProc = ClipperProc;
-    description.hInstance = GetProgramInstance();
-    description.lpszClassName = kClipperClassName;
-    gClipperRegistered = RegisterClassA(&description) != 0;
-}
-
 // What a Clipper or the repository window does for the controls inside it.
 bool HandleChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
@@ -117,10 +108,11 @@ bool HandleChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 }  // namespace
 
 void RegisterControlClasses() {
+    GetProgramScrollBarHooks() = {ScrollBarOfControl, DoScrollPart};
     for (ControlClass& entry : gClasses) {
         if (entry.registered) continue;
         WNDCLASSA system{};
-        if (!GetClassInfoA(nullptr, entry.systemName, &system)) return;
+        if (!GetClassInfoA(nullptr, entry.systemName, &system)) RaiseFailure(kFailGeneral);
         entry.systemProcedure = system.lpfnWndProc;
         entry.ownerOffset = system.cbWndExtra;
         WNDCLASSA description = system;
@@ -129,10 +121,29 @@ void RegisterControlClasses() {
         description.cbWndExtra = system.cbWndExtra + static_cast<int>(sizeof(void*));
         description.style |= entry.addedStyle;
         if (entry.procedure != nullptr) description.lpfnWndProc = entry.procedure;
-        if (!RegisterClassA(&description)) return;
+        if (!RegisterClassA(&description)) RaiseFailure(kFailGeneral);
         entry.registered = true;
     }
-    GetProgramScrollBarHooks() = {ScrollBarOfControl, DoScrollPart};
+}
+
+void RegisterClipperClass() {
+    if (gClipperRegistered) return;
+    WNDCLASSA description{};
+    description.lpfnWndProc = ClipperProc;
+    description.hInstance = GetProgramInstance();
+    description.lpszClassName = kClipperClassName;
+    gClipperRegistered = RegisterClassA(&description) != 0;
+    if (!gClipperRegistered) RaiseFailure(kFailGeneral);
+}
+
+void RegisterRepositoryClass() {
+    if (gRepositoryRegistered) return;
+    WNDCLASSA description{};
+    description.lpfnWndProc = RepositoryProc;
+    description.hInstance = GetProgramInstance();
+    description.lpszClassName = kRepositoryClassName;
+    gRepositoryRegistered = RegisterClassA(&description) != 0;
+    if (!gRepositoryRegistered) RaiseFailure(kFailGeneral);
 }
 
 void UnregisterControlClasses() {
@@ -287,13 +298,7 @@ void ReleaseClipper(HWND clipper) {
 
 HWND GetRepositoryWindow() {
     if (gRepository != nullptr && IsWindow(gRepository)) return gRepository;
-    if (!gRepositoryRegistered) {
-        WNDCLASSA description{};
-        description.lpfnWndProc = RepositoryProc;
-        description.hInstance = GetProgramInstance();
-        description.lpszClassName = kRepositoryClassName;
-        gRepositoryRegistered = RegisterClassA(&description) != 0;
-    }
+    RegisterRepositoryClass();
     gRepository = CreateWindowExA(0, kRepositoryClassName, "", WS_POPUP, 0, 0, 0, 0,
                                   GetFrameWindow(), nullptr, GetProgramInstance(), nullptr);
     if (gRepository == nullptr) RaiseFailure(kFailNullObject);

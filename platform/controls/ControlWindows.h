@@ -17,10 +17,13 @@ inline constexpr char kClipperClassName[] = "Clipper";
 inline constexpr char kRepositoryClassName[] = "KVRepository";
 
 // Superclasses "SCROLLBAR", "COMBOBOX", "EDIT" and "STATIC" with a pointer-sized slot more
-// than the system class, which holds the control's view; stops at the first refusal.
-// Buttons are subclassed one by one (SubclassButton). Also installs the scroll bar hooks
-// of the event translation.
+// than the system class, which holds the control's view; the first refusal stops the rest
+// and raises -1. Buttons are subclassed one by one (SubclassButton). Also installs the
+// scroll bar hooks of the event translation.
 void RegisterControlClasses();
+// "Clipper" and "KVRepository", registered on first use when not at start-up; -1 when refused.
+void RegisterClipperClass();
+void RegisterRepositoryClass();
 // Destroys the cached Clipper windows and unregisters the control classes, "Clipper" and
 // "KVRepository".
 void UnregisterControlClasses();

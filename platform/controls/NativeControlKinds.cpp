@@ -50,7 +50,9 @@ void RWinButtonControl::SetValue(int16_t value) {
 void RWinButtonControl::SetDefaultStyle(bool on) {
     if (GetKind() != kPushButtonKind) return;
     // A floating palette has no default button.
-    if (window_ != nullptr && window_->GetSpec().floating) return;
+    if (window_ != nullptr &&
+        (window_->GetSpec().floating || window_->GetSpec().kind == NativeWindowSpec::kFloating))
+        return;
     const auto style = static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE));
     const DWORD wanted = on ? (style | BS_DEFPUSHBUTTON) : (style & ~BS_DEFPUSHBUTTON);
     if (wanted != style) SendMessageA(Handle(), BM_SETSTYLE, wanted & BS_TYPEMASK, FALSE);

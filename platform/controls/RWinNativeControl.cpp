@@ -103,6 +103,21 @@ void Park(const EmbedRequest& request) {
 
 }  // namespace
 
+DeferredPaints::~DeferredPaints() {
+    for (const auto& [window, rect] : kept_)
+        if (IsWindow(window)) InvalidateRect(window, &rect, TRUE);
+}
+
+bool DeferredPaints::Defer(const MSG& message) {
+    if (message.message != WM_PAINT || message.hwnd == tracked_ || IsChild(tracked_, message.hwnd))
+        return false;
+    RECT rect{};
+    GetUpdateRect(message.hwnd, &rect, FALSE);
+    kept_.emplace_back(message.hwnd, rect);
+    ValidateRect(message.hwnd, nullptr);
+    return true;
+}
+
 bool IsPopupControlTracking() {
     return gPopupTracking;
 }
@@ -146,12 +161,14 @@ void Embed(const EmbedRequest& request) {
         } else {
             SetParent(request.control, request.container);
             SetRedraw(request.control, true);
+            // The clip of the window's context, never more than the view shows.
+            ShortRect shown;
+            request.view->GetVisibleExtentInWindow(&shown);
+            const RECT visible = ToRect(shown);
             RECT clip{};
-            if (GetClipBox(dc, &clip) == NULLREGION || IsRectEmpty(&clip)) {
-                ShortRect visible;
-                request.view->GetVisibleExtentInWindow(&visible);
-                clip = ToRect(visible);
-            }
+            if (GetClipBox(dc, &clip) == NULLREGION || IsRectEmpty(&clip) ||
+                !IntersectRect(&clip, &clip, &visible))
+                clip = visible;
             MoveWindow(request.container, clip.left + origin.x, clip.top + origin.y,
                        clip.right - clip.left, clip.bottom - clip.top, FALSE);
             MoveWindow(request.control, rect.left - clip.left, rect.top - clip.top, width, height,
@@ -328,14 +345,19 @@ bool RWinNativeControl::TrackClick(const ShortPoint& point) {
     HDC dc = GetDC(parent);
     POINT origin{0, 0};
     SetViewportOrgEx(dc, 0, 0, &origin);
-    const LPARAM at = MAKELPARAM(point.h, point.v);
+    // The point is in the window the view shows in; the control wants its own coordinates.
+    POINT inControl{point.h, point.v};
+    MapWindowPoints(parent, control_, &inControl, 1);
+    const LPARAM at = MAKELPARAM(inControl.x, inControl.y);
     if (!held) PostMessageA(control_, WM_LBUTTONUP, 0, at);
     gPopupTracking = IsPopup();
     SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON, at);
     if (held || IsPopup()) {
         // Ends as a release would when nothing more can arrive.
         MSG message{};
+        DeferredPaints paints(container_);
         while (IsControlTracking() && GetMessageA(&message, nullptr, 0, 0) > 0) {
+            if (paints.Defer(message)) continue;
             if (IsPopup() && !FilterTrackingMessage(message)) continue;
             TranslateMessage(&message);
             DispatchMessageA(&message);

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/controls/RNativeControl.h"
@@ -18,6 +19,23 @@ struct EmbedRequest {
     bool takeFocus = false;
 };
 void Embed(const EmbedRequest& request);
+
+// The nested loops of tracking take the paints of windows other than the tracked one's
+// and give their areas back, to be painted, when the tracking ends: the program's windows
+// answer paints without painting while a control tracks, so they would come back forever.
+class DeferredPaints {
+public:
+    explicit DeferredPaints(HWND tracked) : tracked_(tracked) {}
+    ~DeferredPaints();
+    DeferredPaints(const DeferredPaints&) = delete;
+    DeferredPaints& operator=(const DeferredPaints&) = delete;
+    // True when the message is another window's paint, now kept for later.
+    bool Defer(const MSG& message);
+
+private:
+    HWND tracked_;
+    std::vector<std::pair<HWND, RECT>> kept_;
+};
 
 // A pop-up control's drop-down is being tracked.
 bool IsPopupControlTracking();

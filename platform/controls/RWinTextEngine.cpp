@@ -83,6 +83,7 @@ RWinTextEngine::RWinTextEngine(RNativeControlOwner* view, bool multiLine, bool u
     }
     SetControlOwner(control_, view);
     if (container_ == nullptr) container_ = control_;
+    MeasureCaret();
 }
 
 RWinTextEngine::~RWinTextEngine() {
@@ -100,7 +101,9 @@ void RWinTextEngine::Click(const ShortPoint& point, REvent* event) {
     SendMessageA(control_, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, position);
     // Ends as a release would when nothing more can arrive.
     MSG message{};
+    DeferredPaints paints(container_);
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (paints.Defer(message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
         if (EndsClick(message.message)) break;
@@ -191,11 +194,16 @@ void RWinTextEngine::SetTextStyle(const UITextStyle& style) {
     if (ownsFont_) DeleteObject(font_);
     ownsFont_ = GetFontForTextStyle(style, &font_);
     SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    MeasureCaret();
+}
+
+void RWinTextEngine::MeasureCaret() {
     HDC dc = GetDC(control_);
-    HFONT previous = SelectObject(dc, font_);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control_, WM_GETFONT, 0, 0));
+    HFONT previous = font != nullptr ? SelectObject(dc, font) : nullptr;
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, previous);
+    if (previous != nullptr) SelectObject(dc, previous);
     ReleaseDC(control_, dc);
     caretWidth_ = 2;
     caretHeight_ = metrics.tmHeight;

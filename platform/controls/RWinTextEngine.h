@@ -42,6 +42,8 @@ public:
     void UpdateCaret();
 
 private:
+    // The caret is 2 pixels wide and as high as the control's font.
+    void MeasureCaret();
     // Inverts the caret rectangle on the window's context; false when it lies outside the
     // context's clip.
     bool InvertCaret(bool onlyWhenVisible);
