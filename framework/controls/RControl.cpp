@@ -24,12 +24,15 @@ constexpr int16_t kNoTextStyle = -1;
 constexpr int16_t kNoTextList = -1;
 
 uint8_t ShortcutAfterAmpersand(const RString& text) {
-    const int32_t mark = text.FindChar('&', 0);
-    if (mark < 0 || mark + 1 >= text.GetByteLength()) return 0;
-    auto character = static_cast<uint8_t>(text.GetBuffer()[mark + 1]);
-    if (character >= 'a' && character <= 'z')
-        character = static_cast<uint8_t>(character - 'a' + 'A');
-    return character;
+    const char* bytes = text.GetBuffer();
+    for (int32_t index = 0; index + 1 < text.GetByteLength(); ++index) {
+        if (bytes[index] != '&') continue;
+        auto character = static_cast<uint8_t>(bytes[index + 1]);
+        if (character >= 'a' && character <= 'z')
+            character = static_cast<uint8_t>(character - 'a' + 'A');
+        return character;
+    }
+    return 0;
 }
 
 }  // namespace
