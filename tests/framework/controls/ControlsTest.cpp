@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "foundation/resources/ResourceChain.h"
 #include "foundation/strings/FixedStrings.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/controls/RScrollBar.h"
@@ -147,6 +148,35 @@ TEST_F(ControlsTest, AControlThatKeepsItsSizeIgnoresTheInset) {
     EXPECT_EQ(control->GetInset().bottom, 4 + (grown.bottom - grown.top) - 20);
     EXPECT_EQ(control->GetInset().right, 5 + (grown.right - grown.left) - 60);
     EXPECT_EQ(control->GetInset().top, 2) << "SetInset does nothing";
+}
+
+TEST_F(ControlsTest, TemplatesGiveControlsTheirFieldsAndScrollBarsTheirValues) {
+    RResourceFile* file = OpenResourceFile(ResourcePath("controls.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 500, nullptr);
+    windows.push_back(root);
+    auto* horizontal = dynamic_cast<RScrollBar*>(root->FindSubview(0x484F525A));  // 'HORZ'
+    auto* vertical = dynamic_cast<RScrollBar*>(root->FindSubview(0x56455254));    // 'VERT'
+    auto* control = dynamic_cast<RControl*>(root->FindSubview(0x4354524C));       // 'CTRL'
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(control, nullptr);
+
+    EXPECT_EQ(horizontal->GetAxis(), RScrollBar::kHorizontal);
+    EXPECT_EQ(horizontal->GetHitEventNumber(), 40) << "a template keeps its hit event";
+    EXPECT_EQ(horizontal->GetValue(), 70000);
+    EXPECT_EQ(horizontal->GetMaximum(), 100000);
+    EXPECT_EQ(horizontal->GetNativeValue(), 70000 >> 2);
+    EXPECT_EQ(vertical->GetAxis(), RScrollBar::kVertical);
+    EXPECT_EQ(vertical->GetNativeValue(), 3);
+
+    EXPECT_EQ(control->GetHitEventNumber(), 12);
+    EXPECT_EQ(control->GetHilite(), 1);
+    EXPECT_TRUE(control->IsDimmed()) << "applied as the tree is finished";
+    EXPECT_FALSE(control->SizesWithFrame());
+    EXPECT_EQ(control->GetInset().left, 2);
+    EXPECT_EQ(control->GetInset().right, 4);
+    CloseResourceFile(file);
 }
 
 }  // namespace
