@@ -12,6 +12,8 @@ namespace controls_test {
 
 void ControlTest::SetUp() {
     EventTest::SetUp();
+    // Repeat timers of the arrows wait for the test to move the clock.
+    UseVirtualClock(1000);
     RegisterControlClasses();
     program = MakeProgramWindow(NativeWindowSpec::kDocument);
     MoveWindow(program, 0, 0, 300, 220, TRUE);
@@ -21,6 +23,7 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
     UnregisterControlClasses();
     views.clear();
+    UseRealClock();
     EventTest::TearDown();
 }
 
@@ -59,8 +62,6 @@ void ControlTest::Press(RNativeControl* control, HWND handle, POINT at, POINT re
     POINT release = releaseAt;
     ClientToScreen(handle, &release);
     InjectMouseMove(screen.x, screen.y);
-    ScriptInput([release] { InjectMouseMove(release.x, release.y); });
-    ScriptInput([] { InjectMouseButton(MouseButton::Left, false); });
     // The test's program windows paint only when the test takes their events; what they have
     // to paint would keep the tracking loops' queue from ever running dry.
     HWND root = GetAncestor(program, GA_ROOT);
@@ -78,6 +79,9 @@ void ControlTest::Press(RNativeControl* control, HWND handle, POINT at, POINT re
     MSG press{};
     while (PeekMessageA(&press, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
     }
+    // Queued after the press was taken: an empty queue would run them at once.
+    ScriptInput([release] { InjectMouseMove(release.x, release.y); });
+    ScriptInput([] { InjectMouseButton(MouseButton::Left, false); });
     SetLeftButtonDown(true);
     POINT inWindow = at;
     MapWindowPoints(handle, program, &inWindow, 1);

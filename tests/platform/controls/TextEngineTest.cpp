@@ -6,6 +6,7 @@
 #include "tests/platform/controls/ControlFixture.h"
 #include "winsys/api/WinControls.h"
 #include "winsys/api/WinGDI.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace controls_test {
 namespace {
@@ -74,6 +75,21 @@ TEST_F(TextEngineTest, TheCaretIsOneInversionAndIsAbsentWithASelection) {
     EXPECT_EQ(Pixel(x, y + 1), ~before & 0xFFFFFF) << "inverted";
     engine->HideCaret();
     EXPECT_EQ(Pixel(x, y + 1), before) << "inverted back";
+
+    // Blinking waits for more than the blink time since the last toggle.
+    win->UpdateCaret();
+    const UINT blink = GetCaretBlinkTime();
+    struct Step {
+        DWORD advance;
+        bool drawn;
+    };
+    for (const Step step :
+         {Step{0, true}, Step{blink, true}, Step{1, false}, Step{blink, false}, Step{1, true}}) {
+        AdvanceClock(step.advance);
+        engine->Idle();
+        EXPECT_EQ(win->IsCaretDrawn(), step.drawn) << step.advance;
+    }
+    engine->HideCaret();
 
     RString63 text;
     text.AssignNulTerminated("Selected");
