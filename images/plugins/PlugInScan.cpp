@@ -52,6 +52,12 @@ struct FileScan {
     std::string statusPrefix;
 };
 
+std::string NameType(uint32_t kind) {
+    char code[5] = {static_cast<char>(kind >> 24), static_cast<char>(kind >> 16),
+                    static_cast<char>(kind >> 8), static_cast<char>(kind), 0};
+    return std::string("_") + code;
+}
+
 void AddEntry(const FileScan& scan, const char* path, int16_t entry, const ResourceBytes& pimi,
               const std::string& name, bool marker) {
     if (name.size() > static_cast<size_t>(kPlugInNameLimit)) return;
@@ -108,10 +114,13 @@ void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
 void ScanPlugInFolder(PointerList& list, const char* folderPath, uint32_t kind) {
     RString255 prefix;
     ReadResourceString(prefix, kStartupTexts, kPlugInStatusText);
-    char code[5] = {static_cast<char>(kind >> 24), static_cast<char>(kind >> 16),
-                    static_cast<char>(kind >> 8), static_cast<char>(kind), 0};
-    FileScan scan{list, kind, std::string("_") + code, prefix.GetBuffer()};
+    FileScan scan{list, kind, NameType(kind), prefix.GetBuffer()};
     ScanTree(scan, folderPath, folderPath);
+}
+
+void ReadPlugInEntries(PointerList& list, const char* path, uint32_t kind,
+                       const char* statusPrefix) {
+    ScanPlugInFile(FileScan{list, kind, NameType(kind), statusPrefix}, path);
 }
 
 void DisposePlugInRecords(PointerList& list) {

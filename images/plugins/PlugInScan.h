@@ -12,6 +12,11 @@ class PlugInRecord;
 // or category is longer than 31 characters is skipped.
 void ScanPlugInFolder(PointerList& list, const char* folderPath, uint32_t kind);
 
+// The scan of one file that has passed the checks: its entries of the kind, each shown
+// with the status prefix before its name.
+void ReadPlugInEntries(PointerList& list, const char* path, uint32_t kind,
+                       const char* statusPrefix);
+
 // Records of the list are owned by it; this disposes them and empties the list.
 void DisposePlugInRecords(PointerList& list);
 
