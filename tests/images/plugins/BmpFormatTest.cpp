@@ -1,14 +1,10 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "foundation/utilities/ValueRecords.h"
 #include "tests/images/plugins/FormatPlugInDriver.h"
-#include "tests/images/plugins/PlugInTestSupport.h"
 
 namespace {
 
@@ -59,39 +55,12 @@ std::vector<Rgb> GreyRamp() {
     return ramp;
 }
 
-class BmpFormatTest : public test_support::PlugInScanTest {
+class BmpFormatTest : public test_support::FormatPlugInTest {
 protected:
     void SetUp() override {
-        PlugInScanTest::SetUp();
-        Install("BmpFormat.so", "BmpFormat.so");
-        Scan(FourCharCode("8BIF"));
-        ASSERT_EQ(list_.Count(), 1);
-        LoadPlugInEntry(*At(1), library_, entry_);
-        ASSERT_NE(entry_, nullptr);
+        FormatPlugInTest::SetUp();
+        Use("BmpFormat.so");
     }
-    void TearDown() override {
-        UnloadPlugIn(library_);
-        PlugInScanTest::TearDown();
-    }
-
-    int16_t Read(const Bytes& file, PlugInPixels& pixels) {
-        Store("in.bmp", std::string(file.begin(), file.end()));
-        int descriptor = ::open(Path("in.bmp").c_str(), O_RDONLY);
-        int16_t result = test_support::ReadThroughPlugIn(entry_, descriptor, pixels);
-        ::close(descriptor);
-        return result;
-    }
-    int16_t Write(const PlugInPixels& pixels, Bytes& file) {
-        int descriptor = ::open(Path("out.bmp").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-        int16_t result = test_support::WriteThroughPlugIn(entry_, descriptor, pixels);
-        ::close(descriptor);
-        std::string bytes = Load("out.bmp");
-        file.assign(bytes.begin(), bytes.end());
-        return result;
-    }
-
-    void* library_ = nullptr;
-    PlugInEntryProc entry_ = nullptr;
 };
 
 TEST_F(BmpFormatTest, ReadsEveryDepthBottomUpAndTopDown) {
@@ -239,7 +208,7 @@ TEST_F(BmpFormatTest, EveryModeItWritesReadsBackTheSame) {
     bitmap.rowBytes = 9;
     bitmap.rows.assign(9 * 70, 0x5A);
     for (int row = 0; row < 70; ++row) bitmap.rows[row * 9 + 8] = 0xC0;  // 6 bits of 70
-    for (const PlugInPixels* pixels : {&rgb, &grey, &indexed, &bitmap}) {
+    for (PlugInPixels* pixels : {&rgb, &grey, &indexed, &bitmap}) {
         SCOPED_TRACE(pixels->mode);
         Bytes file;
         ASSERT_EQ(Write(*pixels, file), 0);

@@ -1,8 +1,14 @@
 #include "tests/images/plugins/FormatPlugInDriver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+
+#include "foundation/utilities/ValueRecords.h"
+#include "images/plugins/PlugInHandles.h"
 
 namespace test_support {
 
@@ -24,6 +30,8 @@ void Prepare(FormatBlock& block, int descriptor) {
     block.imageMode = kPlugInModeRGB;
     block.depth = 8;
     block.planes = 3;
+    block.newHandle = NewPlugInHandle;
+    block.disposeHandle = DisposePlugInHandle;
     for (int16_t i = 0; i < 16; ++i) block.planeMap[i] = i;
 }
 
@@ -62,12 +70,14 @@ int16_t ReadThroughPlugIn(PlugInEntryProc entry, int descriptor, PlugInPixels& p
                         static_cast<size_t>(bytes));
     }
     entry(kFormatReadFinish, &block, &data, &result);
+    pixels.revert = block.revertInfo;
     return result;
 }
 
-int16_t WriteThroughPlugIn(PlugInEntryProc entry, int descriptor, const PlugInPixels& pixels) {
+int16_t WriteThroughPlugIn(PlugInEntryProc entry, int descriptor, PlugInPixels& pixels) {
     FormatBlock block;
     Prepare(block, descriptor);
+    block.revertInfo = pixels.revert;
     block.imageMode = pixels.mode;
     block.imageWidth = pixels.width;
     block.imageHeight = pixels.height;
@@ -99,6 +109,56 @@ int16_t WriteThroughPlugIn(PlugInEntryProc entry, int descriptor, const PlugInPi
         }
     }
     entry(kFormatWriteFinish, &block, &data, &result);
+    pixels.revert = block.revertInfo;
+    return result;
+}
+
+int16_t RunOptionsPhase(PlugInEntryProc entry, PlugInPixels& pixels) {
+    FormatBlock block;
+    Prepare(block, 0);
+    block.revertInfo = pixels.revert;
+    PlugInData data = 0;
+    int16_t result = 0;
+    for (int16_t selector : {kFormatOptionsPrepare, kFormatOptionsStart}) {
+        entry(selector, &block, &data, &result);
+        if (result != 0) return result;
+    }
+    while (block.data != nullptr) {
+        entry(kFormatOptionsContinue, &block, &data, &result);
+        if (result != 0) return result;
+    }
+    entry(kFormatOptionsFinish, &block, &data, &result);
+    pixels.revert = block.revertInfo;
+    return result;
+}
+
+void FormatPlugInTest::Use(const char* library) {
+    Install(library, library);
+    Scan(FourCharCode("8BIF"));
+    ASSERT_EQ(list_.Count(), 1);
+    LoadPlugInEntry(*At(1), library_, entry_);
+    ASSERT_NE(entry_, nullptr);
+}
+
+void FormatPlugInTest::TearDown() {
+    UnloadPlugIn(library_);
+    PlugInScanTest::TearDown();
+}
+
+int16_t FormatPlugInTest::Read(const Bytes& file, PlugInPixels& pixels) {
+    Store("in.file", std::string(file.begin(), file.end()));
+    int descriptor = ::open(Path("in.file").c_str(), O_RDONLY);
+    int16_t result = ReadThroughPlugIn(entry_, descriptor, pixels);
+    ::close(descriptor);
+    return result;
+}
+
+int16_t FormatPlugInTest::Write(PlugInPixels& pixels, Bytes& file) {
+    int descriptor = ::open(Path("out.file").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    int16_t result = WriteThroughPlugIn(entry_, descriptor, pixels);
+    ::close(descriptor);
+    std::string bytes = Load("out.file");
+    file.assign(bytes.begin(), bytes.end());
     return result;
 }
 
