@@ -44,6 +44,7 @@ typedef struct PngState {
     int32_t nextRow;
     int interlaced;
     uint8_t* pixels; /* one band, or the whole image of an interlaced file */
+    png_bytepp rows; /* the rows of a whole image; kept here, since libpng may jump out */
 } PngState;
 
 static void ReadData(png_structp png, png_bytep bytes, size_t size) {
@@ -70,6 +71,12 @@ static void FlushData(png_structp png) {
     (void)png;
 }
 
+/* Errors end in the plug-in's jump point without a word; warnings are dropped. */
+static void Fail(png_structp png, png_const_charp message) {
+    (void)message;
+    png_longjmp(png, 1);
+}
+
 static void Quiet(png_structp png, png_const_charp message) {
     (void)png;
     (void)message;
@@ -85,6 +92,7 @@ static void FreeState(PlugInData* data) {
             png_destroy_write_struct(&state->png, &state->info);
     }
     free(state->pixels);
+    free(state->rows);
     free(state);
     *data = 0;
 }
@@ -129,6 +137,15 @@ static void OfferBand(FormatBlock* block, PngState* state, uint8_t* rows) {
     block->columnBytes = (int16_t)state->planes;
     block->rowBytes = state->rowBytes;
     block->planeBytes = 1;
+}
+
+/* Points the row list at the rows of the whole image. */
+static int PointRows(PngState* state) {
+    state->rows = malloc(sizeof(png_bytep) * (size_t)state->height);
+    if (state->rows == NULL) return 0;
+    for (int32_t row = 0; row < state->height; ++row)
+        state->rows[row] = state->pixels + (size_t)row * (size_t)state->rowBytes;
+    return 1;
 }
 
 static int32_t BandCount(const PngState* state) {
@@ -193,12 +210,8 @@ static void ReadRows(PngState* state, uint8_t* target, int32_t count) {
 static int16_t ContinueReading(FormatBlock* block, PngState* state) {
     if (state->interlaced) {
         if (state->nextRow == 0) {
-            png_bytepp rows = malloc(sizeof(png_bytep) * (size_t)state->height);
-            if (rows == NULL) return kNoMemory;
-            for (int32_t row = 0; row < state->height; ++row)
-                rows[row] = state->pixels + (size_t)row * (size_t)state->rowBytes;
-            png_read_image(state->png, rows);
-            free(rows);
+            if (!PointRows(state)) return kNoMemory;
+            png_read_image(state->png, state->rows);
         }
         OfferBand(block, state, state->pixels + (size_t)state->nextRow * state->rowBytes);
     } else {
@@ -272,12 +285,8 @@ static int16_t ContinueWriting(FormatBlock* block, PngState* state) {
     }
     state->nextRow += count;
     if (state->interlaced && state->nextRow >= state->height) {
-        png_bytepp rows = malloc(sizeof(png_bytep) * (size_t)state->height);
-        if (rows == NULL) return kNoMemory;
-        for (int32_t row = 0; row < state->height; ++row)
-            rows[row] = state->pixels + (size_t)row * (size_t)state->rowBytes;
-        png_write_image(state->png, rows);
-        free(rows);
+        if (!PointRows(state)) return kNoMemory;
+        png_write_image(state->png, state->rows);
     }
     if (state->nextRow >= state->height) png_write_end(state->png, NULL);
     OfferBand(block, state,
@@ -295,8 +304,8 @@ static int16_t Start(FormatBlock* block, PlugInData* data, int reading) {
     *data = (PlugInData)state;
     state->reading = reading;
     state->descriptor = block->dataFork;
-    state->png = reading ? png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, Quiet, Quiet)
-                         : png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, Quiet, Quiet);
+    state->png = reading ? png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, Fail, Quiet)
+                         : png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, Fail, Quiet);
     if (state->png == NULL) return kNoMemory;
     state->info = png_create_info_struct(state->png);
     if (state->info == NULL) return kNoMemory;
