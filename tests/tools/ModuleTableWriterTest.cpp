@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/rescomp/ModuleTableWriter.h"
+#include "tools/rescomp/ResourceFileWriter.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ TEST(ModuleTableWriter, TrailingBlanksLeaveTypeNamesAndNegativeIdsAreRefused) {
     std::string table = rescomp::WriteModuleTable({Resource("ab  ", 5, "")});
     EXPECT_EQ(table.substr(24), std::string("ab\0", 3));
     EXPECT_THROW(rescomp::WriteModuleTable({Resource("COMP", -1, "")}), rescomp::CompileError);
+}
+
+TEST(ModuleTableWriter, LongTypeNamesStayWholeButAResourceFileRefusesThem) {
+    std::string table = rescomp::WriteModuleTable({Resource("_KORVELINPLUGIN", 1, "")});
+    EXPECT_EQ(table.substr(24), std::string("_KORVELINPLUGIN\0", 16));
+    EXPECT_THROW(rescomp::WriteResourceFile({Resource("_8BFM", 1, "")}), rescomp::CompileError);
 }
 
 }  // namespace
