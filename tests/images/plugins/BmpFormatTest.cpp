@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "images/plugins/PlugInSaveFile.h"
 #include "tests/images/plugins/FormatPlugInDriver.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using test_support::PlugInPixels;
+using test_support::Texts;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -273,6 +276,46 @@ TEST_F(BmpFormatTest, ModesItCannotWriteAreRefused) {
     deep.depth = 16;
     deep.planes = 1;
     EXPECT_EQ(Write(deep, file), -1);
+}
+
+TEST_F(BmpFormatTest, ASaveReplacesTheFileOnlyWhenItIsWhole) {
+    PlugInPixels pixels;
+    pixels.mode = kPlugInModeGrey;
+    pixels.width = 2;
+    pixels.height = 1;
+    pixels.depth = 8;
+    pixels.planes = 1;
+    pixels.rowBytes = 2;
+    pixels.rows = {7, 9};
+    auto save = [&](PlugInPixels& image) {
+        return RaisedCode([&] {
+            SaveThroughTemporaryFile(Win("plugins/photo.bmp").c_str(), [&](int descriptor) {
+                int16_t result = test_support::WriteThroughPlugIn(entry_, descriptor, image);
+                if (result != 0) RaiseFailure(result, 0);
+            });
+        });
+    };
+    Store("plugins/photo.bmp", "the original");
+    auto entries = [&] {
+        Texts names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path("plugins")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    PlugInPixels refused = pixels;
+    refused.mode = kPlugInModeCMYK;
+    EXPECT_EQ(save(refused), -1);
+    EXPECT_EQ(Load("plugins/photo.bmp"), "the original");
+    EXPECT_EQ(entries(), (Texts{"BmpFormat.so", "photo.bmp"}));
+
+    EXPECT_EQ(save(pixels), 0);
+    EXPECT_EQ(entries(), (Texts{"BmpFormat.so", "photo.bmp"}));
+    std::string saved = Load("plugins/photo.bmp");
+    PlugInPixels back;
+    ASSERT_EQ(Read(Bytes(saved.begin(), saved.end()), back), 0);
+    EXPECT_EQ(back.rows, pixels.rows);
 }
 
 }  // namespace
