@@ -63,8 +63,9 @@ void BM_PngThroughPlugIn(benchmark::State& state) {
         return;
     }
     std::vector<uint8_t> image(size_t{kSide} * kSide * 3);
+    const std::string& path = SamplePath();  // made once, outside the timing
     for (auto _ : state) {
-        int descriptor = ::open(SamplePath().c_str(), O_RDONLY);
+        int descriptor = ::open(path.c_str(), O_RDONLY);
         FormatBlock block{};
         block.dataFork = descriptor;
         PlugInData data = 0;
@@ -91,8 +92,9 @@ void BM_PngLibpngBaseline(benchmark::State& state) {
     std::vector<uint8_t> image(size_t{kSide} * kSide * 3);
     std::vector<png_bytep> rows(kSide);
     for (uint32_t y = 0; y < kSide; ++y) rows[y] = &image[size_t{y} * kSide * 3];
+    const std::string& path = SamplePath();
     for (auto _ : state) {
-        FILE* in = std::fopen(SamplePath().c_str(), "rb");
+        FILE* in = std::fopen(path.c_str(), "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         png_init_io(png, in);
