@@ -86,6 +86,28 @@ TEST_F(PlugInScanTest, FormatEntryAnswersItsCategoryTypesAndCapabilities) {
     EXPECT_EQ(types.CountExtensions(), 1);
 }
 
+TEST_F(PlugInScanTest, FormatStandInsDescribeWhatTheyReadAndWrite) {
+    Install("BmpFormat.so", "BmpFormat.so");
+    Install("PngFormat.so", "formats/PngFormat.so");
+    Scan(FourCharCode("8BIF"));
+    ASSERT_EQ(Names(), (Texts{"BMP", "PNG"}));
+    struct Case {
+        const char* name;
+        const char (&extension)[5];
+        bool marker;
+    };
+    for (const Case& c : {Case{"BMP", "BMP ", true}, Case{"PNG", "PNG ", false}}) {
+        SCOPED_TRACE(c.name);
+        const PlugInRecord& record = *Named(c.name);
+        EXPECT_EQ(record.HasProgramMarker(), c.marker);
+        EXPECT_STREQ(record.GetCategory().GetBuffer(), c.name);
+        EXPECT_EQ(record.GetDefaultExtension(), FourCharCode(c.extension) & 0xFFFFFF00u);
+        EXPECT_TRUE(record.CanRead() && record.CanWrite());
+        EXPECT_TRUE(record.WritesGrey() && record.WritesIndexed() && record.WritesRGB());
+        EXPECT_FALSE(record.WritesExtraChannels());
+    }
+}
+
 TEST_F(PlugInScanTest, ScanPassesOverFilesItMayNotTrust) {
     Install("ScanSample.so", "Copy.dat");
     Install("ScanSample.so", "Open.so");
