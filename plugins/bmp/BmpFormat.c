@@ -3,6 +3,8 @@
    images. Pixels travel in bands of rows; the file is read and written with pread and
    pwrite on the block's descriptor. A file is outside data: its header, its sizes and its
    palette are checked before anything is allocated or read behind them. */
+#define _XOPEN_SOURCE 700 /* pread and pwrite */
+
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>

@@ -4,6 +4,8 @@
    greyscale, indexed and RGB images. Its settings (interlacing) live in the revert
    information: the options phase makes them when there are none, a read keeps those of
    the file, and a write uses them. */
+#define _XOPEN_SOURCE 700 /* pread and pwrite */
+
 #include <png.h>
 #include <setjmp.h>
 #include <stdlib.h>
