@@ -12,8 +12,6 @@ namespace {
 constexpr uint32_t kSignature = 0x3842494D;  // '8BIM'
 constexpr uint16_t kResolutionID = 1005;
 constexpr uint16_t kChannelNamesID = 1006;
-constexpr size_t kHeaderSize = 12;  // signature, identifier, empty name, size
-constexpr size_t kResolutionSize = 16;
 constexpr size_t kLongestName = 255;
 
 void PutBig(std::vector<uint8_t>& out, uint32_t value, int width) {
