@@ -3,9 +3,10 @@
 // reported. No input may make the plug-in read outside its buffers or offer a band
 // outside the image.
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 
 #include "fuzz/FuzzSupport.h"
 #include "hostapi/PlugInBlocks.h"
