@@ -56,13 +56,21 @@ const std::string& GetExtensionFolder() {
 }
 
 bool IsTrustedExtensionFolder(const std::string& path) {
-    std::string root = RealPath(gExtensionFolder);
+    return IsTrustedFolderUnder(gExtensionFolder, path);
+}
+
+bool IsTrustedLibrary(const std::string& path) {
+    return IsTrustedLibraryUnder(gExtensionFolder, path);
+}
+
+bool IsTrustedFolderUnder(const std::string& rootPath, const std::string& path) {
+    std::string root = RealPath(rootPath);
     std::string folder = RealPath(path);
     return !root.empty() && !folder.empty() && IsSafeFolderChain(folder, root);
 }
 
-bool IsTrustedLibrary(const std::string& path) {
-    std::string root = RealPath(gExtensionFolder);
+bool IsTrustedLibraryUnder(const std::string& rootPath, const std::string& path) {
+    std::string root = RealPath(rootPath);
     std::string file = RealPath(path);
     if (root.empty() || file.empty() || !HasLibraryExtension(file)) return false;
     struct stat status {};

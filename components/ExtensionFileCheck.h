@@ -15,3 +15,6 @@ const std::string& GetExtensionFolder();
 // The extension folder itself or a folder inside it, each folder on the way trusted.
 bool IsTrustedExtensionFolder(const std::string& path);
 bool IsTrustedLibrary(const std::string& path);
+// The same checks with another folder as the root.
+bool IsTrustedFolderUnder(const std::string& root, const std::string& path);
+bool IsTrustedLibraryUnder(const std::string& root, const std::string& path);

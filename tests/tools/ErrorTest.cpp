@@ -61,6 +61,7 @@ const ErrorCase kErrorCases[] = {
     {"/* open comment", "main.r:4:1", "comment is not closed"},
     {"resource 'TEST' (1) {1, 2", "main.r:4:26", "expected ',', found the end of the file"},
     {"const k = 1;\nconst k = 2;", "main.r:5:7", "constant 'k' is already defined"},
+    {"resource \"\" (1) $\"00\";", "main.r:4:10", "a resource type name has 1 to 31"},
 };
 
 }  // namespace

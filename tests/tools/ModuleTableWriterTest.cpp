@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/rescomp/ModuleTableWriter.h"
+#include "tools/rescomp/ResourceFileWriter.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(ModuleTableWriter, TrailingBlanksLeaveTypeNamesAndNegativeIdsAreRefused) {
     EXPECT_THROW(rescomp::WriteModuleTable({Resource("COMP", -1, "")}), rescomp::CompileError);
 }
 
-// A named resource is found by its name, kept once with the type names.
+// A named resource makes wider entries that carry the name beside the number.
 TEST(ModuleTableWriter, ANamedResourceMakesATableOfWiderEntriesThatCarryTheNames) {
     CompiledResource named = Resource("ICON", 1, "i");
     named.name = "AppIcon";
@@ -53,6 +54,12 @@ TEST(ModuleTableWriter, ANamedResourceMakesATableOfWiderEntriesThatCarryTheNames
                            Little32(0) +                                                 //
                            std::string("ICON\0AppIcon\0", 13) + "i";
     EXPECT_EQ(table, expected);
+}
+
+TEST(ModuleTableWriter, LongTypeNamesStayWholeButAResourceFileRefusesThem) {
+    std::string table = rescomp::WriteModuleTable({Resource("_KORVELINPLUGIN", 1, "")});
+    EXPECT_EQ(table.substr(24), std::string("_KORVELINPLUGIN\0", 16));
+    EXPECT_THROW(rescomp::WriteResourceFile({Resource("_8BFM", 1, "")}), rescomp::CompileError);
 }
 
 }  // namespace

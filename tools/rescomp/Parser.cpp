@@ -187,6 +187,16 @@ private:
         return code.text;
     }
 
+    // A library's resource table also takes longer type names, given as texts
+    // ("_KORVELINPLUGIN"); a resource file refuses them.
+    std::string ResourceType() {
+        if (Current().kind != TokenKind::Text) return TypeCode();
+        const Token name = Take();
+        if (name.text.empty() || name.text.size() > 31 || name.text.find('\0') != std::string::npos)
+            Fail(name.where, "a resource type name has 1 to 31 characters");
+        return name.text;
+    }
+
     void FieldBlock(std::vector<Field>& fields) {
         const NestingLevel level(nesting_, kMostNesting, Current().where, "field blocks are");
         size_t extent = 0;
@@ -321,7 +331,7 @@ private:
         Take();
         CompiledResource resource;
         resource.where = Current().where;
-        resource.type = TypeCode();
+        resource.type = ResourceType();
         Expect("(");
         const SourceLocation idWhere = Current().where;
         const int64_t id = Expression();

@@ -25,6 +25,8 @@ struct TypeGroup {
 std::vector<TypeGroup> GroupByType(const std::vector<CompiledResource>& resources) {
     std::vector<TypeGroup> groups;
     for (const CompiledResource& resource : resources) {
+        if (resource.type.size() != 4)
+            throw CompileError(resource.where, "a resource file's types have four characters");
         TypeGroup* group = nullptr;
         for (TypeGroup& candidate : groups) {
             if (candidate.type == resource.type) group = &candidate;
