@@ -40,6 +40,17 @@ RWorkspaceDock* FindForScreen(const PointerList& list) {
     return WorkspaceAt(list, list.Count());
 }
 
+// The document of the front-most program window that has one.
+RDocument* GetFrontDocument() {
+    RApplication* application = GetApplication();
+    RWindow* front = application != nullptr ? application->GetFrontWindow() : nullptr;
+    if (front != nullptr && front->GetDocument() != nullptr) return front->GetDocument();
+    for (RWindow* window = GetActiveProgramWindow(); window != nullptr;
+         window = GetNextProgramWindowAfter(window))
+        if (window->GetDocument() != nullptr) return window->GetDocument();
+    return nullptr;
+}
+
 }  // namespace
 
 bool TWSSaveDlgBehavior::AllowsEnd(uint32_t item, const RString& name) {
@@ -108,13 +119,6 @@ void RWorkspaceManager::ApplyAt(int32_t position) {
         workspace->Apply(kWorkspaceAllWindows, document);
     else
         workspace->Apply(kWorkspaceFreeWindows, nullptr);
-}
-
-RDocument* RWorkspaceManager::GetFrontDocument() {
-    for (RWindow* window = GetActiveProgramWindow(); window != nullptr;
-         window = GetNextProgramWindowAfter(window))
-        if (window->GetDocument() != nullptr) return window->GetDocument();
-    return nullptr;
 }
 
 RWorkspaceDock* RWorkspaceManager::CreateWorkspace(const RString& name, int16_t kind) {

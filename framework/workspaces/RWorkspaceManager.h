@@ -62,8 +62,6 @@ public:
     void SetDialogs(WorkspaceDialogs* dialogs) { dialogs_ = dialogs; }
     // Takes the first workspace of the user list out of the manager.
     RWorkspaceDock* TakeFirst();
-    // The document of the front-most program window that has one.
-    virtual RDocument* GetFrontDocument();
 
 private:
     template <typename Body>

@@ -69,7 +69,7 @@ void StripPlatformPrefixes(PointerList& workspaces) {
             workspaces.RemoveAt(i);
             delete workspace;
         } else {
-            workspace->name.Delete(1, 2);
+            workspace->name.Delete(1, name.size() < 2 ? static_cast<int32_t>(name.size()) : 2);
         }
     }
 }
