@@ -38,9 +38,11 @@ void WorkspaceText::ReadBlock(RStream& stream) {
 
 void WorkspaceText::WriteBlock(RStream& stream, uint32_t tag) const {
     if (length_ == 0) return;
-    RMemoryStream text(const_cast<uint8_t*>(bytes_), length_, RStream::kReadable);
-    text.SetPosition(length_, RStream::kFromStart);
-    TaggedText::PutTokenBlockText(stream, tag, text);
+    TaggedText::PutTokenAndBegin(stream, tag, false);
+    stream.Write(bytes_, length_);
+    // A comment at the end of the text runs to a line end: it must not take the brace.
+    stream.Write("\r\n", 2);
+    TaggedText::PutEnd(stream);
 }
 
 void WorkspaceText::CaptureInto(void (*write)(RStream&, void*), void* data) {

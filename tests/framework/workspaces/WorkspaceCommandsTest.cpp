@@ -197,5 +197,25 @@ TEST_F(WorkspaceCommandsTest, OnlyTheApplicationsManagerRebuildsTheMenu) {
     FreeMenus();
 }
 
+TEST_F(WorkspaceCommandsTest, MenusAreEnabledForASavedFrontWindow) {
+    InitMenus();
+    std::unique_ptr<RResourceStream> menu(
+        NewResourceStream(GetResource(Code("CMNU"), RWorkspaceManager::kMenuID)));
+    GetMainMenuBar()->AddMenuFromStream(*menu, 0, false);
+    Names({"A"});
+    ScriptedWindow* saved = AddWindow("pal1", nullptr, ShortRect{0, 0, 10, 10});
+    ScriptedWindow* unsaved = AddWindow("pal2", nullptr, ShortRect{0, 0, 10, 10}, true, false);
+    const int32_t workspaceItem = MenuItemToCommand(RWorkspaceManager::kMenuID, 4);
+    for (RWindow* front : {static_cast<RWindow*>(nullptr), static_cast<RWindow*>(unsaved),
+                           static_cast<RWindow*>(saved)}) {
+        DisableAllMenuItems();
+        app.front = front;
+        manager.PrepareMenus();
+        EXPECT_EQ(IsCommandEnabled(RWorkspaceManager::kManageCommand), front == saved);
+        EXPECT_EQ(IsCommandEnabled(workspaceItem), front == saved);
+    }
+    FreeMenus();
+}
+
 }  // namespace
 }  // namespace workspace_test
