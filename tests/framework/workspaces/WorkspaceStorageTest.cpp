@@ -95,6 +95,25 @@ TEST_F(WorkspaceTest, RawBlocksStopAtTheirBuffer) {
     }
 }
 
+TEST_F(WorkspaceTest, ARawBlockEndingInACommentKeepsItsBrace) {
+    RWorkspaceDock* workspace = manager.CreateWorkspace(RString31("C"), kWorkspaceFreeWindows);
+    const char dock[] = "bars 1 # last";
+    workspace->dockText.Assign(reinterpret_cast<const uint8_t*>(dock), sizeof dock - 1);
+    workspace->toolbarState = 9;
+    const std::string text = Written([&](RStream& s) {
+        manager.WriteSection(s, RWorkspaceManager::kUserSectionTag,
+                             const_cast<PointerList&>(manager.GetUserList()));
+        TaggedText::PutTokenLong(s, Code("next"), 1);
+    });
+    RMemoryStream stream(text.c_str() + 4);
+    manager.ReadSection(RWorkspaceManager::kUserSectionTag, stream);
+    ASSERT_EQ(manager.GetUserList().Count(), 2);
+    EXPECT_EQ(manager.GetUserList().LastObject<RWorkspaceDock>()->toolbarState, 9);
+    char token[TaggedText::kTokenBufferSize];
+    ASSERT_EQ(TaggedText::ReadToken(stream, token, false), 0);
+    EXPECT_STREQ(token, "next");
+}
+
 TEST_F(WorkspaceTest, SectionsGoToTheirLists) {
     const std::string section = "{ wlst { work { name \"A\" } work { name \"B\" } } }";
     RMemoryStream builtIn(section.c_str());
