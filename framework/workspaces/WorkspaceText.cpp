@@ -22,12 +22,41 @@ void WorkspaceText::Assign(const uint8_t* bytes, int32_t length) {
     length_ = length > 0 ? length : 0;
 }
 
+namespace {
+
+// Whether the copy of a block reads back as the same block: a token cut short in the copy
+// (at a NUL, or at the token buffer's size) can lose a closing quote or a comment's line
+// end and then take in what follows.
+bool CopyReadsBack(const uint8_t* copy, int32_t length) {
+    constexpr char kClose[] = "\r\n}";
+    const int32_t total = length + 3;
+    auto* closed = FailIfNull(static_cast<uint8_t*>(AllocateMemory(static_cast<size_t>(total))));
+    std::memcpy(closed, copy, static_cast<size_t>(length));
+    std::memcpy(closed + length, kClose, 3);
+    bool same = false;
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        RMemoryStream source(closed, total, RStream::kReadable);
+        RMemoryStream again;
+        TaggedText::CopyBlockText(source, again, false);
+        const int32_t written = again.GetOffset();
+        uint8_t* bytes = again.DetachBuffer();
+        same = source.GetPosition() == total && written == length &&
+               std::memcmp(bytes, copy, static_cast<size_t>(length)) == 0;
+        FreeMemory(bytes);
+    });
+    FreeMemory(closed);
+    return !failure && same;
+}
+
+}  // namespace
+
 void WorkspaceText::ReadBlock(RStream& stream) {
     auto* buffer = FailIfNull(static_cast<uint8_t*>(AllocateMemory(kCapacity)));
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
             RMemoryStream text(buffer, kCapacity, RStream::kReadable | RStream::kWritable);
             int32_t length = 0;
             TaggedText::GetBlockAsText(stream, text, length);
+            if (!CopyReadsBack(buffer, text.GetOffset())) TaggedText::FailSyntax();
             Assign(buffer, text.GetOffset());
         })) {
         FreeMemory(buffer);

@@ -114,6 +114,31 @@ TEST_F(WorkspaceTest, ARawBlockEndingInACommentKeepsItsBrace) {
     EXPECT_STREQ(token, "next");
 }
 
+TEST_F(WorkspaceTest, RawBlocksWithTokensCutShortAreRefused) {
+    // A NUL cuts a token short in the copy: a comment would lose its line end and a string
+    // its closing quote.
+    char comment[] = "{ wlst { work { dock { { a # x\0y\r\n } b } TbSt 5 } } }";
+    char quoted[] = "{ wlst { work { wind { winf { exin { \"x\0y\" } } } } } }";
+    char fine[] = "{ wlst { work { dock { { a # x y\r\n } \"b { \" } TbSt 5 } } }";
+    const struct {
+        char* text;
+        size_t size;
+        bool refused;
+    } cases[] = {{comment, sizeof comment - 1, true},
+                 {quoted, sizeof quoted - 1, true},
+                 {fine, sizeof fine - 1, false}};
+    for (const auto& c : cases) {
+        RWorkspaceManager reader(RWorkspaceManager::kTemporaryMenu);
+        RMemoryStream in(c.text, static_cast<int32_t>(c.size), RStream::kReadable);
+        std::optional<CaughtFailure> failure =
+            CatchFailure([&] { reader.ReadSection(RWorkspaceManager::kUserSectionTag, in); });
+        EXPECT_EQ(failure.has_value(), c.refused) << c.text;
+        if (failure) {
+            EXPECT_EQ(failure->code, kFailIO);
+        }
+    }
+}
+
 TEST_F(WorkspaceTest, SectionsGoToTheirLists) {
     const std::string section = "{ wlst { work { name \"A\" } work { name \"B\" } } }";
     RMemoryStream builtIn(section.c_str());
