@@ -308,3 +308,9 @@ type RTextListView : RTextTableFields {
         any view;
     } = {};
 }
+
+// A factory workspace list: raw tagged text, "{ wlst { work {...} ... } }". A workspace name
+// starts with "@W" (kept, the mark dropped) or "@" and another platform's letter (dropped).
+type 'prwk' {
+    bytes text;
+}

@@ -22,6 +22,7 @@ class RString;
 class RTooltipBehavior;
 class RView;
 class RWindow;
+class RWorkspaceWindow;
 
 // The application: the handler at the end of every chain and the owner of the queue of
 // events and commands, the documents and windows, the target, the menus and the platform
@@ -150,6 +151,10 @@ public:
     virtual void Run();
     virtual void EventLoop();
     virtual void GetDefaultFrame(ShortRect* rect);
+    // A window that a workspace names but that is not open; the framework makes none.
+    virtual RWindow* MakeWindowByKind(int16_t, RDocument*, RWorkspaceWindow*, bool*, PointerList*) {
+        return nullptr;
+    }
     virtual void ApplyDefaultFrame();
     // The status bar window; null while it is hidden or was never built.
     virtual RWindow* GetStatusBar();

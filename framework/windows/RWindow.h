@@ -4,6 +4,7 @@
 #include "platform/windows/RNativeWindow.h"
 
 class RDialogBehavior;
+class RStream;
 
 // The root view of every window: document windows in the frame, dialogs and floating
 // palettes. It binds its view tree to a native window, which it creates when it is shown
@@ -112,6 +113,9 @@ public:
     virtual bool AddWindowMenus(void*) { return false; }
     virtual void SetPlacement(const NativeWindowSpec& placement);
     virtual uint32_t GetTemplateID() { return templateID_; }
+    // The window's own part of a saved workspace, as tagged text.
+    virtual void WriteWorkspaceState(RStream&) {}
+    virtual void ReadWorkspaceState(RStream&) {}
 
     // RNativeWindowOwner
     void GetWindowTitle(RString* title) override { GetTitle(title); }
@@ -140,6 +144,7 @@ public:
     void SetWindowMenuItem(int16_t item) { windowMenuItem_ = item; }
     bool OpensWithDocument() const { return opensWithDocument_; }
     bool IsStaggered() const { return staggered_; }
+    bool IsSavedWithWorkspace() const { return savedWithWorkspace_; }
     void SetFloating(bool floating);
     void ComputeScreenBounds(ShortRect* bounds, bool mainScreen);
     void GetScreenBoundsForFrame(ShortRect* bounds);

@@ -1,0 +1,59 @@
+// Workspaces: the Workspace menu, the Save and Delete dialogs and the factory arrangements.
+
+include "types.r";
+
+const kWorkspaceMenu = 63;
+const kCommandSaveWorkspace = 401;
+const kCommandManageWorkspaces = 402;
+
+// Items 1-3 are the menu's own; the user's workspaces follow from item 4.
+resource 'CMNU' (kWorkspaceMenu, "Workspace") {
+    menuID = kWorkspaceMenu,
+    title = "Wor&kspace",
+    items = {
+        { "&Save Workspace...", command = kCommandSaveWorkspace },
+        { "&Delete Workspace...", command = kCommandManageWorkspaces },
+        { "-", command = 0 },
+    },
+}
+
+// The start of a proposed workspace name; a number follows it.
+resource 'STR#' (1703, "Workspace names") {
+    /* 1 */ "Workspace ",
+}
+
+// The Save dialog: the name goes into 'NAME'.
+resource 'View' (10005) {
+    root = ByName { "RWindow", RWindow {
+        location = {120, 160}, size = {110, 320}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        subviews = {
+            ByName { "RView", RView {
+                identifier = 'NAME', location = {20, 16}, size = {22, 288}
+            } },
+        }
+    } },
+}
+
+// The Delete dialog: the list of the workspaces' names.
+resource 'View' (10006) {
+    root = ByName { "RWindow", RWindow {
+        location = {100, 160}, size = {220, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        subviews = {
+            ByName { "RTextListView", RTextListView {
+                identifier = 'LIST', location = {16, 16}, size = {150, 268}, rows = 0,
+                columns = 1, rowHeight = 16, columnWidth = 268
+            } },
+        }
+    } },
+}
+
+// The factory arrangements: the first made for a screen that fits is used.
+resource 'prwk' (1, "Large screen") {
+    text = "{ wlst { work { name \"@WLarge Screen\" wind { } afrb 1000 afrl 0 afrr 1600 "
+           "afrt 0 apst 2 sszh 1600 sszv 1000 vers 350 TbSt 0 TbSw 1 } } }",
+}
+
+resource 'prwk' (2, "Standard screen") {
+    text = "{ wlst { work { name \"@WStandard Screen\" wind { } afrb 480 afrl 0 afrr 640 "
+           "afrt 0 apst 2 sszh 640 sszv 480 vers 350 TbSt 0 TbSw 1 } } }",
+}
