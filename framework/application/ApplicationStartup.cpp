@@ -13,8 +13,8 @@
 #include "foundation/utilities/UISettings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/application/RApplication.h"
-#include "framework/application/RTooltipBehavior.h"
 #include "framework/application/RFileListCommands.h"
+#include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/documents/DocumentCodes.h"
@@ -23,14 +23,13 @@
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
-#include "platform/shell/RPlatformShell.h"
 #include "platform/entry/WinMain.h"
+#include "platform/shell/RPlatformShell.h"
 #include "platform/shell/TranslationTables.h"
 #include "platform/toolbox/ToolboxMessages.h"
 #include "winsys/api/WinsysPaths.h"
 
 namespace {
-
 
 // Start-up failure codes of the memory check's answers.
 int16_t MemoryRefusalCode(uint16_t answer) {
@@ -213,6 +212,9 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
     while (auto* file = static_cast<RFileSpec*>(files->PopFirst())) {
         RDocument* document = nullptr;
         bool addedToRecent = false;
+        // The recent files take the file as given: a file document keeps its specification in
+        // its handler, not in the document.
+        std::unique_ptr<RFileSpec> opened;
         std::optional<CaughtFailure> failure = CatchFailure([&] {
             if (RDocument* open = FindDocumentForFile(file)) {
                 open->ShowWindows();
@@ -222,11 +224,13 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
             }
             if (!CanOpenFile(command, file)) RaiseFailure(kFailNoDocumentForFile, 0);
             const int32_t kind = GetDocumentKindForFile(command, file);
+            opened.reset(MakeFileSpec(kind));
+            opened->CopyFrom(*file);
             document = NewDocument(kind, file, type);
             if (document == nullptr) RaiseFailure(kFailNoDocumentForFile, 0);
             file = nullptr;  // the document owns it now
             RFileSpec* recent = MakeFileSpec(kind);
-            recent->CopyFrom(*document->GetFileSpec());
+            recent->CopyFrom(*opened);
             AddRecentFile(recent, type);
             addedToRecent = true;
             document->SetKind(kind);
@@ -235,9 +239,7 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
             document->Open(false);
         });
         if (!failure) continue;
-        if (addedToRecent && document->GetFileSpec() != nullptr) {
-            RemoveRecentFile(*document->GetFileSpec());
-        }
+        if (addedToRecent) RemoveRecentFile(*opened);
         if (document != nullptr) document->Close();
         delete file;
         files->DisposeAll([](void* item) { delete static_cast<RFileSpec*>(item); });
@@ -247,16 +249,16 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
 
 bool RApplication::ChooseFilesToOpen(int32_t command, PointerList* files, uint32_t* type) {
     CloseStartupDialog();
-    PointerList types;
+    auto* types = new PointerList;
     RFileSpec* file = nullptr;
     bool chosen = false;
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         uint32_t defaultType = defaultFileType_;
-        ChooseFileTypes(command, &types, &defaultType);
+        ChooseFileTypes(command, types, &defaultType);
         *type = defaultType;
         file = MakeFileSpec(command);
-        chosen = shell_->ChooseFileToOpen(command, file, &types, type, defaultType, nullptr,
-                                          nullptr);
+        chosen =
+            shell_->ChooseFileToOpen(command, file, types, type, defaultType, nullptr, nullptr);
         if (!chosen) return;
         SetDefaultFileType(command, *type);
         if (*type == kAnyFileType) file->GetFileType(*type);
@@ -264,7 +266,7 @@ bool RApplication::ChooseFilesToOpen(int32_t command, PointerList* files, uint32
         file = nullptr;
     });
     delete file;
-    FreeFileTypeList(&types);
+    FreeFileTypeList(types);
     if (failure) RaiseFailure(failure->code, failure->message);
     return chosen;
 }

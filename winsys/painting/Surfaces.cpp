@@ -44,6 +44,10 @@ WindowHost& CurrentHost() {
     return installedHost != nullptr ? *installedHost : headless;
 }
 
+bool IsHostInstalled() {
+    return installedHost != nullptr;
+}
+
 void SetWindowHost(WindowHost* host) {
     installedHost = host;
 }
