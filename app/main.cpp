@@ -8,6 +8,7 @@
 #include "winsys/api/WinUser.h"
 #include "winsys/control/DisplayHost.h"
 #include "winsys/control/FileMappings.h"
+#include "winsys/control/ScriptFile.h"
 
 // velmora [file]: the file is a POSIX path, handed to the program in its Win32 form.
 int main(int argc, char** argv) {
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && !PosixToWin32Path(argv[1], commandLine)) {
         std::fprintf(stderr, "velmora: %s is not a path the program can open\n", argv[1]);
         commandLine.clear();
+    }
+    std::string scriptError;
+    if (!UseScriptFromEnvironment(scriptError)) {
+        std::fprintf(stderr, "velmora: %s\n", scriptError.c_str());
+        return 1;
     }
     UseX11DisplayIfAvailable();
     SetApplicationFactory(NewVelmoraApplication);

@@ -39,14 +39,17 @@ resource 'STR#' (128, "Explanations") {
     /* 31 */ "There is a problem with the file.",
     /* 32 */ "The saved version of the document could not be found.",
     /* 33 */ "The program cannot start because the computer is low on memory.",
-    // Item 34 (the character code of '"') is the low-memory warning shown while working.
+    // Items 34 to 36 (the character codes '"', '#' and '$' that the memory check answers)
+    // are the low-memory warnings shown while working; no 'RERR' row points at them.
     /* 34 */ "Memory is running low. Save your work, and close some windows or documents.",
-    /* 35 */ "The type of the file could not be determined.",
-    /* 36 */ "A picture the program needs is missing from its data file.",
+    /* 35 */ "Memory is very low. Save your work now, and close windows or documents you do not need.",
+    /* 36 */ "Memory is almost gone. Save your work now and quit the program, or work may be lost.",
     /* 37 */ "An extension was made for an older version of the program and cannot be used.",
     /* 38 */ "An extension does not match this version of the program, or a shape could not be built from its outlines.",
     /* 39 */ "An extension lacks a function that the program needs, or the program lacks one the extension needs.",
     /* 40 */ "A picture file that the document uses could not be found.",
+    /* 41 */ "The type of the file could not be determined.",
+    /* 42 */ "A picture the program needs is missing from its data file.",
 }
 
 resource 'RERR' (128, "Explanations") {
@@ -87,8 +90,8 @@ resource 'RERR' (128, "Explanations") {
     {35529, 35529, 31},
     {35530, 35530, 32},
     {35531, 35533, 33},
-    {35535, 35535, 35},
-    {45513, 45513, 36},
+    {35535, 35535, 41},
+    {45513, 45513, 42},
 }
 
 resource 'STR#' (129, "Recoveries") {

@@ -13,8 +13,8 @@
 #include "foundation/utilities/UISettings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/application/RApplication.h"
-#include "framework/application/RTooltipBehavior.h"
 #include "framework/application/RFileListCommands.h"
+#include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/documents/DocumentCodes.h"
@@ -24,14 +24,13 @@
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
-#include "platform/shell/RPlatformShell.h"
 #include "platform/entry/WinMain.h"
+#include "platform/shell/RPlatformShell.h"
 #include "platform/shell/TranslationTables.h"
 #include "platform/toolbox/ToolboxMessages.h"
 #include "winsys/api/WinsysPaths.h"
 
 namespace {
-
 
 // Start-up failure codes of the memory check's answers.
 int16_t MemoryRefusalCode(uint16_t answer) {
@@ -222,6 +221,9 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
     while (auto* file = static_cast<RFileSpec*>(files->PopFirst())) {
         RDocument* document = nullptr;
         bool addedToRecent = false;
+        // The recent files take the file as given: a file document keeps its specification in
+        // its handler, not in the document.
+        std::unique_ptr<RFileSpec> opened;
         std::optional<CaughtFailure> failure = CatchFailure([&] {
             if (RDocument* open = FindDocumentForFile(file)) {
                 open->ShowWindows();
@@ -231,11 +233,13 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
             }
             if (!CanOpenFile(command, file)) RaiseFailure(kFailNoDocumentForFile, 0);
             const int32_t kind = GetDocumentKindForFile(command, file);
+            opened.reset(MakeFileSpec(kind));
+            opened->CopyFrom(*file);
             document = NewDocument(kind, file, type);
             if (document == nullptr) RaiseFailure(kFailNoDocumentForFile, 0);
             file = nullptr;  // the document owns it now
             RFileSpec* recent = MakeFileSpec(kind);
-            recent->CopyFrom(*document->GetFileSpec());
+            recent->CopyFrom(*opened);
             AddRecentFile(recent, type);
             addedToRecent = true;
             document->SetKind(kind);
@@ -244,9 +248,7 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
             document->Open(false);
         });
         if (!failure) continue;
-        if (addedToRecent && document->GetFileSpec() != nullptr) {
-            RemoveRecentFile(*document->GetFileSpec());
-        }
+        if (addedToRecent) RemoveRecentFile(*opened);
         if (document != nullptr) document->Close();
         delete file;
         files->DisposeAll([](void* item) { delete static_cast<RFileSpec*>(item); });

@@ -1,27 +1,157 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/app/ProgramRun.h"
 #include "tests/winsys/x11/XvfbServer.h"
 
 // Xlib's macros would break the test framework's headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
+using namespace program_test;
+
 constexpr auto kPatience = std::chrono::seconds(20);
+constexpr uint32_t kMenuGrey = 0xC0C0C0;
+const std::string kOriginal = "first line\nsecond line\n";
+const std::string kPageSetup =
+    "IsLandscape= F\r\nPaperSize= 34865152 47841280\r\n"
+    "PrintableArea= 655360 655360 47185920 34209792\r\n";
+
+// What every run must end with: exit 0 and no sanitizer report.
+void ExpectCleanEnd(pid_t pid, const Scratch& scratch) {
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(pid, status)) << "the program did not end";
+    const std::string errors = ReadFile(scratch.ErrorLog());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+}
+
+// The copy holds the page-setup block and then the original's bytes; the original is as it
+// was, the recent files name it, and no temporary file stays beside them.
+void ExpectSavedAs(const Scratch& scratch) {
+    const std::string original = scratch.Documents() + "/original.txt";
+    EXPECT_EQ(ReadFile(scratch.Documents() + "/copy.txt"), kPageSetup + kOriginal);
+    EXPECT_EQ(ReadFile(original), kOriginal);
+    EXPECT_EQ(ListFolder(scratch.Documents()),
+              (std::vector<std::string>{"copy.txt", "original.txt"}));
+    const std::string preferences = ReadFile(scratch.Config() + "/velmora/velmora.ini");
+    const size_t list = preferences.find("LastFiles=\r\n");
+    ASSERT_NE(list, std::string::npos) << preferences;
+    EXPECT_EQ(preferences.find("\"" + Win32Path(original) + "\" ", list), list + 12) << preferences;
+}
+
+// The frame's surface: a menu bar near its top (the titles in dark text on the menu grey)
+// over a document area of the same grey.
+void ExpectFrameWithMenuBar(const Picture& frame) {
+    ASSERT_GT(frame.width, 600);
+    ASSERT_GT(frame.height, 400);
+    bool menuBar = false;
+    for (int y = 0; y < 80 && !menuBar; ++y) {
+        int dark = 0, grey = 0;
+        for (int x = 8; x < 160; ++x) {
+            const uint32_t pixel = frame.At(x, y);
+            dark += (pixel & 0xFF) < 0x60 ? 1 : 0;
+            grey += pixel == kMenuGrey ? 1 : 0;
+        }
+        menuBar = dark > 10 && grey > 40;
+    }
+    EXPECT_TRUE(menuBar) << "no menu bar with titles";
+    EXPECT_EQ(frame.At(frame.width / 2, frame.height / 2), kMenuGrey);
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { WriteFile(scratch_.Documents() + "/original.txt", kOriginal); }
+
+    std::string Script(const std::string& steps) {
+        const std::string path = scratch_.Root() + "/script";
+        WriteFile(path, steps);
+        return "VELMORA_WINSYS_SCRIPT=" + path;
+    }
+    std::string ShotsVariable() const { return "VELMORA_WINSYS_SHOTS=" + scratch_.Shots(); }
+
+    Scratch scratch_;
+};
+
+TEST_F(Program, SavesAsAndQuitsHeadlessFromItsScript) {
+    const std::string docs = scratch_.Documents();
+    const std::vector<std::string> variables = {Script("# the frame as it starts, Save As, quit\n"
+                                                       "shot start\n"
+                                                       "file " +
+                                                       docs +
+                                                       "/copy.txt\n"
+                                                       "key F12\n"
+                                                       "key alt+F4\n"),
+                                                ShotsVariable()};
+    const pid_t pid =
+        StartProgram(VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_, variables, "");
+    ASSERT_NE(pid, 0);
+    ExpectCleanEnd(pid, scratch_);
+    ExpectSavedAs(scratch_);
+    // The shown frame, as it started and as it ended.
+    EXPECT_EQ(ListFolder(scratch_.Shots()),
+              (std::vector<std::string>{"exit-1.png", "start-1.png"}));
+    ExpectFrameWithMenuBar(ReadPng(scratch_.Shots() + "/start-1.png"));
+}
+
+// A script it cannot read keeps the program from starting, and says which line is wrong.
+TEST_F(Program, RefusesABadScriptNamingTheLine) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"key F12\nkey F13\n", "line 2: unknown key \"F13\""},
+        {"# fine\n\nclick 10\n", "line 3: click needs two coordinates"},
+        {"jump 1\n", "line 1: unknown step \"jump\""},
+        {"text a\x01"
+         "b\n",
+         "line 1: holds a control character"},
+        {"shot ../x\n", "line 1: shot needs a label"},
+        {std::string(2000, 'k') + "\n", "line 1: longer than 1024 bytes"},
+    };
+    for (const Case& c : cases) {
+        const pid_t pid = StartProgram(VELMORA_PROGRAM, {}, scratch_, {Script(c.script)}, "");
+        ASSERT_NE(pid, 0);
+        int status = 0;
+        ASSERT_TRUE(WaitForExit(pid, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.message;
+        EXPECT_NE(ReadFile(scratch_.ErrorLog()).find(c.message), std::string::npos)
+            << ReadFile(scratch_.ErrorLog());
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Config() + "/velmora"));
+}
+
+// Without the data file beside it the program says which file it missed and ends; it shows
+// no frame and never waits for input.
+TEST_F(Program, EndsWithoutItsDataFileNamingItsPath) {
+    const std::string copy = scratch_.Root() + "/velmora";
+    std::filesystem::copy_file(VELMORA_PROGRAM, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    const pid_t pid = StartProgram(copy, {}, scratch_, {ShotsVariable()}, "");
+    ASSERT_NE(pid, 0);
+    ExpectCleanEnd(pid, scratch_);
+    EXPECT_NE(ReadFile(scratch_.ErrorLog())
+                  .find("Could not find the '" + Win32Path(scratch_.Root()) +
+                        "\\velmora.DTA' File. \n\nMake sure that your application and your .DTA "
+                        "file have the same name."),
+              std::string::npos)
+        << ReadFile(scratch_.ErrorLog());
+    EXPECT_TRUE(ListFolder(scratch_.Shots()).empty());
+}
 
 // The program's frame: the one top-level window mapped on the display.
 Window FindMappedTopLevel(Display* display) {
@@ -40,100 +170,90 @@ Window FindMappedTopLevel(Display* display) {
     return found;
 }
 
-// Starts the program as the README says, on the server's display (headless without one).
-pid_t StartProgram(const char* program, const std::string& displayName) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::string(*entry).rfind("DISPLAY=", 0) != 0) environment.push_back(*entry);
-    if (!displayName.empty()) environment.push_back("DISPLAY=" + displayName);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const char* argv[] = {program, nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0)
-        return 0;
-    return pid;
+Picture GrabWindow(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    Picture picture;
+    if (!XGetWindowAttributes(display, window, &attributes)) return picture;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return picture;
 }
 
-bool WaitForExit(pid_t pid, int& status) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return false;
-}
-
-void CloseAsTheWindowManager(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &event);
+void PressKeys(Display* display, const std::vector<KeySym>& keys) {
+    for (KeySym key : keys) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, 0);
     XFlush(display);
 }
 
-TEST(Program, MapsItsFrameOnTheDisplayAndEndsCleanlyOnClose) {
-    XvfbServer server;
-    std::string error;
-    if (!server.Start(error)) {
-        if (std::getenv("CI") != nullptr) FAIL() << error;
-        GTEST_SKIP() << error;
-    }
-    Display* display = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    pid_t pid = StartProgram(VELMORA_PROGRAM, server.Name());
-    ASSERT_NE(pid, 0);
-
-    Window frame = 0;
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (frame == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        frame = FindMappedTopLevel(display);
-    }
-    ASSERT_NE(frame, 0u) << "the frame never showed";
-    // The frame paints its client area in the button-face colour, which the empty document
-    // area leaves showing.
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, frame, &attributes);
-    unsigned long centre = 0;
-    deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        XImage* image = XGetImage(display, frame, attributes.width / 2, attributes.height / 2, 1, 1,
-                                  AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
-        centre = XGetPixel(image, 0, 0) & 0xFFFFFF;
-        XDestroyImage(image);
-        if (centre == 0xC0C0C0) break;
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(centre, 0xC0C0C0u);
-
-    CloseAsTheWindowManager(display, frame);
-    int status = 0;
-    ASSERT_TRUE(WaitForExit(pid, status)) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    XCloseDisplay(display);
+    return true;
 }
 
-// Without the data file beside it the program tells so and ends; it never waits for input.
-TEST(Program, EndsWithoutItsDataFile) {
-    char folder[] = "/tmp/velmoraXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string copy = std::string(folder) + "/velmora";
-    ASSERT_EQ(std::system(("cp " + std::string(VELMORA_PROGRAM) + " " + copy).c_str()), 0);
-    pid_t pid = StartProgram(copy.c_str(), "");
+class ProgramOnDisplay : public Program {
+protected:
+    void SetUp() override {
+        Program::SetUp();
+        std::string error;
+        if (!server_.Start(error)) {
+            if (std::getenv("CI") != nullptr) FAIL() << error;
+            GTEST_SKIP() << error;
+        }
+        display_ = XOpenDisplay(server_.Name().c_str());
+        ASSERT_NE(display_, nullptr);
+    }
+    void TearDown() override {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+
+    XvfbServer server_;
+    Display* display_ = nullptr;
+};
+
+// The same as a user gives it: keys through the X server, the frame read back from it. The
+// file dialog's answer still comes from the script.
+TEST_F(ProgramOnDisplay, SavesAsAndQuitsWithKeysOfTheDisplay) {
+    const std::string docs = scratch_.Documents();
+    const pid_t pid = StartProgram(VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_,
+                                   {Script("file " + docs + "/copy.txt\n")}, server_.Name());
     ASSERT_NE(pid, 0);
-    int status = 0;
-    EXPECT_TRUE(WaitForExit(pid, status)) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::system(("rm -rf " + std::string(folder)).c_str());
+    Window frame = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindMappedTopLevel(display_)) != 0; }))
+        << "the frame never showed";
+    Picture shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        shown = GrabWindow(display_, frame);
+        return !shown.pixels.empty() && shown.At(shown.width / 2, shown.height / 2) == kMenuGrey;
+    }));
+    ExpectFrameWithMenuBar(shown);
+
+    XSetInputFocus(display_, frame, RevertToParent, CurrentTime);
+    PressKeys(display_, {XK_F12});
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(docs + "/copy.txt"); }));
+    PressKeys(display_, {XK_Alt_L, XK_F4});
+    ExpectCleanEnd(pid, scratch_);
+    ExpectSavedAs(scratch_);
+}
+
+TEST_F(ProgramOnDisplay, EndsWithoutItsDataFile) {
+    const std::string copy = scratch_.Root() + "/velmora";
+    std::filesystem::copy_file(VELMORA_PROGRAM, copy);
+    const pid_t pid = StartProgram(copy, {}, scratch_, {}, server_.Name());
+    ASSERT_NE(pid, 0);
+    ExpectCleanEnd(pid, scratch_);
 }
 
 }  // namespace

@@ -99,3 +99,37 @@ TEST_F(DataFile, ListItemsNamedDirectlyHaveTexts) {
     EXPECT_NE(ListItem(128, 3)->find("CD-ROM"), std::string::npos);
     EXPECT_NE(ListItem(128, 34)->find("Memory is running low"), std::string::npos);
 }
+
+TEST_F(DataFile, LowMemoryWarningsStayOutOfTheExplanations) {
+    const std::string* table = Find("RERR", 128);
+    ASSERT_NE(table, nullptr);
+    for (uint32_t i = 0; i < BigEndian(*table, 0, 2); ++i) {
+        const int index = static_cast<int16_t>(BigEndian(*table, 6 + 6 * i, 2));
+        EXPECT_TRUE(index < 34 || index > 36) << "'RERR' 128 entry " << i + 1;
+    }
+    for (const int index : {34, 35, 36})
+        EXPECT_NE(ListItem(128, index)->find("Memory is"), std::string::npos) << index;
+    EXPECT_NE(ErrorText(35535, 128)->find("type of the file"), std::string::npos);
+    EXPECT_NE(ErrorText(45513, 128)->find("picture"), std::string::npos);
+}
+
+TEST_F(DataFile, DocumentQuestionsHaveTheirItems) {
+    // Alert, then how many buttons lead its item list (the text follows them).
+    for (const auto& [id, buttons] :
+         {std::pair{231, 3}, {131, 3}, {132, 2}, {133, 2}, {134, 2}, {135, 1}, {139, 2}}) {
+        const std::string* alert = Find("ALRT", static_cast<int16_t>(id));
+        ASSERT_NE(alert, nullptr) << id;
+        EXPECT_EQ(static_cast<int>(BigEndian(*alert, 8, 2)), id);
+        const std::string* items = Find("DITL", static_cast<int16_t>(id));
+        ASSERT_NE(items, nullptr) << id;
+        ASSERT_EQ(static_cast<int>(BigEndian(*items, 0, 2)) + 1, buttons + 1) << id;
+        size_t at = 2;
+        for (int i = 1; i <= buttons + 1; ++i) {
+            const int kind = static_cast<uint8_t>((*items)[at + 12]);
+            const size_t length = static_cast<uint8_t>((*items)[at + 13]);
+            EXPECT_EQ(kind, i <= buttons ? 4 : 8) << id << " item " << i;
+            at += 14 + length + ((14 + length) % 2);
+        }
+        EXPECT_EQ(at, items->size()) << id;
+    }
+}

@@ -439,7 +439,7 @@ void TakeAnswers(FileDialogRun& run) {
 
 // Scripted answers, else the user's on a display, else Cancel.
 void Answer(FileDialogRun& run) {
-    if (gAnswers.empty() && HasDisplay()) return PromptForPath(run);
+    if (gAnswers.empty() && IsHostInstalled()) return PromptForPath(run);
     TakeAnswers(run);
 }
 

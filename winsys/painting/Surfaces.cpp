@@ -39,13 +39,13 @@ void Resize(WindowSurface& surface, int32_t width, int32_t height) {
 
 }  // namespace
 
-bool HasDisplay() {
-    return installedHost != nullptr;
-}
-
 WindowHost& CurrentHost() {
     static HeadlessHost headless;
     return installedHost != nullptr ? *installedHost : headless;
+}
+
+bool IsHostInstalled() {
+    return installedHost != nullptr;
 }
 
 void SetWindowHost(WindowHost* host) {

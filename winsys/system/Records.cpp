@@ -1,6 +1,8 @@
+#include <cstdio>
 #include <deque>
 
 #include "winsys/control/WinsysControl.h"
+#include "winsys/painting/HostAccess.h"
 #include "winsys/system/StateReset.h"
 
 namespace {
@@ -48,6 +50,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
     recorded.messageBoxes.push_back(
         {owner, text != nullptr ? text : "", caption != nullptr ? caption : "Error", type, answer});
+    // Without a display the box's text still reaches whoever started the program.
+    if (!IsHostInstalled()) std::fprintf(stderr, "%s\n", recorded.messageBoxes.back().text.c_str());
     return answer;
 }
 

@@ -4,6 +4,7 @@
 #include "winsys/api/WinGDI.h"
 #include "winsys/clipboard/Clipboard.h"
 #include "winsys/input/Activation.h"
+#include "winsys/input/SurfaceShots.h"
 #include "winsys/messages/Timers.h"
 #include "winsys/painting/Painting.h"
 #include "winsys/windows/Positioning.h"
@@ -187,6 +188,7 @@ BOOL DestroyWindow(HWND window) {
     if (record == nullptr || record->parent == nullptr) return FALSE;
     if (record->destroying) return TRUE;
     record->destroying = true;
+    if (IsTopLevel(*record) && IsWindowVisible(window)) KeepSurfaceBeforeDestroy(window);
     NotifyParents(window, static_cast<WORD>(WM_DESTROY));
     DestroyOwnedWindows(window);
     if (IsWindowVisible(window))

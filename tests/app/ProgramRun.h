@@ -1,0 +1,54 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace program_test {
+
+// A scratch folder of one run: the configuration folder (empty at first), the documents,
+// the program's surfaces and its standard error. Removed with the object.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& Root() const { return root_; }
+    std::string Config() const { return root_ + "/config"; }
+    std::string Documents() const { return root_ + "/documents"; }
+    std::string Shots() const { return root_ + "/shots"; }
+    std::string ErrorLog() const { return root_ + "/stderr"; }
+
+private:
+    std::string root_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// The names in the folder, sorted.
+std::vector<std::string> ListFolder(const std::string& folder);
+// The Win32 form the program gives a POSIX path ("C:" and backslashes).
+std::string Win32Path(const std::string& posix);
+
+// Starts the program with the arguments; its configuration folder is the scratch's, its
+// standard error goes to the scratch's log, and the given variables are added. The display
+// is the one named, or none (headless).
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const Scratch& scratch, const std::vector<std::string>& variables,
+                   const std::string& displayName);
+// Waits for the program's end; false (after killing it) when it does not end in time.
+bool WaitForExit(pid_t pid, int& status);
+
+// A PNG file's pixels as 0xRRGGBB, rows top to bottom; empty when it cannot be read.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Picture ReadPng(const std::string& path);
+
+}  // namespace program_test

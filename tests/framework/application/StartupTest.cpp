@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/failure/Failure.h"
+#include "foundation/menus/MenuSet.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceStrings.h"
+#include "foundation/strings/FixedStrings.h"
+#include "framework/application/RApplication.h"
+#include "platform/files/Win32FileSpec.h"
+#include "platform/shell/RPlatformShell.h"
+#include "tests/framework/application/ApplicationTestSupport.h"
+
+namespace {
+
+using application_test::ApplicationTest;
+
+// A shell that notes what start-up asks of it, answers the memory check as told, and
+// names a program file of the test's choosing.
+class JournalShell final : public RPlatformShell {
+public:
+    explicit JournalShell(std::vector<std::string>* journal)
+        : RPlatformShell(nullptr), journal_(journal) {}
+
+    int32_t Initialize() override { return Note("Initialize", 1); }
+    bool FillUISettings(UISettings&) override { return Note("FillUISettings", true); }
+    bool CanRun() override { return Note("CanRun", true); }
+    uint16_t CheckMemory(bool) override { return Note("CheckMemory", memoryAnswer); }
+    void UpdateBackgroundBrush() override { Note("UpdateBackgroundBrush", 0); }
+    void ShowFrameWindow() override { Note("ShowFrameWindow", 0); }
+    RFileSpec* GetProgramFile() override { return programFile.get(); }
+    // No frame window: the frame's place is kept here.
+    void SetFrameRect(const ShortRect& rect, bool) override { frame_ = rect; }
+    void GetFrameRect(ShortRect& rect) override { rect = frame_; }
+    RNativeWindowOwner* GetFrontWindow() override { return nullptr; }
+    RNativeWindowOwner* GetTopWindow() override { return nullptr; }
+
+    uint16_t memoryAnswer = 0;
+    std::unique_ptr<RFileSpec> programFile;
+
+private:
+    template <typename T>
+    T Note(const char* step, T answer) {
+        journal_->push_back(step);
+        return answer;
+    }
+
+    std::vector<std::string>* journal_;
+    ShortRect frame_{};
+};
+
+// The application's own start-up steps, noted instead of run; the menus are the fixture's.
+class StartupApplication final : public RApplication {
+public:
+    StartupApplication() : RApplication(new JournalShell(&journal)) {}
+    ~StartupApplication() override {
+        RemoveQueuedItemsFor(nullptr);
+        delete GetShell();
+    }
+
+    void InitMenus() override { journal.push_back("InitMenus"); }
+    void FreeMenus() override { journal.push_back("FreeMenus"); }
+    void InitApplication(uint32_t, uint32_t) override { journal.push_back("InitApplication"); }
+    void OpenStatusBar() override { journal.push_back("OpenStatusBar"); }
+    void Run() override { journal.push_back("Run"); }
+    void ReportFailure(int16_t code, int32_t) override {
+        journal.push_back("ReportFailure " + std::to_string(static_cast<uint16_t>(code)));
+    }
+    RWindow* GetFrontWindow() override { return nullptr; }
+
+    JournalShell& Shell() { return *static_cast<JournalShell*>(GetShell()); }
+
+    std::vector<std::string> journal;
+};
+
+class Startup : public ApplicationTest {};
+
+TEST_F(Startup, RunsItsStepsInOrderAndFreesTheMenusAfterTheLoop) {
+    StartupApplication application;
+    application.Shell().programFile.reset(SpecOf("C:" + config_ + "program/velmora.exe"));
+    application.Start();
+    EXPECT_EQ(
+        application.journal,
+        (std::vector<std::string>{"Initialize", "FillUISettings", "CanRun", "CheckMemory",
+                                  "InitMenus", "InitApplication", "OpenStatusBar",
+                                  "UpdateBackgroundBrush", "ShowFrameWindow", "Run", "FreeMenus"}));
+    // The preferences were missing: start-up wrote them.
+    EXPECT_TRUE(std::filesystem::exists(PreferencesPath()));
+}
+
+TEST_F(Startup, LowMemoryRefusesToStartWithItsCode) {
+    struct Case {
+        uint16_t answer;
+        std::string report;
+    };
+    for (const Case& c : {Case{'"', "ReportFailure 35533"}, Case{'#', "ReportFailure 35532"},
+                          Case{'$', "ReportFailure 35531"}}) {
+        StartupApplication application;
+        application.Shell().memoryAnswer = c.answer;
+        application.Start();
+        EXPECT_EQ(application.journal,
+                  (std::vector<std::string>{"Initialize", "FillUISettings", "CanRun", "CheckMemory",
+                                            c.report}))
+            << c.answer;
+    }
+}
+
+// A resource in both the data file and its "OVR" companion comes from the companion; the
+// rest still from the data file.
+TEST_F(Startup, OverrideFileStandsInFrontOfTheDataFile) {
+    const std::string folder = config_ + "program";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(VELMORA_TEST_RESOURCES "/data.rsrc", folder + "/velmora.DTA");
+    std::filesystem::copy_file(VELMORA_TEST_RESOURCES "/override.rsrc", folder + "/velmora.OVR");
+    RResourceFile* fixtureFile = GetCurrentResourceFile();
+    SetCurrentResourceFile(nullptr);
+    {
+        StartupApplication application;
+        application.Shell().programFile.reset(SpecOf("C:" + folder + "/velmora.exe"));
+        application.OpenResourceFiles();
+        RString255 text;
+        ReadResourceString(text, 128, 1);
+        EXPECT_STREQ(text.GetBuffer(), "override one");
+        ReadResourceString(text, 129, 1);
+        EXPECT_STREQ(text.GetBuffer(), "only in data");
+    }
+    SetCurrentResourceFile(fixtureFile);
+}
+
+// The Undo item's text for each state (the Edit menu's "&Paste" is command 105; a menu text
+// keeps its access key apart, so the bare text for 0 reads without its "&"): the command's name
+// between the markers, without its access key; nothing to undo for -1; the bare text for 0.
+TEST_F(Startup, UndoTextNamesTheCommand) {
+    struct Case {
+        bool done;
+        int32_t command;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, 105, "Undo Paste"},
+        {false, 105, "Redo Paste"},
+        {true, -1, "Can't Undo"},
+        {true, 0, "Undo <<<>>>"},
+    };
+    StartupApplication application;
+    for (const Case& c : cases) {
+        application.SetUndoMenuText(c.done, c.command);
+        RString255 text;
+        GetCommandText(101, text);
+        EXPECT_STREQ(text.GetBuffer(), c.text) << c.command << " " << c.done;
+    }
+}
+
+}  // namespace
