@@ -179,10 +179,10 @@ void RunStep(const ScriptStep& step) {
             Click(step.x, step.y);
             break;
         case ScriptStepKind::File:
-            QueueFileDialogAnswer({false, step.text, 0});
+            QueueFileDialogAnswer({false, step.text, 0, {}, {}});
             break;
         case ScriptStepKind::Cancel:
-            QueueFileDialogAnswer({true, "", 0});
+            QueueFileDialogAnswer({true, "", 0, {}, {}});
             break;
         case ScriptStepKind::Shot:
             WriteShownSurfaces(shotFolder, step.text);
