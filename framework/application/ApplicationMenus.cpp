@@ -95,6 +95,8 @@ void RApplication::InstallWindowMenus(RMenuBar& bar) {
 }
 
 void RApplication::RebuildMenuBar() {
+    // The new bar has neither the recent files nor the windows listed yet.
+    recentFiles_.InvalidateMenu();
     windowMenuUpToDate_ = false;
     RMenuBar* old = GetMainMenuBar();
     RMenuBar* bar = FailIfNull(GetFoundationHooks().menus.newMenuBar(true));

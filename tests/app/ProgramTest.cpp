@@ -86,7 +86,7 @@ protected:
     Scratch scratch_;
 };
 
-TEST_F(Program, SavesAsAndQuitsHeadlessFromItsScript) {
+TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
     const std::string docs = scratch_.Documents();
     const std::vector<std::string> variables = {Script("# the frame as it starts, Save As, quit\n"
                                                        "shot start\n"
@@ -94,11 +94,16 @@ TEST_F(Program, SavesAsAndQuitsHeadlessFromItsScript) {
                                                        docs +
                                                        "/copy.txt\n"
                                                        "key F12\n"
+                                                       "file " +
+                                                       docs +
+                                                       "/original.txt\n"
+                                                       "key ctrl+O\n"
                                                        "key alt+F4\n"),
                                                 ShotsVariable()};
     const pid_t pid =
         StartProgram(VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_, variables, "");
     ASSERT_NE(pid, 0);
+    // Quit still ends it with the original opened again beside the copy.
     ExpectCleanEnd(pid, scratch_);
     ExpectSavedAs(scratch_);
     // The shown frame, as it started and as it ended.
