@@ -3,6 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/tooltips/ToolTipWindow.h"
+#include "platform/windows/NativeWindowClasses.h"
 #include "platform/windows/RWinNativeWindow.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct StartupClass {
 // Native windows register their classes on first use and unregister them all at quit.
 const StartupClass kStartupClasses[] = {
     {kToolTipClassName, RegisterToolTipClass},
+    {"FloatWindow", [] { RegisterNativeWindowClass(NativeWindowSpec::kFloating); }},
 };
 
 }  // namespace
