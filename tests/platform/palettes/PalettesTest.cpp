@@ -373,5 +373,43 @@ TEST_F(PaletteTest, TheZoomBoxPostsItsEvents) {
     EXPECT_EQ(QueuedKinds().size(), 2u);
 }
 
+TEST_F(PaletteTest, TheSystemMenuIsThePopUpThatFitsTheWindow) {
+    struct Case {
+        bool floatable;
+        std::vector<UINT> commands;
+    };
+    for (const Case& c : {Case{true, {0xE000, 0, SC_CLOSE}}, Case{false, {SC_CLOSE}}}) {
+        NativeWindowSpec spec;
+        spec.floatable = c.floatable;
+        RWinFloatingWindow* palette = MakePalette(300, 200, spec);
+        HMENU menu = palette->GetSystemMenu();
+        ASSERT_NE(menu, nullptr);
+        std::vector<UINT> commands;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) commands.push_back(GetMenuItemID(menu, i));
+        EXPECT_EQ(commands, c.commands) << (c.floatable ? "floatable" : "fixed");
+        palette->ReleaseSystemMenu(menu);
+    }
+}
+
+TEST_F(PaletteTest, ADockedPaletteIsAChildWithoutFrameOrCaption) {
+    RWinFloatingWindow* palette = MakePalette(300, 200);
+    palette->SetFloating(true);
+    HWND window = palette->GetHandle();
+    EXPECT_EQ(GetParent(window), frame);
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(palette->CaptionHeight(), 0);
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT outer = RectOf(palette);
+    EXPECT_EQ(client.right, outer.right - outer.left) << "no non-client area when docked";
+    EXPECT_EQ(HitAt(palette, 0, 0), HTCLIENT);
+
+    palette->SetFloating(false);
+    EXPECT_FALSE(IsChild(frame, window));
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP, 0);
+    EXPECT_GT(palette->CaptionHeight(), 0);
+    EXPECT_EQ(HitAt(palette, 0, 40), HTLEFT);
+}
+
 }  // namespace
 }  // namespace palettes_test
