@@ -36,4 +36,27 @@ TEST_F(X11HostTest, PopUpMenusAndListsAreOverrideRedirect) {
     EXPECT_EQ(attributes.override_redirect, False);
 }
 
+// Palettes draw their own frame: the window manager is asked for none.
+TEST_F(X11HostTest, CaptionlessPopUpsAskForNoDecorations) {
+    HWND palette = MakeWindow(WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+    HWND framed = MakeWindow(WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 40, 120, 80);
+    const Atom hints = XInternAtom(user_, "_MOTIF_WM_HINTS", False);
+    const auto decorations = [&](HWND window) -> long {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(user_, XWindowOf(window), hints, 0, 5, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) != Success ||
+            data == nullptr)
+            return -1;
+        const long value = count >= 3 ? reinterpret_cast<long*>(data)[2] : -1;
+        XFree(data);
+        return value;
+    };
+    EXPECT_EQ(decorations(palette), 0);
+    EXPECT_EQ(decorations(framed), -1) << "a captioned window keeps the manager's frame";
+}
+
 }  // namespace
