@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kCornerLength = 20;
+constexpr int kWorkAreaInset = 8;
 
 bool Inside(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
@@ -73,6 +74,30 @@ std::optional<LRESULT> HitTestFloatingFrame(const FloatingFrame& frame, SIZE win
     }
     if (!frame.resizable || frame.docked || (frame.style & WS_THICKFRAME) == 0) return HTNOWHERE;
     return HitFrameEdge(inner, point);
+}
+
+RECT WorkAreaBesideTaskbar(const RECT& screen, const RECT& taskbar) {
+    RECT area = screen;
+    RECT covered{};
+    if (IntersectRect(&covered, &screen, &taskbar)) {
+        if (covered.top > screen.top)
+            area.bottom = covered.top;
+        else if (covered.bottom < screen.bottom)
+            area.top = covered.bottom;
+        else if (covered.left > screen.left)
+            area.right = covered.left;
+        else
+            area.left = covered.right;
+    }
+    InflateRect(&area, -kWorkAreaInset, -kWorkAreaInset);
+    return area;
+}
+
+void KeepInWorkArea(const RECT& area, RECT* rect) {
+    if (rect->left >= area.right) OffsetRect(rect, area.right - rect->left, 0);
+    if (rect->right <= area.left) OffsetRect(rect, area.left - rect->right, 0);
+    if (rect->top > area.bottom || rect->top < area.top)
+        OffsetRect(rect, 0, (rect->top > area.bottom ? area.bottom : area.top) - rect->top);
 }
 
 std::string FitTitle(const std::string& title, int areaWidth,

@@ -35,6 +35,12 @@ DWORD ComputeFloatingStyle(const NativeWindowSpec& spec, bool hasCaption, bool w
 CaptionBoxes ComputeCaptionBoxes(const FloatingFrame& frame, int windowWidth);
 // The hit code of a point of the window; no value where the default handling answers.
 std::optional<LRESULT> HitTestFloatingFrame(const FloatingFrame& frame, SIZE window, POINT point);
+// The screen less the taskbar lying along one of its edges, inset by 8 pixels.
+RECT WorkAreaBesideTaskbar(const RECT& screen, const RECT& taskbar);
+// A moved rectangle entirely outside the area is brought back to the edge it passed: its
+// left edge to the area's right, its right edge to the area's left, its top to the area's
+// bottom or top.
+void KeepInWorkArea(const RECT& area, RECT* rect);
 // The title cut from its end and ended with "..." when wider than the area; at least one
 // character stays.
 std::string FitTitle(const std::string& title, int areaWidth,

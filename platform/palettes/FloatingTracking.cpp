@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t kDoublePressTicks = 60;
 constexpr uint32_t kMenuCloseTicks = 10;
-constexpr int kWorkAreaInset = 8;
 constexpr int16_t kSnapDistance = 16;
 
 int Width(const RECT& rect) {
@@ -35,37 +34,14 @@ bool IsSizingHit(LRESULT hit) {
     return hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
 }
 
-// The screen less the taskbar, inset; empty without a taskbar.
+// The screen less the taskbar; empty without a taskbar.
 RECT WorkArea() {
     HWND taskbar = FindTaskbarWindow();
     if (taskbar == nullptr) return {};
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT bar{};
     GetWindowRect(taskbar, &bar);
-    RECT covered{};
-    RECT area = screen;
-    if (IntersectRect(&covered, &screen, &bar)) {
-        // The taskbar lies along one edge; the area is what is left beside it.
-        if (covered.top > screen.top)
-            area.bottom = covered.top;
-        else if (covered.bottom < screen.bottom)
-            area.top = covered.bottom;
-        else if (covered.left > screen.left)
-            area.right = covered.left;
-        else
-            area.left = covered.right;
-    }
-    InflateRect(&area, -kWorkAreaInset, -kWorkAreaInset);
-    return area;
-}
-
-void KeepInWorkArea(RECT* rect) {
-    const RECT area = WorkArea();
-    if (IsRectEmpty(&area)) return;
-    if (rect->left >= area.right) OffsetRect(rect, area.right - rect->left, 0);
-    if (rect->right <= area.left) OffsetRect(rect, area.left - rect->right, 0);
-    if (rect->top > area.bottom) OffsetRect(rect, 0, area.bottom - rect->top);
-    if (rect->top < area.top) OffsetRect(rect, 0, area.top - rect->top);
+    return WorkAreaBesideTaskbar(
+        {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, bar);
 }
 
 struct OtherWindow {
@@ -211,7 +187,8 @@ RECT RWinFloatingWindow::SizedRect(int dx, int dy) const {
 }
 
 void RWinFloatingWindow::SnapMovedRect(RECT* rect) const {
-    KeepInWorkArea(rect);
+    const RECT area = WorkArea();
+    if (!IsRectEmpty(&area)) KeepInWorkArea(area, rect);
     ShortRect moved;
     RectToShortRect(*rect, &moved);
     OtherWindow other{GetOwner()};

@@ -151,6 +151,31 @@ TEST(FloatingGeometryTest, LongTitlesAreCutAndEndInAnEllipsis) {
         EXPECT_EQ(FitTitle(c.title, c.area, fivePerCharacter), c.fitted) << c.title;
 }
 
+TEST(FloatingGeometryTest, AMovedRectangleComesBackIntoTheWorkArea) {
+    const RECT screen{0, 0, 1024, 768};
+    const RECT area = WorkAreaBesideTaskbar(screen, {0, 740, 1024, 800});
+    EXPECT_EQ(area.bottom, 740 - 8) << "8 pixels inside the screen less the taskbar";
+    EXPECT_EQ(area.left, 8);
+    EXPECT_EQ(WorkAreaBesideTaskbar(screen, {0, 0, 60, 768}).left, 68) << "a taskbar on the left";
+    struct Case {
+        RECT moved;
+        RECT kept;
+    };
+    const Case cases[] = {
+        {{100, 750, 300, 900}, {100, 732, 300, 882}},      // below: its top meets the bottom
+        {{100, -200, 300, 2}, {100, 8, 300, 210}},         // above: its top meets the top
+        {{1020, 100, 1220, 200}, {1016, 100, 1216, 200}},  // right of it
+        {{-300, 100, 5, 200}, {-297, 100, 8, 200}},        // left of it
+        {{100, 100, 300, 200}, {100, 100, 300, 200}},      // inside: left alone
+    };
+    for (const Case& c : cases) {
+        RECT rect = c.moved;
+        KeepInWorkArea(area, &rect);
+        EXPECT_TRUE(EqualRect(&rect, &c.kept))
+            << c.moved.left << "," << c.moved.top << " -> " << rect.left << "," << rect.top;
+    }
+}
+
 TEST_F(PaletteTest, HitCodesCoverTheFrameItsCornersAndTheBoxes) {
     RWinFloatingWindow* palette = MakePalette(300, 200);
     const RECT rect = RectOf(palette);
