@@ -109,6 +109,21 @@ Window X11Host::XWindowOf(HWND window) const {
     return found == windows_.end() ? 0 : found->second.xwindow;
 }
 
+void X11Host::InvertScreenRect(const RECT& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    constexpr unsigned long kOutlineGrey = 0x404040;
+    XGCValues values{};
+    values.function = GXxor;
+    values.foreground = kOutlineGrey;
+    values.subwindow_mode = IncludeInferiors;
+    const Window root = DefaultRootWindow(display_);
+    GC gc = XCreateGC(display_, root, GCFunction | GCForeground | GCSubwindowMode, &values);
+    XFillRectangle(display_, root, gc, rect.left, rect.top, XSize(Width(rect)),
+                   XSize(Height(rect)));
+    XFreeGC(display_, gc);
+    XFlush(display_);
+}
+
 HWND X11Host::Find(Window xwindow) const {
     for (const auto& [window, shown] : windows_)
         if (shown.xwindow == xwindow) return window;

@@ -1,3 +1,4 @@
+
 #include "tests/winsys/x11/X11HostFixture.h"
 
 namespace {
@@ -57,6 +58,27 @@ TEST_F(X11HostTest, CaptionlessPopUpsAskForNoDecorations) {
     };
     EXPECT_EQ(decorations(palette), 0);
     EXPECT_EQ(decorations(framed), -1) << "a captioned window keeps the manager's frame";
+}
+
+// A drag outline inverted on the screen's context shows on the display and goes again.
+TEST_F(X11HostTest, ScreenInversionsShowOnTheDisplay) {
+    const Window root = DefaultRootWindow(user_);
+    const auto rootPixel = [&](int x, int y) {
+        XSync(user_, False);
+        XImage* image = XGetImage(user_, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) return ~0ul;
+        const unsigned long pixel = image->f.get_pixel(image, 0, 0) & 0xFFFFFF;
+        image->f.destroy_image(image);
+        return pixel;
+    };
+    const unsigned long before = rootPixel(305, 205);
+    HDC screen = GetDC(nullptr);
+    SelectObject(screen, GetStockObject(DKGRAY_BRUSH));
+    PatBlt(screen, 300, 200, 20, 20, PATINVERT);
+    EXPECT_TRUE(RunUntil([&] { return rootPixel(305, 205) != before; })) << "the outline shows";
+    PatBlt(screen, 300, 200, 20, 20, PATINVERT);
+    EXPECT_TRUE(RunUntil([&] { return rootPixel(305, 205) == before; })) << "and goes again";
+    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
