@@ -4,6 +4,7 @@
 #include "platform/controls/ControlWindows.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/tooltips/ToolTipWindow.h"
+#include "platform/windows/NativeWindowClasses.h"
 #include "platform/windows/RWinNativeWindow.h"
 
 namespace {
@@ -19,6 +20,7 @@ const StartupClass kStartupClasses[] = {
     {kScrollBarClassName, RegisterControlClasses},
     {kClipperClassName, RegisterClipperClass},
     {kRepositoryClassName, RegisterRepositoryClass},
+    {"FloatWindow", [] { RegisterNativeWindowClass(NativeWindowSpec::kFloating); }},
 };
 
 }  // namespace

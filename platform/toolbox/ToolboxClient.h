@@ -33,6 +33,9 @@ public:
     virtual bool GetWindowSizeLimits(RWindow*, ShortRect*) { return false; }
     // The grow box in the window's client pixels; false when the window has none.
     virtual bool GetWindowGrowBox(RWindow*, ShortRect*) { return false; }
+    // Adjusts a content size (h width, v height) that a palette's size drag proposes to what
+    // the window's content fits; unchanged by default.
+    virtual void FitWindowContentSize(RWindow*, ShortPoint*) {}
     // Forgets the drawing focus after the focused view is gone.
     virtual void ClearFocus();
 };

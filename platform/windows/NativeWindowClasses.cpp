@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/failure/Failure.h"
+#include "platform/palettes/FloatWindowProc.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/windowprocs/WindowProcedures.h"
 #include "platform/windows/RNativeWindow.h"
@@ -19,23 +20,6 @@ constexpr const char* kFloatClass = "FloatWindow";
 
 bool gReparenting = false;
 
-// Until the floating windows' own procedure exists: attach the handle, else the default.
-LRESULT NativeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool document = IsDocumentWindowClass(window);
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        LPARAM object = reinterpret_cast<LPARAM>(create->lpCreateParams);
-        if (document && object != 0)
-            object = reinterpret_cast<const MDICREATESTRUCTA*>(object)->lParam;
-        if (auto* native = reinterpret_cast<RWinNativeWindow*>(object)) {
-            SetWindowLongPtrA(window, 0, object);
-            if (CatchFailure([&] { native->AttachHandle(window); })) return FALSE;
-        }
-    }
-    return document ? DefMDIChildProcA(window, message, wParam, lParam)
-                    : DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct ClassSlot {
     const char* name;
     int pointerSlots;
@@ -44,7 +28,7 @@ struct ClassSlot {
 
 constexpr ClassSlot gClasses[] = {{kDocumentClass, 1, DocumentWindowProc},
                                   {kDialogClass, 1, PlainWindowProc},
-                                  {kFloatClass, 3, NativeWindowProc}};
+                                  {kFloatClass, 3, FloatWindowProc}};
 
 const ClassSlot* SlotOfKind(int16_t kind) {
     switch (kind) {

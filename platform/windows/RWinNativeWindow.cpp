@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "platform/palettes/RWinFloatingWindow.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ShellWindows.h"
@@ -95,7 +96,9 @@ RNativeWindow* NewNativeWindow(const NativeWindowSpec& spec, RNativeWindowOwner*
     if (effective.kind == NativeWindowSpec::kFloating && effective.resizable &&
         effective.floatable && !effective.floating)
         effective.kind = NativeWindowSpec::kDocument;
-    auto* native = new RWinNativeWindow(effective, window);
+    RWinNativeWindow* native = effective.kind == NativeWindowSpec::kFloating
+                                   ? new RWinFloatingWindow(effective, window)
+                                   : new RWinNativeWindow(effective, window);
     if (std::optional<CaughtFailure> failure =
             CatchFailure([&] { native->Create(effective.bounds, effective.title); })) {
         delete native;

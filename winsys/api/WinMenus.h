@@ -107,6 +107,11 @@ HMENU CreateMenu();
 HMENU CreatePopupMenu();
 // Destroys the menu with every pop-up menu hanging from it.
 BOOL DestroyMenu(HMENU menu);
+// A menu bar of pop-ups from the module's 'MENU' resource (big-endian, as the resource
+// compiler writes it): a 16-bit count of pop-ups, each a NUL-terminated title, a 16-bit
+// count of items and per item a NUL-terminated text and a 32-bit command ("-" is a
+// separator). Null when the resource is missing or its data is malformed.
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
 BOOL IsMenu(HMENU menu);
 
 // With MF_POPUP the item's ID is the pop-up menu's handle; text is the item's text, or the

@@ -150,6 +150,9 @@ constexpr LRESULT MA_ACTIVATEANDEAT = 2;
 constexpr LRESULT MA_NOACTIVATE = 3;
 constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 
+// WM_NCCALCSIZE answer: the whole window is drawn again.
+constexpr LRESULT WVR_REDRAW = 0x0300;
+
 // WM_NCHITTEST answers
 constexpr LRESULT HTERROR = -2;
 constexpr LRESULT HTTRANSPARENT = -1;

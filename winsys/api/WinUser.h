@@ -345,6 +345,15 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC procedure, LPARAM data);
 // Position, size and visibility
 BOOL ShowWindow(HWND window, int command);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// Positions gathered and applied together by EndDeferWindowPos, in the order given; a later
+// entry for the same window replaces the earlier one. A failed DeferWindowPos frees the
+// whole set and answers null.
+struct DeferredPositionsTag;
+using HDWP = DeferredPositionsTag*;
+HDWP BeginDeferWindowPos(int expectedCount);
+HDWP DeferWindowPos(HDWP positions, HWND window, HWND insertAfter, int x, int y, int width,
+                    int height, UINT flags);
+BOOL EndDeferWindowPos(HDWP positions);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND window);
 BOOL IsWindowVisible(HWND window);

@@ -27,6 +27,10 @@ public:
     // or was hidden. The rectangle is in screen coordinates.
     virtual void SurfaceChanged(HWND window, const RECT& screenRect, bool shown) = 0;
     virtual void Present(HWND window, const WindowSurface& surface, const RECT& area) = 0;
+    // The screen's device context inverted a rectangle (screen coordinates) with a pattern,
+    // as drag outlines are drawn; a host showing a real screen inverts it there too, so
+    // that the same call again removes it.
+    virtual void InvertScreenRect(const RECT&) {}
     // Waits at most the given milliseconds (0xFFFFFFFF: without limit) for the user's
     // input, injects what arrived, and answers false when no input can ever arrive.
     virtual bool WaitForInput(DWORD timeout) = 0;

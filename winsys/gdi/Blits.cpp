@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "winsys/gdi/Blit.h"
+#include "winsys/gdi/DeviceContext.h"
+#include "winsys/painting/HostAccess.h"
 
 namespace {
 
@@ -57,7 +59,17 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     if (RopUsesSource(Rop3Index(rop))) return FALSE;
-    return StretchBlt(dc, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+    if (!StretchBlt(dc, x, y, width, height, nullptr, 0, 0, 0, 0, rop)) return FALSE;
+    const DeviceContext* context = FindDC(dc);
+    if (context != nullptr && context->dcKind == DcKind::Screen &&
+        (rop == PATINVERT || rop == DSTINVERT)) {
+        POINT corners[2] = {{x, y}, {x + width, y + height}};
+        LPtoDP(dc, corners, 2);
+        CurrentHost().InvertScreenRect(
+            RECT{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                 std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)});
+    }
+    return TRUE;
 }
 
 BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,

@@ -25,6 +25,22 @@ bool IsPopUp(HWND window) {
            (exStyle & WS_EX_TOOLWINDOW) != 0;
 }
 
+// Pop-ups without a caption that are not menus (palettes, splash windows) draw their own
+// frame: a window manager places them but adds no decoration.
+bool DrawsOwnFrame(HWND window) {
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+// The decorations field of the Motif window-manager hints, which window managers read.
+void AskForNoDecorations(Display* display, Window xwindow) {
+    constexpr long kDecorationsFlag = 2;
+    const long hints[5] = {kDecorationsFlag, 0, 0, 0, 0};
+    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, xwindow, property, property, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 // Surfaces hold 0x00RRGGBB; a visual with exactly those masks takes them as they are.
 bool FindVisual(Display* display, XVisualInfo& found) {
     int screen = DefaultScreen(display);
@@ -93,6 +109,21 @@ Window X11Host::XWindowOf(HWND window) const {
     return found == windows_.end() ? 0 : found->second.xwindow;
 }
 
+void X11Host::InvertScreenRect(const RECT& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    constexpr unsigned long kOutlineGrey = 0x404040;
+    XGCValues values{};
+    values.function = GXxor;
+    values.foreground = kOutlineGrey;
+    values.subwindow_mode = IncludeInferiors;
+    const Window root = DefaultRootWindow(display_);
+    GC gc = XCreateGC(display_, root, GCFunction | GCForeground | GCSubwindowMode, &values);
+    XFillRectangle(display_, root, gc, rect.left, rect.top, XSize(Width(rect)),
+                   XSize(Height(rect)));
+    XFreeGC(display_, gc);
+    XFlush(display_);
+}
+
 HWND X11Host::Find(Window xwindow) const {
     for (const auto& [window, shown] : windows_)
         if (shown.xwindow == xwindow) return window;
@@ -112,6 +143,7 @@ void X11Host::SurfaceCreated(HWND window, const WindowSurface& surface) {
         depth_, InputOutput, visual_,
         CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
     XSetWMProtocols(display_, xwindow, &deleteWindow_, 1);
+    if (!popUp && DrawsOwnFrame(window)) AskForNoDecorations(display_, xwindow);
     dnd_.Advertise(xwindow);
     Shown& shown = windows_[window];
     shown.xwindow = xwindow;

@@ -27,6 +27,8 @@ public:
     void SurfaceChanged(HWND window, const RECT& screenRect, bool shown) override;
     void Present(HWND window, const WindowSurface& surface, const RECT& area) override;
     bool WaitForInput(DWORD timeout) override;
+    // Inverted on the root window over every window, in the outline's dark grey.
+    void InvertScreenRect(const RECT& rect) override;
 
 private:
     struct Shown {

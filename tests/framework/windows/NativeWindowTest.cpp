@@ -302,6 +302,7 @@ TEST_F(NativeWindowTest, IconMasksMarkZeroPixelsOfEightBitImagesOnly) {
 }  // namespace
 }  // namespace framework_test
 
+#include "platform/palettes/RWinFloatingWindow.h"
 #include "platform/windows/RWinWindowIterator.h"
 
 namespace framework_test {
@@ -317,7 +318,14 @@ TEST_F(NativeWindowTest, TheSnapIteratorGivesShownPalettesThenTheClientArea) {
     RWinWindowIterator iterator;
     ShortRect rect;
     ASSERT_TRUE(iterator.Next(&rect));
-    EXPECT_EQ(rect, (ShortRect{100, 120, 150, 200}));
+    // The palette's outer rectangle: its content with its own frame and caption.
+    auto* floating = dynamic_cast<RWinFloatingWindow*>(RWinNativeWindow::LiveWindowAt(0));
+    ASSERT_NE(floating, nullptr);
+    RECT outer{120, 100, 200, 150};
+    floating->OuterRectFromFrame(&outer);
+    EXPECT_EQ(rect,
+              (ShortRect{static_cast<int16_t>(outer.top), static_cast<int16_t>(outer.left),
+                         static_cast<int16_t>(outer.bottom), static_cast<int16_t>(outer.right)}));
     ASSERT_TRUE(iterator.Next(&rect));
     RECT client;
     GetClientRect(this->client, &client);

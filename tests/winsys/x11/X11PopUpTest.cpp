@@ -1,3 +1,4 @@
+
 #include "tests/winsys/x11/X11HostFixture.h"
 
 namespace {
@@ -34,6 +35,50 @@ TEST_F(X11HostTest, PopUpMenusAndListsAreOverrideRedirect) {
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(user_, XWindowOf(owner), &attributes), 0);
     EXPECT_EQ(attributes.override_redirect, False);
+}
+
+// Palettes draw their own frame: the window manager is asked for none.
+TEST_F(X11HostTest, CaptionlessPopUpsAskForNoDecorations) {
+    HWND palette = MakeWindow(WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+    HWND framed = MakeWindow(WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 40, 120, 80);
+    const Atom hints = XInternAtom(user_, "_MOTIF_WM_HINTS", False);
+    const auto decorations = [&](HWND window) -> long {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(user_, XWindowOf(window), hints, 0, 5, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) != Success ||
+            data == nullptr)
+            return -1;
+        const long value = count >= 3 ? reinterpret_cast<long*>(data)[2] : -1;
+        XFree(data);
+        return value;
+    };
+    EXPECT_EQ(decorations(palette), 0);
+    EXPECT_EQ(decorations(framed), -1) << "a captioned window keeps the manager's frame";
+}
+
+// A drag outline inverted on the screen's context shows on the display and goes again.
+TEST_F(X11HostTest, ScreenInversionsShowOnTheDisplay) {
+    const Window root = DefaultRootWindow(user_);
+    const auto rootPixel = [&](int x, int y) {
+        XSync(user_, False);
+        XImage* image = XGetImage(user_, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) return ~0ul;
+        const unsigned long pixel = image->f.get_pixel(image, 0, 0) & 0xFFFFFF;
+        image->f.destroy_image(image);
+        return pixel;
+    };
+    const unsigned long before = rootPixel(305, 205);
+    HDC screen = GetDC(nullptr);
+    SelectObject(screen, GetStockObject(DKGRAY_BRUSH));
+    PatBlt(screen, 300, 200, 20, 20, PATINVERT);
+    EXPECT_TRUE(RunUntil([&] { return rootPixel(305, 205) != before; })) << "the outline shows";
+    PatBlt(screen, 300, 200, 20, 20, PATINVERT);
+    EXPECT_TRUE(RunUntil([&] { return rootPixel(305, 205) == before; })) << "and goes again";
+    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
