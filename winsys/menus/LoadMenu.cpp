@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_INVALID_DATA = 13;
 
 // Reads the resource's bytes without ever passing their end.
 class MenuData {
