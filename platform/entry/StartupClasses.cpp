@@ -1,6 +1,7 @@
 #include "platform/entry/StartupClasses.h"
 
 #include "foundation/failure/Failure.h"
+#include "platform/dialogs/DialogItemClasses.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/tooltips/ToolTipWindow.h"
 #include "platform/windows/RWinNativeWindow.h"
@@ -15,6 +16,8 @@ struct StartupClass {
 // Native windows register their classes on first use and unregister them all at quit.
 const StartupClass kStartupClasses[] = {
     {kToolTipClassName, RegisterToolTipClass},
+    {kColoredStaticClassName, RegisterColoredStaticClass},
+    {kPictureItemClassName, RegisterPictureItemClass},
 };
 
 }  // namespace
