@@ -24,6 +24,11 @@ LPCSTR SystemIcon(int16_t number) {
     return IDI_QUESTION;  // the caution icon
 }
 
+bool HasControlText(int16_t kind) {
+    return kind == kPushButtonItem || kind == kCheckBoxItem || kind == kRadioButtonItem ||
+           kind == kEditTextItem;
+}
+
 TemplateMetrics CurrentMetrics() {
     TemplateMetrics metrics;
     const LONG units = GetDialogBaseUnits();
@@ -126,6 +131,8 @@ void RWinDialog::Initialize(HWND dialog) {
         HWND control = GetDlgItem(dialog, item.number);
         if (control == nullptr) continue;
         if (IsColoredStatic(control)) SetStaticItem(control, &item);
+        // The template names only static texts; buttons and edit texts would stay blank.
+        if (HasControlText(item.kind)) SetWindowTextA(control, item.text.c_str());
         if (item.kind == kIconItem && item.resourceID >= 0 && item.resourceID <= 2)
             SendMessageA(control, STM_SETICON,
                          reinterpret_cast<WPARAM>(LoadIconA(nullptr, SystemIcon(item.resourceID))),

@@ -81,6 +81,9 @@ protected:
                 alert.texts.push_back(bytes);
             }
             alert.painted = InkIn(dialog, GetDlgItem(dialog, 2));
+            char button[16] = {};
+            GetWindowTextA(GetDlgItem(dialog, 1), button, sizeof button);
+            EXPECT_STREQ(button, "OK");
             EXPECT_TRUE(
                 WriteSurfacePng((::testing::TempDir() + png).c_str(), *GetWindowSurface(dialog)));
             shown_.push_back(alert);
