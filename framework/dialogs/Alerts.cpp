@@ -64,6 +64,14 @@ int16_t ShowTextAlert(std::string_view text) {
     return ShowAlertWithText(kTextAlert, text);
 }
 
+void PendingAlert::Show() const {
+    if (pending == 0) return;
+    if (alertNumber != 0)
+        ShowAlert(alertNumber);
+    else if (!text.empty())
+        ShowTextAlert(text);
+}
+
 void InstallAlertHook() {
     GetFoundationHooks().alerts.showAlertWithParams = ShowAlertWithParams;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class RResourceFile;
@@ -21,6 +22,17 @@ int16_t ShowAlertWithParams(int16_t alertID, std::string_view text0, std::string
 int16_t ShowAlert(int16_t alertID);
 int16_t ShowAlertWithText(int16_t alertID, std::string_view text);
 int16_t ShowTextAlert(std::string_view text);
+
+// A message kept to be shown later, when it is safe to: the alert of its number, or with
+// number 0 its text in the text alert. Nothing shows until it is marked pending.
+struct PendingAlert {
+    explicit PendingAlert(std::string_view message) : text(message) {}
+    void Show() const;
+
+    int16_t alertNumber = 0;
+    int16_t pending = 0;
+    std::string text;
+};
 
 // Makes these the alerts of the failure alert and of every other user of the alert hook.
 void InstallAlertHook();

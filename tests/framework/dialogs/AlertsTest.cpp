@@ -191,6 +191,21 @@ TEST_F(AlertsTest, AlertsComeFromTheProgramsFileOnlyWhenAsked) {
     EXPECT_EQ(GetCurrentResourceFile(), resources);
 }
 
+TEST_F(AlertsTest, APendingAlertShowsOnlyOnceMarked) {
+    PendingAlert later("Disk almost full.");
+    later.Show();
+    EXPECT_TRUE(shown_.empty());
+    later.pending = 1;
+    ClickOKOfNextAlert("pending-text.png");
+    later.Show();
+    later.alertNumber = 185;
+    ClickOKOfNextAlert("pending-number.png");
+    later.Show();
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].texts, std::vector<std::string>{"Disk almost full."});
+    EXPECT_EQ(shown_[1].texts, std::vector<std::string>{""});
+}
+
 TEST_F(AlertsTest, InTheBackgroundAnAlertIsFlashedPaintedWithoutTakingInput) {
     PresentRecorder host;
     SetWindowHost(&host);
