@@ -20,3 +20,17 @@ type DialogItem {
 type 'DITL' {
     array items: count16m1 DialogItem;
 }
+
+// A dialog: its bounds, window kind and flags (not read), its item list and its title.
+type 'DLOG' {
+    rect bounds;
+    int16 kind = 1;
+    int8 visible = 1;
+    int8 filler1 = 0;
+    int8 closeBox = 0;
+    int8 filler2 = 0;
+    int32 refCon = 0;
+    int16 itemList;
+    pstring title;
+}
+

@@ -2,6 +2,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "platform/controls/ControlWindows.h"
+#include "platform/dialogs/DialogItemClasses.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/tooltips/ToolTipWindow.h"
 #include "platform/windows/NativeWindowClasses.h"
@@ -21,6 +22,8 @@ const StartupClass kStartupClasses[] = {
     {kClipperClassName, RegisterClipperClass},
     {kRepositoryClassName, RegisterRepositoryClass},
     {"FloatWindow", [] { RegisterNativeWindowClass(NativeWindowSpec::kFloating); }},
+    {kColoredStaticClassName, RegisterColoredStaticClass},
+    {kPictureItemClassName, RegisterPictureItemClass},
 };
 
 }  // namespace

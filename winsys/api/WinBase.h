@@ -71,6 +71,8 @@ void SetLastError(DWORD error);
 // Milliseconds since the clock started; wraps after about 49.7 days.
 DWORD GetTickCount();
 DWORD timeGetTime();
+// Waits the milliseconds; on the virtual clock the clock moves on by them instead.
+void Sleep(DWORD milliseconds);
 
 // Version 4.00 of the NT platform: low byte major, next byte minor, high word the build.
 DWORD GetVersion();

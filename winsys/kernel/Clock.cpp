@@ -1,6 +1,7 @@
 #include "winsys/kernel/Clock.h"
 
 #include <chrono>
+#include <thread>
 
 #include "winsys/api/WinBase.h"
 #include "winsys/control/WinsysControl.h"
@@ -23,6 +24,13 @@ DWORD GetTickCount() {
 }
 DWORD timeGetTime() {
     return GetTickCount();
+}
+
+void Sleep(DWORD milliseconds) {
+    if (virtualClock)
+        virtualTime += milliseconds;
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void UseVirtualClock(DWORD startTime) {

@@ -18,3 +18,17 @@ resource 'CURS' (129) {
 }
 
 resource 'STR#' (1010) { "velmora.hlp" }
+
+// A dialog with a button, a check box and two texts, the first coloured red by its item
+// colour table (the button's entry has flags too and is skipped).
+include "../../../resources/alert-types.r";
+
+resource 'DLOG' (900) { {0, 0, 120, 300}, 1, 1, 0, 0, 0, 0, 900, "Colours" }
+resource 'DITL' (900) {
+    {bounds = {90, 210, 110, 290}, kind = 4, text = "OK"},
+    {bounds = {10, 10, 30, 150}, kind = 5, text = "Keep"},
+    {bounds = {40, 10, 60, 290}, kind = 8, text = "Red text"},
+    {bounds = {64, 10, 84, 290}, kind = 8, text = "Plain"},
+}
+resource 'ictb' (900) $"00080010 00000000 40080010 00000000 000000000000 FFFF00000000 000000000000 0001"
+resource 'ALRT' (901) { {0, 0, 100, 300}, 902 }
