@@ -4,6 +4,7 @@
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
@@ -16,6 +17,7 @@
 #include "framework/application/RFileListCommands.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
+#include "framework/dialogs/Alerts.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
@@ -68,6 +70,15 @@ int32_t AskFileDialogOptions(int32_t reason, int32_t command, const PointerList*
         ->GetFileDialogOptions(reason, command, types, currentType);
 }
 
+// Alerts show as dialogs from the program's own file once it is open, unless whoever runs
+// the application answers them itself.
+void ShowAlertsFromTheProgramFile() {
+    AlertHooks& alerts = GetFoundationHooks().alerts;
+    if (alerts.showAlertWithParams != DefaultFoundationHooks().alerts.showAlertWithParams) return;
+    SetAlertResourceFile(GetCurrentResourceFile());
+    InstallAlertHook();
+}
+
 }  // namespace
 
 void RApplication::Start() {
@@ -76,6 +87,7 @@ void RApplication::Start() {
             shell_->FillUISettings(GetUISettings());
             InitCoThreads();
             OpenResourceFiles();
+            ShowAlertsFromTheProgramFile();
         })) {
         return;
     }

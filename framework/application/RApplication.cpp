@@ -16,6 +16,7 @@
 #include "framework/application/AllocationCallbackPause.h"
 #include "framework/application/RFileListCommands.h"
 #include "framework/application/RTooltipBehavior.h"
+#include "framework/dialogs/Alerts.h"
 #include "framework/documents/RDocument.h"
 #include "framework/documents/RFileDocument.h"
 #include "framework/views/RView.h"
@@ -149,6 +150,7 @@ RApplication::RApplication(RPlatformShell* shell)
 
 RApplication::~RApplication() {
     delete preferencesFile_;
+    if (dataFile_ != nullptr) SetAlertResourceFile(nullptr);
     CloseResourceFile(overrideFile_);
     CloseResourceFile(dataFile_);
     if (gApplication == this) SetApplication(nullptr);
