@@ -253,12 +253,21 @@ TEST_F(ProgramOnDisplay, SavesAsAndQuitsWithKeysOfTheDisplay) {
     ExpectSavedAs(scratch_);
 }
 
-TEST_F(ProgramOnDisplay, EndsWithoutItsDataFile) {
+// On a display the message is a window that a key answers; the text also reaches standard
+// error, and no frame ever shows.
+TEST_F(ProgramOnDisplay, EndsWithoutItsDataFileOnceItsMessageIsAnswered) {
     const std::string copy = scratch_.Root() + "/velmora";
     std::filesystem::copy_file(VELMORA_PROGRAM, copy);
     const pid_t pid = StartProgram(copy, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid, 0);
+    Window message = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (message = FindMappedTopLevel(display_)) != 0; }))
+        << "the message never showed";
+    XSetInputFocus(display_, message, RevertToParent, CurrentTime);
+    PressKeys(display_, {XK_Return});
     ExpectCleanEnd(pid, scratch_);
+    EXPECT_NE(ReadFile(scratch_.ErrorLog()).find("velmora.DTA' File."), std::string::npos)
+        << ReadFile(scratch_.ErrorLog());
 }
 
 }  // namespace

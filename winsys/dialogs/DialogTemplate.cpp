@@ -137,3 +137,22 @@ char ByteFromUtf16(char16_t unit) {
         if (kUnits[byte] == unit) return static_cast<char>(byte);
     return '?';
 }
+
+std::vector<BYTE> EmptyDialogTemplate(DWORD style, short cx, short cy, const char* title) {
+    std::vector<BYTE> bytes;
+    auto word = [&](WORD value) {
+        bytes.push_back(static_cast<BYTE>(value));
+        bytes.push_back(static_cast<BYTE>(value >> 8));
+    };
+    word(static_cast<WORD>(style));
+    word(static_cast<WORD>(style >> 16));
+    for (WORD value : {WORD{0}, WORD{0}, WORD{0}, WORD{0}, WORD{0}}) word(value);
+    word(static_cast<WORD>(cx));
+    word(static_cast<WORD>(cy));
+    word(0);  // no menu
+    word(0);  // the dialog class
+    for (const char* at = title; *at != 0; ++at)
+        word(static_cast<WORD>(UnicodeOf1252(static_cast<uint8_t>(*at))));
+    word(0);
+    return bytes;
+}

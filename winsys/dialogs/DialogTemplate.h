@@ -47,3 +47,6 @@ std::string StandardClassName(WORD ordinal);
 
 // The Windows-1252 byte of a UTF-16 unit; '?' for those the code page lacks.
 char ByteFromUtf16(char16_t unit);
+
+// An empty dialog template in memory: a frame (a pop-up with a caption) or a plain child.
+std::vector<BYTE> EmptyDialogTemplate(DWORD style, short cx, short cy, const char* title);

@@ -12,6 +12,7 @@
 #include "winsys/api/CommDlg.h"
 #include "winsys/api/WinFiles.h"
 #include "winsys/control/FileDialogScript.h"
+#include "winsys/dialogs/DialogTemplate.h"
 #include "winsys/gdi/Codepage1252.h"
 #include "winsys/messages/ModalLoop.h"
 #include "winsys/painting/HostAccess.h"
@@ -323,26 +324,6 @@ INT_PTR ChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
     return static_cast<INT_PTR>(run->dialog->lpfnHook(child, message, wParam, lParam));
 }
 
-// An empty dialog template in memory: the frame (popup with caption) or a plain child.
-std::vector<BYTE> EmptyTemplate(DWORD style, short cx, short cy, const char* title) {
-    std::vector<BYTE> bytes;
-    auto word = [&](WORD value) {
-        bytes.push_back(static_cast<BYTE>(value));
-        bytes.push_back(static_cast<BYTE>(value >> 8));
-    };
-    word(static_cast<WORD>(style));
-    word(static_cast<WORD>(style >> 16));
-    for (WORD value : {WORD{0}, WORD{0}, WORD{0}, WORD{0}, WORD{0}}) word(value);
-    word(static_cast<WORD>(cx));
-    word(static_cast<WORD>(cy));
-    word(0);  // no menu
-    word(0);  // the dialog class
-    for (const char* at = title; *at != 0; ++at)
-        word(static_cast<WORD>(UnicodeOf1252(static_cast<uint8_t>(*at))));
-    word(0);
-    return bytes;
-}
-
 bool MakeWindows(FileDialogRun& run, bool save) {
     OPENFILENAMEA& dialog = *run.dialog;
     const bool templated = (dialog.Flags & OFN_ENABLETEMPLATE) != 0;
@@ -356,8 +337,8 @@ bool MakeWindows(FileDialogRun& run, bool save) {
         if (run.frame != nullptr && dialog.lpstrTitle != nullptr)
             SetWindowTextA(run.frame, dialog.lpstrTitle);
     } else {
-        const std::vector<BYTE> frame =
-            EmptyTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 280, 160, title);
+        const std::vector<BYTE> frame = EmptyDialogTemplate(
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 280, 160, title);
         run.frame =
             CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(frame.data()),
                                        dialog.hwndOwner, FrameProc, data);
@@ -371,7 +352,8 @@ bool MakeWindows(FileDialogRun& run, bool save) {
         child = CreateDialogParamA(dialog.hInstance, dialog.lpTemplateName, run.frame, ChildProc,
                                    record);
     } else {
-        const std::vector<BYTE> empty = EmptyTemplate(DS_CONTROL | WS_CHILD | WS_VISIBLE, 0, 0, "");
+        const std::vector<BYTE> empty =
+            EmptyDialogTemplate(DS_CONTROL | WS_CHILD | WS_VISIBLE, 0, 0, "");
         child =
             CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty.data()),
                                        run.frame, ChildProc, record);
@@ -396,8 +378,8 @@ void PromptForPath(FileDialogRun& run) {
     GetClientRect(run.frame, &client);
     const int width = client.right - client.left;
     if (GetDlgItem(run.frame, edt1) == nullptr) {
-        auto add = [&](const char* kind, const char* text, DWORD style, int id, int x, int y,
-                       int w, int h) {
+        auto add = [&](const char* kind, const char* text, DWORD style, int id, int x, int y, int w,
+                       int h) {
             return CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
                                    run.frame, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
                                    nullptr, nullptr);

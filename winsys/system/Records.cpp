@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <string>
 
 #include "winsys/control/WinsysControl.h"
+#include "winsys/dialogs/MessageBoxWindow.h"
 #include "winsys/painting/HostAccess.h"
 #include "winsys/system/StateReset.h"
 
@@ -43,15 +46,25 @@ int DefaultButton(UINT type) {
 
 // A message box without caption is titled "Error", as Windows titles it.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::string shownText = text != nullptr ? text : "";
+    const std::string shownCaption = caption != nullptr ? caption : "Error";
     int answer = DefaultButton(type);
     if (!recorded.answers.empty()) {
         answer = recorded.answers.front();
         recorded.answers.pop_front();
+    } else {
+        // Unscripted, the text also reaches whoever started the program; on a display the
+        // box is a window the user answers.
+        std::fprintf(stderr, "%s\n", shownText.c_str());
+        if (IsHostInstalled()) {
+            const std::vector<int> buttons = Buttons(type);
+            const bool cancels =
+                std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end();
+            answer = RunMessageBoxWindow(owner, shownText.c_str(), shownCaption.c_str(), buttons,
+                                         answer, cancels ? IDCANCEL : answer);
+        }
     }
-    recorded.messageBoxes.push_back(
-        {owner, text != nullptr ? text : "", caption != nullptr ? caption : "Error", type, answer});
-    // Without a display the box's text still reaches whoever started the program.
-    if (!IsHostInstalled()) std::fprintf(stderr, "%s\n", recorded.messageBoxes.back().text.c_str());
+    recorded.messageBoxes.push_back({owner, shownText, shownCaption, type, answer});
     return answer;
 }
 

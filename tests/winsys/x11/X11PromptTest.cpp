@@ -7,6 +7,7 @@
 #include "tests/winsys/x11/X11HostFixture.h"
 #include "winsys/api/Windows.h"
 
+// After the fixture, whose test framework headers Xlib's macros would break.
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -29,8 +30,8 @@ Window FindMappedTopLevel(Display* display) {
     return found;
 }
 
-// Acts as the user from a thread of its own while the program waits in the dialog: once
-// the dialog shows, types the keys into it.
+// Acts as the user from a thread of its own while the program waits in a prompt: once it
+// shows, types the keys into it.
 void TypeIntoDialog(Display* user, const std::string& keys, KeySym last) {
     Window dialog = 0;
     for (int tries = 0; tries < 500 && dialog == 0; ++tries) {
@@ -49,7 +50,7 @@ void TypeIntoDialog(Display* user, const std::string& keys, KeySym last) {
     XFlush(user);
 }
 
-class X11FileDialogTest : public X11HostTest {
+class X11PromptTest : public X11HostTest {
 protected:
     OPENFILENAMEA Dialog(const char* title) {
         OPENFILENAMEA dialog{};
@@ -65,7 +66,7 @@ protected:
 };
 
 // Unscripted on a display, the open dialog is a prompt the user types a path into.
-TEST_F(X11FileDialogTest, UnscriptedTheUserTypesThePathAndPressesReturn) {
+TEST_F(X11PromptTest, UnscriptedTheUserTypesThePathAndPressesReturn) {
     OPENFILENAMEA dialog = Dialog("Pick one");
     std::thread user(TypeIntoDialog, user_, std::string("notes"), XK_Return);
     const BOOL chosen = GetOpenFileNameA(&dialog);
@@ -75,12 +76,24 @@ TEST_F(X11FileDialogTest, UnscriptedTheUserTypesThePathAndPressesReturn) {
     EXPECT_EQ(path.substr(path.size() - 5), "notes");
 }
 
-TEST_F(X11FileDialogTest, EscapeCancelsThePrompt) {
+TEST_F(X11PromptTest, EscapeCancelsThePrompt) {
     OPENFILENAMEA dialog = Dialog("Save here");
     std::thread user(TypeIntoDialog, user_, std::string(), XK_Escape);
     const BOOL chosen = GetSaveFileNameA(&dialog);
     user.join();
     EXPECT_FALSE(chosen);
+}
+
+// Unscripted on a display, a message box is a window: Return answers its default button,
+// Escape its Cancel.
+TEST_F(X11PromptTest, AMessageBoxIsAWindowTheUserAnswers) {
+    for (const auto& [key, expected] :
+         {std::pair{XK_Return, IDOK}, std::pair{XK_Escape, IDCANCEL}}) {
+        std::thread user(TypeIntoDialog, user_, std::string(), key);
+        const int answer = MessageBoxA(nullptr, "Go on?", "Question", MB_OKCANCEL);
+        user.join();
+        EXPECT_EQ(answer, expected);
+    }
 }
 
 }  // namespace
