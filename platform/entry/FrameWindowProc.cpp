@@ -6,6 +6,9 @@
 #include "foundation/timers/Timer.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/entry/FrameWindow.h"
+
+#include "platform/controls/ControlWindows.h"
+#include "platform/windowprocs/OwnerDrawnItems.h"
 #include "platform/events/InputState.h"
 #include "platform/events/RWinEvent.h"
 #include "platform/palette/ScreenPalette.h"
@@ -173,6 +176,16 @@ LRESULT HandleCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultFrameHandling(window, message, wParam, lParam);
 }
 
+// Menu items with data of their own, else entries of the program's pop-up lists.
+void HandleOwnerDrawnItem(HWND window, UINT message, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleOwnerDrawnMenuMessage(message, lParam, &result)) return;
+    if (message == WM_DRAWITEM)
+        DrawOwnerDrawnItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    else
+        MeasureOwnerDrawnItem(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+}
+
 }  // namespace
 
 void UpdateFrameRects() {
@@ -282,6 +295,10 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case kTabletPacketMessage:
             TakeTabletPacket(wParam, lParam);
             return 0;
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+            HandleOwnerDrawnItem(window, message, lParam);
+            return 1;
         default:
             break;
     }
