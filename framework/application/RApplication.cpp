@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "foundation/clipboard/RClipboardBehavior.h"
+#include "foundation/containers/PointerList.h"
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/memory/Memory.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -142,7 +144,8 @@ RWindow* AsProgramWindow(RNativeWindowOwner* owner) {
 }  // namespace
 
 RApplication::RApplication(RPlatformShell* shell)
-    : target_(this), nextWarningTick_(GetFoundationHooks().input.getTicks()),
+    : target_(this),
+      nextWarningTick_(GetFoundationHooks().input.getTicks()),
       shell_(shell != nullptr ? shell : new RWinPlatformShell(this)) {
     SetApplication(this);
 }
@@ -262,8 +265,7 @@ void RApplication::GetApplicationName(RString& name) {
 }
 
 RWindow* RApplication::GetStatusBar() {
-    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_
-                                                                       : nullptr;
+    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_ : nullptr;
 }
 
 void RApplication::SetForeground(bool inForeground, bool flag) {
