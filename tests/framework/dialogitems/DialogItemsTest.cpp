@@ -8,6 +8,7 @@
 #include "foundation/utilities/UISettings.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
+#include "framework/dialogitems/ParameterTexts.h"
 #include "framework/dialogitems/RButton.h"
 #include "framework/dialogitems/RCheckBox.h"
 #include "framework/dialogitems/RDlogView.h"
@@ -17,6 +18,7 @@
 #include "framework/views/ViewCodes.h"
 #include "platform/controls/ControlWindows.h"
 #include "tests/framework/windows/WindowFixture.h"
+#include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
 
 namespace framework_test {
@@ -85,9 +87,9 @@ protected:
     static void Paint(RWindow* window) {
         LongRect frame;
         window->GetFrame(&frame);
-        window->GetNativeWindow()->InvalidateRect(
-            {0, 0, static_cast<int16_t>(frame.bottom - frame.top),
-             static_cast<int16_t>(frame.right - frame.left)});
+        window->GetNativeWindow()->InvalidateRect({0, 0,
+                                                   static_cast<int16_t>(frame.bottom - frame.top),
+                                                   static_cast<int16_t>(frame.right - frame.left)});
         window->UpdateErase();
         window->UpdatePaint();
     }
@@ -205,6 +207,8 @@ TEST_F(DialogItemsTest, ClickingARadioTurnsTheOthersOffAndAnOnRadioStaysOn) {
 }
 
 TEST_F(DialogItemsTest, ADefaultPressFromElsewhereFlashesAndAKeyOnTheButtonDoesNot) {
+    // A flash waits about 130 ms on the clock, which this test lets run.
+    UseRealClock();
     RWindow* window = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {200, 300});
     auto* button = new CountingButton;
     RButton::InitButton(button, window, {10, 10}, {20, 80}, RView::kStoredLength,
@@ -234,7 +238,9 @@ TEST_F(DialogItemsTest, ADefaultPressFromElsewhereFlashesAndAKeyOnTheButtonDoesN
         EXPECT_EQ(button->sources.front() == button, !flashed && c.key != 0) << c.what;
         EXPECT_EQ(button->GetHilite(), 0) << c.what;
     }
-    EXPECT_FALSE(Key(button, 'a'));
+    button->sources.clear();
+    Key(button, 'a');
+    EXPECT_TRUE(button->sources.empty()) << "other keys do not press it";
 }
 
 TEST_F(DialogItemsTest, ShortcutsOperateTheirControlAndATextsShortcutItsFirstSubview) {
@@ -272,6 +278,28 @@ TEST_F(DialogItemsTest, AnUnknownJustificationCodeFailsTheLoad) {
     } catch (const FailureException& failure) {
         EXPECT_EQ(failure.code, kFailGeneral);
     }
+}
+
+TEST(AlertParameterTextsTest, MarkersTakeTheTextsKeptToThirtyOneBytes) {
+    const std::string longText(40, 'x');
+    SetAlertParameterTexts(RString31("one"), RString63(longText.c_str()), RString31(),
+                           RString31("^1"));
+    struct Case {
+        const char* text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a ^0 b", "a one b"}, {"^1", std::string(31, 'x')}, {"[^2]", "[]"},
+        {"^3", "^1"},  // markers go in digit order: an earlier one inserted stays
+        {"^4 ^", "^4 ^"},
+    };
+    for (const Case& c : cases) {
+        RString255 text(c.text);
+        SubstituteAlertParameters(&text);
+        EXPECT_EQ(std::string(text.GetBuffer(), text.GetByteLength()), c.shown) << c.text;
+    }
+    EXPECT_EQ(GetAlertParameterText(4), "");
+    SetAlertParameterTexts(RString31(), RString31(), RString31(), RString31());
 }
 
 }  // namespace
