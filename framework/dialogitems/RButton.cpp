@@ -48,7 +48,9 @@ void RButton::ReadFields(RObjectStream& stream) {
         FitStandardLength(settings.defaultButtonHeight, inset.top, inset.bottom, &location.v,
                           &size.v);
     if (location != GetLocation() || size != GetSize())
-        SetFrame({location.v, location.h, location.v + size.v, location.h + size.h}, false);
+        SetFrame({location.v, location.h, WrapLong(int64_t{location.v} + size.v),
+                  WrapLong(int64_t{location.h} + size.h)},
+                 false);
     RString63 title;
     ReadTextFromList(stream, &title);
     CreateNativeControl(title, 0, 0, 0, kPushButtonKind);
