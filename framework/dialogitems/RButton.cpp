@@ -12,12 +12,13 @@ constexpr uint16_t kReturnCharacter = 13;
 constexpr uint16_t kSpaceCharacter = 32;
 
 // A length that follows the standard button size: the new length plus the insets on both
-// sides, the start moved by half the change so the button stays centred.
+// sides, the start moved by half the change so the button stays centred. Template values
+// wrap as the view's own coordinates do.
 void FitStandardLength(int32_t standard, int32_t insetBefore, int32_t insetAfter, int32_t* start,
                        int32_t* length) {
-    const int32_t fitted = standard + insetBefore + insetAfter;
-    *start += (*length - fitted) / 2;
-    *length = fitted;
+    const int64_t fitted = int64_t{standard} + insetBefore + insetAfter;
+    *start = WrapLong(*start + (*length - fitted) / 2);
+    *length = WrapLong(fitted);
 }
 
 }  // namespace
