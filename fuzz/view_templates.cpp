@@ -1,9 +1,10 @@
 // Builds view trees from 'View' templates made of the input: entries of a 16-bit ID, a
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
-// tables, text tables, text lists, drawer lists, drawers and behaviours are all registered. Each
-// tree is built into a small window, laid out, drawn, invalidated and activated. Only the failures
-// of damaged templates may come out, and every view and drawer is freed with its tree.
+// tables, text tables, text lists, drawer lists, drawers, behaviours, controls and dialog items
+// are all registered. Each tree is built into a small window, laid out, drawn, invalidated and
+// activated; its views are given the arrow keys and its shortcuts the input's letters. Only the
+// failures of damaged templates may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
+#include "framework/controls/ControlUnit.h"
+#include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/tables/RTableView.h"
 #include "framework/tables/TableUnit.h"
@@ -22,6 +25,7 @@
 #include "framework/windows/RWindow.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ViewTemplateInput.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/ImageResources.h"
 #include "platform/ports/UIFonts.h"
@@ -89,6 +93,24 @@ void Register() {
     RegisterClassId("RIncludeView", MakeCode("inc@"));
     RegisterClassId("FuzzBehavior", MakeCode("behv"));
     InitTableUnit();
+    RegisterControlClasses();
+    InitControlUnit();
+    InitDialogItemUnit();
+}
+
+// Every view of the tree gets the arrow keys (groups move their radios), and the root the
+// input's first bytes as shortcuts.
+void ExerciseKeys(RView* root, RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+        ExerciseKeys(root, view->GetSubviewAt(i), data, size);
+    REvent key(nullptr);
+    key.kind = kKeyDownEvent;
+    for (uint16_t arrow = 28; arrow <= 31; ++arrow) {
+        key.character = arrow;
+        view->DoKeyEvent(&key);
+    }
+    if (view != root) return;
+    for (size_t at = 0; at < size && at < 8; ++at) root->DistributeKey(data[at]);
 }
 
 }  // namespace
@@ -115,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 gWindow->AddSubview(root);
                 root->RelayoutTree();
                 ExerciseTables(root, data, size);
+                ExerciseKeys(root, root, data, size);
                 delete root;
             });
     CloseResourceFile(resources);

@@ -314,3 +314,68 @@ type RTextListView : RTextTableFields {
 type 'prwk' {
     bytes text;
 }
+
+// Dialog items. An item text is a 'STR#' list and a 1-based index (list -1: none); the
+// character after its first "&" is the item's shortcut.
+
+// A dialog's root view: the view record, then the identifiers of the default and the
+// cancel item ('    ' for none).
+type RDlogView : RViewFields {
+    code4 defaultItem = '    ';
+    code4 cancelItem = '    ';
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A group box: the control's record and its title (list -1: none). Template value 1
+// draws the frame even without a title.
+type RGroupView : RControlFields {
+    int16 titleList = -1;
+    int16 titleIndex = -1;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A static text: word wrap, opaque, the justification code (0 or -2 left, 1 centre, -1
+// right) and the text. Template value 1 shortens a long text with "..." at its end.
+type RStaticText : RControlFields {
+    int8 wordWrap = 1;
+    int8 opaque = 0;
+    int16 justification = 0;
+    int16 textList = -1;
+    int16 textIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A push button: the control's record and its title. A size determiner of 2 gives the
+// standard button length, centred on the written one.
+type RButton : RControlFields {
+    int16 titleList = -1;
+    int16 titleIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// Check boxes and radio buttons: the initial state (non-zero on) and the title.
+type RCheckBox : RControlFields {
+    int8 state = 0;
+    int16 titleList = -1;
+    int16 titleIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+type RRadio : RControlFields {
+    int8 state = 0;
+    int16 titleList = -1;
+    int16 titleIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}

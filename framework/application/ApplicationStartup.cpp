@@ -21,6 +21,8 @@
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
+#include "framework/controls/ControlUnit.h"
+#include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
@@ -53,6 +55,8 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses,
     InitDrawerUnit,
+    InitControlUnit,
+    InitDialogItemUnit,
     InitTableUnit,
 };
 
