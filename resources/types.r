@@ -191,6 +191,41 @@ type RIncludeView : RViewFields {
     } = {};
 }
 
+// Controls. A control's record follows the view's: its hit event, the initial hilite, the
+// dimmed byte, whether the inset stays when the view is resized (1) or the control keeps
+// its size (0), the inset (top, left, bottom, right), the 'TxSt' style (-1: the default)
+// and a reserved byte.
+type RControlFields : RViewFields {
+    int32 hitEvent = 1;
+    int8 hilite = 0;
+    int8 dimmed = 0;
+    int8 sizesWithFrame = 1;
+    int32 insetTop = 0;
+    int32 insetLeft = 0;
+    int32 insetBottom = 0;
+    int32 insetRight = 0;
+    int16 textStyle = -1;
+    int8 reserved = 0;
+}
+
+type RControl : RControlFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A scroll bar: the control's record, its axis (0 vertical, 1 horizontal) and its value,
+// minimum and maximum. Scroll bars of templates keep the hit event written here.
+type RScrollBar : RControlFields {
+    int8 axis = 1;
+    int32 value = 0;
+    int32 minimum = 0;
+    int32 maximum = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
 // A view template: a count (ignored) and the root object.
 type 'View' {
     int16 count = 1;

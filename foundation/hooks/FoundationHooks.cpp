@@ -111,6 +111,10 @@ FoundationHooks DefaultFoundationHooks() {
         [] { return static_cast<RClipboardItem*>(nullptr); },
         [](int32_t) {},
     };
+<<<<<<< HEAD
+=======
+    hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
+>>>>>>> natctl
     hooks.shell = {
         [] {},
         [] { return std::string(); },
@@ -125,7 +129,10 @@ FoundationHooks DefaultFoundationHooks() {
             files.clear();
         },
     };
+<<<<<<< HEAD
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
+=======
+>>>>>>> natctl
     return hooks;
 }
 

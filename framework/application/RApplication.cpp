@@ -1,14 +1,19 @@
 #include "framework/application/RApplication.h"
 
+<<<<<<< HEAD
 #include <string>
 #include <vector>
 
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/events/REvent.h"
+=======
+#include "foundation/containers/PointerList.h"
+>>>>>>> natctl
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
+<<<<<<< HEAD
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -24,6 +29,11 @@
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/PlatformModal.h"
+=======
+#include "foundation/memory/Memory.h"
+#include "framework/windows/RWindow.h"
+#include "framework/windows/WindowList.h"
+>>>>>>> natctl
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/windows/RWinNativeWindow.h"

@@ -185,6 +185,7 @@ public:
     const ShortPoint& GetPortOrigin() const { return portOrigin_; }
     const LongPoint& GetPortOffset() const { return portOffset_; }
     void SetClipsToVisible(bool clips) { clipsToVisible_ = clips; }
+    bool ClipsToVisible() const { return clipsToVisible_; }
 
     // Focus and drawing.
     FocusRef* GetFocusRef();

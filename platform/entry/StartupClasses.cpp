@@ -1,6 +1,7 @@
 #include "platform/entry/StartupClasses.h"
 
 #include "foundation/failure/Failure.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/tooltips/ToolTipWindow.h"
 #include "platform/windows/RWinNativeWindow.h"
@@ -15,6 +16,9 @@ struct StartupClass {
 // Native windows register their classes on first use and unregister them all at quit.
 const StartupClass kStartupClasses[] = {
     {kToolTipClassName, RegisterToolTipClass},
+    {kScrollBarClassName, RegisterControlClasses},
+    {kClipperClassName, RegisterClipperClass},
+    {kRepositoryClassName, RegisterRepositoryClass},
 };
 
 }  // namespace
@@ -29,5 +33,7 @@ bool RegisterStartupClasses() {
 void UnregisterStartupClasses() {
     for (const StartupClass& entry : kStartupClasses)
         UnregisterClassA(entry.name, GetProgramInstance());
+    // The other superclasses of the controls, and their cached windows.
+    UnregisterControlClasses();
     UnregisterWindowClasses();
 }

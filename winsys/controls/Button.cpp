@@ -344,6 +344,6 @@ void Button::PaintOwnerDrawn(HDC dc, const RECT& client) {
 
 }  // namespace
 
-LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SystemButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ControlProcedure<Button>(window, message, wParam, lParam);
 }

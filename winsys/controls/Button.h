@@ -7,4 +7,4 @@
 // buttons. A press pushes the button and takes the capture; a release inside clicks it
 // (BN_CLICKED), a release outside sends nothing. The space key clicks it too. With
 // BS_NOTIFY it also reports taking and losing the focus.
-LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SystemButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

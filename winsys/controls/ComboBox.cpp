@@ -702,7 +702,7 @@ ComboBox* ComboOfList(HWND list) {
 
 }  // namespace
 
-LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SystemComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ControlProcedure<ComboBox>(window, message, wParam, lParam);
 }
 

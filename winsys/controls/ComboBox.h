@@ -12,5 +12,5 @@
 // when the selection changed); Escape or a press outside cancels (CBN_SELENDCANCEL,
 // CBN_CLOSEUP). The extended interface opens the list with the down arrow, and F4 does
 // nothing; otherwise the arrows change the selection while the list is closed.
-LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SystemComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

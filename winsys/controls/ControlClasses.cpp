@@ -10,11 +10,11 @@
 const std::vector<SystemClass>& ControlClasses() {
     constexpr int kObject = sizeof(LONG_PTR);
     static const std::vector<SystemClass> classes = {
-        {"BUTTON", ButtonProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {"BUTTON", SystemButtonProc, CS_DBLCLKS, kObject, IDC_ARROW},
         {"STATIC", StaticProc, 0, kObject, IDC_ARROW},
-        {"EDIT", EditProc, CS_DBLCLKS, kObject, IDC_IBEAM},
-        {"SCROLLBAR", ScrollBarProc, CS_DBLCLKS, kObject, IDC_ARROW},
-        {"COMBOBOX", ComboBoxProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {"EDIT", SystemEditProc, CS_DBLCLKS, kObject, IDC_IBEAM},
+        {"SCROLLBAR", SystemScrollBarProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {"COMBOBOX", SystemComboBoxProc, CS_DBLCLKS, kObject, IDC_ARROW},
         {"ComboLBox", ComboListProc, CS_SAVEBITS, 0, IDC_ARROW},
     };
     return classes;

@@ -605,6 +605,6 @@ void Edit::Paint() {
 
 }  // namespace
 
-LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SystemEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ControlProcedure<Edit>(window, message, wParam, lParam);
 }

@@ -8,4 +8,4 @@
 // field never gives its text away). Each edit by the user, and WM_SETTEXT on a one-line
 // field, sends EN_UPDATE then EN_CHANGE. The field keeps the window text equal to its
 // own, so GetWindowTextA reads it.
-LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SystemEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

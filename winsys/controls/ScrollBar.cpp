@@ -347,6 +347,6 @@ void ScrollBar::Paint() {
 
 }  // namespace
 
-LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SystemScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ControlProcedure<ScrollBar>(window, message, wParam, lParam);
 }

@@ -8,4 +8,4 @@
 // SB_THUMBPOSITION at the release. SB_ENDSCROLL ends every press. The bar does not move
 // its own position: the parent sets it. With nothing to scroll it shows no thumb and
 // ignores presses.
-LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SystemScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,296 @@
+#include "platform/controls/RWinTextEngine.h"
+
+#include <vector>
+
+#include "foundation/events/REvent.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/strings/DoubleByte.h"
+#include "foundation/utilities/UITextStyle.h"
+#include "platform/controls/ControlWindows.h"
+#include "platform/controls/RNativeControl.h"
+#include "platform/controls/RWinNativeControl.h"
+#include "platform/events/InputState.h"
+#include "platform/ports/UIFonts.h"
+#include "platform/toolbox/ShellWindows.h"
+#include "platform/toolbox/ToolboxInput.h"
+#include "platform/windows/RNativeWindow.h"
+#include "platform/windows/RWinNativeWindow.h"
+#include "winsys/api/WinBase.h"
+#include "winsys/api/WinControls.h"
+#include "winsys/api/WinGDI.h"
+#include "winsys/api/WinMessages.h"
+#include "winsys/api/WinStyles.h"
+
+namespace {
+
+int gEditTextColor = COLOR_WINDOWTEXT;
+
+constexpr int32_t kUndoCommand = 101;
+constexpr int32_t kCutCommand = 103;
+constexpr int32_t kCopyCommand = 104;
+constexpr int32_t kPasteCommand = 105;
+constexpr int32_t kClearCommand = 106;
+
+HWND WindowHandleOf(RNativeWindow* window) {
+    auto* native = dynamic_cast<RWinNativeWindow*>(window);
+    return native == nullptr ? nullptr : native->GetHandle();
+}
+
+// The messages that end the edit control's tracking of a press.
+bool EndsClick(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_LBUTTONUP ||
+           message == WM_USER;
+}
+
+}  // namespace
+
+std::string WithLineFeeds(std::string_view text) {
+    std::string result(text);
+    for (size_t index = result.size(); index-- > 0;) {
+        if (result[index] != '\r') continue;
+        const bool followed = index + 1 < result.size() && result[index + 1] == '\n';
+        const bool preceded = index > 0 && result[index - 1] == '\n';
+        if (!followed && !preceded) result.insert(index + 1, 1, '\n');
+    }
+    return result;
+}
+
+int GetEditTextColor() {
+    return gEditTextColor;
+}
+
+void SetEditTextColor(int colorIndex) {
+    gEditTextColor = colorIndex;
+}
+
+RWinTextEngine::RWinTextEngine(RNativeControlOwner* view, bool multiLine, bool useContainer)
+    : multiLine_(multiLine), view_(view) {
+    ShortRect extent;
+    view->GetControlExtentInWindow(&extent);
+    HWND parent = GetParentWindow(view->GetControlWindow());
+    if (useContainer) {
+        container_ = NewClipper(parent);
+        parent = container_;
+    }
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    style |= multiLine ? (ES_MULTILINE | ES_AUTOVSCROLL) : ES_AUTOHSCROLL;
+    control_ =
+        CreateWindowExA(0, kEditClassName, "", style, 0, 0, extent.right - extent.left,
+                        extent.bottom - extent.top, parent, nullptr, GetProgramInstance(), nullptr);
+    if (control_ == nullptr) {
+        if (container_ != nullptr) DestroyWindow(container_);
+        RaiseFailure(kFailNullObject);
+    }
+    SetControlOwner(control_, view);
+    if (container_ == nullptr) container_ = control_;
+    MeasureCaret();
+}
+
+RWinTextEngine::~RWinTextEngine() {
+    if (container_ != control_) DestroyWindow(container_);
+    DestroyWindow(control_);
+    if (ownsFont_) DeleteObject(font_);
+}
+
+void RWinTextEngine::Click(const ShortPoint& point, REvent* event) {
+    POINT at{point.h, point.v};
+    MapWindowPoints(GetParent(container_), control_, &at, 1);
+    const LPARAM position = MAKELPARAM(at.x, at.y);
+    if (!IsMouseButtonHeld()) PostMessageA(control_, WM_LBUTTONUP, 0, position);
+    const bool doubleClick = event != nullptr && event->clickCount == 2;
+    SendMessageA(control_, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, position);
+    // Ends as a release would when nothing more can arrive.
+    MSG message{};
+    DeferredPaints paints(container_);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (paints.Defer(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        if (EndsClick(message.message)) break;
+    }
+    view_->MarkMenusForSetup();
+    UpdateCaret();
+}
+
+void RWinTextEngine::HandleKey(REvent* event) {
+    HideCaret();
+    if (event == nullptr || event->nativeMessage.wParam == 0) return;
+    SendMessageA(control_, event->nativeMessage.message, event->nativeMessage.wParam,
+                 event->nativeMessage.lParam);
+    UpdateWindow(control_);
+    UpdateCaret();
+}
+
+void RWinTextEngine::Draw() {
+    HideCaret();
+    ShortRect extent;
+    view_->GetControlExtentInWindow(&extent);
+    const RECT rect{0, 0, extent.right - extent.left, extent.bottom - extent.top};
+    InvalidateRect(control_, &rect, TRUE);
+    if (enabled_) {
+        UpdateWindow(control_);
+        return;
+    }
+    EnableWindow(control_, TRUE);
+    SetEditTextColor(COLOR_GRAYTEXT);
+    UpdateWindow(control_);
+    EnableWindow(control_, FALSE);
+    SetEditTextColor(COLOR_WINDOWTEXT);
+}
+
+void RWinTextEngine::SetText(const RString& text) {
+    const std::string value = WithLineFeeds(
+        std::string_view(text.GetBuffer(), static_cast<size_t>(text.GetByteLength())));
+    SendMessageA(control_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
+}
+
+void RWinTextEngine::GetText(RString* text) {
+    const auto length = static_cast<size_t>(SendMessageA(control_, WM_GETTEXTLENGTH, 0, 0));
+    std::vector<char> buffer(length + 1, '\0');
+    SendMessageA(control_, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    text->AssignBytes(buffer.data(), static_cast<int32_t>(length));
+}
+
+void RWinTextEngine::AttachToWindow(RNativeWindow* window) {
+    RNativeWindow* floatingCheck = window != nullptr ? window : view_->GetControlWindow();
+    const bool floats = floatingCheck != nullptr && floatingCheck->GetSpec().floating;
+    HWND captured = GetCapture();
+    EmbedRequest request{container_, control_, view_, window};
+    request.focusByMessage = floats;
+    request.focusToFrame = floats;
+    request.takeFocus =
+        !IsCandidateWindowOpen() && (captured == nullptr || captured == GetFrameWindow());
+    Embed(request);
+}
+
+void RWinTextEngine::SetBounds(bool redraw) {
+    Draw();
+    if (!redraw) HideCaret();
+}
+
+void RWinTextEngine::Idle() {
+    if (GetTickCount() - blinkTick_ <= GetCaretBlinkTime()) return;
+    if (caretDrawn_)
+        HideCaret();
+    else
+        UpdateCaret();
+}
+
+void RWinTextEngine::SetSelection(int16_t start, int16_t end) {
+    SendMessageA(control_, EM_SETSEL, static_cast<WPARAM>(start), end);
+}
+
+void RWinTextEngine::GetSelection(int16_t* start, int16_t* end) {
+    const auto packed = static_cast<DWORD>(SendMessageA(control_, EM_GETSEL, 0, 0));
+    *start = static_cast<int16_t>(LOWORD(packed));
+    *end = static_cast<int16_t>(HIWORD(packed));
+}
+
+int32_t RWinTextEngine::GetTextLength() {
+    return static_cast<int32_t>(SendMessageA(control_, WM_GETTEXTLENGTH, 0, 0));
+}
+
+void RWinTextEngine::SetTextStyle(const UITextStyle& style) {
+    if (ownsFont_) DeleteObject(font_);
+    ownsFont_ = GetFontForTextStyle(style, &font_);
+    SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    MeasureCaret();
+}
+
+void RWinTextEngine::MeasureCaret() {
+    HDC dc = GetDC(control_);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control_, WM_GETFONT, 0, 0));
+    HFONT previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(control_, dc);
+    caretWidth_ = 2;
+    caretHeight_ = metrics.tmHeight;
+}
+
+void RWinTextEngine::DoEditCommand(int32_t command) {
+    UINT message = 0;
+    switch (command) {
+        case kUndoCommand:
+            message = EM_UNDO;
+            break;
+        case kCutCommand:
+            message = WM_CUT;
+            break;
+        case kCopyCommand:
+            message = WM_COPY;
+            break;
+        case kPasteCommand:
+            message = WM_PASTE;
+            break;
+        case kClearCommand:
+            message = WM_CLEAR;
+            break;
+        default:
+            return;
+    }
+    SendMessageA(control_, message, 0, 0);
+}
+
+void RWinTextEngine::GetCaretRect(ShortRect* rect) {
+    POINT position{0, 0};
+    GetCaretPos(&position);
+    ShortRect extent;
+    view_->GetControlExtentInWindow(&extent);
+    rect->left = static_cast<int16_t>(position.x + extent.left);
+    rect->top = static_cast<int16_t>(position.y + extent.top);
+    rect->right = static_cast<int16_t>(rect->left + caretWidth_);
+    rect->bottom = static_cast<int16_t>(rect->top + caretHeight_);
+}
+
+bool RWinTextEngine::InvertCaret(bool onlyWhenVisible) {
+    HWND window = WindowHandleOf(view_->GetControlWindow());
+    if (window == nullptr) return false;
+    HDC dc = GetDC(window);
+    POINT origin{0, 0};
+    SetViewportOrgEx(dc, 0, 0, &origin);
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    const RECT rect{caret_.x, caret_.y, caret_.x + caretWidth_, caret_.y + caretHeight_};
+    RECT common{};
+    const bool visible = IntersectRect(&common, &clip, &rect) != FALSE;
+    if (visible || !onlyWhenVisible)
+        PatBlt(dc, rect.left, rect.top, caretWidth_, caretHeight_, DSTINVERT);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    ReleaseDC(window, dc);
+    return visible;
+}
+
+void RWinTextEngine::UpdateCaret() {
+    int16_t start = 0;
+    int16_t end = 0;
+    GetSelection(&start, &end);
+    if (start != end || caretDrawn_ || !view_->IsApplicationTarget()) return;
+    ShortRect rect;
+    GetCaretRect(&rect);
+    caret_ = {rect.left, rect.top};
+    if (InvertCaret(true)) caretDrawn_ = true;
+    blinkTick_ = GetTickCount();
+}
+
+void RWinTextEngine::HideCaret() {
+    if (!caretDrawn_) return;
+    InvertCaret(false);
+    caretDrawn_ = false;
+    blinkTick_ = GetTickCount();
+}
+
+void RWinTextEngine::SetEnabled(bool enabled) {
+    EnableWindow(control_, enabled ? TRUE : FALSE);
+    enabled_ = enabled;
+}
+
+RTextEngine* NewTextEngine(RNativeControlOwner* view, bool multiLine, bool useContainer) {
+    if (IsDoubleByteSystem()) multiLine = useContainer = true;
+    return new RWinTextEngine(view, multiLine, useContainer);
+}
+
+uint32_t GetCaretBlinkTicks() {
+    return GetCaretBlinkTime() >> 4;
+}

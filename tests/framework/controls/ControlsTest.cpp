@@ -1,0 +1,183 @@
+#include <vector>
+
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/strings/FixedStrings.h"
+#include "framework/controls/ControlUnit.h"
+#include "framework/controls/RScrollBar.h"
+#include "platform/controls/ControlWindows.h"
+#include "tests/framework/windows/WindowFixture.h"
+
+namespace framework_test {
+namespace {
+
+// Notes the events that reach the control's own handling.
+template <typename Base>
+class Recording : public Base {
+public:
+    void* DoEvent(int32_t number, RObject* source, void* data) override {
+        events.push_back(number);
+        return Base::DoEvent(number, source, data);
+    }
+    std::vector<int32_t> events;
+};
+
+class ControlsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        RegisterControlClasses();
+        InitControlUnit();
+        window = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {200, 300});
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        UnregisterControlClasses();
+    }
+
+    Recording<RScrollBar>* MakeBar(int32_t maximum) {
+        auto* bar = new Recording<RScrollBar>;
+        RScrollBar::InitScrollBar(bar, window, {10, 10}, {16, 120}, RView::kStoredLength,
+                                  RView::kStoredLength, RScrollBar::kHorizontal, 0, 0, maximum);
+        return bar;
+    }
+
+    RWindow* window = nullptr;
+};
+
+TEST_F(ControlsTest, ValuesBeyondSixteenBitsReachTheNativeControlScaled) {
+    Recording<RScrollBar>* bar = MakeBar(10);
+    bar->SetMaximum(100000, false);
+    EXPECT_EQ(bar->GetScaleShift(), 2);
+    EXPECT_EQ(bar->GetNativeMaximum(), 25000);
+    bar->SetValue(50000, false);
+    EXPECT_EQ(bar->GetNativeValue(), 12500);
+
+    struct Case {
+        int32_t asked;
+        int32_t stored;
+    };
+    for (const Case c : {Case{200000, 100000}, Case{-5, 0}, Case{70001, 70001}}) {
+        bar->SetValue(c.asked, false);
+        EXPECT_EQ(bar->GetValue(), c.stored) << c.asked;
+    }
+    bar->SetMixed(true, false);
+    bar->SetValue(70001, false);
+    EXPECT_TRUE(bar->IsMixed()) << "an unchanged value does nothing";
+}
+
+TEST_F(ControlsTest, AThumbReleasedOnTheNativeMaximumGivesTheExactMaximum) {
+    Recording<RScrollBar>* bar = MakeBar(100001);
+    bar->GetNativeControl()->SetValue(bar->GetNativeMaximum());
+    bar->HandleEvent(129, bar, nullptr);
+    EXPECT_EQ(bar->GetValue(), 100001);
+    // The hit event, then the change of value sends it again.
+    EXPECT_EQ(bar->events, (std::vector<int32_t>{14, 14}));
+
+    bar->events.clear();
+    for (int32_t ignored : {31, 32, 33, 1}) bar->HandleEvent(ignored, bar, nullptr);
+    EXPECT_TRUE(bar->events.empty()) << "its hilite is the native control's own";
+    bar->HandleEvent(22, bar, nullptr);
+    EXPECT_EQ(bar->events, std::vector<int32_t>{14}) << "moved since the press";
+}
+
+TEST_F(ControlsTest, ARelaseInsideSendsTheHiliteEventThenTheHit) {
+    auto* control = new Recording<RControl>;
+    RControl::InitControl(control, window, {50, 50}, {20, 60}, RView::kStoredLength,
+                          RView::kStoredLength);
+    struct Case {
+        int32_t hit;
+        LongPoint release;
+        std::vector<int32_t> events;
+    };
+    const Case cases[] = {
+        {12, {10, 10}, {31, 12}},
+        {4, {10, 10}, {33, 4}},
+        {1, {10, 10}, {32, 1}},
+        {12, {100, 100}, {}},
+    };
+    for (const Case& c : cases) {
+        control->SetHitEvent(c.hit);
+        control->events.clear();
+        RControlTracker tracker(control, {10, 10});
+        LongPoint anchor{10, 10};
+        LongPoint previous{10, 10};
+        LongPoint current = c.release;
+        tracker.TrackMouse(kTrackPress, &anchor, &previous, &anchor, false);
+        tracker.TrackMouse(kTrackMove, &anchor, &previous, &current, true);
+        tracker.TrackMouse(kTrackRelease, &anchor, &previous, &current, false);
+        EXPECT_EQ(control->events, c.events) << c.hit;
+    }
+}
+
+TEST_F(ControlsTest, TheShortcutIsTheLetterAfterTheFirstAmpersand) {
+    auto* control = new Recording<RControl>;
+    RControl::InitControl(control, window, {50, 50}, {20, 60}, RView::kStoredLength,
+                          RView::kStoredLength);
+    struct Case {
+        const char* text;
+        uint8_t shortcut;
+    };
+    for (const Case c : {Case{"&open", 'O'}, Case{"Save &as", 'A'}, Case{"none", 0},
+                         Case{"a&&b", '&'}, Case{"end&", 0}}) {
+        RString63 text;
+        text.AssignNulTerminated(c.text);
+        control->TakeShortcutFrom(text);
+        EXPECT_EQ(control->GetShortcut(), c.shortcut) << c.text;
+    }
+    RString63 text;
+    text.AssignNulTerminated("&Go");
+    control->TakeShortcutFrom(text);
+    control->SetHitEvent(77);
+    EXPECT_TRUE(control->DistributeKey('G'));
+    EXPECT_EQ(control->events, std::vector<int32_t>{77});
+    EXPECT_FALSE(control->DistributeKey('H'));
+}
+
+TEST_F(ControlsTest, AControlThatKeepsItsSizeIgnoresTheInset) {
+    auto* control = new RControl;
+    RControl::InitControl(control, window, {50, 50}, {20, 60}, RView::kFollowSuperview,
+                          RView::kFollowSuperview);
+    control->SetInset({2, 3, 4, 5}, false);
+    control->SetSizesWithFrame(false);
+    LongRect before;
+    control->GetControlRect(&before);
+    LongRect grown{0, 0, 30, 70};
+    control->ComputeFrame(&grown);
+    control->SetInset({0, 0, 0, 0}, false);
+    // The bottom and right inset grow with the view, so the control rectangle keeps its size.
+    EXPECT_EQ(control->GetInset().bottom, 4 + (grown.bottom - grown.top) - 20);
+    EXPECT_EQ(control->GetInset().right, 5 + (grown.right - grown.left) - 60);
+    EXPECT_EQ(control->GetInset().top, 2) << "SetInset does nothing";
+}
+
+TEST_F(ControlsTest, TemplatesGiveControlsTheirFieldsAndScrollBarsTheirValues) {
+    RResourceFile* file = OpenResourceFile(ResourcePath("controls.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 500, nullptr);
+    windows.push_back(root);
+    auto* horizontal = dynamic_cast<RScrollBar*>(root->FindSubview(0x484F525A));  // 'HORZ'
+    auto* vertical = dynamic_cast<RScrollBar*>(root->FindSubview(0x56455254));    // 'VERT'
+    auto* control = dynamic_cast<RControl*>(root->FindSubview(0x4354524C));       // 'CTRL'
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(control, nullptr);
+
+    EXPECT_EQ(horizontal->GetAxis(), RScrollBar::kHorizontal);
+    EXPECT_EQ(horizontal->GetHitEventNumber(), 40) << "a template keeps its hit event";
+    EXPECT_EQ(horizontal->GetValue(), 70000);
+    EXPECT_EQ(horizontal->GetMaximum(), 100000);
+    EXPECT_EQ(horizontal->GetNativeValue(), 70000 >> 2);
+    EXPECT_EQ(vertical->GetAxis(), RScrollBar::kVertical);
+    EXPECT_EQ(vertical->GetNativeValue(), 3);
+
+    EXPECT_EQ(control->GetHitEventNumber(), 12);
+    EXPECT_EQ(control->GetHilite(), 1);
+    EXPECT_TRUE(control->IsDimmed()) << "applied as the tree is finished";
+    EXPECT_FALSE(control->SizesWithFrame());
+    EXPECT_EQ(control->GetInset().left, 2);
+    EXPECT_EQ(control->GetInset().right, 4);
+    CloseResourceFile(file);
+}
+
+}  // namespace
+}  // namespace framework_test

@@ -1,0 +1,176 @@
+#include <memory>
+
+#include "foundation/strings/FixedStrings.h"
+#include "platform/controls/ControlWindows.h"
+#include "platform/controls/RWinNativeControl.h"
+#include "platform/events/InputState.h"
+#include "tests/platform/controls/ControlFixture.h"
+#include "winsys/api/WinControls.h"
+#include "winsys/api/WinStyles.h"
+
+namespace controls_test {
+namespace {
+
+std::unique_ptr<RNativeControl> Make(FakeControlView& view, int32_t kind, const char* title = "") {
+    RString63 text;
+    text.AssignNulTerminated(title);
+    return std::unique_ptr<RNativeControl>(
+        NewNativeControl(view.window, view.extent, text, 0, 0, 0, kind, &view));
+}
+
+HWND HandleOf(const std::unique_ptr<RNativeControl>& control) {
+    return static_cast<RWinNativeControl*>(control.get())->GetControlHandle();
+}
+
+std::string ClassOf(HWND window) {
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+TEST_F(ControlTest, TheKindPicksTheClassAndStyle) {
+    struct Case {
+        int32_t kind;
+        int16_t width;
+        const char* className;
+        DWORD styleMask;
+        DWORD style;
+    };
+    const Case cases[] = {
+        {kPushButtonKind, 80, "BUTTON", BS_TYPEMASK, BS_PUSHBUTTON},
+        {kCheckBoxKind, 80, "BUTTON", BS_TYPEMASK, BS_CHECKBOX},
+        {kRadioButtonKind, 80, "BUTTON", BS_TYPEMASK, BS_RADIOBUTTON},
+        {kScrollBarKind, 20, kScrollBarClassName, SBS_VERT, SBS_VERT},
+        {kScrollBarKind, 21, kScrollBarClassName, SBS_VERT, SBS_HORZ},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        FakeControlView& view = View({10, 10, 30, static_cast<int16_t>(10 + c.width)});
+        auto control = Make(view, c.kind, "&Title");
+        ASSERT_NE(control, nullptr);
+        HWND handle = HandleOf(control);
+        EXPECT_EQ(ClassOf(handle), c.className);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE)) & c.styleMask, c.style);
+        EXPECT_EQ(GetControlOwner(handle), &view) << "the view is kept with the window";
+    }
+    FakeControlView& view = View({0, 0, 10, 10});
+    EXPECT_EQ(Make(view, 99), nullptr);
+}
+
+TEST_F(ControlTest, AScrollBarWithAnEmptyRangeReturnsAtOnce) {
+    FakeControlView& view = View({10, 10, 110, 26});
+    auto bar = Make(view, kScrollBarKind);
+    bar->SetMaximum(0);
+    bar->AttachToView(native);
+    EXPECT_TRUE(bar->TrackClick({15, 100}));
+    EXPECT_TRUE(view.parts.empty());
+    EXPECT_TRUE(view.events.empty());
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+
+    bar->SetMaximum(10);
+    bar->SetValue(14);
+    EXPECT_EQ(bar->GetValue(), 10) << "clamped to the range";
+    bar->Hide();
+    EXPECT_TRUE(bar->IsVisible()) << "scroll bars ignore hiding";
+}
+
+TEST_F(ControlTest, AButtonReleasedInsideDeliversItsActionWhenParked) {
+    FakeControlView& view = View({20, 20, 44, 120});
+    auto button = Make(view, kPushButtonKind, "OK");
+    button->AttachToView(native);
+    HWND handle = HandleOf(button);
+
+    Press(button.get(), handle, {10, 10}, {200, 10});
+    EXPECT_FALSE(GetControlResult()) << "a release outside sends nothing";
+    button->AttachToView(nullptr);
+    EXPECT_TRUE(view.events.empty());
+
+    button->AttachToView(native);
+    Press(button.get(), handle, {10, 10}, {12, 12});
+    EXPECT_TRUE(GetControlResult());
+    button->AttachToView(nullptr);
+    EXPECT_EQ(view.events, std::vector<int32_t>{FakeControlView::kOwnCommand});
+    EXPECT_FALSE(GetControlResult());
+}
+
+TEST_F(ControlTest, CheckBoxValuesAndThePushButtonsDefaultLook) {
+    FakeControlView& boxView = View({20, 20, 40, 120});
+    auto box = Make(boxView, kCheckBoxKind, "Check");
+    EXPECT_EQ(box->GetValue(), 0);
+    box->SetValue(1);
+    EXPECT_EQ(box->GetValue(), 1);
+    box->SetMaximum(5);
+    EXPECT_EQ(box->GetMaximum(), 0);
+
+    FakeControlView& buttonView = View({50, 20, 74, 120});
+    auto button = Make(buttonView, kPushButtonKind, "Go");
+    button->NotifyEvent(kDefaultLookOnEvent);
+    const auto style = [&] { return GetWindowLongA(HandleOf(button), GWL_STYLE) & BS_TYPEMASK; };
+    EXPECT_EQ(style(), static_cast<LONG>(BS_DEFPUSHBUTTON));
+    button->NotifyEvent(kDefaultLookOffEvent);
+    EXPECT_EQ(style(), static_cast<LONG>(BS_PUSHBUTTON));
+
+    HWND palette = MakeProgramWindow(NativeWindowSpec::kFloating);
+    FakeControlView& floatingView = View({10, 10, 34, 90});
+    floatingView.window = NativeOf(palette);
+    auto floatingButton = Make(floatingView, kPushButtonKind, "Apply");
+    floatingButton->SetDefault(true);
+    EXPECT_EQ(GetWindowLongA(HandleOf(floatingButton), GWL_STYLE) & BS_TYPEMASK,
+              static_cast<LONG>(BS_PUSHBUTTON))
+        << "a floating window has no default button";
+}
+
+TEST_F(ControlTest, APopupListsMenuItemsWithoutSeparators) {
+    FakeControlView& view = View({20, 20, 42, 140});
+    view.items = {"One", "-", "Two", "Three"};
+    auto popup = Make(view, kPopupKind);
+    HWND handle = HandleOf(popup);
+    EXPECT_EQ(SendMessageA(handle, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(popup->GetValue(), 1);
+    popup->SetValue(3);
+    EXPECT_EQ(popup->GetValue(), 3) << "values stay the menu's item numbers";
+    RString63 title;
+    popup->GetTitle(&title);
+    EXPECT_STREQ(title.GetBuffer(), "Two");
+    popup->SetValue(2);
+    EXPECT_EQ(popup->GetValue(), 3) << "a separator cannot be chosen";
+    EXPECT_EQ(popup->GetMinimum(), 1);
+    EXPECT_EQ(popup->GetMaximum(), 4);
+    EXPECT_EQ(GetWindowLongA(handle, GWL_STYLE) & WS_VSCROLL, 0);
+
+    FakeControlView& longView = View({60, 20, 82, 140});
+    for (int item = 1; item <= 10; ++item) longView.items.push_back("Item " + std::to_string(item));
+    auto longPopup = Make(longView, kPopupKind);
+    EXPECT_NE(GetWindowLongA(HandleOf(longPopup), GWL_STYLE) & WS_VSCROLL, 0)
+        << "more than nine items scroll";
+}
+
+TEST_F(ControlTest, AControlInAClippingViewIsCutToTheVisiblePartAndParks) {
+    FakeControlView& view = View({40, 40, 60, 200});
+    view.clipped = true;
+    view.visible = {40, 40, 60, 120};
+    auto button = Make(view, kPushButtonKind, "Clipped");
+    button->AttachToView(native);
+    auto* win = static_cast<RWinNativeControl*>(button.get());
+    HWND clipper = win->GetContainer();
+    ASSERT_NE(clipper, win->GetControlHandle());
+    EXPECT_EQ(ClassOf(clipper), kClipperClassName);
+    EXPECT_EQ(GetParent(clipper), program);
+    RECT rect{};
+    GetWindowRect(clipper, &rect);
+    MapWindowPoints(nullptr, program, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.right - rect.left, 80) << "cut to the visible part";
+    EXPECT_TRUE(button->IsVisible());
+    Snapshot("clipped-button");
+
+    button->AttachToView(nullptr);
+    EXPECT_FALSE(button->IsVisible());
+    EXPECT_EQ(GetParent(win->GetControlHandle()), GetRepositoryWindow());
+
+    button->AttachToView(native);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_EQ(GetParent(GetParent(win->GetControlHandle())), program);
+}
+
+}  // namespace
+}  // namespace controls_test

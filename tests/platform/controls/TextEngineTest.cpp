@@ -1,0 +1,87 @@
+#include <memory>
+#include <string>
+
+#include "foundation/strings/FixedStrings.h"
+#include "platform/controls/RWinTextEngine.h"
+#include "tests/platform/controls/ControlFixture.h"
+#include "winsys/api/WinControls.h"
+#include "winsys/api/WinGDI.h"
+
+namespace controls_test {
+namespace {
+
+TEST(TextLineEnds, ALoneCarriageReturnGetsALineFeed) {
+    struct Case {
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"A\rB", "A\r\nB"},
+        {"A\r\nB", "A\r\nB"},
+        {"A\n\rB", "A\n\rB"},
+        {"\r\r", "\r\n\r\n"},
+        {"", ""},
+        {"A\r", "A\r\n"},
+        {"\rA\nB\r", "\r\nA\nB\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithLineFeeds(c.text), c.stored) << c.text;
+}
+
+using TextEngineTest = ControlTest;
+
+TEST_F(TextEngineTest, SetTextStoresTheLineEndsAndTheEngineKeepsItsEnabledState) {
+    FakeControlView& view = View({20, 20, 44, 200});
+    std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, true, true));
+    auto* win = static_cast<RWinTextEngine*>(engine.get());
+    EXPECT_NE(win->GetContainer(), win->GetControlHandle()) << "inside a Clipper";
+    RString63 text;
+    text.AssignNulTerminated("One\rTwo");
+    engine->SetText(text);
+    RString63 stored;
+    engine->GetText(&stored);
+    EXPECT_STREQ(stored.GetBuffer(), "One\r\nTwo");
+    EXPECT_EQ(engine->GetTextLength(), 8);
+
+    engine->SetSelection(1, 3);
+    int16_t start = 0;
+    int16_t end = 0;
+    engine->GetSelection(&start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+
+    engine->SetEnabled(false);
+    engine->Draw();
+    EXPECT_FALSE(engine->IsEnabled());
+    EXPECT_FALSE(IsWindowEnabled(win->GetControlHandle())) << "drawn, then disabled again";
+    EXPECT_EQ(GetEditTextColor(), COLOR_WINDOWTEXT);
+}
+
+TEST_F(TextEngineTest, TheCaretIsOneInversionAndIsAbsentWithASelection) {
+    FakeControlView& view = View({20, 20, 44, 200});
+    view.target = true;
+    std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, false, false));
+    auto* win = static_cast<RWinTextEngine*>(engine.get());
+    engine->AttachToWindow(native);
+    SetFocus(win->GetControlHandle());
+    ShortRect caret;
+    engine->GetCaretRect(&caret);
+    const int x = caret.left;
+    const int y = caret.top;
+    ValidateRect(program, nullptr);
+    const uint32_t before = Pixel(x, y + 1);
+    win->UpdateCaret();
+    ASSERT_TRUE(win->IsCaretDrawn());
+    EXPECT_EQ(Pixel(x, y + 1), ~before & 0xFFFFFF) << "inverted";
+    engine->HideCaret();
+    EXPECT_EQ(Pixel(x, y + 1), before) << "inverted back";
+
+    RString63 text;
+    text.AssignNulTerminated("Selected");
+    engine->SetText(text);
+    engine->SetSelection(0, 4);
+    win->UpdateCaret();
+    EXPECT_FALSE(win->IsCaretDrawn());
+}
+
+}  // namespace
+}  // namespace controls_test
