@@ -111,10 +111,6 @@ FoundationHooks DefaultFoundationHooks() {
         [] { return static_cast<RClipboardItem*>(nullptr); },
         [](int32_t) {},
     };
-<<<<<<< HEAD
-=======
-    hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
->>>>>>> natctl
     hooks.shell = {
         [] {},
         [] { return std::string(); },
@@ -129,10 +125,7 @@ FoundationHooks DefaultFoundationHooks() {
             files.clear();
         },
     };
-<<<<<<< HEAD
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
-=======
->>>>>>> natctl
     return hooks;
 }
 

@@ -180,20 +180,6 @@ struct ClipboardHooks {
     void (*announceChange)(int32_t change);
 };
 
-<<<<<<< HEAD
-=======
-// The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their
-// frees: locked, never moving, counted by the platform's memory status. Defaults: the
-// allocator's own platform blocks.
-struct GlobalBlockHooks {
-    // One attempt; null when refused.
-    void* (*allocate)(size_t size);
-    // Both ignore an address that is no block of theirs.
-    void (*free)(void* address);
-    size_t (*size)(void* address);
-};
-
->>>>>>> natctl
 // What the platform shell and the frame window need of the application: its resource
 // files, its name, its quit and foreground state, its document kinds and the open
 // requests of dropped files. Defaults: nothing opened, no name, quitting succeeds,
@@ -213,7 +199,6 @@ struct ShellHooks {
     int32_t (*getOpenKind)(RFileSpec* file);
     // Posts one open request of the kind for the files (taking them over) with their type.
     void (*postOpenDocuments)(int32_t kind, std::vector<RFileSpec*>& files, uint32_t type);
-<<<<<<< HEAD
 };
 
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their
@@ -225,8 +210,6 @@ struct GlobalBlockHooks {
     // Both ignore an address that is no block of theirs.
     void (*free)(void* address);
     size_t (*size)(void* address);
-=======
->>>>>>> natctl
 };
 
 struct FoundationHooks {
@@ -241,13 +224,8 @@ struct FoundationHooks {
     TextStyleHooks textStyles;
     SceneHooks scene;
     ClipboardHooks clipboard;
-<<<<<<< HEAD
     ShellHooks shell;
     GlobalBlockHooks globalBlocks;
-=======
-    GlobalBlockHooks globalBlocks;
-    ShellHooks shell;
->>>>>>> natctl
 };
 
 // The hooks in use; assign a field to replace one.

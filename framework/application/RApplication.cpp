@@ -1,19 +1,16 @@
 #include "framework/application/RApplication.h"
 
-<<<<<<< HEAD
 #include <string>
 #include <vector>
 
 #include "foundation/clipboard/RClipboardBehavior.h"
-#include "foundation/events/REvent.h"
-=======
 #include "foundation/containers/PointerList.h"
->>>>>>> natctl
+#include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/hooks/FoundationHooks.h"
-<<<<<<< HEAD
+#include "foundation/memory/Memory.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -29,11 +26,6 @@
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/PlatformModal.h"
-=======
-#include "foundation/memory/Memory.h"
-#include "framework/windows/RWindow.h"
-#include "framework/windows/WindowList.h"
->>>>>>> natctl
 #include "platform/toolbox/ScreenGeometry.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/windows/RWinNativeWindow.h"
@@ -152,7 +144,8 @@ RWindow* AsProgramWindow(RNativeWindowOwner* owner) {
 }  // namespace
 
 RApplication::RApplication(RPlatformShell* shell)
-    : target_(this), nextWarningTick_(GetFoundationHooks().input.getTicks()),
+    : target_(this),
+      nextWarningTick_(GetFoundationHooks().input.getTicks()),
       shell_(shell != nullptr ? shell : new RWinPlatformShell(this)) {
     SetApplication(this);
 }
@@ -272,8 +265,7 @@ void RApplication::GetApplicationName(RString& name) {
 }
 
 RWindow* RApplication::GetStatusBar() {
-    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_
-                                                                       : nullptr;
+    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_ : nullptr;
 }
 
 void RApplication::SetForeground(bool inForeground, bool flag) {
