@@ -76,7 +76,11 @@ void RScrollView::FinishCreate(RDocument* document) {
         bar->AttachScrollView(this);
         attached = true;
     }
-    if (CountSubviews() > 0) FitContentToSubviews();
+    // Without subviews the template's content size stays; the bars take its limits.
+    if (CountSubviews() > 0)
+        FitContentToSubviews();
+    else
+        SetScrollSize(contentSize_, true);
     if (attached) LayoutScrollBars(false);
 }
 

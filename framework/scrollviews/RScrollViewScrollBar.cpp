@@ -25,8 +25,13 @@ void RScrollViewScrollBar::ScrollForPart(int16_t part) {
 }
 
 void RScrollViewScrollBar::ValueChanged(int32_t oldValue, int32_t newValue) {
+    // The bar follows the first view's rounding: adding every view's would move it past
+    // them all when several snap alike.
     int32_t rounding = 0;
-    for (RScrollView* view : views_) rounding += view->ScrollToValue(GetAxis(), newValue);
+    for (RScrollView* view : views_) {
+        const int32_t rounded = view->ScrollToValue(GetAxis(), newValue);
+        if (view == views_.front()) rounding = rounded;
+    }
     if (rounding != 0) SetValue(newValue + rounding, IsShown());
     RScrollBar::ValueChanged(oldValue, GetValue());
 }

@@ -7,7 +7,7 @@ class RScrollView;
 
 // A scroll bar that scrolls the scroll views attached to it: an arrow or page step asks the
 // first of them for the amount and moves by it; a thumb released at a value scrolls each
-// of them there and corrects the bar by their rounding.
+// of them there and corrects the bar by the first one's rounding.
 class RScrollViewScrollBar : public RScrollBar {
 public:
     ~RScrollViewScrollBar() override;
