@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/events/REvent.h"
 #include "foundation/objects/RObjectStream.h"
@@ -26,6 +27,16 @@ int32_t& Along(LongPoint& point, int32_t axis) {
 }
 int32_t Along(const LongPoint& point, int32_t axis) {
     return axis == RScrollBar::kVertical ? point.v : point.h;
+}
+
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// The nearest multiple of a positive unit.
+int64_t RoundToUnit(int64_t value, int32_t unit) {
+    return (value + unit / 2) / unit * unit;
 }
 
 LongPoint ReadPoint(RObjectStream& stream) {
@@ -94,22 +105,25 @@ RScrollViewScrollBar* RScrollView::CreateScrollBar(int32_t axis) {
 }
 
 void RScrollView::LayoutScrollBars(bool redraw) {
-    const int32_t thickness = GetUISettings().scrollBarWidth;
+    const int64_t thickness = GetUISettings().scrollBarWidth;
     const LongPoint& at = GetLocation();
     const LongPoint& size = GetSize();
+    const auto frame = [](int64_t top, int64_t left, int64_t bottom, int64_t right) {
+        return LongRect{Clamp32(top), Clamp32(left), Clamp32(bottom), Clamp32(right)};
+    };
     if (RScrollViewScrollBar* bar = bars_[RScrollBar::kVertical]) {
-        const int32_t top = at.v + barInsets_.top - 1;
-        const int32_t left = at.h + size.h;
-        bar->SetFrame(
-            {top, left, top + size.v - barInsets_.top + barInsets_.bottom + 2, left + thickness},
-            redraw);
+        const int64_t top = int64_t{at.v} + barInsets_.top - 1;
+        const int64_t left = int64_t{at.h} + size.h;
+        bar->SetFrame(frame(top, left, top + size.v - barInsets_.top + barInsets_.bottom + 2,
+                            left + thickness),
+                      redraw);
     }
     if (RScrollViewScrollBar* bar = bars_[RScrollBar::kHorizontal]) {
-        const int32_t top = at.v + size.v;
-        const int32_t left = at.h + barInsets_.left - 1;
-        bar->SetFrame(
-            {top, left, top + thickness, left + size.h - barInsets_.left + barInsets_.right + 2},
-            redraw);
+        const int64_t top = int64_t{at.v} + size.v;
+        const int64_t left = int64_t{at.h} + barInsets_.left - 1;
+        bar->SetFrame(frame(top, left, top + thickness,
+                            left + size.h - barInsets_.left + barInsets_.right + 2),
+                      redraw);
     }
 }
 
@@ -117,7 +131,8 @@ void RScrollView::SetScrollSize(const LongPoint& size, bool redraw) {
     contentSize_ = size;
     LongPoint translation = translation_;
     for (int32_t axis : {RScrollBar::kVertical, RScrollBar::kHorizontal}) {
-        const int32_t limit = std::max(Along(size, axis) - Along(GetSize(), axis), 0);
+        const int32_t limit =
+            Clamp32(std::max<int64_t>(int64_t{Along(size, axis)} - Along(GetSize(), axis), 0));
         Along(limits_, axis) = limit;
         if (bars_[axis] != nullptr) bars_[axis]->SetMaximum(limit, redraw);
         Along(translation, axis) = std::min(Along(translation, axis), limit);
@@ -126,7 +141,8 @@ void RScrollView::SetScrollSize(const LongPoint& size, bool redraw) {
 }
 
 void RScrollView::SetScrollUnits(const LongPoint& unit, bool snapHorizontal, bool snapVertical) {
-    unit_ = unit;
+    // A unit below 0 means none, as 0 does.
+    unit_ = {std::max(unit.v, 0), std::max(unit.h, 0)};
     snap_[RScrollBar::kVertical] = snapVertical;
     snap_[RScrollBar::kHorizontal] = snapHorizontal;
 }
@@ -176,8 +192,8 @@ void RScrollView::ScrollWithBars(const LongPoint& delta, bool redraw, bool updat
         const int32_t unit = Along(unit_, axis);
         const int32_t from = Along(translation_, axis);
         int32_t& step = Along(adjusted, axis);
-        if (snap_[axis] && unit != 0 && from + step < Along(limits_, axis))
-            step = (from + unit / 2 + step) / unit * unit - from;
+        if (snap_[axis] && unit != 0 && int64_t{from} + step < Along(limits_, axis))
+            step = Clamp32(RoundToUnit(int64_t{from} + step, unit) - from);
         if (updateBars && bars_[axis] != nullptr) bars_[axis]->ScrollBy(step);
     }
     ScrollBy(adjusted, redraw, updateFirst);
@@ -219,30 +235,31 @@ void RScrollView::ScrollContents(const LongPoint& delta, bool noUpdate) {
 
 int32_t RScrollView::ScrollByPart(int32_t axis, int16_t part) {
     const int32_t unit = Along(unit_, axis);
-    int32_t amount = 0;
+    int64_t amount = 0;
     if (part == kPartLineUp || part == kPartLineDown) amount = unit;
-    if (part == kPartPageUp || part == kPartPageDown) amount = Along(GetSize(), axis) - unit;
+    if (part == kPartPageUp || part == kPartPageDown)
+        amount = int64_t{Along(GetSize(), axis)} - unit;
     if (part == kPartLineUp || part == kPartPageUp) amount = -amount;
     if (snap_[axis] && unit != 0) {
-        const int32_t position = std::max(Along(translation_, axis) + amount, 0);
-        const int32_t over = position % unit;
+        const int64_t position = std::max<int64_t>(Along(translation_, axis) + amount, 0);
+        const int64_t over = position % unit;
         if (over != 0) amount += amount > 0 ? -over : unit - over;
     }
     LongPoint delta;
-    Along(delta, axis) = amount;
+    Along(delta, axis) = Clamp32(amount);
     for (const auto& [view, share] : LinkedShares(delta)) view->ScrollBy(share, true, true);
-    return amount;
+    return Along(delta, axis);
 }
 
 int32_t RScrollView::ScrollToValue(int32_t axis, int32_t value) {
     const int32_t unit = Along(unit_, axis);
-    int32_t rounded = value;
+    int64_t rounded = value;
     if (snap_[axis] && unit != 0 && value != Along(limits_, axis))
-        rounded = (value + unit / 2) / unit * unit;
+        rounded = RoundToUnit(value, unit);
     LongPoint delta;
-    Along(delta, axis) = rounded - Along(translation_, axis);
+    Along(delta, axis) = Clamp32(rounded - Along(translation_, axis));
     ScrollBy(delta, true, true);
-    return rounded - value;
+    return Clamp32(rounded - value);
 }
 
 void RScrollView::GetAutoScrollDelta(const LongPoint& point, LongPoint* delta) {
@@ -257,14 +274,14 @@ void RScrollView::GetAutoScrollDelta(const LongPoint& point, LongPoint* delta) {
         step = 0;
         if (unit == 0 || (at >= start && at < end)) continue;
         const bool backwards = at < start;
-        const int32_t distance = backwards ? start - at : at - end + 1;
-        int32_t d = (distance + unit / 2) / unit * unit;
+        const int64_t distance = backwards ? int64_t{start} - at : int64_t{at} - end + 1;
+        int64_t d = RoundToUnit(distance, unit);
         if (d < unit)
             d = unit;
         else
-            d = std::min(d, backwards ? Along(translation_, axis)
-                                      : Along(limits_, axis) - Along(translation_, axis));
-        step = backwards ? -d : d;
+            d = std::min<int64_t>(d, backwards ? Along(translation_, axis)
+                                               : Along(limits_, axis) - Along(translation_, axis));
+        step = Clamp32(backwards ? -d : d);
     }
 }
 
@@ -279,11 +296,11 @@ void RScrollView::ScrollRectIntoView(const LongRect& rect, const LongPoint& mini
         const int32_t end = vertical ? extent.bottom : extent.right;
         const int32_t first = vertical ? rect.top : rect.left;
         const int32_t last = vertical ? rect.bottom : rect.right;
-        const int32_t m = std::min(end - start, Along(minimumVisible, axis));
+        const int64_t m = std::min<int64_t>(int64_t{end} - start, Along(minimumVisible, axis));
         if (first + m > end)
-            Along(delta, axis) = first + m - end;
+            Along(delta, axis) = Clamp32(first + m - end);
         else if (last - m < start)
-            Along(delta, axis) = last - m - start;
+            Along(delta, axis) = Clamp32(last - m - start);
     }
     for (const auto& [view, share] : LinkedShares(delta))
         view->ScrollWithBars(share, redraw, view == this, true);
@@ -315,8 +332,10 @@ void RScrollView::SubviewFrameChanged(RView* subview, const LongRect& oldRect,
     RView::SubviewFrameChanged(subview, oldRect, newRect, invalidate);
     if (noEraseDrawer_) {
         constexpr int32_t kStrip = 3;
-        InvalidateLocalRect({0, contentSize_.h - kStrip, contentSize_.v, contentSize_.h});
-        InvalidateLocalRect({contentSize_.v - kStrip, 0, contentSize_.v, contentSize_.h});
+        const int32_t right = contentSize_.h;
+        const int32_t bottom = contentSize_.v;
+        InvalidateLocalRect({0, Clamp32(int64_t{right} - kStrip), bottom, right});
+        InvalidateLocalRect({Clamp32(int64_t{bottom} - kStrip), 0, bottom, right});
     }
     FitContentToSubviews();
 }
