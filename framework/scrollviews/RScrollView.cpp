@@ -8,6 +8,7 @@
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/scrollviews/RScrollViewScrollBar.h"
+#include "framework/scrollviews/ScrollViewDrawers.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/windows/RNativeWindow.h"
 
@@ -71,8 +72,36 @@ void RScrollView::ReadFields(RObjectStream& stream) {
     barInsets_.bottom = stream.ReadLong();
     barInsets_.right = stream.ReadLong();
     reserved_ = stream.ReadByte() != 0;
+    AddFrameFromTemplate();
     SetScrollSize(size, true);
     SetScrollUnits(unit, snapHorizontal, snapVertical);
+}
+
+void RScrollView::AddFrameFromTemplate() {
+    const int32_t value = GetTemplateValue();
+    const UISettings& settings = GetUISettings();
+    const bool sunken = settings.threeDLook && settings.modernShell && (value & 1) != 0;
+    if ((!sunken && (value & 2) == 0) || FindDrawer(RScrollViewFrameDrawer::kIdentifier) != nullptr)
+        return;
+    LongPoint at = GetLocation();
+    LongPoint size = GetSize();
+    const auto shrink = [](int32_t& inset, int32_t by) {
+        if (inset != 0) inset -= by;
+    };
+    if (sunken) {
+        // The frame's two rings stand where the view's outer pixels were.
+        at.v += 2, at.h += 2, size.v -= 2, size.h -= 2;
+        AddDrawer(new RScrollViewFrameDrawer((value & 4) == 0), kFrameDrawerPosition, false);
+        if (barIDs_[RScrollBar::kHorizontal] == kNoBar) size.v -= 2, barInsets_.bottom += 2;
+        if (barIDs_[RScrollBar::kVertical] == kNoBar) size.h -= 2, barInsets_.right += 2;
+        shrink(barInsets_.left, 2);
+        shrink(barInsets_.top, 2);
+    } else {
+        at.v += 1, size.v -= 1;
+        AddDrawer(new RScrollViewTopLineDrawer, kFrameDrawerPosition, false);
+        shrink(barInsets_.top, 1);
+    }
+    StoreFrame({at.v, at.h, at.v + std::max(size.v, 0), at.h + std::max(size.h, 0)});
 }
 
 void RScrollView::FinishCreate(RDocument* document) {

@@ -80,6 +80,10 @@ public:
     void SetBarID(int32_t axis, uint32_t identifier) { barIDs_[axis] = identifier; }
 
 private:
+    static constexpr int8_t kFrameDrawerPosition = 95;
+
+    // The frame drawer the template value asks for, with the frame and insets it takes.
+    void AddFrameFromTemplate();
     // This view and every view linked to it, each with its share of the delta.
     std::vector<std::pair<RScrollView*, LongPoint>> LinkedShares(const LongPoint& delta);
     // The bounding rectangle of (0, 0) and the subviews' frames becomes the content size.

@@ -3,7 +3,8 @@
 include "../../../resources/types.r";
 
 // A window with a scroll view that names its two bars and keeps the content size of its
-// template, and a grey one without bars whose content is its subview.
+// template, a grey one without bars whose content is its subview, under a top line, and
+// one in a sunken frame without its top edge.
 resource 'View' (510) {
     root = ByName { "RWindow", RWindow {
         location = {40, 60}, size = {240, 320}, kind = 8, flagsA = 0xD6, flagsB = 0x02,
@@ -23,10 +24,13 @@ resource 'View' (510) {
             } },
             ByName { "RScrollViewGray", RScrollViewGray {
                 identifier = 'GRAY', location = {130, 20}, size = {60, 60},
-                contentSize = {5, 5},
+                contentSize = {5, 5}, templateValue = 2,
                 subviews = {
                     ByName { "RView", RView { location = {10, 20}, size = {100, 30} } },
                 }
+            } },
+            ByCode { 'scrl', RScrollView {
+                identifier = 'SUNK', location = {200, 20}, size = {30, 60}, templateValue = 5
             } },
         }
     } },

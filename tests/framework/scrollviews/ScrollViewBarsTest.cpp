@@ -4,9 +4,11 @@
 
 #include "foundation/events/REvent.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/utilities/UISettings.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "framework/scrollviews/RScrollViewScrollBar.h"
+#include "framework/scrollviews/ScrollViewDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "platform/controls/ControlWindows.h"
 #include "tests/framework/scrollviews/ScrollViewTestSupport.h"
@@ -189,7 +191,11 @@ TEST_F(ScrollViewBarsTest, LinkedViewsScrollTogetherAndBarsDeletedFirstDetach) {
 TEST_F(ScrollViewBarsTest, TemplatesAttachTheirBarsAndKeepOrFitTheirContent) {
     RResourceFile* file = OpenResourceFile(ResourcePath("scrollviews.rsrc").c_str());
     ASSERT_NE(file, nullptr);
+    // The sunken frame belongs to the 3D look with the new shell.
+    GetUISettings().threeDLook = 1;
+    GetUISettings().modernShell = 1;
     RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 510, nullptr);
+    InitUISettings();
     windows.push_back(root);
     CloseResourceFile(file);
     auto* view = dynamic_cast<RScrollView*>(root->FindSubview(0x5343524C));          // 'SCRL'
@@ -217,9 +223,22 @@ TEST_F(ScrollViewBarsTest, TemplatesAttachTheirBarsAndKeepOrFitTheirContent) {
     EXPECT_EQ(translation, (LongPoint{10, 14}));
 
     EXPECT_EQ(gray->GetContentSize(), (LongPoint{110, 50})) << "fitted to its subview";
+    // The top line takes the view's first row.
+    gray->GetFrame(&frame);
+    EXPECT_EQ(frame, (LongRect{131, 20, 190, 80}));
+    EXPECT_NE(dynamic_cast<RScrollViewTopLineDrawer*>(gray->FindDrawer(0x7366726D)), nullptr);
     LongPoint limit;
     gray->GetTranslationLimit(&limit);
-    EXPECT_EQ(limit, (LongPoint{50, 0}));
+    EXPECT_EQ(limit, (LongPoint{51, 0}));
+
+    // Two rings inside the old frame, and two more rows and columns where no bar stands.
+    auto* sunken = dynamic_cast<RScrollView*>(root->FindSubview(0x53554E4B));  // 'SUNK'
+    ASSERT_NE(sunken, nullptr);
+    sunken->GetFrame(&frame);
+    EXPECT_EQ(frame, (LongRect{202, 22, 228, 78}));
+    EXPECT_EQ(sunken->GetBarInsets(), (LongRect{0, 0, 2, 2}));
+    EXPECT_NE(dynamic_cast<RScrollViewFrameDrawer*>(sunken->FindDrawer(0x7366726D)), nullptr);
+    EXPECT_EQ(view->FindDrawer(0x7366726D), nullptr) << "template value 0: no frame";
     RGB16 color;
     gray->GetBackgroundColor(&color);
     EXPECT_EQ(color.red, 0xC000);
