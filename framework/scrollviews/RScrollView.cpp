@@ -83,25 +83,30 @@ void RScrollView::AddFrameFromTemplate() {
     const bool sunken = settings.threeDLook && settings.modernShell && (value & 1) != 0;
     if ((!sunken && (value & 2) == 0) || FindDrawer(RScrollViewFrameDrawer::kIdentifier) != nullptr)
         return;
-    LongPoint at = GetLocation();
-    LongPoint size = GetSize();
-    const auto shrink = [](int32_t& inset, int32_t by) {
-        if (inset != 0) inset -= by;
+    // Template values may lie anywhere: the sums are taken in 64 bits and kept in range.
+    int64_t top = GetLocation().v;
+    int64_t left = GetLocation().h;
+    int64_t height = GetSize().v;
+    int64_t width = GetSize().h;
+    const auto move = [](int32_t& field, int64_t by) { field = Clamp32(int64_t{field} + by); };
+    const auto shrink = [&](int32_t& inset, int64_t by) {
+        if (inset != 0) move(inset, -by);
     };
     if (sunken) {
         // The frame's two rings stand where the view's outer pixels were.
-        at.v += 2, at.h += 2, size.v -= 2, size.h -= 2;
+        top += 2, left += 2, height -= 2, width -= 2;
         AddDrawer(new RScrollViewFrameDrawer((value & 4) == 0), kFrameDrawerPosition, false);
-        if (barIDs_[RScrollBar::kHorizontal] == kNoBar) size.v -= 2, barInsets_.bottom += 2;
-        if (barIDs_[RScrollBar::kVertical] == kNoBar) size.h -= 2, barInsets_.right += 2;
+        if (barIDs_[RScrollBar::kHorizontal] == kNoBar) height -= 2, move(barInsets_.bottom, 2);
+        if (barIDs_[RScrollBar::kVertical] == kNoBar) width -= 2, move(barInsets_.right, 2);
         shrink(barInsets_.left, 2);
         shrink(barInsets_.top, 2);
     } else {
-        at.v += 1, size.v -= 1;
+        top += 1, height -= 1;
         AddDrawer(new RScrollViewTopLineDrawer, kFrameDrawerPosition, false);
         shrink(barInsets_.top, 1);
     }
-    StoreFrame({at.v, at.h, at.v + std::max(size.v, 0), at.h + std::max(size.h, 0)});
+    StoreFrame({Clamp32(top), Clamp32(left), Clamp32(top + std::max<int64_t>(height, 0)),
+                Clamp32(left + std::max<int64_t>(width, 0))});
 }
 
 void RScrollView::FinishCreate(RDocument* document) {
