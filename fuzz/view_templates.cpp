@@ -1,10 +1,11 @@
 // Builds view trees from 'View' templates made of the input: entries of a 16-bit ID, a
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
-// tables, text tables, text lists, drawer lists, drawers, behaviours, controls and dialog items
-// are all registered. Each tree is built into a small window, laid out, drawn, invalidated and
-// activated; its views are given the arrow keys and its shortcuts the input's letters. Only the
-// failures of damaged templates may come out, and every view and drawer is freed with its tree.
+// tables, text tables, text lists, scroll views, drawer lists, drawers, behaviours,
+// controls and dialog items are all registered. Each tree is built into a small window,
+// laid out, drawn, invalidated and activated; its scroll views scroll, its views are given
+// the arrow keys and its shortcuts the input's letters. Only the failures of damaged
+// templates may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/scrollviews/RScrollView.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/tables/RTableView.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/views/RView.h"
@@ -81,6 +84,39 @@ void ExerciseTables(RView* view, const uint8_t* data, size_t size) {
     table->Draw(table->GetVisibleExtent());
 }
 
+// Every scroll view of the tree scrolled by parts, values, keys, deltas and auto-scroll
+// steps taken from the input, and drawn.
+void ExerciseScrollViews(RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+        ExerciseScrollViews(view->GetSubviewAt(i), data, size);
+    auto* scroller = dynamic_cast<RScrollView*>(view);
+    if (scroller == nullptr) return;
+    REvent key(nullptr);
+    key.kind = kKeyDownEvent;
+    for (size_t at = 0; at + 4 <= size && at < 48; at += 4) {
+        const int32_t axis = data[at] & 1;
+        const auto wide = [&](size_t i) {
+            return static_cast<int32_t>(static_cast<int8_t>(data[i])) *
+                   (data[at] & 0x80 ? 4099 : 1);
+        };
+        scroller->ScrollByPart(axis, static_cast<int16_t>(19 + data[at + 1] % 6));
+        scroller->ScrollToValue(axis, wide(at + 2) * 37);
+        scroller->ScrollWithBars({wide(at + 1), wide(at + 3)}, true, true, (data[at] & 2) != 0);
+        LongPoint delta;
+        scroller->GetAutoScrollDelta({wide(at + 2) * 3, wide(at + 3) * 3}, &delta);
+        scroller->ScrollBy(delta, true, true);
+        key.character = static_cast<uint16_t>(data[at + 3] % 13);
+        key.commandKeyDown = (data[at] & 4) != 0;
+        if (key.commandKeyDown)
+            scroller->DoCommandKey(&key);
+        else
+            scroller->DoKeyEvent(&key);
+    }
+    scroller->ScrollRectIntoView({-5, -5, 500, 70000}, {8, 8}, true);
+    scroller->SetScrollSize({static_cast<int32_t>(size) * 97, static_cast<int32_t>(size)}, true);
+    scroller->DrawAll(scroller->GetVisibleExtent());
+}
+
 void Register() {
     InitScreenGraphics();
     CreateUIFonts();
@@ -96,6 +132,7 @@ void Register() {
     RegisterControlClasses();
     InitControlUnit();
     InitDialogItemUnit();
+    InitScrollViewUnit();
 }
 
 // Every view of the tree gets the arrow keys (groups move their radios), and the root the
@@ -138,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 root->RelayoutTree();
                 ExerciseTables(root, data, size);
                 ExerciseKeys(root, root, data, size);
+                ExerciseScrollViews(root, data, size);
                 delete root;
             });
     CloseResourceFile(resources);

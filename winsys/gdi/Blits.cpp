@@ -72,6 +72,36 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     return TRUE;
 }
 
+namespace {
+
+// A scroll whose destination is one rectangle of whole-byte pixels moves row by row in
+// place: rows are taken in the order that reads each source row before it is written.
+bool ScrollOneRect(DrawTarget& target, RectRegion& moved, const ShortRect& bounds, int dx, int dy) {
+    if (target.Map().bitsPerPixel < 8) return false;
+    RectRegionIterator rects(&moved);
+    int count = 0;
+    while (rects.Next() != nullptr) ++count;
+    if (count != 1) return false;
+    const POINT origin = target.Origin();
+    const int32_t width = bounds.right - bounds.left;
+    const PixelMap& map = target.Map();
+    const int32_t left = bounds.left - dx + origin.x;
+    const int32_t top = bounds.top - dy + origin.y;
+    const int32_t height = bounds.bottom - bounds.top;
+    const auto inside = [&](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x + width <= map.width && y + height <= map.height;
+    };
+    // Pixels beyond the map are left to the slow path, which reads and writes them checked.
+    if (!inside(left, top) || !inside(bounds.left + origin.x, bounds.top + origin.y)) return false;
+    for (int32_t i = 0; i < height; i++) {
+        const int32_t y = dy > 0 ? bounds.bottom - 1 - i : bounds.top + i;
+        target.CopyRow(map, left, y - dy + origin.y, bounds.left, y, width);
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
               LPRECT updateRect) {
     DrawTarget target(dc);
@@ -98,7 +128,7 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
     moved.Intersect(affected);
     ShortRect bounds;
     moved.GetBounds(&bounds);
-    if (!moved.IsEmpty()) {
+    if (!moved.IsEmpty() && !ScrollOneRect(target, moved, bounds, dx, dy)) {
         int32_t width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
         std::vector<uint32_t> values(static_cast<size_t>(width) * height);
         for (int32_t y = 0; y < height; y++) {

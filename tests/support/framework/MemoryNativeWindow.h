@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,22 @@ public:
         invalid.push_back(pixels);
     }
     bool NeedsUpdate() override { return !invalid.empty(); }
+    // Moves the rectangle's pixels (port coordinates) and notes the strips they uncover:
+    // the whole rectangle when the shift is as large as it.
+    void ScrollRect(const ShortRect& rect, int16_t dh, int16_t dv) override {
+        ++scrolls;
+        const RECT area{rect.left, rect.top, rect.right, rect.bottom};
+        ScrollDC(dc_, dh, dv, &area, &area, nullptr, nullptr);
+        if (std::abs(dv) >= rect.bottom - rect.top || std::abs(dh) >= rect.right - rect.left)
+            return InvalidateRect(rect);
+        const auto at = [](int x) { return static_cast<int16_t>(x); };
+        if (dv != 0)
+            InvalidateRect({dv > 0 ? rect.top : at(rect.bottom + dv), rect.left,
+                            dv > 0 ? at(rect.top + dv) : rect.bottom, rect.right});
+        if (dh != 0)
+            InvalidateRect({rect.top, dh > 0 ? rect.left : at(rect.right + dh), rect.bottom,
+                            dh > 0 ? at(rect.left + dh) : rect.right});
+    }
     void UpdateNow() override { ++updates; }
     void ScreenToWindow(ShortPoint* point) override {
         point->h = static_cast<int16_t>(point->h - screenX_);
@@ -93,6 +110,7 @@ public:
     std::vector<ShortRect> invalid;
     std::vector<ShortRect> growBoxes;
     int updates = 0;
+    int scrolls = 0;
     ShortRect bounds;
     RString255 title;
 
