@@ -2,9 +2,11 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,15 @@ protected:
         PlugInScanTest::SetUp();
         Install("BmpFormat.so", "BmpFormat.so");
         Install("PngFormat.so", "PngFormat.so");
+        Install("RecordingFormat.so", "RecordingFormat.so");
         Scan(FourCharCode("8BIF"));
-        ASSERT_EQ(Names(), (test_support::Texts{"BMP", "PNG"}));
+        ASSERT_EQ(Names(), (test_support::Texts{"BMP", "PNG", "Record"}));
+        ::setenv("VELMORA_RECORDING_LOG", Path("selectors.log").c_str(), 1);
         cache_ = new TileCache(&manager_, scratchFolder_, 4, 0x7FFF, kTileBytes);
     }
     void TearDown() override {
+        ::unsetenv("VELMORA_RECORDING_LOG");
+        ::unsetenv("VELMORA_RECORDING_SCRIPT");
         images_.clear();
         delete cache_;
         PlugInScanTest::TearDown();
@@ -219,6 +225,61 @@ TEST_F(FormatRunnersTest, ReadFailuresCarryTheirMessages) {
     });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, -43);
+}
+
+struct SelectorCase {
+    const char* script;
+    bool save;
+    const char* selectors;
+    int16_t code;
+    int32_t message;
+};
+
+// The recording plug-in notes each selector it gets; the script makes one of them fail.
+TEST_F(FormatRunnersTest, SelectorOrderOfReadAndWrite) {
+    const SelectorCase cases[] = {
+        {"", false, "1 2 3 3 4", 0, 0},
+        {"fail=3:-36", false, "1 2 3", -36, -59235},
+        {"fail=2:-108", false, "1 2", -108, 0},
+        {"width=20000", false, "1 2", -1, -59230},
+        {"mode=5", false, "1 2", -1, -59235},
+        {"", true, "5 6 8 9 10 12 13 14 15 16", 0, 0},
+        {"fail=15:-36", true, "5 6 8 9 10 12 13 14 15 16", -36, -59235},
+        {"fail=10:-39", true, "5 6 8 9 10", -39, -59235},
+    };
+    for (const SelectorCase& test : cases) {
+        SCOPED_TRACE(std::string(test.script) + (test.save ? " save" : " read"));
+        ::setenv("VELMORA_RECORDING_SCRIPT", test.script, 1);
+        Store("selectors.log", "");
+        Store("image.rec", "kept");
+        std::optional<CaughtFailure> failure = CatchFailure([&] {
+            if (test.save)
+                SaveWithFormatPlugIn(*Named("Record"), Pattern(32, 4, 2), Win("image.rec").c_str(),
+                                     options_);
+            else
+                OpenWithFormatPlugIn(*Named("Record"), NewImage(), cache_, Win("image.rec").c_str(),
+                                     options_);
+        });
+        std::istringstream log(Load("selectors.log"));
+        std::string selectors, number;
+        while (log >> number) selectors += (selectors.empty() ? "" : " ") + number;
+        EXPECT_EQ(selectors, test.selectors);
+        EXPECT_EQ(failure ? failure->code : 0, test.code);
+        EXPECT_EQ(failure ? failure->message : 0, test.message);
+        if (test.save && test.code != 0) {
+            EXPECT_EQ(Load("image.rec"), "kept");
+        }
+    }
+}
+
+// The band the recording plug-in offers lands in the image: byte i of it is i x 7.
+TEST_F(FormatRunnersTest, ReadBandLandsInTheImage) {
+    Store("image.rec", "");
+    TImage& image = NewImage();
+    OpenWithFormatPlugIn(*Named("Record"), image, cache_, Win("image.rec").c_str(), options_);
+    ASSERT_EQ(image.GetDepth(), 32);
+    EXPECT_EQ(Pixel(image, 1, 0), uint32_t{21} << 16 | 28 << 8 | 35);
+    EXPECT_EQ(Pixel(image, 3, 1), uint32_t{147} << 16 | 154 << 8 | 161);
 }
 
 }  // namespace
