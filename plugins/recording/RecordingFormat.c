@@ -1,11 +1,11 @@
-/* A format plug-in for tests: it notes every selector it receives, one number a line, in
-   the file named by VELMORA_RECORDING_LOG, and follows VELMORA_RECORDING_SCRIPT, a list
-   of settings "name=value" separated by spaces:
-     width, height   the size its read reports (4 x 2 unless set)
-     mode            the mode its read reports (RGB unless set)
-     fail=S:R        selector S answers R
-   Its image is RGB of 8 bits; a read offers one band of the whole image and a write asks
-   for one. */
+/* A format and a filter plug-in for tests: it notes every selector it receives, one number a line,
+   in the file named by VELMORA_RECORDING_LOG, and follows VELMORA_RECORDING_SCRIPT, a list of
+   settings "name=value" separated by spaces: width, height   the size its read reports (4 x 2
+   unless set) mode            the mode its read reports (RGB unless set) fail=S:R        selector S
+   answers R Its image is RGB of 8 bits; a read offers one band of the whole image and a write asks
+   for one. The filter asks for the filter rectangle three rounds running, marking the in
+   buffer it gets; a continue that finds its mark still there notes "k" (the buffer was
+   kept, not read again). */
 #define _POSIX_C_SOURCE 200809L
 
 #include <stdio.h>
@@ -96,6 +96,43 @@ static int16_t Run(int32_t selector, FormatBlock* block, PlugInData* data, const
         default:
             return 0;
     }
+}
+
+static void NoteKept(void) {
+    const char* path = getenv("VELMORA_RECORDING_LOG");
+    FILE* log = path != NULL ? fopen(path, "a") : NULL;
+    if (log == NULL) return;
+    fprintf(log, "k\n");
+    fclose(log);
+}
+
+static int16_t Filter(int32_t selector, FilterBlock* block, PlugInData* data) {
+    enum { kMark = 0xA5, kRounds = 3 };
+    if (selector == kFilterStart) {
+        *data = 0;
+        block->inRect = block->outRect = block->filterRect;
+        block->inFirstPlane = block->outFirstPlane = 0;
+        block->inLastPlane = block->outLastPlane = (int16_t)(block->planes - 1);
+        return 0;
+    }
+    if (selector != kFilterContinue) return 0;
+    uint8_t* in = (uint8_t*)block->inData;
+    if (in == NULL) return -1;
+    if (*data > 0 && in[0] == kMark) NoteKept();
+    in[0] = kMark;
+    if (++*data == kRounds) {
+        memset(&block->inRect, 0, sizeof block->inRect);
+        memset(&block->outRect, 0, sizeof block->outRect);
+    }
+    return 0;
+}
+
+__attribute__((visibility("default"))) void ENTRYPOINT2(int32_t selector, void* parameters,
+                                                        PlugInData* data, int16_t* result) {
+    Script script = ReadScript();
+    Note(selector);
+    *result = selector == script.failSelector ? (int16_t)script.failResult
+                                              : Filter(selector, (FilterBlock*)parameters, data);
 }
 
 __attribute__((visibility("default"))) void ENTRYPOINT1(int32_t selector, void* parameters,

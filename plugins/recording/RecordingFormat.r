@@ -1,4 +1,7 @@
-// The recording format plug-in of the tests: one entry that reads and writes ".rec" files.
+// The recording plug-in of the tests: a format entry that reads and writes ".rec" files,
+// and a filter entry.
 
 resource 'PIMI' (1) $"03005245430001000000000000000000000000000000010001000100010000000000010001000300000000000000000000000000000000000000000000000000000000000000000000000000524543662020202072656300";
 resource "_8BIF" (1) $"00005265636F726400";
+resource 'PIMI' (2) $"00000000";
+resource "_8BFM" (2) $"000052656346696C74657200";

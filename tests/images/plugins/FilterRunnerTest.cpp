@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/utilities/ValueRecords.h"
@@ -21,8 +24,10 @@ protected:
     void SetUp() override {
         PlugInScanTest::SetUp();
         Install("InvertFilter.so", "InvertFilter.so");
+        Install("RecordingFormat.so", "RecordingFormat.so");
         Scan(FourCharCode("8BFM"));
-        ASSERT_EQ(Names(), (test_support::Texts{"Invert"}));
+        ASSERT_EQ(Names(), (test_support::Texts{"Invert", "RecFilter"}));
+        ::setenv("VELMORA_RECORDING_LOG", Path("selectors.log").c_str(), 1);
         cache_ = new TileCache(&manager_, scratchFolder_, 4, 0x7FFF, kTileBytes);
         source_.Setup(cache_, 50, 40, RGB16{}, 32, 1);
         for (int32_t y = 0; y < 40; ++y)
@@ -32,6 +37,8 @@ protected:
             }
     }
     void TearDown() override {
+        ::unsetenv("VELMORA_RECORDING_LOG");
+        ::unsetenv("VELMORA_RECORDING_SCRIPT");
         DisposePlugInHandle(parameters_);
         destination_.reset();
         mask_.reset();
@@ -46,9 +53,9 @@ protected:
         image.MoveCursorForRead(x, y);
         return image.ReadPixel32();
     }
-    void Run(const FilterRequest& request) {
-        RunFilterPlugIn(*Named("Invert"), source_, destination_, mask_.get(), kRect, cache_,
-                        options_, parameters_, request);
+    void Run(const FilterRequest& request, const char* name = "Invert") {
+        RunFilterPlugIn(*Named(name), source_, destination_, mask_.get(), kRect, cache_, options_,
+                        parameters_, request);
     }
 
     static constexpr ShortRect kRect = {5, 7, 37, 44};  // top, left, bottom, right
@@ -113,6 +120,30 @@ TEST_F(FilterRunnerTest, AbortBeforeTheRunFails) {
     EXPECT_EQ(failure->code, -1);
     EXPECT_EQ(failure->message, -59235);
     EXPECT_EQ(destination_, nullptr);
+}
+
+// The recording filter asks for the same band three rounds running: the in buffer is
+// read once and kept ("k"); a failing continue gets exactly one finish.
+TEST_F(FilterRunnerTest, SelectorOrderAndKeptInBuffer) {
+    struct Case {
+        const char* script;
+        const char* selectors;
+        int16_t code;
+    };
+    const Case cases[] = {
+        {"", "2 3 4 4 k 4 k 5", 0}, {"fail=4:1", "2 3 4 5", 1}, {"fail=3:-36", "2 3", -36}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        ::setenv("VELMORA_RECORDING_SCRIPT", test.script, 1);
+        Store("selectors.log", "");
+        std::optional<CaughtFailure> failure = CatchFailure([&] { Run({}, "RecFilter"); });
+        std::istringstream log(Load("selectors.log"));
+        std::string selectors, word;
+        while (log >> word) selectors += (selectors.empty() ? "" : " ") + word;
+        EXPECT_EQ(selectors, test.selectors);
+        EXPECT_EQ(failure ? failure->code : 0, test.code);
+        EXPECT_EQ(failure ? failure->message : 0, test.code != 0 ? -59235 : 0);
+    }
 }
 
 }  // namespace
