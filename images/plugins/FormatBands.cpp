@@ -99,6 +99,17 @@ void CopyBandToImage(const FormatBlock& block, const std::array<int16_t, 16>& ma
         return;
     }
     if (image.GetDepth() == 16) RaiseFailure(kFailGeneral, 0);
+    // Planes interleaved in the band and following each other in the image move in one
+    // pass over the tiles.
+    const int16_t count = static_cast<int16_t>(block.lastPlane - block.firstPlane + 1);
+    bool consecutive = block.planeBytes == 1 && block.columnBytes >= count;
+    for (int16_t plane = block.firstPlane; plane <= block.lastPlane; ++plane)
+        consecutive = consecutive && map[plane] == map[block.firstPlane] + plane - block.firstPlane;
+    if (consecutive) {
+        image.WriteRect(BandRect(block), PlaneDesc(block, block.firstPlane),
+                        {0, map[block.firstPlane], count}, false);
+        return;
+    }
     for (int16_t plane = block.firstPlane; plane <= block.lastPlane; ++plane)
         image.WriteRect(BandRect(block), PlaneDesc(block, plane), {0, map[plane], 1}, false);
 }
