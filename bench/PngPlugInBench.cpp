@@ -1,5 +1,6 @@
 // A 4096 x 4096 RGB PNG read through the PNG format plug-in, band by band into one image
-// buffer as the host copies them, beside libpng decoding the same file into one buffer.
+// buffer as the host copies them, and opened through the host into a tiled image, beside
+// libpng decoding the same file into one buffer.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,6 +14,12 @@
 #include <vector>
 
 #include "hostapi/PlugInBlocks.h"
+#include "images/Image.h"
+#include "images/ImageMemoryManager.h"
+#include "images/ImagePools.h"
+#include "images/TileCache.h"
+#include "images/plugins/FormatRunners.h"
+#include "images/plugins/PlugInRecord.h"
 #include "winsys/api/WinBase.h"
 
 namespace {
@@ -44,11 +51,16 @@ const std::string& SamplePath() {
     return path;
 }
 
+std::string Win32Path(const std::string& posix) {
+    std::string path = "C:" + posix;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
 PlugInEntryProc PngEntry() {
     static PlugInEntryProc entry = [] {
-        std::string path = "C:" VELMORA_PLUGINS_DIR "/PngFormat.so";
-        for (char& c : path)
-            if (c == '/') c = '\\';
+        std::string path = Win32Path(VELMORA_PLUGINS_DIR "/PngFormat.so");
         HMODULE library = LoadLibraryA(path.c_str());
         return reinterpret_cast<PlugInEntryProc>(
             reinterpret_cast<void*>(GetProcAddress(library, "ENTRYPOINT1")));
@@ -87,6 +99,25 @@ void BM_PngThroughPlugIn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PngThroughPlugIn)->Unit(benchmark::kMillisecond);
+
+// The whole open: the record's library loaded, the image set up on a tile cache, every
+// band moved into tiles.
+void BM_PngOpenedThroughHost(benchmark::State& state) {
+    RegisterImagePools();
+    ImageMemoryManager manager("Velmora");
+    const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    auto* cache = new TileCache(&manager, Win32Path(folder + "/"), 320, 0x7FFF, 0x40000);
+    PlugInRecord record(Win32Path(VELMORA_PLUGINS_DIR "/PngFormat.so").c_str(), "PNG", "",
+                        PLUGIN_KIND_FORMAT, 1, nullptr, 0, false);
+    const std::string path = Win32Path(SamplePath());
+    for (auto _ : state) {
+        TImage image;
+        OpenWithFormatPlugIn(record, image, cache, path.c_str(), FormatCallOptions{});
+        benchmark::DoNotOptimize(image.GetTileRows());
+    }
+    delete cache;
+}
+BENCHMARK(BM_PngOpenedThroughHost)->Unit(benchmark::kMillisecond);
 
 void BM_PngLibpngBaseline(benchmark::State& state) {
     std::vector<uint8_t> image(size_t{kSide} * kSide * 3);

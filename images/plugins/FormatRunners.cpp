@@ -1,0 +1,259 @@
+#include "images/plugins/FormatRunners.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/failure/Failure.h"
+#include "images/Image.h"
+#include "images/plugins/FormatBands.h"
+#include "images/plugins/FormatLayout.h"
+#include "images/plugins/FormatSession.h"
+#include "images/plugins/PlugInHandles.h"
+#include "images/plugins/PlugInImageResources.h"
+#include "images/plugins/PlugInRecord.h"
+#include "images/plugins/PlugInSaveFile.h"
+#include "winsys/api/WinsysPaths.h"
+
+namespace {
+
+constexpr int32_t kResolution72 = 72 << 16;
+constexpr int32_t kLowestResolution = 1 << 16;
+constexpr int32_t kResolutionLimit = 10000 << 16;
+constexpr int32_t kPlugInFailedMessage = -59235;
+
+int32_t SaneResolution(int32_t value) {
+    return value < kLowestResolution || value >= kResolutionLimit ? kResolution72 : value;
+}
+
+// Image channels a band plane may name.
+int16_t ChannelLimit(const TImage& image) {
+    if (image.GetPlaneCount() > 1) return image.GetPlaneCount();
+    if (image.GetDepth() >= 24) return 4;
+    return image.GetDepth() == 16 ? 3 : 1;
+}
+
+void LoadReadColorTable(const FormatBlock& block, TImage& image) {
+    if (block.imageMode != kPlugInModeGrey && block.imageMode != kPlugInModeIndexed) return;
+    const int32_t count = 1 << image.GetDepth();
+    std::vector<uint32_t> entries(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (block.imageMode == kPlugInModeGrey) {
+            const uint32_t level = PlugInGreyLevel(i, image.GetDepth()) >> 8;
+            entries[static_cast<size_t>(i)] = level << 16 | level << 8 | level;
+        } else {
+            entries[static_cast<size_t>(i)] = uint32_t{block.redTable[i]} << 16 |
+                                              uint32_t{block.greenTable[i]} << 8 |
+                                              block.blueTable[i];
+        }
+    }
+    image.SetColorTable(entries.data(), static_cast<int16_t>(count));
+}
+
+void ApplyReadResources(const FormatBlock& block, TImage& image) {
+    PlugInImageResources resources =
+        ReadPlugInImageResources(block.imageResources, block.imageResourcesSize);
+    int32_t h = block.hResolution;
+    int32_t v = block.vResolution;
+    if (resources.hasResolution) {
+        h = resources.hResolution;
+        v = resources.vResolution;
+    }
+    image.SetResolution(SaneResolution(h), SaneResolution(v));
+    for (size_t i = 0; i < resources.extraChannelNames.size() && 4 + i <= 16; ++i)
+        image.SetChannelName(static_cast<int32_t>(4 + i),
+                             resources.extraChannelNames[i].GetBuffer());
+}
+
+// Each pixel's C, M, Y, K bytes become the red, green and blue they stand for.
+void ConvertCMYKPixels(TImage& image, const FormatCallOptions& options) {
+    const int32_t total = image.GetWidth() * image.GetHeight();
+    if (options.progress != nullptr) options.progress(0, 65535);
+    int32_t done = 0;
+    for (int32_t y = 0; y < image.GetHeight(); ++y) {
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            image.MoveCursor(x, y);
+            const uint32_t word = image.ReadPixel32();
+            const uint32_t k = word >> 24;
+            const auto ink = [k](uint32_t c) { return 255 - std::min<uint32_t>(255, c + k); };
+            image.WritePixel32(ink((word >> 16) & 255) << 16 | ink((word >> 8) & 255) << 8 |
+                               ink(word & 255));
+            if (++done % 256 == 0 && options.progress != nullptr) options.progress(done, total);
+        }
+    }
+}
+
+void ReadSequence(FormatSession& session, TImage& image, TileCache* cache,
+                  const FormatCallOptions& options, PlugInImageCreated created, void* context) {
+    FormatBlock& block = session.Block();
+    block.hostModes = 31;
+    session.CallOrRaise(kFormatReadPrepare);
+    session.CallOrRaise(kFormatReadStart);
+    const PlugInImageLayout layout = LayoutForPlugInImage(block);
+    image.Setup(cache, block.imageWidth, block.imageHeight, RGB16{}, layout.depth,
+                layout.planeCount);
+    ApplyReadResources(block, image);
+    LoadReadColorTable(block, image);
+    block.imageID = 1;
+    if (created != nullptr) created(image, context);
+    session.CallOrRaise(kFormatReadContinue);
+    while (block.data != nullptr) {
+        CheckPlugInBand(block, block.planes);
+        CopyBandToImage(block, PlugInTransferMap(block, ChannelLimit(image)), image);
+        session.CallOrRaise(kFormatReadContinue);
+    }
+    session.CallOrRaise(kFormatReadFinish);
+    if (block.imageMode == kPlugInModeCMYK) ConvertCMYKPixels(image, options);
+}
+
+// The image's colour table is the grey ramp: entry i has i in every high byte.
+bool HasGreyRamp(const TImage& image) {
+    if (image.GetColorTable() == nullptr || image.GetColorCount() < 256) return false;
+    for (uint32_t i = 0; i < 256; ++i)
+        if ((image.GetColorTable()[i] & 0xFFFFFF) != (i << 16 | i << 8 | i)) return false;
+    return true;
+}
+
+void DescribeImageForWrite(const PlugInRecord& record, TImage& image, FormatBlock& block) {
+    block.imageWidth = static_cast<int16_t>(image.GetWidth());
+    block.imageHeight = static_cast<int16_t>(image.GetHeight());
+    const int16_t depth = image.GetDepth();
+    if (image.GetPlaneCount() > 1) {
+        block.imageMode = kPlugInModeRGB;
+        const bool extra = record.WritesExtraChannels();
+        block.depth = record.WritesManyChannels() ? image.GetBitsPerChannel() : 8;
+        block.planes = static_cast<int16_t>(extra ? image.GetPlaneCount() - 1 : 3);
+    } else if (depth == 32 || depth == 16 || depth == 24) {
+        block.imageMode = kPlugInModeRGB;
+        block.depth = 8;
+        block.planes = 3;
+    } else if (depth == 1) {
+        block.imageMode = kPlugInModeBitmap;
+        block.depth = 1;
+        block.planes = 1;
+    } else {
+        block.depth = 8;
+        block.planes = 1;
+        const bool grey = (!record.WritesIndexed() || record.WritesGrey()) && HasGreyRamp(image);
+        block.imageMode = grey ? kPlugInModeGrey : kPlugInModeIndexed;
+        for (int32_t i = 0; i < 256 && !grey; ++i) {
+            RGB16 colour{};
+            image.GetColorEntryRGB(i, &colour);
+            block.redTable[i] = static_cast<uint8_t>(colour.red >> 8);
+            block.greenTable[i] = static_cast<uint8_t>(colour.green >> 8);
+            block.blueTable[i] = static_cast<uint8_t>(colour.blue >> 8);
+        }
+    }
+    int32_t h = 0;
+    int32_t v = 0;
+    image.GetResolution(&h, &v);
+    block.hResolution = h == 0 ? kResolution72 : h;
+    block.vResolution = v == 0 ? kResolution72 : v;
+    std::vector<std::string> names;
+    for (int32_t c = 4; c <= block.planes; ++c) {
+        const std::string* name = image.GetChannelName(c);
+        names.push_back(name != nullptr ? *name : std::string());
+    }
+    block.imageResources = BuildPlugInImageResources(block.hResolution, block.vResolution, names,
+                                                     image.GetPlaneCount() >= 4);
+    block.imageResourcesSize = GetPlugInHandleSize(block.imageResources);
+}
+
+void WriteSequence(FormatSession& session, TImage& image, FormatWritePhase phase) {
+    const auto base = static_cast<int16_t>(kFormatOptionsPrepare + 4 * static_cast<int>(phase));
+    FormatBlock& block = session.Block();
+    session.CallOrRaise(base);
+    session.CallOrRaise(static_cast<int16_t>(base + 1));
+    while (block.data != nullptr) {
+        CheckPlugInBand(block, block.planes);
+        CopyImageToBand(image, PlugInTransferMap(block, ChannelLimit(image)), block);
+        if (int16_t result = session.Call(static_cast<int16_t>(base + 2)); result != 0) {
+            session.Call(static_cast<int16_t>(base + 3));
+            RaiseFailure(result, 0);
+        }
+    }
+    session.CallOrRaise(static_cast<int16_t>(base + 3));
+}
+
+}  // namespace
+
+void RunFormatReadPlugIn(PlugInRecord& record, TImage& image, TileCache* cache,
+                         const FormatFile& file, const FormatCallOptions& options,
+                         PlugInImageCreated created, void* context) {
+    std::optional<FormatSession> session;
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        session.emplace(record, &file, options);
+        ReadSequence(*session, image, cache, options, created, context);
+    });
+    if (session) {
+        record.SetSavedHandle(session->Block().revertInfo);
+        session.reset();
+    }
+    if (failure) {
+        const bool plain = failure->message == 0 && failure->code != kFailOutOfMemory;
+        RaiseFailure(failure->code, plain ? kPlugInFailedMessage : failure->message);
+    }
+}
+
+void RunFormatWritePlugIn(PlugInRecord& record, TImage& image, FormatWritePhase phase,
+                          const FormatFile* file, const FormatCallOptions& options) {
+    std::optional<FormatSession> session;
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        session.emplace(record, phase == FormatWritePhase::options ? nullptr : file, options);
+        FormatBlock& block = session->Block();
+        block.revertInfo = record.GetSavedHandle();
+        DescribeImageForWrite(record, image, block);
+        if (phase == FormatWritePhase::options) block.maxData = options.maxData;
+        WriteSequence(*session, image, phase);
+    });
+    if (session) {
+        DisposePlugInHandle(session->Block().imageResources);
+        if (!failure || failure->code == 1) record.SetSavedHandle(session->Block().revertInfo);
+        session.reset();
+    }
+    if (failure) RaiseFailure(failure->code, kPlugInFailedMessage);
+}
+
+bool AskFormatOptions(PlugInRecord& record, TImage& image, const FormatCallOptions& options) {
+    FormatCallOptions withoutData = options;
+    withoutData.maxData = 0;
+    RunFormatWritePlugIn(record, image, FormatWritePhase::options, nullptr, withoutData);
+    return record.GetSavedHandle() != nullptr;
+}
+
+void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, const char* path,
+                          const FormatCallOptions& options) {
+    std::unique_ptr<PlugInRecord> clone(record.Clone());
+    SaveThroughTemporaryFile(path, [&](int descriptor) {
+        if (clone->GetSavedHandle() == nullptr && !clone->HasProgramMarker()) {
+            RunFormatWritePlugIn(*clone, image, FormatWritePhase::options, nullptr, options);
+            if (PlugInHandle kept = clone->GetSavedHandle(); kept != nullptr) {
+                ConvertPlugInHandle(kept);
+                record.SetSavedHandle(kept);
+            }
+        }
+        const FormatFile file{descriptor, path};
+        RunFormatWritePlugIn(*clone, image, FormatWritePhase::estimate, &file, options);
+        if (options.progress != nullptr) options.progress(0, 65535);
+        RunFormatWritePlugIn(*clone, image, FormatWritePhase::write, &file, options);
+    });
+}
+
+void OpenWithFormatPlugIn(PlugInRecord& record, TImage& image, TileCache* cache, const char* path,
+                          const FormatCallOptions& options, PlugInImageCreated created,
+                          void* context) {
+    std::string posix;
+    if (ResolveWin32Path(path, posix) != 0) RaiseFailure(kFailFileNotFound, 0);
+    const int descriptor = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) RaiseFailure(kFailFileNotFound, 0);
+    const FormatFile file{descriptor, path};
+    std::optional<CaughtFailure> failure = CatchFailure(
+        [&] { RunFormatReadPlugIn(record, image, cache, file, options, created, context); });
+    ::close(descriptor);
+    if (failure) RaiseFailure(failure->code, failure->message);
+}

@@ -1,0 +1,65 @@
+#include "images/plugins/FormatSession.h"
+
+#include <cstring>
+
+#include "foundation/failure/Failure.h"
+#include "images/plugins/PlugInHandles.h"
+#include "images/plugins/PlugInRecord.h"
+#include "images/plugins/PlugInScan.h"
+
+namespace {
+
+constexpr uint32_t kHostSignature = 0x4B52564Cu;  // 'KRVL'
+constexpr int32_t kResolution72 = 72 << 16;
+
+}  // namespace
+
+FormatSession::FormatSession(PlugInRecord& record, const FormatFile* file,
+                             const FormatCallOptions& options)
+    : record_(record), options_(options) {
+    LoadPlugInEntry(record, library_, entry_);
+    if (entry_ == nullptr) {
+        UnloadPlugIn(library_);
+        RaiseFailure(kFailOutOfMemory, 0);
+    }
+    handleSuite_ = NewPlugInHandleSuite();
+    bufferSuite_ = NewPlugInBufferSuite();
+    block_.abortProc = PlugInCall::GuardedAbort();
+    block_.progressProc = PlugInCall::GuardedProgress();
+    block_.maxData = options.maxData;
+    if (file != nullptr) {
+        const size_t length = std::min<size_t>(std::strlen(file->path), 255);
+        fileRecord_.path[0] = static_cast<uint8_t>(length);
+        std::memcpy(fileRecord_.path + 1, file->path, length);
+        block_.dataFork = file->descriptor;
+        block_.fileSpec = &fileRecord_;
+    }
+    block_.imageMode = kPlugInModeRGB;
+    block_.depth = 8;
+    block_.planes = 3;
+    block_.hResolution = kResolution72;
+    block_.vResolution = kResolution72;
+    for (int16_t i = 0; i < 16; ++i) block_.planeMap[i] = i;
+    block_.hostSignature = kHostSignature;
+    block_.hostProc = PlugInHostProcedure;
+    block_.newHandle = NewPlugInHandle;
+    block_.disposeHandle = DisposePlugInHandle;
+    block_.platformData = GetPlugInPlatformData();
+    block_.bufferSuite = bufferSuite_.get();
+    block_.handleSuite = handleSuite_.get();
+}
+
+FormatSession::~FormatSession() {
+    UnloadPlugIn(library_);
+}
+
+int16_t FormatSession::Call(int16_t selector) {
+    int16_t result = 0;
+    PlugInCall call(options_.abort, options_.progress);
+    call.Call(entry_, selector, &block_, record_.GetPrivateData(), &result);
+    return result;
+}
+
+void FormatSession::CallOrRaise(int16_t selector) {
+    FailIfError(Call(selector));
+}

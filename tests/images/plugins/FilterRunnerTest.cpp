@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/utilities/ValueRecords.h"
+#include "images/Image.h"
+#include "images/ImageMemoryManager.h"
+#include "images/plugins/FilterRunner.h"
+#include "images/plugins/PlugInHandles.h"
+#include "tests/images/plugins/PlugInTestSupport.h"
+
+namespace {
+
+constexpr int32_t kTileBytes = 0x1000;
+
+// The invert filter run through the host on images of small tiles.
+class FilterRunnerTest : public test_support::PlugInScanTest {
+protected:
+    void SetUp() override {
+        PlugInScanTest::SetUp();
+        Install("InvertFilter.so", "InvertFilter.so");
+        Install("RecordingFormat.so", "RecordingFormat.so");
+        Scan(FourCharCode("8BFM"));
+        ASSERT_EQ(Names(), (test_support::Texts{"Invert", "RecFilter"}));
+        ::setenv("VELMORA_RECORDING_LOG", Path("selectors.log").c_str(), 1);
+        cache_ = new TileCache(&manager_, scratchFolder_, 4, 0x7FFF, kTileBytes);
+        source_.Setup(cache_, 50, 40, RGB16{}, 32, 1);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 50; ++x) {
+                source_.MoveCursor(x, y);
+                source_.WritePixel32(Source(x, y));
+            }
+    }
+    void TearDown() override {
+        ::unsetenv("VELMORA_RECORDING_LOG");
+        ::unsetenv("VELMORA_RECORDING_SCRIPT");
+        DisposePlugInHandle(parameters_);
+        destination_.reset();
+        mask_.reset();
+        owned_.reset();
+        delete cache_;
+        PlugInScanTest::TearDown();
+    }
+    static uint32_t Source(int32_t x, int32_t y) {
+        return 0x5A000000u | static_cast<uint32_t>(x * 5 + y * 3) * 0x010203u % 0x1000000u;
+    }
+    static uint32_t Read(TImage& image, int32_t x, int32_t y) {
+        image.MoveCursorForRead(x, y);
+        return image.ReadPixel32();
+    }
+    void Run(const FilterRequest& request, const char* name = "Invert") {
+        RunFilterPlugIn(*Named(name), source_, destination_, mask_.get(), kRect, cache_, options_,
+                        parameters_, request);
+    }
+
+    static constexpr ShortRect kRect = {5, 7, 37, 44};  // top, left, bottom, right
+    ImageMemoryManager manager_{"Velmora"};
+    TileCache* cache_ = nullptr;
+    std::unique_ptr<TImage> owned_ = std::make_unique<TImage>();
+    TImage& source_ = *owned_;
+    std::unique_ptr<TImage> destination_;
+    std::unique_ptr<TImage> mask_;
+    PlugInHandle parameters_ = nullptr;
+    FormatCallOptions options_;
+};
+
+bool Inside(int32_t x, int32_t y) {
+    return y >= 5 && y < 37 && x >= 7 && x < 44;
+}
+
+// Inside the rectangle (and where the mask is set) red, green and blue are inverted;
+// the fourth byte, and everything outside, is the source's.
+TEST_F(FilterRunnerTest, InvertsInsideTheRectangleAndMask) {
+    for (bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "whole rectangle");
+        if (masked) {
+            mask_ = std::make_unique<TImage>();
+            mask_->Setup(cache_, 50, 40, RGB16{}, 8, 1);
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 50; ++x) {
+                    mask_->MoveCursor(x, y);
+                    mask_->WritePixel8(x < 20 ? 255 : 0);
+                }
+        }
+        Run({});
+        ASSERT_NE(destination_, nullptr);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 50; ++x) {
+                const bool inverted = Inside(x, y) && (!masked || x < 20);
+                const uint32_t expected = Source(x, y) ^ (inverted ? 0xFFFFFFu : 0);
+                ASSERT_EQ(Read(*destination_, x, y), expected) << x << "," << y;
+            }
+        EXPECT_EQ(Read(source_, 10, 10), Source(10, 10));
+    }
+}
+
+// The parameters selector's handle is kept in the caller's storage and handed back.
+TEST_F(FilterRunnerTest, StoredParametersComeBack) {
+    Run({true, false, 0});
+    ASSERT_NE(parameters_, nullptr);
+    EXPECT_EQ(destination_, nullptr);
+    int16_t band = 4;
+    std::memcpy(parameters_->data, &band, sizeof band);
+    const PlugInHandle stored = parameters_;
+    Run({true, true, 0});
+    EXPECT_EQ(parameters_, stored);
+    ASSERT_NE(destination_, nullptr);
+    EXPECT_EQ(Read(*destination_, 8, 36), Source(8, 36) ^ 0xFFFFFFu);
+}
+
+TEST_F(FilterRunnerTest, AbortBeforeTheRunFails) {
+    options_.abort = [] { return true; };
+    std::optional<CaughtFailure> failure = CatchFailure([&] { Run({}); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, -1);
+    EXPECT_EQ(failure->message, -59235);
+    EXPECT_EQ(destination_, nullptr);
+}
+
+// The recording filter asks for the same band three rounds running: the in buffer is
+// read once and kept ("k"); a failing continue gets exactly one finish.
+TEST_F(FilterRunnerTest, SelectorOrderAndKeptInBuffer) {
+    struct Case {
+        const char* script;
+        const char* selectors;
+        int16_t code;
+    };
+    const Case cases[] = {
+        {"", "2 3 4 4 k 4 k 5", 0}, {"fail=4:1", "2 3 4 5", 1}, {"fail=3:-36", "2 3", -36}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        ::setenv("VELMORA_RECORDING_SCRIPT", test.script, 1);
+        Store("selectors.log", "");
+        std::optional<CaughtFailure> failure = CatchFailure([&] { Run({}, "RecFilter"); });
+        std::istringstream log(Load("selectors.log"));
+        std::string selectors, word;
+        while (log >> word) selectors += (selectors.empty() ? "" : " ") + word;
+        EXPECT_EQ(selectors, test.selectors);
+        EXPECT_EQ(failure ? failure->code : 0, test.code);
+        EXPECT_EQ(failure ? failure->message : 0, test.code != 0 ? -59235 : 0);
+    }
+}
+
+}  // namespace
