@@ -323,25 +323,6 @@ type 'prwk' {
 type RDlogView : RViewFields {
     code4 defaultItem = '    ';
     code4 cancelItem = '    ';
-// Scroll views: the view record, the identifiers of the vertical and horizontal scroll bars
-// to attach ('    ': none), the content size (v, h), the scroll unit (v, h), snapping per
-// axis, the bar insets (top, left, bottom, right) and a reserved byte. The template value
-// picks the frame: 1 the 3D frame, 2 a top line, 4 the 3D frame without its top edge.
-type RScrollViewFields : RViewFields {
-    code4 verticalBar = '    ';
-    code4 horizontalBar = '    ';
-    point32 contentSize = {0, 0};
-    point32 scrollUnit = {16, 16};
-    int8 snapVertical = 0;
-    int8 snapHorizontal = 0;
-    int32 barInsetTop = 0;
-    int32 barInsetLeft = 0;
-    int32 barInsetBottom = 0;
-    int32 barInsetRight = 0;
-    int8 reserved = 1;
-}
-
-type RScrollView : RScrollViewFields {
     array subviews: count16 {
         any view;
     } = {};
@@ -352,7 +333,6 @@ type RScrollView : RScrollViewFields {
 type RGroupView : RControlFields {
     int16 titleList = -1;
     int16 titleIndex = -1;
-type RScrollViewGray : RScrollViewFields {
     array subviews: count16 {
         any view;
     } = {};
@@ -395,6 +375,36 @@ type RRadio : RControlFields {
     int8 state = 0;
     int16 titleList = -1;
     int16 titleIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// Scroll views: the view record, the identifiers of the vertical and horizontal scroll bars
+// to attach ('    ': none), the content size (v, h), the scroll unit (v, h), snapping per
+// axis, the bar insets (top, left, bottom, right) and a reserved byte. The template value
+// picks the frame: 1 the 3D frame, 2 a top line, 4 the 3D frame without its top edge.
+type RScrollViewFields : RViewFields {
+    code4 verticalBar = '    ';
+    code4 horizontalBar = '    ';
+    point32 contentSize = {0, 0};
+    point32 scrollUnit = {16, 16};
+    int8 snapVertical = 0;
+    int8 snapHorizontal = 0;
+    int32 barInsetTop = 0;
+    int32 barInsetLeft = 0;
+    int32 barInsetBottom = 0;
+    int32 barInsetRight = 0;
+    int8 reserved = 1;
+}
+
+type RScrollView : RScrollViewFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+type RScrollViewGray : RScrollViewFields {
     array subviews: count16 {
         any view;
     } = {};

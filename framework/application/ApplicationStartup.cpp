@@ -24,6 +24,7 @@
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
@@ -56,6 +57,7 @@ void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses,
     InitDrawerUnit,
     InitControlUnit,
+    InitScrollViewUnit,
     InitDialogItemUnit,
     InitTableUnit,
 };
