@@ -115,9 +115,12 @@ RFileSpec* ApplicationTest::SpecOf(const std::string& path) {
 }
 
 std::vector<std::string> ApplicationTest::FileMenuItems() {
+    return MenuItems(RRecentFiles::kFileMenu);
+}
+
+std::vector<std::string> ApplicationTest::MenuItems(int16_t menuID) {
     std::vector<std::string> items;
-    const RCommandMenu* menu =
-        static_cast<RCommandMenuBar*>(GetMainMenuBar())->FindMenu(RRecentFiles::kFileMenu);
+    const RCommandMenu* menu = static_cast<RCommandMenuBar*>(GetMainMenuBar())->FindMenu(menuID);
     if (menu == nullptr) return items;
     for (int32_t i = 1; i <= menu->CountItems(); ++i) {
         const RCommandMenuItem* item = menu->ItemAt(i);

@@ -47,6 +47,8 @@ protected:
     static RFileSpec* SpecOf(const std::string& path);
     // The File menu's item texts in order, "-" for separators.
     static std::vector<std::string> FileMenuItems();
+    // The item texts of a menu of the main bar in order, "-" for separators.
+    static std::vector<std::string> MenuItems(int16_t menuID);
 
     CatchFrame outermost_;
     FoundationHooks savedHooks_{};
