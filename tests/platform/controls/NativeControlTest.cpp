@@ -74,6 +74,20 @@ TEST_F(ControlTest, AScrollBarWithAnEmptyRangeReturnsAtOnce) {
     EXPECT_TRUE(bar->IsVisible()) << "scroll bars ignore hiding";
 }
 
+TEST_F(ControlTest, ScrollBarPressesSendTheirPartsAndEndTheScroll) {
+    FakeControlView& view = View({10, 10, 26, 210});
+    auto bar = Make(view, kScrollBarKind);
+    bar->SetMaximum(100);
+    bar->AttachToView(native);
+    HWND handle = HandleOf(bar);
+    Press(bar.get(), handle, {5, 8}, {5, 8});
+    EXPECT_EQ(view.parts.size(), 1u);
+    Press(bar.get(), handle, {20, 8}, {199, 8});
+    EXPECT_EQ(bar->GetValue(), 100);
+    for (auto e : view.events) printf("ev %d\n", e);
+    for (auto e : view.parts) printf("part %d\n", e);
+}
+
 TEST_F(ControlTest, AButtonReleasedInsideDeliversItsActionWhenParked) {
     FakeControlView& view = View({20, 20, 44, 120});
     auto button = Make(view, kPushButtonKind, "OK");
