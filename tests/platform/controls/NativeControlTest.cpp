@@ -3,6 +3,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "platform/controls/ControlWindows.h"
 #include "platform/controls/RWinNativeControl.h"
+#include "platform/events/ControlMessages.h"
 #include "platform/events/InputState.h"
 #include "tests/platform/controls/ControlFixture.h"
 #include "winsys/api/WinControls.h"
@@ -74,18 +75,73 @@ TEST_F(ControlTest, AScrollBarWithAnEmptyRangeReturnsAtOnce) {
     EXPECT_TRUE(bar->IsVisible()) << "scroll bars ignore hiding";
 }
 
-TEST_F(ControlTest, ScrollBarPressesSendTheirPartsAndEndTheScroll) {
-    FakeControlView& view = View({10, 10, 26, 210});
-    auto bar = Make(view, kScrollBarKind);
-    bar->SetMaximum(100);
-    bar->AttachToView(native);
-    HWND handle = HandleOf(bar);
-    Press(bar.get(), handle, {5, 8}, {5, 8});
-    EXPECT_EQ(view.parts.size(), 1u);
-    Press(bar.get(), handle, {20, 8}, {199, 8});
-    EXPECT_EQ(bar->GetValue(), 100);
-    for (auto e : view.events) printf("ev %d\n", e);
-    for (auto e : view.parts) printf("part %d\n", e);
+// Each press scripts its release at once, before the repeat timer of an arrow is due: one
+// step per press, then the part code of the press when the scroll ends.
+TEST_F(ControlTest, ScrollBarPressesSendTheirPartsAndTheThumbEndsOnTheMaximum) {
+    struct Bar {
+        const char* name;
+        ShortRect extent;
+        bool vertical;
+    };
+    const Bar bars[] = {{"horizontal", {10, 10, 26, 210}, false},
+                        {"vertical", {10, 240, 210, 256}, true}};
+    struct Step {
+        const char* name;
+        int along;
+        int releaseAlong;
+        int16_t part;
+    };
+    // 200 long, 16 thick: arrows of 16, the thumb of 16 at 92 for the value 50 of 0..100.
+    const Step steps[] = {
+        {"start-arrow", 4, 4, kScrollPartLineUp},
+        {"end-arrow", 196, 196, kScrollPartLineUp + 1},
+        {"start-page", 40, 40, kScrollPartLineUp + 2},
+        {"end-page", 160, 160, kScrollPartLineUp + 3},
+    };
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        FakeControlView& view = View(bar.extent);
+        auto control = Make(view, kScrollBarKind);
+        control->SetMaximum(100);
+        control->SetValue(50);
+        control->AttachToView(native);
+        HWND handle = HandleOf(control);
+        const auto at = [&](int along) { return bar.vertical ? POINT{8, along} : POINT{along, 8}; };
+        const auto pixel = [&](int along) {
+            POINT point = at(along);
+            MapWindowPoints(handle, program, &point, 1);
+            return Pixel(point.x, point.y);
+        };
+        Snapshot(std::string("scroll-") + bar.name);
+        // The thumb shows by its raised edge where it starts.
+        const uint32_t thumb = pixel(92);
+        const uint32_t track = pixel(60);
+        ASSERT_NE(thumb, track);
+
+        std::vector<int16_t> parts;
+        std::vector<int32_t> ends;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            Press(control.get(), handle, at(step.along), at(step.releaseAlong));
+            parts.push_back(step.part);
+            ends.push_back(step.part);
+            EXPECT_EQ(view.parts, parts);
+            EXPECT_EQ(view.events, ends) << "the part code goes out when the scroll ends";
+            EXPECT_EQ(control->GetValue(), 50) << "the view moves the value, not the bar";
+            Snapshot(std::string("scroll-") + bar.name + "-" + step.name);
+            EXPECT_EQ(pixel(92), thumb);
+        }
+
+        // Dragged past the end, the thumb is released on the maximum.
+        Press(control.get(), handle, at(100), at(260));
+        ends.push_back(kScrollPartThumb);
+        EXPECT_EQ(view.events, ends);
+        EXPECT_EQ(view.parts, parts) << "the thumb sends no step";
+        EXPECT_EQ(control->GetValue(), 100);
+        Snapshot(std::string("scroll-") + bar.name + "-thumb");
+        EXPECT_EQ(pixel(168), thumb);
+        EXPECT_EQ(pixel(92), track);
+    }
 }
 
 TEST_F(ControlTest, AButtonReleasedInsideDeliversItsActionWhenParked) {
