@@ -57,10 +57,16 @@ void ControlTest::Snapshot(const std::string& name) {
 }
 
 void ControlTest::Press(RNativeControl* control, HWND handle, POINT at, POINT releaseAt) {
-    POINT screen = at;
-    ClientToScreen(handle, &screen);
     POINT release = releaseAt;
     ClientToScreen(handle, &release);
+    PressAndRelease(control, handle, at, [release] { return release; }, {});
+}
+
+void ControlTest::PressAndRelease(RNativeControl* control, HWND handle, POINT at,
+                                  const std::function<POINT()>& releaseOnScreen,
+                                  const std::function<void()>& whileHeld) {
+    POINT screen = at;
+    ClientToScreen(handle, &screen);
     InjectMouseMove(screen.x, screen.y);
     // The test's program windows paint only when the test takes their events; what they have
     // to paint would keep the tracking loops' queue from ever running dry.
@@ -80,7 +86,11 @@ void ControlTest::Press(RNativeControl* control, HWND handle, POINT at, POINT re
     while (PeekMessageA(&press, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
     }
     // Queued after the press was taken: an empty queue would run them at once.
-    ScriptInput([release] { InjectMouseMove(release.x, release.y); });
+    if (whileHeld) ScriptInput(whileHeld);
+    ScriptInput([releaseOnScreen] {
+        const POINT release = releaseOnScreen();
+        InjectMouseMove(release.x, release.y);
+    });
     ScriptInput([] { InjectMouseButton(MouseButton::Left, false); });
     SetLeftButtonDown(true);
     POINT inWindow = at;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ protected:
     // Scripts a press at the client point of the control, moves to the second point (the
     // same for none) and a release there, and tracks it through the control.
     void Press(RNativeControl* control, HWND handle, POINT at, POINT releaseAt);
+    // The same with the release point read when the release comes, and a step run first while
+    // the button is held.
+    void PressAndRelease(RNativeControl* control, HWND handle, POINT at,
+                         const std::function<POINT()>& releaseOnScreen,
+                         const std::function<void()>& whileHeld);
 
     HWND program = nullptr;
     RNativeWindow* native = nullptr;

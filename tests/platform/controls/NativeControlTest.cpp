@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 
 #include "foundation/strings/FixedStrings.h"
@@ -8,6 +9,8 @@
 #include "tests/platform/controls/ControlFixture.h"
 #include "winsys/api/WinControls.h"
 #include "winsys/api/WinStyles.h"
+#include "winsys/control/WindowHost.h"
+#include "winsys/gdi/PngWriter.h"
 
 namespace controls_test {
 namespace {
@@ -213,6 +216,46 @@ TEST_F(ControlTest, APopupListsMenuItemsWithoutSeparators) {
     auto longPopup = Make(longView, kPopupKind);
     EXPECT_NE(GetWindowLongA(HandleOf(longPopup), GWL_STYLE) & WS_VSCROLL, 0)
         << "more than nine items scroll";
+}
+
+// The list opens on the press and takes the mouse; the release on an entry picks it.
+TEST_F(ControlTest, APopupOpensItsListAndAReleaseOnAnEntryPicksIt) {
+    FakeControlView& view = View({20, 20, 42, 140});
+    view.items = {"One", "-", "Two", "Three"};
+    auto popup = Make(view, kPopupKind);
+    popup->AttachToView(native);
+    HWND handle = HandleOf(popup);
+    RECT list{};
+    uint32_t entryPixel = 0;
+    const auto opened = [&] {
+        HWND shown = GetCapture();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown, handle) << "the list is a pop-up of its own";
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(shown, GWL_STYLE)) & WS_POPUP,
+                  static_cast<DWORD>(WS_POPUP));
+        GetWindowRect(shown, &list);
+        const WindowSurface* surface = GetWindowSurface(shown);
+        ASSERT_NE(surface, nullptr);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / "velmora-controls";
+        EXPECT_TRUE(WriteSurfacePng((folder / "popup-open.png").string().c_str(), *surface));
+        // The chosen first entry shows selected, the others on the list's colour.
+        const auto at = [&](int y) {
+            return surface->pixels[static_cast<size_t>(y * surface->width + surface->width / 2)] &
+                   0xFFFFFF;
+        };
+        entryPixel = at(8);
+        EXPECT_NE(at(8), at(24));
+    };
+    // The third entry of the list is the menu's fourth item.
+    const auto thirdEntry = [&] { return POINT{list.left + 10, list.top + 1 + 2 * 16 + 8}; };
+    PressAndRelease(popup.get(), handle, {10, 10}, thirdEntry, opened);
+    EXPECT_NE(entryPixel, 0u);
+    EXPECT_EQ(popup->GetValue(), 4);
+    RString63 title;
+    popup->GetTitle(&title);
+    EXPECT_STREQ(title.GetBuffer(), "Three");
+    EXPECT_EQ(GetCapture(), nullptr) << "the list is gone";
 }
 
 TEST_F(ControlTest, AControlInAClippingViewIsCutToTheVisiblePartAndParks) {
