@@ -46,6 +46,19 @@ uint32_t ControlTest::Pixel(int x, int y) {
            0xFFFFFF;
 }
 
+std::vector<uint32_t> ControlTest::PixelsOf(HWND handle) {
+    RECT rect{};
+    GetClientRect(handle, &rect);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < rect.bottom; ++y)
+        for (int x = 0; x < rect.right; ++x) {
+            POINT point{x, y};
+            MapWindowPoints(handle, program, &point, 1);
+            pixels.push_back(Pixel(point.x, point.y));
+        }
+    return pixels;
+}
+
 void ControlTest::Snapshot(const std::string& name) {
     RedrawWindow(program, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::filesystem::path folder =

@@ -58,6 +58,8 @@ protected:
     FakeControlView& View(const ShortRect& extent);
     // The colour of a pixel of the program window's client area, as the screen shows it.
     uint32_t Pixel(int x, int y);
+    // The pixels of a child window's client area, row by row, as the screen shows them.
+    std::vector<uint32_t> PixelsOf(HWND handle);
     // Paints what is waiting and writes the window to a PNG in the test output folder.
     void Snapshot(const std::string& name);
     // Scripts a press at the client point of the control, moves to the second point (the

@@ -166,6 +166,50 @@ TEST_F(ControlTest, AButtonReleasedInsideDeliversItsActionWhenParked) {
     EXPECT_FALSE(GetControlResult());
 }
 
+TEST_F(ControlTest, ButtonPressesShowHeldAndSendTheirCommandOnlyOnAReleaseInside) {
+    struct Case {
+        int32_t kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kPushButtonKind, "push"}, {kCheckBoxKind, "check"}, {kRadioButtonKind, "radio"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeControlView& view = View({20, 20, 44, 120});
+        auto button = Make(view, c.kind, "Press");
+        button->AttachToView(native);
+        HWND handle = HandleOf(button);
+        Snapshot(std::string("button-") + c.name);
+        const std::vector<uint32_t> released = PixelsOf(handle);
+        std::vector<uint32_t> held;
+        const auto whileHeld = [&] {
+            RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW);
+            held = PixelsOf(handle);
+            Snapshot(std::string("button-") + c.name + "-held");
+        };
+        const auto inside = [&] {
+            POINT point{5, 10};
+            ClientToScreen(handle, &point);
+            return point;
+        };
+        PressAndRelease(button.get(), handle, {5, 10}, inside, whileHeld);
+        EXPECT_NE(held, released) << "the held look differs";
+        EXPECT_TRUE(GetControlResult());
+        EXPECT_EQ(button->GetValue(), 0) << "the view sets the value";
+        Snapshot(std::string("button-") + c.name + "-after");
+        EXPECT_NE(PixelsOf(handle), held) << "the held look is gone";
+        button->AttachToView(nullptr);
+        EXPECT_EQ(view.events, std::vector<int32_t>{FakeControlView::kOwnCommand});
+
+        view.events.clear();
+        button->AttachToView(native);
+        Press(button.get(), handle, {5, 10}, {5, 200});
+        EXPECT_FALSE(GetControlResult()) << "a release outside sends nothing";
+        button->AttachToView(nullptr);
+        EXPECT_TRUE(view.events.empty());
+    }
+}
+
 TEST_F(ControlTest, CheckBoxValuesAndThePushButtonsDefaultLook) {
     FakeControlView& boxView = View({20, 20, 40, 120});
     auto box = Make(boxView, kCheckBoxKind, "Check");
