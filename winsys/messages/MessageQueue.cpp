@@ -157,8 +157,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (message == nullptr) return FALSE;
     if (Retrieve(message, window, filterMin, filterMax, removeFlags)) return TRUE;
-    // A look that does not yield lets no scripted input arrive: it belongs to the loop that yields.
-    if ((removeFlags & PM_NOYIELD) != 0 || !RunNextScriptStep()) return FALSE;
+    if (!RunNextScriptStep()) return FALSE;
     return Retrieve(message, window, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }
 
