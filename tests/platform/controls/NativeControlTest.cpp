@@ -8,6 +8,7 @@
 #include "platform/events/InputState.h"
 #include "tests/platform/controls/ControlFixture.h"
 #include "winsys/api/WinControls.h"
+#include "winsys/api/WinKeys.h"
 #include "winsys/api/WinStyles.h"
 #include "winsys/control/WindowHost.h"
 #include "winsys/gdi/PngWriter.h"
@@ -300,6 +301,36 @@ TEST_F(ControlTest, APopupOpensItsListAndAReleaseOnAnEntryPicksIt) {
     popup->GetTitle(&title);
     EXPECT_STREQ(title.GetBuffer(), "Three");
     EXPECT_EQ(GetCapture(), nullptr) << "the list is gone";
+}
+
+TEST_F(ControlTest, ALongListOpensWithAScrollBarAndFollowsTheKeys) {
+    FakeControlView& view = View({20, 20, 42, 140});
+    for (int item = 1; item <= 12; ++item) view.items.push_back("Item " + std::to_string(item));
+    auto popup = Make(view, kPopupKind);
+    popup->AttachToView(native);
+    HWND handle = HandleOf(popup);
+    HWND bar = nullptr;
+    RECT list{};
+    const auto opened = [&] {
+        HWND shown = GetCapture();
+        ASSERT_NE(shown, nullptr);
+        GetWindowRect(shown, &list);
+        bar = GetWindow(shown, GW_CHILD);
+        ASSERT_NE(bar, nullptr) << "the list scrolls";
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+        // The keys move the choice past the last row shown, and the list follows.
+        for (int step = 0; step < 11; ++step) {
+            InjectKey(VK_DOWN, true);
+            InjectKey(VK_DOWN, false);
+        }
+    };
+    int scrolled = 0;
+    const auto outside = [&] {
+        scrolled = bar != nullptr ? GetScrollPos(bar, SB_CTL) : 0;
+        return POINT{list.right + 40, list.bottom + 40};
+    };
+    PressAndRelease(popup.get(), handle, {10, 10}, outside, opened);
+    EXPECT_GT(scrolled, 0);
 }
 
 TEST_F(ControlTest, AControlInAClippingViewIsCutToTheVisiblePartAndParks) {
