@@ -9,6 +9,7 @@
 #include "platform/ports/UIFonts.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxInput.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "platform/windows/NativeWindowClasses.h"
@@ -340,7 +341,10 @@ void RWinNativeControl::AttachToView(RNativeWindow* window) {
 bool RWinNativeControl::TrackClick(const ShortPoint& point) {
     SetControlTracking(true);
     SetControlResult(false);
-    const bool held = IsMouseButtonHeld();
+    // Read without pumping: a pump here would take the release, and whatever input comes
+    // until then, before the control tracks it.
+    const bool held =
+        (IsLeftButtonDown() || IsRightButtonDown()) && !GetToolboxClient().IsMouseUpQueued();
     HWND parent = GetParent(container_);
     HDC dc = GetDC(parent);
     POINT origin{0, 0};

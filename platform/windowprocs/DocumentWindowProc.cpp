@@ -1,4 +1,5 @@
 #include "foundation/hooks/FoundationHooks.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "platform/windowprocs/SystemMenus.h"
@@ -46,6 +47,14 @@ LRESULT DocumentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             if (wParam != HTCAPTION) break;
             ShowCaptionMenu(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
+        // Pop-up controls placed directly in the window have their items drawn by their views.
+        case WM_DRAWITEM:
+            if (DrawOwnerDrawnItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_MEASUREITEM:
+            if (MeasureOwnerDrawnItem(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+                return TRUE;
+            break;
         case WM_SYSCOMMAND:
             if (wParam >= kFirstSystemCommand || wParam == kFloatCommand) break;
             PostMessageA(window, WM_COMMAND, wParam, 0);

@@ -5,7 +5,10 @@
 #include "framework/controls/ControlUnit.h"
 #include "framework/controls/RScrollBar.h"
 #include "platform/controls/ControlWindows.h"
+#include "platform/controls/RWinNativeControl.h"
+#include "platform/toolbox/ToolboxInput.h"
 #include "tests/framework/windows/WindowFixture.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
 namespace {
@@ -39,6 +42,30 @@ protected:
         RScrollBar::InitScrollBar(bar, window, {10, 10}, {16, 120}, RView::kStoredLength,
                                   RView::kStoredLength, RScrollBar::kHorizontal, 0, 0, maximum);
         return bar;
+    }
+
+    // Presses the native control of the view at its client point and drags to the second one,
+    // where the scripted release comes once the control tracks.
+    static void Drag(RPlatformControl* view, POINT at, POINT to) {
+        HWND handle = static_cast<RWinNativeControl*>(view->GetNativeControl())->GetControlHandle();
+        POINT screen = at;
+        ClientToScreen(handle, &screen);
+        POINT release = to;
+        ClientToScreen(handle, &release);
+        InjectMouseMove(screen.x, screen.y);
+        InjectMouseButton(MouseButton::Left, true);
+        MSG press{};
+        while (PeekMessageA(&press, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+        }
+        ScriptInput([release] { InjectMouseMove(release.x, release.y); });
+        ScriptInput([] { InjectMouseButton(MouseButton::Left, false); });
+        SetLeftButtonDown(true);
+        LongPoint local{};
+        ShortPoint inWindow{};
+        view->LocalToWindowPoint(local, &inWindow);
+        POINT inView = at;
+        MapWindowPoints(handle, GetParent(handle), &inView, 1);
+        view->MouseDown({inView.x - inWindow.h, inView.y - inWindow.v}, nullptr, nullptr);
     }
 
     RWindow* window = nullptr;
@@ -176,6 +203,23 @@ TEST_F(ControlsTest, TemplatesGiveControlsTheirFieldsAndScrollBarsTheirValues) {
     EXPECT_FALSE(control->SizesWithFrame());
     EXPECT_EQ(control->GetInset().left, 2);
     EXPECT_EQ(control->GetInset().right, 4);
+    CloseResourceFile(file);
+}
+
+// Scripted presses through the view: the thumb dragged past the end ends on the exact
+// maximum of a range beyond 16 bits, and the hit event goes out.
+TEST_F(ControlsTest, AScriptedThumbDragOfATemplateBarEndsOnItsMaximum) {
+    RResourceFile* file = OpenResourceFile(ResourcePath("controls.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 500, nullptr);
+    windows.push_back(root);
+    root->Open();
+    auto* horizontal = dynamic_cast<RScrollBar*>(root->FindSubview(0x484F525A));  // 'HORZ'
+    ASSERT_NE(horizontal, nullptr);
+    // 284 long: the thumb of 16 starts at 16 + 236 * 0.7.
+    Drag(horizontal, {189, 8}, {400, 8});
+    EXPECT_EQ(horizontal->GetValue(), 100000);
+    EXPECT_EQ(horizontal->GetNativeValue(), horizontal->GetNativeMaximum());
     CloseResourceFile(file);
 }
 

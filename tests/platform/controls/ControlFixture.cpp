@@ -46,6 +46,19 @@ uint32_t ControlTest::Pixel(int x, int y) {
            0xFFFFFF;
 }
 
+std::vector<uint32_t> ControlTest::PixelsOf(HWND handle) {
+    RECT rect{};
+    GetClientRect(handle, &rect);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < rect.bottom; ++y)
+        for (int x = 0; x < rect.right; ++x) {
+            POINT point{x, y};
+            MapWindowPoints(handle, program, &point, 1);
+            pixels.push_back(Pixel(point.x, point.y));
+        }
+    return pixels;
+}
+
 void ControlTest::Snapshot(const std::string& name) {
     RedrawWindow(program, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::filesystem::path folder =
@@ -57,10 +70,16 @@ void ControlTest::Snapshot(const std::string& name) {
 }
 
 void ControlTest::Press(RNativeControl* control, HWND handle, POINT at, POINT releaseAt) {
-    POINT screen = at;
-    ClientToScreen(handle, &screen);
     POINT release = releaseAt;
     ClientToScreen(handle, &release);
+    PressAndRelease(control, handle, at, [release] { return release; }, {});
+}
+
+void ControlTest::PressAndRelease(RNativeControl* control, HWND handle, POINT at,
+                                  const std::function<POINT()>& releaseOnScreen,
+                                  const std::function<void()>& whileHeld) {
+    POINT screen = at;
+    ClientToScreen(handle, &screen);
     InjectMouseMove(screen.x, screen.y);
     // The test's program windows paint only when the test takes their events; what they have
     // to paint would keep the tracking loops' queue from ever running dry.
@@ -80,7 +99,11 @@ void ControlTest::Press(RNativeControl* control, HWND handle, POINT at, POINT re
     while (PeekMessageA(&press, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
     }
     // Queued after the press was taken: an empty queue would run them at once.
-    ScriptInput([release] { InjectMouseMove(release.x, release.y); });
+    if (whileHeld) ScriptInput(whileHeld);
+    ScriptInput([releaseOnScreen] {
+        const POINT release = releaseOnScreen();
+        InjectMouseMove(release.x, release.y);
+    });
     ScriptInput([] { InjectMouseButton(MouseButton::Left, false); });
     SetLeftButtonDown(true);
     POINT inWindow = at;

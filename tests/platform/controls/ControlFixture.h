@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,18 @@ protected:
     FakeControlView& View(const ShortRect& extent);
     // The colour of a pixel of the program window's client area, as the screen shows it.
     uint32_t Pixel(int x, int y);
+    // The pixels of a child window's client area, row by row, as the screen shows them.
+    std::vector<uint32_t> PixelsOf(HWND handle);
     // Paints what is waiting and writes the window to a PNG in the test output folder.
     void Snapshot(const std::string& name);
     // Scripts a press at the client point of the control, moves to the second point (the
     // same for none) and a release there, and tracks it through the control.
     void Press(RNativeControl* control, HWND handle, POINT at, POINT releaseAt);
+    // The same with the release point read when the release comes, and a step run first while
+    // the button is held.
+    void PressAndRelease(RNativeControl* control, HWND handle, POINT at,
+                         const std::function<POINT()>& releaseOnScreen,
+                         const std::function<void()>& whileHeld);
 
     HWND program = nullptr;
     RNativeWindow* native = nullptr;

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/events/REvent.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/controls/RWinTextEngine.h"
 #include "tests/platform/controls/ControlFixture.h"
@@ -97,6 +98,51 @@ TEST_F(TextEngineTest, TheCaretIsOneInversionAndIsAbsentWithASelection) {
     engine->SetSelection(0, 4);
     win->UpdateCaret();
     EXPECT_FALSE(win->IsCaretDrawn());
+}
+
+// A click places the insertion point; typed characters go in there, a backspace takes one out.
+TEST_F(TextEngineTest, AClickAndTypedKeysEditTheText) {
+    FakeControlView& view = View({20, 20, 44, 200});
+    view.target = true;
+    std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, false, false));
+    auto* win = static_cast<RWinTextEngine*>(engine.get());
+    engine->AttachToWindow(native);
+    SetFocus(win->GetControlHandle());
+    RString63 text;
+    text.AssignNulTerminated("Hello");
+    engine->SetText(text);
+
+    const auto type = [&](uintptr_t character) {
+        REvent key(nullptr);
+        key.nativeMessage.message = WM_CHAR;
+        key.nativeMessage.wParam = character;
+        engine->HandleKey(&key);
+    };
+    const auto textNow = [&] {
+        RString63 stored;
+        engine->GetText(&stored);
+        return std::string(stored.GetBuffer());
+    };
+    struct Step {
+        int16_t clickX;
+        const char* typed;
+        const char* result;
+    };
+    // Clicks in the window's coordinates: past the end of the text, then at its start.
+    const Step steps[] = {
+        {190, "!", "Hello!"}, {22, "Oh, ", "Oh, Hello!"}, {190, "\b\b", "Oh, Hell"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.result);
+        engine->Click({step.clickX, 30}, nullptr);
+        for (const char* c = step.typed; *c != 0; ++c) type(static_cast<unsigned char>(*c));
+        EXPECT_EQ(textNow(), step.result);
+    }
+    int16_t start = 0;
+    int16_t end = 0;
+    engine->GetSelection(&start, &end);
+    EXPECT_EQ(start, 8);
+    EXPECT_EQ(end, 8);
+    Snapshot("edit-typed");
 }
 
 }  // namespace
