@@ -52,7 +52,7 @@ struct FileTypeList {
 
 enum class Answer { kChosen, kGiveUp };
 
-// Asks where the file went; a chosen path goes into the specification.
+// Asks where the file went; a chosen path goes into the file spec.
 Answer AskForFile(RFileSpec& spec) {
     if (std::strcmp(CurrentThreadName(), kQueueWorkerName) == 0) {
         RaiseFailure(kMissingFileInQueue, 0);

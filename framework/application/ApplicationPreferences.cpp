@@ -55,7 +55,7 @@ void WriteLine(RStream& stream, const char* text) {
     StreamNewline(stream);
 }
 
-// A new specification of the path, null when the path names no file.
+// A new file spec of the path, null when the path names no file.
 RFileSpec* NewFileSpecOf(const RString& path) {
     RFileSpec* file = FailIfNull(NewFileSpec());
     if (CatchFailure([&] { file->SetPath(path.GetBuffer(), false); })) {

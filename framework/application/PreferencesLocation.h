@@ -15,6 +15,6 @@ std::string GetPreferencesFolder();
 // extension replaced by "ini" (or "ini" added), otherwise the name followed by " Prefs".
 std::string MakePreferencesFileName(const std::string& programName, bool ini);
 
-// A new specification of the preferences file for the running program; null when there is
+// A new file spec of the preferences file for the running program; null when there is
 // no preferences folder. The caller owns it.
 RFileSpec* NewPreferencesFileSpec();

@@ -99,7 +99,7 @@ public:
     virtual void ArrangeWindows(char arrangement);
     virtual void NewUntitledDocument(int32_t command);
     // Opens the files of the list in order (documents that have one show their windows);
-    // the list is emptied, its specifications taken over.
+    // the list is emptied, its file specs taken over.
     virtual void OpenDocuments(int32_t command, PointerList* files, uint32_t type);
     virtual void Quit();
 

@@ -60,7 +60,7 @@ void RRecentFiles::Add(RFileSpec* file, uint32_t type) {
             if (entry->file != file) delete file;
             return;
         }
-        // The list's own specification moves up; any other copy of its file replaces it.
+        // The list's own file spec moves up; any other copy of its file replaces it.
         if (entry->file == file)
             entries_.RemoveAt(i);
         else

@@ -45,7 +45,7 @@ TEST_F(RecentFiles, NewestFirstAtMostFourEachFileOnce) {
     EXPECT_EQ(Listed(files),
               (std::vector<std::string>{Entry("C:\\2.txt", kScene), Entry("C:\\5.txt", kText),
                                         Entry("C:\\4.txt", kText), Entry("C:\\3.txt", kText)}));
-    // The list's own specification handed back moves up too.
+    // The list's own file spec handed back moves up too.
     application.AddRecentFile(files.GetFile(4), kScene);
     application.AddRecentFile(files.GetFile(1), kScene);
     EXPECT_EQ(Listed(files).front(), Entry("C:\\3.txt", kScene));
