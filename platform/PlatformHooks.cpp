@@ -42,6 +42,7 @@ void InstallPlatformHooks() {
     hooks.clock.currentTick = ReadTickCount;
     hooks.files.newFileSpec = NewPlatformFileSpec;
     hooks.files.newFolderIterator = NewPlatformFolderIterator;
+    hooks.files.openablePath = PlatformOpenablePath;
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.pollTabletValue = PollTabletValue;
     hooks.menus.addIconToCache = AddIconToSharedCache;

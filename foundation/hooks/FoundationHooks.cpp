@@ -100,6 +100,12 @@ FoundationHooks DefaultFoundationHooks() {
         [](const char*, uint32_t) { return static_cast<RFolderIterator*>(nullptr); },
         ShowFailureAlert,
         [] { return false; },
+        [](const RFileSpec& file, std::string* path) {
+            RString1023 text;
+            file.GetPath(text);
+            *path = text.GetBuffer();
+            return !path->empty();
+        },
     };
     hooks.clock = {MonotonicTicks};
     hooks.text = {ReadDefaultProfile, WesternSystem};

@@ -137,12 +137,14 @@ struct ThreadHooks {
 
 // The platform's files and the file dialogs' answers. Defaults: no file specifications
 // or folder iterators (null), failures of the file choosers go to the failure alert, the
-// option key is up.
+// option key is up, a file specification's path is the one the system opens.
 struct FileHooks {
     RFileSpec* (*newFileSpec)();
     RFolderIterator* (*newFolderIterator)(const char* folderPath, uint32_t typeCode);
     void (*reportSelectionFailure)(int16_t code, int32_t message);
     bool (*isOptionKeyDown)();
+    // The path the system opens for the file; false when it names none.
+    bool (*openablePath)(const RFileSpec& file, std::string* path);
 };
 
 // The program's clock in ticks of 16 ms; see Ticks.h. Default: the monotonic clock.

@@ -1,7 +1,11 @@
 #include "foundation/resources/ResourceChain.h"
 
+#include <string>
+
 #include "foundation/containers/ElementArray.h"
+#include "foundation/failure/Failure.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/strings/FixedStrings.h"
 
@@ -39,9 +43,9 @@ RResourceFile* OpenResourceFile(const char* path) {
 }
 
 RResourceFile* OpenResourceFileOfSpec(const RFileSpec& file) {
-    RString255 path;
-    file.GetPath(path);
-    return OpenResourceFile(path.GetBuffer());
+    std::string path;
+    if (!GetFoundationHooks().files.openablePath(file, &path)) RaiseFailure(kFailFileNotFound, 0);
+    return OpenResourceFile(path.c_str());
 }
 
 void CloseResourceFile(RResourceFile* file) {

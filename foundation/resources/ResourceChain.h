@@ -15,7 +15,7 @@ class RResourceHandle;
 // Opens the file (-43 raised when it is missing); null when the open failed without a
 // failure reaching the caller.
 RResourceFile* OpenResourceFile(const char* path);
-// The same for the path of the file specification.
+// The same for the file specification, at the path the system opens for it (files hook).
 RResourceFile* OpenResourceFileOfSpec(const RFileSpec& file);
 // Null accepted.
 void CloseResourceFile(RResourceFile* file);

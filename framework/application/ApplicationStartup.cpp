@@ -1,11 +1,10 @@
 #include <memory>
-#include <string>
 
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
-#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -17,12 +16,12 @@
 #include "framework/application/RFileListCommands.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
-#include "framework/dialogs/Alerts.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
-#include "framework/documents/DocumentCodes.h"
-#include "framework/documents/RDocument.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
+#include "framework/dialogs/Alerts.h"
+#include "framework/documents/DocumentCodes.h"
+#include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/tables/TableUnit.h"
@@ -33,7 +32,6 @@
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/TranslationTables.h"
 #include "platform/toolbox/ToolboxMessages.h"
-#include "winsys/api/WinsysPaths.h"
 
 namespace {
 
@@ -54,20 +52,9 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses,
-    InitDrawerUnit,
-    InitControlUnit,
-    InitScrollViewUnit,
-    InitDialogItemUnit,
-    InitTableUnit,
+    RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
+    InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
 };
-
-// The resource file at a path in the program's (Win32) form; -43 when it cannot be there.
-RResourceFile* OpenResourceFileAt(const RString& path) {
-    std::string posix;
-    if (ResolveWin32Path(path.GetBuffer(), posix) != 0) RaiseFailure(kFailFileNotFound, 0);
-    return OpenResourceFile(posix.c_str());
-}
 
 // The open dialog's options button follows the application's answer.
 int32_t AskFileDialogOptions(int32_t reason, int32_t command, const PointerList* types,
@@ -162,14 +149,13 @@ void RApplication::OpenResourceFiles() {
     RString1023 path;
     data->GetFullPath(path);
     if (std::optional<CaughtFailure> failure =
-            CatchFailure([&] { dataFile_ = FailIfNull(OpenResourceFileAt(path)); })) {
+            CatchFailure([&] { dataFile_ = FailIfNull(OpenResourceFileOfSpec(*data)); })) {
         ShowDataFileMissingMessage(path.GetBuffer());
         RaiseFailure(failure->code, failure->message);
     }
     data->SetExtension("OVR");
     if (data->Exists()) {
-        data->GetFullPath(path);
-        overrideFile_ = OpenResourceFileAt(path);
+        overrideFile_ = OpenResourceFileOfSpec(*data);
         if (overrideFile_ != nullptr) overrideFile_->SetNextFile(dataFile_);
     }
     SetCurrentResourceFile(overrideFile_ != nullptr ? overrideFile_ : dataFile_);
@@ -239,8 +225,8 @@ void RApplication::OpenDocuments(int32_t command, PointerList* files, uint32_t t
     while (auto* file = static_cast<RFileSpec*>(files->PopFirst())) {
         RDocument* document = nullptr;
         bool addedToRecent = false;
-        // The recent files take the file as given: a file document keeps its specification in
-        // its handler, not in the document.
+        // The recent files take the file as given: a file document keeps its file spec in its
+        // handler, not in the document.
         std::unique_ptr<RFileSpec> opened;
         std::optional<CaughtFailure> failure = CatchFailure([&] {
             if (RDocument* open = FindDocumentForFile(file)) {

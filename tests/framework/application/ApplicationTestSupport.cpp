@@ -13,6 +13,7 @@
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/UISettings.h"
+#include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
 #include "winsys/control/WinsysControl.h"
 
@@ -55,6 +56,7 @@ void ApplicationTest::SetUp() {
     GetFoundationHooks().files.newFileSpec = [] {
         return static_cast<RFileSpec*>(new RWinFileSpec);
     };
+    GetFoundationHooks().files.openablePath = PlatformOpenablePath;
     GetFoundationHooks().alerts.showAlertWithParams =
         [](int16_t alert, std::string_view a, std::string_view b, std::string_view c, bool) {
             alerts_.push_back(std::to_string(alert) + "|" + std::string(a) + "|" + std::string(b) +
