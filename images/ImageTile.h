@@ -33,15 +33,8 @@ inline constexpr int64_t kNoScratchOffset = -1;
 //
 // The records come from the tile pool (ImagePools.h) once it is registered.
 class TImageTile {
-    // Place in the cache's list of spares.
-    struct Links {
-        TImageTile* previous = nullptr;
-        TImageTile* next = nullptr;
-        bool linked = false;
-    };
-    Links spare_;
-    // Place in the cache's tile list; -1 outside it. Next to the flags, so that touching
-    // a tile reads one line of its record.
+    // Place in the cache's tile list; -1 outside it. First, beside the flags and the
+    // owner, so that touching a resident tile reads one line of its record.
     int32_t lruSlot_ = -1;
 
 public:
@@ -100,13 +93,13 @@ public:
     bool HoldsData() const { return (flags & (kTileResident | kTileInScratch)) != 0; }
 
     uint16_t flags = 0;
+    TTiledImage* owner;
     void* data = nullptr;
     int16_t lockCount = 0;
     bool cacheManaged = true;
     RectRegion* changeRegion = nullptr;
     // Byte offset of the tile's copy in the scratch file.
     int64_t scratchOffset = kNoScratchOffset;
-    TTiledImage* owner;
     // The grid cell of the record; it keeps its cell while an expandable grid grows.
     int16_t column = 0;
     int16_t row = 0;
@@ -114,6 +107,14 @@ public:
 private:
     friend class TileCache;
     friend class LruList;
+
+    // Place in the cache's list of spares.
+    struct Links {
+        TImageTile* previous = nullptr;
+        TImageTile* next = nullptr;
+        bool linked = false;
+    };
+    Links spare_;
 
     TileCache* Cache() const;
     // Fills the fresh buffer from the scratch copy, else as new.

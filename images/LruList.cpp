@@ -1,7 +1,5 @@
 #include "images/LruList.h"
 
-#include "images/ImageTile.h"
-
 TImageTile* LruList::Next(const TImageTile* item) const {
     const int32_t next = links_[item->lruSlot_].next;
     return next < 0 ? nullptr : items_[next];
@@ -35,36 +33,4 @@ void LruList::Remove(TImageTile* item) {
     freeSlots_.push_back(slot);
     item->lruSlot_ = -1;
     --count_;
-}
-
-void LruList::MoveToEnd(TImageTile* item) {
-    const int32_t slot = item->lruSlot_;
-    if (slot < 0) {
-        Append(item);
-        return;
-    }
-    if (slot == last_) return;
-    Unlink(slot);
-    LinkAtEnd(slot);
-}
-
-void LruList::Unlink(int32_t slot) {
-    const Link link = links_[slot];
-    if (link.previous >= 0)
-        links_[link.previous].next = link.next;
-    else
-        first_ = link.next;
-    if (link.next >= 0)
-        links_[link.next].previous = link.previous;
-    else
-        last_ = link.previous;
-}
-
-void LruList::LinkAtEnd(int32_t slot) {
-    links_[slot] = {last_, -1};
-    if (last_ >= 0)
-        links_[last_].next = slot;
-    else
-        first_ = slot;
-    last_ = slot;
 }

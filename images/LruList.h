@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-class TImageTile;
+#include "images/ImageTile.h"
 
 // The tile list of a cache in least-recently-used order. Each record in it holds a slot
 // number; the links live in one dense array of slots, so that touching a tile changes a
@@ -17,8 +17,18 @@ public:
     void Append(TImageTile* item);
     // Nothing for an item not in the list.
     void Remove(TImageTile* item);
-    // Moves the item to the end, adding it when absent.
-    void MoveToEnd(TImageTile* item);
+    // Moves the item to the end, adding it when absent. Inline: every touch of a
+    // resident tile comes here.
+    void MoveToEnd(TImageTile* item) {
+        const int32_t slot = item->lruSlot_;
+        if (slot < 0) {
+            Append(item);
+            return;
+        }
+        if (slot == last_) return;
+        Unlink(slot);
+        LinkAtEnd(slot);
+    }
 
 private:
     struct Link {
@@ -26,8 +36,25 @@ private:
         int32_t next;
     };
 
-    void Unlink(int32_t slot);
-    void LinkAtEnd(int32_t slot);
+    void Unlink(int32_t slot) {
+        const Link link = links_[slot];
+        if (link.previous >= 0)
+            links_[link.previous].next = link.next;
+        else
+            first_ = link.next;
+        if (link.next >= 0)
+            links_[link.next].previous = link.previous;
+        else
+            last_ = link.previous;
+    }
+    void LinkAtEnd(int32_t slot) {
+        links_[slot] = {last_, -1};
+        if (last_ >= 0)
+            links_[last_].next = slot;
+        else
+            first_ = slot;
+        last_ = slot;
+    }
 
     std::vector<Link> links_;
     std::vector<TImageTile*> items_;

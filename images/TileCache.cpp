@@ -138,10 +138,6 @@ bool TileCache::PurgeOneTile() {
     return true;
 }
 
-void TileCache::TouchTile(TImageTile& tile) {
-    tiles_.MoveToEnd(&tile);
-}
-
 void TileCache::ReadTile(void* buffer, int64_t offset) {
     if (scratch_ == nullptr) {
         RaiseFailure(kFailIO, 0);

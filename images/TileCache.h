@@ -50,7 +50,7 @@ public:
     // Gives up one buffer; false at the minimum or when every record is locked.
     bool PurgeOneTile();
     // Marks the tile most recently used.
-    void TouchTile(TImageTile& tile);
+    void TouchTile(TImageTile& tile) { tiles_.MoveToEnd(&tile); }
     void ReadTile(void* buffer, int64_t offset);
     // Writes to the offset, choosing the lowest free slot when it is kNoScratchOffset.
     void WriteTile(const void* buffer, int64_t* offset);
