@@ -18,7 +18,7 @@ resource 'STR#' (9600, "Button titles") {
 resource 'View' (9501, "Wizard") {
     root = ByName { "RWindow", RWindow {
         location = {60, 80}, size = {340, 480}, kind = 1, flagsA = 0x10, flagsB = 0x32,
-        behaviors = { ByName { "TestWizardDialog", RBehavior { identifier = 'dlog' } } },
+        behaviors = { ByName { "TestScriptedDialog", RBehavior { identifier = 'dlog' } } },
         subviews = {
             ByName { "RStaticText", RStaticText {
                 identifier = 'Expl', location = {8, 10}, size = {32, 460}
@@ -88,7 +88,7 @@ resource 'View' (9503, "More information") {
 resource 'View' (9515, "More information window") {
     root = ByName { "RWindow", RWindow {
         location = {80, 100}, size = {240, 360}, kind = 1, flagsA = 0x10, flagsB = 0x32,
-        behaviors = { ByName { "TestWizardDialog", RBehavior { identifier = 'dlog' } } },
+        behaviors = { ByName { "TestScriptedDialog", RBehavior { identifier = 'dlog' } } },
         subviews = {
             ByName { "RTextPanel", RTextPanel {
                 identifier = 'INFO', location = {10, 10}, size = {180, 340}

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "foundation/events/REvent.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/strings/RHeapString.h"
 #include "framework/controls/ControlUnit.h"
@@ -24,54 +23,19 @@
 #include "framework/wizards/WizardHistory.h"
 #include "platform/controls/ControlWindows.h"
 #include "platform/dialogs/DialogItemClasses.h"
+#include "tests/framework/ScriptedDialog.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "winsys/control/WinsysControl.h"
 
+namespace framework_test {
 namespace {
-
-using Step = std::function<void(RWindow*)>;
-std::deque<Step> gSteps;
 
 constexpr uint32_t kOK = 0x6F6B2020;        // 'ok  '
 constexpr uint32_t kPrevious = 0x50726576;  // 'Prev'
 constexpr uint32_t kCancel = 0x636E636C;    // 'cncl'
 constexpr uint32_t kMore = 0x4D6F7265;      // 'More'
 
-// The dialog behaviour of the test wizard's windows: every step of the modal loop runs the
-// next scripted action, and a pressed button ends the loop with its identifier, as a
-// dialog's buttons do. Running out of actions cancels.
-class TestWizardDialog : public RDialogBehavior {
-public:
-    void ModalStep() override {
-        if (gSteps.empty()) {
-            ADD_FAILURE() << "the wizard asked for more input than the script holds";
-            Dismiss(kCancel, false);
-            return;
-        }
-        Step step = std::move(gSteps.front());
-        gSteps.pop_front();
-        step(GetOwner() != nullptr ? dynamic_cast<RWindow*>(GetOwner()) : nullptr);
-    }
-    void* HandleEvent(int32_t number, RObject* source, void* data) override {
-        auto* view = dynamic_cast<RView*>(source);
-        if (number == RButton::kHitEvent && view != nullptr) {
-            Dismiss(view->GetViewIdentifier(), false);
-            return nullptr;
-        }
-        if (number == TWizardGridView::kEndPageEvent) {
-            Dismiss(kOK, false);
-            return nullptr;
-        }
-        return RDialogBehavior::HandleEvent(number, source, data);
-    }
-};
-
-}  // namespace
-
-REGISTER_CLASS(TestWizardDialog)
-
-namespace framework_test {
-namespace {
+std::deque<DialogStep>& gSteps = ScriptedDialogSteps();
 
 // What a page showed when its first action ran.
 struct Seen {
@@ -130,6 +94,8 @@ class WizardRunTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // Control classes another suite left registered went with winsys's reset.
+        UnregisterControlClasses();
         RegisterControlClasses();
         InitControlUnit();
         InitScrollViewUnit();
@@ -186,11 +152,7 @@ protected:
                           static_cast<int16_t>((choice - 1) / columns + 1)},
                          false, true, true);
     }
-    static void Press(RWindow* window, uint32_t identifier) {
-        RView* button = window->FindSubview(identifier);
-        ASSERT_NE(button, nullptr);
-        button->DoEvent(RButton::kHitEvent, button, nullptr);
-    }
+    static void Press(RWindow* window, uint32_t identifier) { PressButton(window, identifier); }
     std::vector<std::string> Titles() const {
         std::vector<std::string> titles;
         for (const Seen& seen : seen_) titles.push_back(seen.title);
