@@ -1,7 +1,9 @@
 #include "framework/wizards/WizardHistory.h"
 
+#include <cstdint>
 #include <utility>
 
+#include "foundation/failure/Failure.h"
 #include "foundation/strings/RString.h"
 
 WizardPage::WizardPage(int16_t resultA, int16_t resultB, std::vector<int32_t> values,
@@ -33,6 +35,11 @@ const WizardPage* WizardHistory::GetStep(int32_t n) const {
 
 int16_t WizardHistory::Push(int16_t resultA, int16_t resultB, const std::vector<int32_t>& values,
                             const std::vector<std::string>& texts, int16_t choice) {
+    // The depth is 16-bit: a history that deep is refused rather than wrapped.
+    if (depth_ == INT16_MAX) {
+        RaiseFailure(kFailGeneral, 0);
+        return 1;
+    }
     const auto at = static_cast<size_t>(depth_);
     WizardPage entry(resultA, resultB, values, texts, choice);
     if (at < entries_.size())

@@ -40,7 +40,7 @@ public:
     const WizardPage* GetStep(int32_t n) const;
 
     // A new entry at the next depth, replacing what was there; answers the choice of the
-    // entry after it when one was kept, else 1.
+    // entry after it when one was kept, else 1. -1 past a depth of 32767.
     int16_t Push(int16_t resultA, int16_t resultB, const std::vector<int32_t>& values,
                  const std::vector<std::string>& texts, int16_t choice);
     // The choice of the entry at the depth, which goes one back; 1 at depth 0.
