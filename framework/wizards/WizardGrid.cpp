@@ -81,8 +81,10 @@ void TWizardGridView::SetupGrid(RView* cellView, bool lastStep, WizardState* wiz
     const LongPoint cellSize = cellView->GetSize();
     const int32_t count = ChoiceCount();
     if (count > 0 && cellSize.h > 0 && cellSize.v > 0) {
+        // The grid's own frame follows its columns; the width to fill is its superview's.
+        const int32_t width = GetSuperview() != nullptr ? GetSuperview()->GetSize().h : GetSize().h;
         const auto columns =
-            static_cast<int16_t>(std::clamp<int32_t>(GetSize().h / cellSize.h, 1, kMaxCount));
+            static_cast<int16_t>(std::clamp<int32_t>(width / cellSize.h, 1, kMaxCount));
         AppendColumns(columns, static_cast<int16_t>(cellSize.h));
         AppendRows(
             static_cast<int16_t>(std::min<int32_t>((count + columns - 1) / columns, kMaxCount)),

@@ -164,7 +164,14 @@ protected:
 };
 
 TEST_F(WizardRunTest, FinishingHandsTheCallbackEveryVisitedStepWithItsFieldValues) {
-    Page(6, kOK);
+    gSteps.push_back([this](RWindow* window) {
+        Note(window);
+        // Four cells of 110 fill the grid's 444: seven choices in two rows.
+        EXPECT_EQ(GridOf(window)->GetColumnCount(), 4);
+        EXPECT_EQ(GridOf(window)->GetRowCount(), 2);
+        Pick(window, 6);
+        Press(window, kOK);
+    });
     gSteps.push_back([this](RWindow* window) {
         Note(window);
         // The five kinds, spread down the frame: the edit field takes the keys, numbers show
