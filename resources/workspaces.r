@@ -1,6 +1,7 @@
 // Workspaces: the Workspace menu, the Save and Delete dialogs and the factory arrangements.
 
 include "types.r";
+include "workspace-types.r";
 
 const kWorkspaceMenu = 63;
 const kCommandSaveWorkspace = 401;
@@ -22,13 +23,33 @@ resource 'STR#' (1703, "Workspace names") {
     /* 1 */ "Workspace ",
 }
 
+// The texts of the Save and Delete dialogs.
+resource 'STR#' (10005, "Workspace dialogs") {
+    /* 1 */ "OK",
+    /* 2 */ "Cancel",
+    /* 3 */ "Save the arrangement of the windows as:",
+    /* 4 */ "Delete",
+    /* 5 */ "Choose the workspace to delete:",
+}
+
 // The Save dialog: the name goes into 'NAME'.
 resource 'View' (10005) {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {110, 320}, kind = 1, flagsA = 0x10, flagsB = 0x32,
         subviews = {
-            ByName { "RView", RView {
-                identifier = 'NAME', location = {20, 16}, size = {22, 288}
+            ByName { "RStaticText", RStaticText {
+                location = {10, 16}, size = {18, 288}, textList = 10005, textIndex = 3
+            } },
+            ByName { "RStaticText", RStaticText {
+                identifier = 'NAME', location = {32, 16}, size = {22, 288}
+            } },
+            ByName { "RButton", RButton {
+                identifier = 'cncl', location = {74, 134}, size = {24, 80},
+                titleList = 10005, titleIndex = 2
+            } },
+            ByName { "RButton", RButton {
+                identifier = 'ok  ', location = {74, 224}, size = {24, 80},
+                titleList = 10005, titleIndex = 1
             } },
         }
     } },
@@ -37,11 +58,22 @@ resource 'View' (10005) {
 // The Delete dialog: the list of the workspaces' names.
 resource 'View' (10006) {
     root = ByName { "RWindow", RWindow {
-        location = {100, 160}, size = {220, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        location = {100, 160}, size = {250, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
         subviews = {
-            ByName { "RTextListView", RTextListView {
-                identifier = 'LIST', location = {16, 16}, size = {150, 268}, rows = 0,
+            ByName { "RStaticText", RStaticText {
+                location = {10, 16}, size = {18, 268}, textList = 10005, textIndex = 5
+            } },
+            ByName { "TWSListView", TWSListView {
+                identifier = 'LIST', location = {32, 16}, size = {170, 268}, rows = 0,
                 columns = 1, rowHeight = 16, columnWidth = 268
+            } },
+            ByName { "RButton", RButton {
+                identifier = 'cncl', location = {214, 114}, size = {24, 80},
+                titleList = 10005, titleIndex = 2
+            } },
+            ByName { "RButton", RButton {
+                identifier = 'ok  ', location = {214, 204}, size = {24, 80},
+                titleList = 10005, titleIndex = 4
             } },
         }
     } },

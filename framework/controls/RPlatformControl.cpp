@@ -169,8 +169,7 @@ void RPlatformControl::SetNativeText(const RString& text, bool redraw) {
     NativeControlUpdate update(this, redraw);
     RString255 current;
     native_->GetTitle(&current);
-    if (current.GetByteLength() != text.GetByteLength() || current.Find(text, 0) != 0)
-        native_->SetTitle(text);
+    if (!StringsEqual(current, text)) native_->SetTitle(text);
 }
 
 void RPlatformControl::UpdateNativeBounds() {

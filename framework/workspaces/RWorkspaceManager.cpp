@@ -11,6 +11,7 @@
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
 #include "framework/workspaces/WorkspaceNames.h"
+#include "framework/workspaces/WorkspaceViewDialogs.h"
 #include "platform/toolbox/ScreenGeometry.h"
 
 namespace {
@@ -58,6 +59,10 @@ bool TWSSaveDlgBehavior::AllowsEnd(uint32_t item, const RString& name) {
 }
 
 RWorkspaceManager::RWorkspaceManager(int16_t menuID) : menuID_(menuID) {}
+
+WorkspaceDialogs& RWorkspaceManager::Dialogs() {
+    return dialogs_ != nullptr ? *dialogs_ : GetWorkspaceViewDialogs();
+}
 
 RWorkspaceManager::~RWorkspaceManager() {
     userList_.DisposeAll(FreeWorkspace);
@@ -189,7 +194,7 @@ void RWorkspaceManager::SaveCurrentArrangement() {
     RString15 number;
     number.SetLong(WorkspaceNames::HighestNumberAfter(*current_, base) + 1);
     name.Append(number);
-    const uint32_t item = FailIfNull(dialogs_)->RunSaveDialog(name);
+    const uint32_t item = Dialogs().RunSaveDialog(name);
     if (item != WorkspaceDialogs::kOKItem || !TWSSaveDlgBehavior::AllowsEnd(item, name)) return;
     RString31 chosen(name);
     WorkspaceNames::ProtectMenuText(chosen);
@@ -199,7 +204,7 @@ void RWorkspaceManager::SaveCurrentArrangement() {
 
 void RWorkspaceManager::ManageWorkspaces() {
     int32_t row = 0;
-    const uint32_t item = FailIfNull(dialogs_)->RunManageDialog(*current_, &row);
+    const uint32_t item = Dialogs().RunManageDialog(*current_, &row);
     RWorkspaceDock* workspace = WorkspaceAt(*current_, row);
     if (item != WorkspaceDialogs::kOKItem || workspace == nullptr) return;
     current_->Remove(workspace);

@@ -59,6 +59,7 @@ public:
     RWorkspaceDock* FindBuiltIn(const char* name) const;
     bool CapturesOnWrite() const { return captureOnWrite_; }
     int16_t GetMenuID() const { return menuID_; }
+    // The dialogs of the Save and Manage commands; the template dialogs unless set.
     void SetDialogs(WorkspaceDialogs* dialogs) { dialogs_ = dialogs; }
     // Takes the first workspace of the user list out of the manager.
     RWorkspaceDock* TakeFirst();
@@ -68,6 +69,7 @@ private:
     void WithBuiltInList(Body&& body);
     void SetDefaultDocument(RWorkspaceDock* workspace);
     void RemoveBuiltIn(const char* name);
+    WorkspaceDialogs& Dialogs();
 
     PointerList userList_;
     PointerList builtInList_;

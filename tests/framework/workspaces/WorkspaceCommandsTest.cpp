@@ -145,11 +145,6 @@ TEST_F(WorkspaceCommandsTest, TheManageDialogFreesTheSelectedWorkspace) {
     }
     EXPECT_EQ(dialogs.shownRows, 2);
     EXPECT_EQ(LastName(), "C");
-
-    manager.SetDialogs(nullptr);
-    std::optional<CaughtFailure> failure = CatchFailure([&] { manager.ManageWorkspaces(); });
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->code, kFailNullObject);
 }
 
 TEST_F(WorkspaceCommandsTest, MenuItemsApplyTheirWorkspace) {
