@@ -10,10 +10,10 @@
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/CoThreads.h"
-#include "framework/dialogs/Alerts.h"
 #include "images/ImageMemoryManager.h"
 #include "images/ImagePools.h"
 #include "images/TileCache.h"
+#include "images/app/ImageAlerts.h"
 #include "images/app/ImageLayerMakers.h"
 #include "images/movies/MovieReference.h"
 #include "images/movies/MovieWriter.h"
@@ -148,8 +148,8 @@ void TImageApplication::InitApplication(uint32_t mainFileType, uint32_t signatur
 void TImageApplication::OpenStatusBar() {
     RString255 folder;
     GetScratchFolderPath(folder);
-    tileCache_ = new TileCache(memoryManager_, folder.GetBuffer(), kFewestTiles, kMostTiles,
-                               kTileBytes);
+    tileCache_ =
+        new TileCache(memoryManager_, folder.GetBuffer(), kFewestTiles, kMostTiles, kTileBytes);
     if (!IsFolder(preferences_.plugInPath)) GetBuiltInPlugInFolder(preferences_.plugInPath);
     ScanPlugIns(preferences_.plugInPath);
     RApplication::OpenStatusBar();
@@ -183,21 +183,23 @@ void TImageApplication::ScanPlugIns(const RString& path) {
     builtInUpper.ToUpper();
     RString255 given(path);
     given.ToUpper();
-    const bool givenHoldsBuiltIn =
-        given.GetByteLength() > 0 && builtInUpper.Find(given, 1) != 0;
+    const bool givenHoldsBuiltIn = given.GetByteLength() > 0 && builtInUpper.Find(given, 1) != 0;
+    // The built-in folder named in other letters is scanned under its own spelling.
+    const RString255 scanned(StringsEqual(given, builtInUpper) ? builtIn : path);
     lastFilter_ = nullptr;  // it was a record of the old filter list
     struct Kind {
         PointerList* list;
         uint32_t code;
     };
-    for (const Kind& kind : {Kind{&acquirePlugIns_, kAcquireKind}, Kind{&exportPlugIns_, kExportKind},
-                             Kind{&filterPlugIns_, kFilterKind}, Kind{&formatPlugIns_, kFormatKind}}) {
+    for (const Kind& kind :
+         {Kind{&acquirePlugIns_, kAcquireKind}, Kind{&exportPlugIns_, kExportKind},
+          Kind{&filterPlugIns_, kFilterKind}, Kind{&formatPlugIns_, kFormatKind}}) {
         DisposePlugInRecords(*kind.list);
         if (!givenHoldsBuiltIn) ScanPlugInFolder(*kind.list, builtIn.GetBuffer(), kind.code);
-        ScanPlugInFolder(*kind.list, path.GetBuffer(), kind.code);
+        ScanPlugInFolder(*kind.list, scanned.GetBuffer(), kind.code);
     }
     if (formatPlugIns_.Count() == 0) {
-        ShowAlert(kNoFormatPlugInAlert);
+        AskAlert(kNoFormatPlugInAlert);
         RaiseSilentFailure();
     }
     RebuildMovieLists();

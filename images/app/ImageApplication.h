@@ -95,6 +95,9 @@ public:
     void BuildPlugInMenus(RMenuBar& bar);
     void BuildFlatPlugInMenus();
     void EnableFilterCommands(bool enable);
+    // What the derived application sets before start-up: 33, or 45 with the UI settings'
+    // second menu layout.
+    static int16_t PlugInMenuIDForLayout();
     int16_t GetPlugInMenuID() const { return plugInMenuID_; }
     void SetPlugInMenuID(int16_t menuID) { plugInMenuID_ = menuID; }
     int16_t GetPlugInMenuBaseCount() const { return plugInMenuBaseCount_; }

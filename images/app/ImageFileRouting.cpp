@@ -154,7 +154,8 @@ void TImageApplication::AddImageFileTypes(int32_t kind, PointerList* list) const
 void TImageApplication::AddFileTypesOfFormats(int32_t kind, PointerList* list) const {
     for (int32_t i = 1; i <= formatPlugIns_.Count(); ++i) {
         const PlugInRecord* format = RecordAt(formatPlugIns_, i);
-        const bool offered = kind == 0 || (OpensFiles(kind) ? format->CanRead() : format->CanWrite());
+        const bool offered =
+            kind == 0 || (OpensFiles(kind) ? format->CanRead() : format->CanWrite());
         if (!offered) continue;
         auto record = std::make_unique<FileTypeRecord>();
         format->FillFileTypeRecord(*record, !OpensFiles(kind));

@@ -14,9 +14,9 @@
 #include "framework/dialogitems/RCheckBox.h"
 #include "framework/dialogitems/RRadio.h"
 #include "framework/dialogitems/RStaticText.h"
-#include "framework/dialogs/Alerts.h"
 #include "framework/views/ViewServer.h"
 #include "framework/windows/RWindow.h"
+#include "images/app/ImageAlerts.h"
 #include "images/app/ImageApplication.h"
 #include "platform/dialogs/WinFolderChooser.h"
 #include "platform/files/Win32Volumes.h"
@@ -240,7 +240,7 @@ void TImageApplication::EditPreferences() {
 
     uint32_t item = RunDialog(*tree.window);
     while (item == kOkItem && !naming && TitlesEmpty(root) &&
-           ShowAlert(kEmptyTitlesAlert) != kAcceptEmptyTitles)
+           AskAlert(kEmptyTitlesAlert) != kAcceptEmptyTitles)
         item = RunDialog(*tree.window);
     if (item != kOkItem) return;
 
@@ -250,7 +250,7 @@ void TImageApplication::EditPreferences() {
     if (naming) {
         preferences_.prefix.AssignNulTerminated("");
         preferences_.suffix.AssignNulTerminated("");
-    } else if (!TitlesEmpty(root) || ShowAlert(kEmptyTitlesAlert) == kAcceptEmptyTitles) {
+    } else if (!TitlesEmpty(root) || AskAlert(kEmptyTitlesAlert) == kAcceptEmptyTitles) {
         preferences_.prefix.Assign(TextOf(root, "PRFX"));
         preferences_.suffix.Assign(TextOf(root, "SFFX"));
     }

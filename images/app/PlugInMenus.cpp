@@ -5,8 +5,9 @@
 #include "foundation/menus/RMenuBar.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/RThreadScheduler.h"
-#include "framework/dialogs/Alerts.h"
+#include "foundation/utilities/UISettings.h"
 #include "framework/documents/RDocument.h"
+#include "images/app/ImageAlerts.h"
 #include "images/app/ImageApplication.h"
 #include "images/app/ImageLayerMakers.h"
 #include "images/plugins/PlugInRecord.h"
@@ -74,6 +75,10 @@ bool AnyBusy(const std::vector<TBusyDocument*>& documents) {
 }
 
 }  // namespace
+
+int16_t TImageApplication::PlugInMenuIDForLayout() {
+    return (GetUISettings().layoutBits & 2) != 0 ? kSecondLayoutPlugInMenuID : kPlugInMenuID;
+}
 
 void TImageApplication::ClearPlugInMenuItems() {
     if (!plugInMenuBaseTaken_) {
@@ -187,7 +192,7 @@ bool TImageApplication::DoMenuCommand(int32_t number) {
 bool TImageApplication::QuitWaitsForDocuments() {
     const std::vector<TBusyDocument*> documents = WorkingDocuments(documents_, false);
     if (!AnyBusy(documents)) return true;
-    if (ShowAlert(kBusyQuitAlert) == kKeepRunning) return false;
+    if (AskAlert(kBusyQuitAlert) == kKeepRunning) return false;
     for (TBusyDocument* document : documents) document->RequestCancel();
     for (;;) {
         RThreadScheduler* scheduler = GetThreadScheduler();

@@ -1,5 +1,3 @@
-#include "images/movies/DataBlock.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
+#include "images/movies/DataBlock.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/support/images/StreamableText.h"
 

@@ -1,5 +1,3 @@
-#include "images/movies/MovieReference.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "framework/dialogitems/RStaticText.h"
+#include "images/movies/MovieReference.h"
 #include "images/movies/MovieWriter.h"
 #include "platform/files/Win32FileSpec.h"
 #include "tests/support/images/ImageTestSupport.h"
@@ -123,10 +122,16 @@ TEST_F(MovieReferenceTest, DepthNamesFollowThePowerOfTwoThatHoldsTheDepth) {
     const struct {
         int16_t depth;
         const char* name;
-    } cases[] = {{0, "Black and white"}, {1, "Black and white"}, {2, "4 greys"},
-                 {3, "16 colours"},      {4, "16 colours"},      {8, "256 colours"},
-                 {9, "Thousands of colours"}, {16, "Thousands of colours"},
-                 {24, "Millions of colours"}, {32, "Millions of colours"}};
+    } cases[] = {{0, "Black and white"},
+                 {1, "Black and white"},
+                 {2, "4 greys"},
+                 {3, "16 colours"},
+                 {4, "16 colours"},
+                 {8, "256 colours"},
+                 {9, "Thousands of colours"},
+                 {16, "Thousands of colours"},
+                 {24, "Millions of colours"},
+                 {32, "Millions of colours"}};
     std::unique_ptr<RView> tree = InfoTree();
     for (const auto& c : cases) {
         movie_.SetDepth(c.depth);
