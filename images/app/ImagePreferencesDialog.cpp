@@ -77,6 +77,7 @@ struct DialogTree {
         if (window == nullptr) RaiseFailure(kFailNullObject, 0);
     }
     ~DialogTree() {
+        if (window == nullptr) return;
         window->Close();
         delete window;
     }
@@ -196,6 +197,7 @@ void TImageApplication::ReadPreferences(RStream& stream) {
 void TImageApplication::ApplyDefaultFrame() {
     RApplication::ApplyDefaultFrame();
     DialogTree tree;
+    if (tree.window == nullptr) return;
     RView& root = *tree.window;
     const bool dithering = IsOn(root, "DITH");
     const bool adaptivePalette = IsOn(root, "ADPL");
@@ -216,6 +218,7 @@ void TImageApplication::ApplyDefaultFrame() {
 void TImageApplication::EditPreferences() {
     const bool naming = UsesExtensionNaming();
     DialogTree tree;
+    if (tree.window == nullptr) return;
     RView& root = *tree.window;
     if (!naming) {
         RequireView<RStaticText>(root, "PRFX");

@@ -19,6 +19,7 @@
 #include "foundation/utilities/UISettings.h"
 #include "images/app/ImageApplication.h"
 #include "images/app/ImageLayerMakers.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/shell/RPlatformShell.h"
@@ -102,6 +103,9 @@ protected:
         SetRegisteredFileTypes(nullptr);
         ::mkdir(Path("program").c_str(), 0700);
         ::mkdir(Path("program/Plug-ins").c_str(), 0700);
+        // The dialog's controls get native windows of classes registered afresh.
+        UnregisterControlClasses();
+        RegisterControlClasses();
         InitMenus();
         RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 128, 0);
         AddPlugInMenu();
@@ -111,6 +115,7 @@ protected:
         FreeFileTypeList(GetRegisteredFileTypes());
         SetRegisteredFileTypes(nullptr);
         FreeMenus();
+        UnregisterControlClasses();
         ResetImageLayerMakers();
         InitUISettings();
         GetFoundationHooks() = savedHooks_;
