@@ -187,6 +187,8 @@ void TImageApplication::ScanPlugIns(const RString& path) {
     // The built-in folder named in other letters is scanned under its own spelling.
     const RString255 scanned(StringsEqual(given, builtInUpper) ? builtIn : path);
     lastFilter_ = nullptr;  // it was a record of the old filter list
+    // Image-sequence prototypes hold format records: they go before the records do.
+    DisposeMovieLists();
     struct Kind {
         PointerList* list;
         uint32_t code;
