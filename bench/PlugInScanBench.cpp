@@ -1,5 +1,5 @@
-// The start-up scan of a plug-ins folder of 200 stand-in plug-in files (every kind in turn,
-// as the image application scans), beside a plain walk of the folder that opens and reads
+// The start-up scan of a plug-ins folder of 200 stand-in plug-in files (every kind in one
+// walk, as the image application scans), beside a plain walk of the folder that opens and reads
 // each file whole.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +16,8 @@
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
 #include "images/plugins/PlugInScan.h"
 #include "platform/PlatformHooks.h"
 
@@ -48,16 +50,27 @@ std::string Win32Path(const std::string& posix) {
 
 void BM_StartUpPlugInScan(benchmark::State& state) {
     InstallPlatformHooks();
-    SetRegisteredFileTypes(nullptr);
+    // No file type of a plug-in kind is registered: every file of the folder is offered.
+    static PointerList noTypes;
+    SetRegisteredFileTypes(&noTypes);
+    // The scan's status texts come from the program's data file.
+    static RResourceFile* data = OpenResourceFile(VELMORA_DATA_FILE);
+    SetCurrentResourceFile(data);
     const std::string folder = Win32Path(PlugInsFolder());
-    CatchFrame frame;
     for (auto _ : state) {
         int64_t found = 0;
-        for (uint32_t kind : kKinds) {
-            PointerList list;
-            ScanPlugInFolder(list, folder.c_str(), kind);
-            found += list.Count();
-            DisposePlugInRecords(list);
+        std::optional<CaughtFailure> failure = CatchFailure([&] {
+            PointerList acquire, exporting, filters, formats;
+            PointerList* lists[] = {&acquire, &exporting, &filters, &formats};
+            ScanPlugInFolderForKinds(lists, kKinds, 4, folder.c_str());
+            for (PointerList* list : lists) {
+                found += list->Count();
+                DisposePlugInRecords(*list);
+            }
+        });
+        if (failure) {
+            state.SkipWithError(("the scan failed with " + std::to_string(failure->code)).c_str());
+            break;
         }
         if (found != kFiles) state.SkipWithError("the scan missed plug-ins");
         benchmark::DoNotOptimize(found);

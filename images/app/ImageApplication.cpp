@@ -189,17 +189,11 @@ void TImageApplication::ScanPlugIns(const RString& path) {
     lastFilter_ = nullptr;  // it was a record of the old filter list
     // Image-sequence prototypes hold format records: they go before the records do.
     DisposeMovieLists();
-    struct Kind {
-        PointerList* list;
-        uint32_t code;
-    };
-    for (const Kind& kind :
-         {Kind{&acquirePlugIns_, kAcquireKind}, Kind{&exportPlugIns_, kExportKind},
-          Kind{&filterPlugIns_, kFilterKind}, Kind{&formatPlugIns_, kFormatKind}}) {
-        DisposePlugInRecords(*kind.list);
-        if (!givenHoldsBuiltIn) ScanPlugInFolder(*kind.list, builtIn.GetBuffer(), kind.code);
-        ScanPlugInFolder(*kind.list, scanned.GetBuffer(), kind.code);
-    }
+    PointerList* lists[] = {&acquirePlugIns_, &exportPlugIns_, &filterPlugIns_, &formatPlugIns_};
+    static constexpr uint32_t kKinds[] = {kAcquireKind, kExportKind, kFilterKind, kFormatKind};
+    for (PointerList* list : lists) DisposePlugInRecords(*list);
+    if (!givenHoldsBuiltIn) ScanPlugInFolderForKinds(lists, kKinds, 4, builtIn.GetBuffer());
+    ScanPlugInFolderForKinds(lists, kKinds, 4, scanned.GetBuffer());
     if (formatPlugIns_.Count() == 0) {
         AskAlert(kNoFormatPlugInAlert);
         RaiseSilentFailure();
