@@ -127,10 +127,17 @@ TEST_F(ImageApplicationStartup, PlugInMemoryHalvesDownToNothingUnderTheBudget) {
         SetPageFileBudget(GlobalBlockBytes() + ImageMemoryManager::kReserve + c.spare);
         EXPECT_EQ(application.GetPlugInMemoryAllowance(), c.allowance) << c.spare;
     }
+    // Room is made by paging tiles of the application's cache out.
     SetPageFileBudget(kRoomyBudget);
+    auto* image = new TTiledImage;  // the cache deletes it
+    image->SetupTileGrid(application.GetTileCache(), 64 * 24, 64, 64, 64, 0, 32, 1);
+    for (int32_t column = 0; column < 24; ++column) WritePattern(*image->GetTile(column, 0), 7);
+    SetPageFileBudget(GlobalBlockBytes() + ImageMemoryManager::kReserve);
     int64_t freed = 0;
-    EXPECT_TRUE(application.MakeRoomFor(0x1000, &freed));
-    EXPECT_EQ(freed, 0);
+    EXPECT_TRUE(application.MakeRoomFor(0x8000, &freed));
+    EXPECT_GE(freed, 0x8000);
+    EXPECT_FALSE(application.MakeRoomFor(int64_t{1} << 40, nullptr));
+    SetPageFileBudget(kRoomyBudget);
 }
 
 class PlugInMenus : public ImageApplicationTest {
