@@ -20,7 +20,6 @@ namespace {
 using image_app_test::ImageApplicationTest;
 using Texts = std::vector<std::string>;
 
-
 std::string PathOf(const PointerList& list, int32_t i) {
     return static_cast<PlugInRecord*>(list.At(i))->GetPath().GetBuffer();
 }
