@@ -6,6 +6,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
+#include "foundation/threads/CoThreads.h"
 #include "framework/documents/RDocument.h"
 #include "images/app/ImageApplication.h"
 #include "images/app/ImageLayerMakers.h"
@@ -246,6 +247,37 @@ TEST_F(ImageFileRouting, QuitAsksWhileDocumentsWorkAndAnswer2KeepsTheProgramRunn
     delete idle;
     delete working;
     delete other;
+}
+
+// A movie operation that ends after a few turns of the cooperative scheduler.
+struct MovieWork {
+    TestDocument* document;
+    int32_t turns;
+};
+
+void RunMovieWork(int32_t, void* argument) {
+    auto* work = static_cast<MovieWork*>(argument);
+    while (work->document->busy) {
+        if (--work->turns == 0) work->document->busy = false;
+        YieldCoThreads(0);
+    }
+}
+
+TEST_F(ImageFileRouting, AQuitThatGoesOnWaitsForMovieWorkToStop) {
+    TImageApplication& application = Start();
+    InitCoThreads();
+    auto* movie = new TestDocument;
+    movie->signature = FourCharCode("MOVD");
+    movie->busy = true;
+    MovieWork work{movie, 5};
+    CreateCoThread("movie", nullptr, 0, RunMovieWork, &work, nullptr, 0);
+    answers_ = {1};
+    EXPECT_TRUE(application.DoMenuCommand(36));
+    EXPECT_EQ(movie->cancels, 1);
+    EXPECT_FALSE(movie->busy);
+    EXPECT_EQ(work.turns, 0);
+    ShutdownCoThreads();
+    delete movie;
 }
 
 }  // namespace
