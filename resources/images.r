@@ -3,9 +3,18 @@
 
 include "types.r";
 
-// Item 1: how the names of scratch files begin; a number follows.
-resource 'STR#' (6500, "Scratch files") {
+// Item 1: how the names of scratch files begin; a number follows. Item 7: the category
+// of filters that name none. Item 9: the name of the plug-ins folder beside the program.
+resource 'STR#' (6500, "Image texts") {
     /* 1 */ "VelmoraScratch",
+    /* 2 */ "",
+    /* 3 */ "",
+    /* 4 */ "",
+    /* 5 */ "",
+    /* 6 */ "",
+    /* 7 */ "Other",
+    /* 8 */ "",
+    /* 9 */ "Plug-ins",
 }
 
 // Black and white: paper first, ink last.

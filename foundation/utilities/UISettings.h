@@ -53,6 +53,11 @@ struct UISettings {
     uint8_t showHelp = 0;
     // The running platform's four-character code; 0 until the platform fills it.
     uint32_t platformCode = 0;
+    // Set by the platform whose file types come from name extensions.
+    uint8_t extensionNaming = 0;
+    // Bit 0 clear: the open request 20 offers the image module's file types. Bit 1: the
+    // plug-in menu is 45 instead of 33.
+    uint8_t layoutBits = 0;
 };
 
 UISettings& GetUISettings();

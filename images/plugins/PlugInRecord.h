@@ -35,6 +35,9 @@ public:
     PlugInData* GetPrivateData() { return &privateData_; }
     const std::vector<uint8_t>& GetPIMI() const { return pimi_; }
     bool HasProgramMarker() const { return marker_; }
+    // The command of the filter's menu item; 0 while it has none.
+    int32_t GetMenuCommand() const { return menuCommand_; }
+    void SetMenuCommand(int32_t command) { menuCommand_ = command; }
 
     PlugInHandle GetSavedHandle() const { return savedHandle_; }
     void SetSavedHandle(PlugInHandle handle);
@@ -76,6 +79,7 @@ private:
     PlugInHandle savedHandle_ = nullptr;
     bool ownsSavedHandle_ = false;
     bool marker_;
+    int32_t menuCommand_ = 0;
 };
 
 // The entry point name of entry N: "ENTRYPOINT1" with the digit N ('0' + N) last.

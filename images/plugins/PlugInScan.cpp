@@ -3,11 +3,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/ComponentHooks.h"
 #include "components/ExtensionFileCheck.h"
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/files/RFolderIterator.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -45,11 +47,18 @@ std::string NameOf(const ResourceBytes& bytes) {
     return std::string(text, end != nullptr ? static_cast<const char*>(end) - text : room);
 }
 
-struct FileScan {
+// What one kind of entry goes to.
+struct KindScan {
     PointerList& list;
     uint32_t kind;
     std::string nameType;
+};
+
+struct FileScan {
+    std::vector<KindScan> kinds;
     std::string statusPrefix;
+    // The folder iterator's type: the kind when there is one, else every file.
+    uint32_t IteratorType() const { return kinds.size() == 1 ? kinds[0].kind : kAnyFileType; }
 };
 
 std::string NameType(uint32_t kind) {
@@ -58,13 +67,13 @@ std::string NameType(uint32_t kind) {
     return std::string("_") + code;
 }
 
-void AddEntry(const FileScan& scan, const char* path, int16_t entry, const ResourceBytes& pimi,
-              const std::string& name, bool marker) {
+void AddEntry(const FileScan& scan, const KindScan& kind, const char* path, int16_t entry,
+              const ResourceBytes& pimi, const std::string& name, bool marker) {
     if (name.size() > static_cast<size_t>(kPlugInNameLimit)) return;
     PlugInRecord* record = nullptr;
     // A category over 31 characters is refused by the record: the entry is skipped.
     std::optional<CaughtFailure> failure = CatchFailure([&] {
-        record = new PlugInRecord(path, name.c_str(), "", scan.kind, entry, pimi.data, pimi.size,
+        record = new PlugInRecord(path, name.c_str(), "", kind.kind, entry, pimi.data, pimi.size,
                                   marker);
     });
     if (failure) {
@@ -73,22 +82,25 @@ void AddEntry(const FileScan& scan, const char* path, int16_t entry, const Resou
     }
     if (auto show = GetComponentHooks().showStartupStatus)
         show(kStatusItem, (scan.statusPrefix + name).c_str());
-    if (scan.list.Count() == scan.list.Capacity())
-        scan.list.Reserve(scan.list.Capacity() + scan.list.Capacity() / 16 + 10);
-    scan.list.Append(record);
+    PointerList& list = kind.list;
+    if (list.Count() == list.Capacity()) list.Reserve(list.Capacity() + list.Capacity() / 16 + 10);
+    list.Append(record);
 }
 
 void ScanPlugInFile(const FileScan& scan, const char* path) {
     HMODULE library = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (library == nullptr) return;
     std::optional<CaughtFailure> failure = CatchFailure([&] {
-        for (int16_t entry = 1; entry > 0; ++entry) {
-            ResourceBytes pimi = FindBytes(library, "PIMI", entry);
-            if (!pimi) break;
-            ResourceBytes name = FindBytes(library, scan.nameType.c_str(), entry);
-            if (!name) continue;
-            bool marker = static_cast<bool>(FindBytes(library, kMarkerType, entry));
-            AddEntry(scan, path, entry, pimi, NameOf(name), marker);
+        // The file is read once for every kind asked, each kind's entries in entry order.
+        for (const KindScan& kind : scan.kinds) {
+            for (int16_t entry = 1; entry > 0; ++entry) {
+                ResourceBytes pimi = FindBytes(library, "PIMI", entry);
+                if (!pimi) break;
+                ResourceBytes name = FindBytes(library, kind.nameType.c_str(), entry);
+                if (!name) continue;
+                bool marker = static_cast<bool>(FindBytes(library, kMarkerType, entry));
+                AddEntry(scan, kind, path, entry, pimi, NameOf(name), marker);
+            }
         }
     });
     FreeLibrary(library);
@@ -97,7 +109,8 @@ void ScanPlugInFile(const FileScan& scan, const char* path) {
 
 void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
     if (!IsTrustedFolderUnder(root, folderPath)) return;
-    std::unique_ptr<RFolderIterator> iterator(FailIfNull(NewFolderIterator(folderPath, scan.kind)));
+    std::unique_ptr<RFolderIterator> iterator(
+        FailIfNull(NewFolderIterator(folderPath, scan.IteratorType())));
     std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
     for (iterator->First(*file); iterator->HasMore(); iterator->Next(*file)) {
         RString255 path;
@@ -112,15 +125,23 @@ void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
 }  // namespace
 
 void ScanPlugInFolder(PointerList& list, const char* folderPath, uint32_t kind) {
+    PointerList* lists[] = {&list};
+    ScanPlugInFolderForKinds(lists, &kind, 1, folderPath);
+}
+
+void ScanPlugInFolderForKinds(PointerList* const* lists, const uint32_t* kinds, int32_t count,
+                              const char* folderPath) {
     RString255 prefix;
     ReadResourceString(prefix, kStartupTexts, kPlugInStatusText);
-    FileScan scan{list, kind, NameType(kind), prefix.GetBuffer()};
+    FileScan scan{{}, prefix.GetBuffer()};
+    for (int32_t i = 0; i < count; ++i)
+        scan.kinds.push_back(KindScan{*lists[i], kinds[i], NameType(kinds[i])});
     ScanTree(scan, folderPath, folderPath);
 }
 
 void ReadPlugInEntries(PointerList& list, const char* path, uint32_t kind,
                        const char* statusPrefix) {
-    ScanPlugInFile(FileScan{list, kind, NameType(kind), statusPrefix}, path);
+    ScanPlugInFile(FileScan{{KindScan{list, kind, NameType(kind)}}, statusPrefix}, path);
 }
 
 void DisposePlugInRecords(PointerList& list) {

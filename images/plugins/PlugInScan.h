@@ -11,6 +11,10 @@ class PlugInRecord;
 // tree (the extensions' file checks, with this folder as the root). An entry whose name
 // or category is longer than 31 characters is skipped.
 void ScanPlugInFolder(PointerList& list, const char* folderPath, uint32_t kind);
+// The same for several kinds in one walk, each file read once: lists[i] receives the
+// entries of kinds[i].
+void ScanPlugInFolderForKinds(PointerList* const* lists, const uint32_t* kinds, int32_t count,
+                              const char* folderPath);
 
 // The scan of one file that has passed the checks: its entries of the kind, each shown
 // with the status prefix before its name.

@@ -67,5 +67,6 @@ bool RWinPlatformShell::FillUISettings(UISettings& settings) {
     settings.flag10 = modern ? 1 : 0;
     settings.showHelp = 1;
     settings.platformCode = kWin32PlatformCode;
+    settings.extensionNaming = 1;
     return modern;
 }

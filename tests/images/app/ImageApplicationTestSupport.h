@@ -1,0 +1,178 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/events/RCommand.h"
+#include "foundation/files/FileTypes.h"
+#include "foundation/hooks/FoundationHooks.h"
+#include "foundation/menus/MenuCommands.h"
+#include "foundation/menus/MenuSet.h"
+#include "foundation/menus/RCommandMenuBar.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceStream.h"
+#include "foundation/utilities/UISettings.h"
+#include "images/app/ImageApplication.h"
+#include "images/app/ImageLayerMakers.h"
+#include "platform/controls/ControlWindows.h"
+#include "platform/files/PlatformFiles.h"
+#include "platform/files/Win32FileSpec.h"
+#include "platform/shell/RPlatformShell.h"
+#include "tests/support/images/ImageTestSupport.h"
+
+namespace image_app_test {
+
+// A shell whose program file lies in the test's folder, with no frame window.
+class ProgramShell final : public RPlatformShell {
+public:
+    explicit ProgramShell(const std::string& programPath) : RPlatformShell(nullptr) {
+        program_.SetPath(programPath.c_str(), false);
+    }
+    RFileSpec* GetProgramFile() override { return &program_; }
+    void SetFrameRect(const ShortRect& rect, bool) override { frame_ = rect; }
+    void GetFrameRect(ShortRect& rect) override { rect = frame_; }
+    RNativeWindowOwner* GetFrontWindow() override { return nullptr; }
+    RNativeWindowOwner* GetTopWindow() override { return nullptr; }
+
+private:
+    RWinFileSpec program_;
+    ShortRect frame_{};
+};
+
+// The image application as the program's would derive it, without a frame window.
+class TestImageApplication final : public TImageApplication {
+public:
+    explicit TestImageApplication(const std::string& programPath)
+        : TImageApplication(new ProgramShell(programPath)) {
+        SetPlugInMenuID(PlugInMenuIDForLayout());
+    }
+    ~TestImageApplication() override {
+        RPlatformShell* shell = GetShell();
+        EndImageModule();
+        for (RCommandBase* command : queued) delete command;
+        SetApplication(nullptr);
+        delete shell;
+    }
+    // Queued items are kept for the test to run or look at.
+    void QueueCommand(RCommandBase* command) override { queued.push_back(command); }
+    void GetFrameRect(ShortRect* rect) override { *rect = frame_; }
+    void SetFrameRect(const ShortRect& rect, bool) override { frame_ = rect; }
+    int16_t GetFrameShowState() override { return 1; }
+    void SetFrameShowState(int16_t) override {}
+    RWindow* GetFrontWindow() override { return nullptr; }
+    bool IsInForeground() override { return true; }
+
+    using TImageApplication::documents_;
+    std::vector<RCommandBase*> queued;
+
+private:
+    ShortRect frame_{10, 10, 400, 300};
+};
+
+// The program's folder with a plug-ins folder in it, the program's data file, menus kept
+// in memory (the main bar with the plug-in menu 33 and the bar 128 of the program) and
+// alerts noted and answered from a script (1 when it runs out).
+class ImageApplicationTest : public test_support::ImageTest {
+protected:
+    void SetUp() override {
+        ImageTest::SetUp();
+        savedHooks_ = GetFoundationHooks();
+        GetFoundationHooks().files.newFileSpec = [] {
+            return static_cast<RFileSpec*>(new RWinFileSpec);
+        };
+        GetFoundationHooks().files.openablePath = PlatformOpenablePath;
+        GetFoundationHooks().menus.newMenuBar = [](bool main) {
+            return static_cast<RMenuBar*>(new RCommandMenuBar(main));
+        };
+        GetFoundationHooks().alerts.showAlertWithParams =
+            [](int16_t alert, std::string_view, std::string_view, std::string_view, bool) {
+                alerts_.push_back(alert);
+                if (answers_.empty()) return int16_t{1};
+                const int16_t answer = answers_.front();
+                answers_.pop_front();
+                return answer;
+            };
+        alerts_.clear();
+        answers_.clear();
+        ResetImageLayerMakers();
+        SetRegisteredFileTypes(nullptr);
+        ::mkdir(Path("program").c_str(), 0700);
+        ::mkdir(Path("program/Plug-ins").c_str(), 0700);
+        // The dialog's controls get native windows of classes registered afresh.
+        UnregisterControlClasses();
+        RegisterControlClasses();
+        InitMenus();
+        RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 128, 0);
+        AddPlugInMenu();
+    }
+    void TearDown() override {
+        application_.reset();
+        FreeFileTypeList(GetRegisteredFileTypes());
+        SetRegisteredFileTypes(nullptr);
+        FreeMenus();
+        UnregisterControlClasses();
+        ResetImageLayerMakers();
+        InitUISettings();
+        GetFoundationHooks() = savedHooks_;
+        ImageTest::TearDown();
+    }
+
+    // The plug-in menu after the bar's three menus.
+    static void AddPlugInMenu() {
+        RResourceHandle* resource = GetResource(kCommandMenuType, 33);
+        ASSERT_NE(resource, nullptr);
+        std::unique_ptr<RResourceStream> stream(NewResourceStream(resource));
+        GetMainMenuBar()->AddMenuFromStream(*stream, 3, false);
+    }
+
+    // Copies a built plug-in file into a folder of the test's folder.
+    void Install(const char* library, const std::string& folder) {
+        std::filesystem::create_directories(Path(folder));
+        std::filesystem::copy_file(std::string(VELMORA_PLUGINS_DIR) + "/" + library,
+                                   Path(folder + "/" + library));
+    }
+    void InstallBuiltIn(const char* library) { Install(library, "program/Plug-ins"); }
+
+    TestImageApplication& MakeApplication() {
+        application_ = std::make_unique<TestImageApplication>(Win("program/velmora.exe"));
+        return *application_;
+    }
+    // Start-up as the framework runs it, the preferences left at their defaults.
+    TestImageApplication& StartApplication() {
+        TestImageApplication& application = MakeApplication();
+        application.InitApplication(FourCharCode("TEXT"), FourCharCode("KVRE"));
+        application.ApplyDefaultFrame();
+        application.OpenStatusBar();
+        return application;
+    }
+
+    static RCommandMenu* Menu(int16_t menuID) {
+        return const_cast<RCommandMenu*>(
+            static_cast<RCommandMenuBar*>(GetMainMenuBar())->FindMenu(menuID));
+    }
+    // The menu's item texts in order, "-" for separators, submenus in brackets.
+    static std::vector<std::string> Items(int16_t menuID) {
+        std::vector<std::string> items;
+        const RCommandMenu* menu = Menu(menuID);
+        if (menu == nullptr) return items;
+        for (int32_t i = 1; i <= menu->CountItems(); ++i) {
+            const RCommandMenuItem* item = menu->ItemAt(i);
+            std::string text = item->separator ? "-" : item->text.GetBuffer();
+            if (item->subMenuID != -1) text = "[" + text + "]";
+            items.push_back(text);
+        }
+        return items;
+    }
+
+    std::unique_ptr<TestImageApplication> application_;
+    FoundationHooks savedHooks_{};
+    static inline std::vector<int16_t> alerts_;
+    static inline std::deque<int16_t> answers_;
+};
+
+}  // namespace image_app_test
