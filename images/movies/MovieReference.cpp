@@ -13,7 +13,7 @@ namespace {
 
 uint32_t gNextInstanceNumber = 0;
 
-// A file specification of the path, freed with the pointer.
+// A file spec of the path, freed with the pointer.
 std::unique_ptr<RFileSpec> FileSpecOf(const RString& path) {
     std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
     file->SetPath(path.GetBuffer(), false);
