@@ -64,9 +64,26 @@ bool IsTrustedLibrary(const std::string& path) {
 }
 
 bool IsTrustedFolderUnder(const std::string& rootPath, const std::string& path) {
+    return !ResolveTrustedFolderUnder(rootPath, path).empty();
+}
+
+std::string ResolveTrustedFolderUnder(const std::string& rootPath, const std::string& path) {
     std::string root = RealPath(rootPath);
     std::string folder = RealPath(path);
-    return !root.empty() && !folder.empty() && IsSafeFolderChain(folder, root);
+    return !root.empty() && !folder.empty() && IsSafeFolderChain(folder, root) ? folder
+                                                                               : std::string{};
+}
+
+bool IsTrustedLibraryInFolder(const std::string& rootPath, const std::string& resolvedFolder,
+                              const std::string& path) {
+    std::string posix;
+    if (resolvedFolder.empty() || ResolveWin32Path(path.c_str(), posix) != 0) return false;
+    const size_t slash = posix.find_last_of('/');
+    struct stat status {};
+    if (slash != resolvedFolder.size() || posix.compare(0, slash, resolvedFolder) != 0 ||
+        lstat(posix.c_str(), &status) != 0 || S_ISLNK(status.st_mode))
+        return IsTrustedLibraryUnder(rootPath, path);
+    return S_ISREG(status.st_mode) && IsOwnedAndClosed(status) && HasLibraryExtension(posix);
 }
 
 bool IsTrustedLibraryUnder(const std::string& rootPath, const std::string& path) {

@@ -18,3 +18,11 @@ bool IsTrustedLibrary(const std::string& path);
 // The same checks with another folder as the root.
 bool IsTrustedFolderUnder(const std::string& root, const std::string& path);
 bool IsTrustedLibraryUnder(const std::string& root, const std::string& path);
+
+// For a walk that checks many files of one folder: the folder resolved when it is trusted
+// under the root, else empty; then each file of it is checked without resolving the folder
+// again. A file that is a link, or whose path does not lie directly in the resolved folder,
+// gets the whole check.
+std::string ResolveTrustedFolderUnder(const std::string& root, const std::string& path);
+bool IsTrustedLibraryInFolder(const std::string& root, const std::string& resolvedFolder,
+                              const std::string& path);

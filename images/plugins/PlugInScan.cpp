@@ -108,7 +108,8 @@ void ScanPlugInFile(const FileScan& scan, const char* path) {
 }
 
 void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
-    if (!IsTrustedFolderUnder(root, folderPath)) return;
+    const std::string resolvedFolder = ResolveTrustedFolderUnder(root, folderPath);
+    if (resolvedFolder.empty()) return;
     std::unique_ptr<RFolderIterator> iterator(
         FailIfNull(NewFolderIterator(folderPath, scan.IteratorType())));
     std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
@@ -117,7 +118,7 @@ void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
         file->GetFullPath(path);
         if (file->IsFolder())
             ScanTree(scan, root, path.GetBuffer());
-        else if (IsTrustedLibraryUnder(root, path.GetBuffer()))
+        else if (IsTrustedLibraryInFolder(root, resolvedFolder, path.GetBuffer()))
             ScanPlugInFile(scan, path.GetBuffer());
     }
 }

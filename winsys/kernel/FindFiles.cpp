@@ -67,13 +67,15 @@ bool LessIgnoringCase(const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
     }
 }
 
-bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DATAA& data) {
-    std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+// Looked up from the open folder, so that no path is walked again for each entry.
+bool Describe(int folder, const std::string& name, WIN32_FIND_DATAA& data) {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) return false;
+    if (::fstatat(folder, name.c_str(), &info, 0) != 0 &&
+        ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
     data = WIN32_FIND_DATAA{};
     data.dwFileAttributes = AttributesOf(info, name);
-    data.ftCreationTime = ToFileTime(CreationTimeOf(AT_FDCWD, path.c_str(), info));
+    data.ftCreationTime = ToFileTime(CreationTimeOf(folder, name.c_str(), info));
     data.ftLastAccessTime = ToFileTime(info.st_atim);
     data.ftLastWriteTime = ToFileTime(info.st_mtim);
     auto size = S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size);
@@ -96,7 +98,7 @@ std::vector<WIN32_FIND_DATAA> ListMatches(const std::string& folder, const std::
             !Matches(pattern.c_str(), name.c_str()))
             continue;
         WIN32_FIND_DATAA data;
-        if (Describe(folder, name, data)) entries.push_back(data);
+        if (Describe(::dirfd(directory), name, data)) entries.push_back(data);
     }
     ::closedir(directory);
     std::sort(entries.begin(), entries.end(), LessIgnoringCase);

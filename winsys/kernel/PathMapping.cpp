@@ -200,6 +200,14 @@ DWORD ResolveWin32Path(const char* text, std::string& posix) {
         if (!FindDrive(path.root[0], drive)) return ERROR_PATH_NOT_FOUND;
         folder = drive.folder;
     }
+    // A path that exists as written needs no search by letter case.
+    std::string direct = folder;
+    for (const std::string& component : path.components) direct = JoinPosix(direct, component);
+    struct stat directInfo;
+    if (::lstat(direct.c_str(), &directInfo) == 0) {
+        posix = direct;
+        return ERROR_SUCCESS;
+    }
     // Once a component is missing, those below it cannot be found either.
     bool looking = true;
     for (const std::string& component : path.components) {
