@@ -3,13 +3,13 @@
 
 include "types.r";
 
-// Items 5, 6 and 11 name the Undo item; 8 is the untitled title, whose marked part takes
-// the document's number.
+// Items 3 and 4 name the clipboard window's item by its state; 5, 6 and 11 name the Undo
+// item; 8 is the untitled title, whose marked part takes the document's number.
 resource 'STR#' (250, "Documents") {
     /* 1 */ "",
     /* 2 */ "",
-    /* 3 */ "",
-    /* 4 */ "",
+    /* 3 */ "Show &Clipboard",
+    /* 4 */ "Hide &Clipboard",
     /* 5 */ "&Undo <<<>>>",
     /* 6 */ "&Redo <<<>>>",
     /* 7 */ "",

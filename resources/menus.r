@@ -25,6 +25,7 @@ const kCommandClose = 31;
 const kCommandSaveAs = 32;
 const kCommandSaveACopy = 33;
 const kCommandRevert = 34;
+const kCommandShowClipboard = 35;
 const kCommandQuit = 36;
 const kCommandCascade = 61;
 const kCommandTile = 62;
@@ -73,6 +74,8 @@ resource 'CMNU' (kEditMenu, "Edit") {
         { "Cu&t", key = 'X', command = kCommandCut },
         { "&Copy", key = 'C', command = kCommandCopy },
         { "&Paste", key = 'V', command = kCommandPaste },
+        { "-", command = 0 },
+        { "Show &Clipboard", command = kCommandShowClipboard },
     },
 }
 

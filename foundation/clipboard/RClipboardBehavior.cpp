@@ -33,7 +33,8 @@ RClipboardBehavior::RClipboardBehavior()
 
 RClipboardBehavior::~RClipboardBehavior() {
     delete platformClipboard_;
-    // The empty item's view belongs to the clipboard window.
+    // The window gives the items their views back; the empty item's view is its own.
+    delete clipboardWindow_;
     emptyItem_->ReleaseView();
     delete emptyItem_;
     delete currentItem_;

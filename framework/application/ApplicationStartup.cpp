@@ -17,6 +17,7 @@
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/clipboard/RClipboardViewWindow.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
@@ -94,6 +95,7 @@ void RApplication::Start() {
                     InitMenus();
                     InitApplication(kTextFileType, kSignature);
                     LoadPreferences();
+                    InstallClipboardWindowMaker();
                     InstallClipboardManager();
                     OpenStatusBar();
                     shell_->UpdateBackgroundBrush();

@@ -186,12 +186,13 @@ TEST_F(ClipboardBehaviorTest, ForeignContentBecomesAnExternalItemImportedOnFirst
 }
 
 TEST_F(ClipboardBehaviorTest, TheShowCommandTogglesTheWindow) {
-    static FakeWindow window;
-    window = FakeWindow{};
+    // The behaviour owns the window it built.
+    static FakeWindow* made;
     GetFoundationHooks().clipboard.createClipboardWindow = []() -> RClipboardWindow* {
-        return &window;
+        return made = new FakeWindow;
     };
     behavior_->CreateClipboardWindow();
+    FakeWindow& window = *made;
     behavior_->SetClipboardItem(new RClipboardItem(kShapes), 0, false);
     EXPECT_EQ(window.showings, 1);
     EXPECT_TRUE(behavior_->HandleMenuCommand(RClipboardBehavior::kShowClipboardCommand));
