@@ -23,6 +23,7 @@
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/fields/FieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
@@ -54,6 +55,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
     InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
+    InitFieldUnit,
 };
 
 // The open dialog's options button follows the application's answer.
