@@ -114,13 +114,20 @@ void REditTime::Layout() {
                       false);
 }
 
+void REditTime::Erase(const ShortRect& area) {
+    if (GetEraseDrawer() != nullptr)
+        DrawBackground(area);
+    else if (RGDPort* port = GetPort())
+        port->EraseRect(area);
+}
+
 void REditTime::DrawPart(int16_t value, const LongRect& rect, bool selected) {
     if (value < 0 || value > 99) return;
     RGDPort* port = GetPort();
     if (port == nullptr) return;
     ShortRect area;
     LocalToWindowRect(rect, &area);
-    DrawBackground(area);
+    Erase(area);
     const UISettings& settings = GetUISettings();
     if (selected) {
         const RGB16& fill = settings.colors[kSelectionColor];
@@ -147,7 +154,7 @@ void REditTime::Draw(const LongRect& rect) {
     if (port == nullptr) return;
     ShortRect area;
     LocalToWindowRect(rect, &area);
-    DrawBackground(area);
+    Erase(area);
     const UISettings& settings = GetUISettings();
     port->SetForeColor(settings.colors[IsDimmed() ? kGreyTextColor : kButtonTextColor]);
     for (int16_t part = kMinutes; part < kFrames; ++part) {

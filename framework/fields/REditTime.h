@@ -40,6 +40,8 @@ private:
     int16_t PartMaximum(int16_t part) const;
     bool TimeInRange();
     void Layout();
+    // In the background of the view, or the window's colour where it has none.
+    void Erase(const ShortRect& area);
     void SelectPart(int16_t part);
     void DrawPart(int16_t value, const LongRect& rect, bool selected);
     void DrawPartAt(int16_t part, bool selected);
