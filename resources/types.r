@@ -447,3 +447,13 @@ type RScrollViewGray : RScrollViewFields {
 // A scroll bar that scrolls the scroll views naming it.
 type RScrollViewScrollBar : RScrollBar {
 }
+
+// A program-drawn button: the control's record and its title ('STR#' list and index, "&"
+// marking the shortcut). Template value 1 gives one-ring bevels.
+type TNonPlatformButton : RControlFields {
+    int16 titleList = -1;
+    int16 titleIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}

@@ -17,6 +17,7 @@
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/buttons/DrawnButtonUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
@@ -55,7 +56,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
     InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
-    InitFieldUnit,
+    InitFieldUnit,         InitDrawnButtonUnit,
 };
 
 // The open dialog's options button follows the application's answer.

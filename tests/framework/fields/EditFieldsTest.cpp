@@ -3,7 +3,7 @@
 #include "foundation/strings/RHeapString.h"
 #include "framework/fields/REditNumber.h"
 #include "framework/fields/REditText.h"
-#include "tests/framework/fields/FieldsTestSupport.h"
+#include "tests/framework/TemplateWindowSupport.h"
 
 namespace framework_test {
 namespace {
@@ -35,7 +35,7 @@ bool MoveTarget(REditText* from, REditText* to) {
     return true;
 }
 
-using EditFieldsTest = FieldWindowTest;
+using EditFieldsTest = TemplateWindowTest;
 
 TEST_F(EditFieldsTest, TemplatesGiveLengthsRangesArrowsAndTheFieldsText) {
     RWindow* dialog = OpenTemplate(520);

@@ -32,8 +32,11 @@ struct TypedKey {
     REvent event{nullptr};
 };
 
-class FieldWindowTest : public WindowTest {
+// A window test whose templates and texts come from one resource file, current for the test.
+class TemplateWindowTest : public WindowTest {
 protected:
+    explicit TemplateWindowTest(const char* resourceName = "fields.rsrc")
+        : resourceName_(resourceName) {}
     void SetUp() override;
     void TearDown() override;
     // The window of the template, open; freed at the end.
@@ -52,6 +55,9 @@ protected:
 
     RResourceFile* resources = nullptr;
     RResourceFile* previousResources = nullptr;
+
+private:
+    const char* resourceName_;
 };
 
 }  // namespace framework_test
