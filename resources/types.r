@@ -457,3 +457,12 @@ type TNonPlatformButton : RControlFields {
         any view;
     } = {};
 }
+
+// The tabs of a tab view: for each, the 'View' template of its pane (-1: none) and its
+// title of at most 31 characters.
+type 'TABS' {
+    array tabs: count16 {
+        int16 paneTemplate = -1;
+        pstring title;
+    }
+}

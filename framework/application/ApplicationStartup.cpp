@@ -26,6 +26,7 @@
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/fields/FieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/tabs/TabViewUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
@@ -56,7 +57,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
     InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
-    InitFieldUnit,         InitDrawnButtonUnit,
+    InitFieldUnit,         InitDrawnButtonUnit, InitTabViewUnit,
 };
 
 // The open dialog's options button follows the application's answer.

@@ -1,5 +1,8 @@
 #include "tests/framework/TemplateWindowSupport.h"
 
+#include <optional>
+
+#include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/buttons/DrawnButtonUnit.h"
@@ -7,6 +10,8 @@
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/fields/FieldUnit.h"
 #include "framework/fields/REditText.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/tabs/TabViewUnit.h"
 #include "platform/controls/ControlWindows.h"
 #include "winsys/api/WinMessages.h"
 #include "winsys/control/WindowHost.h"
@@ -32,6 +37,11 @@ void EventSpy::QueueCommand(RCommandBase* command) {
     next_->QueueCommand(command);
 }
 
+int16_t FailureOf(const std::function<void()>& body) {
+    std::optional<CaughtFailure> failure = CatchFailure(body);
+    return failure ? failure->code : int16_t{0};
+}
+
 TypedKey::TypedKey(uint16_t character, bool command, bool shift) {
     event.kind = kKeyDownEvent;
     event.character = character;
@@ -48,6 +58,8 @@ void TemplateWindowTest::SetUp() {
     InitDialogItemUnit();
     InitFieldUnit();
     InitDrawnButtonUnit();
+    InitScrollViewUnit();
+    InitTabViewUnit();
     UISettings& settings = GetUISettings();
     settings.controlsTakeFocus = 1;
     settings.colors[0] = settings.colors[1] = {0xC0C0, 0xC0C0, 0xC0C0};

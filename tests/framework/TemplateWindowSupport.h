@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ private:
     RView* view_;
     REventHandler* next_;
 };
+
+// The code of the failure the body raised, 0 when it raised none.
+int16_t FailureOf(const std::function<void()>& body);
 
 // A key typed as the platform delivers it.
 struct TypedKey {

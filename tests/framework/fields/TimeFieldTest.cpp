@@ -17,11 +17,6 @@
 namespace framework_test {
 namespace {
 
-int16_t FailureOf(const std::function<void()>& body) {
-    std::optional<CaughtFailure> failure = CatchFailure(body);
-    return failure ? failure->code : int16_t{0};
-}
-
 TEST(TimeCodeText, MinutesSecondsAndFramesWithTheHoursLastDigit) {
     struct Case {
         int32_t ticks;
