@@ -105,13 +105,18 @@ void TTabsView::ScrollStrip(bool left) {
     LongRect extent;
     strip_->GetExtent(&extent);
     int32_t offset = extent.left;
+    // A strip from a template may hold views other than tabs; those are passed over.
     LongRect frame;
     if (left && first > 1) {
-        ButtonAt(first - 1)->GetFrame(&frame);
-        offset = std::max<int32_t>(frame.left, 0) - 2;
+        if (RTabButton* before = ButtonAt(first - 1)) {
+            before->GetFrame(&frame);
+            offset = std::max<int32_t>(frame.left, 0) - 2;
+        }
     } else if (last < CountButtons()) {
-        ButtonAt(last + 1)->GetFrame(&frame);
-        offset = std::max<int32_t>(frame.right - strip_->GetSize().h + 2, 0);
+        if (RTabButton* after = ButtonAt(last + 1)) {
+            after->GetFrame(&frame);
+            offset = std::max<int32_t>(frame.right - strip_->GetSize().h + 2, 0);
+        }
     }
     SetStripOffset(strip_, offset);
 }
