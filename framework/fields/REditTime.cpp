@@ -104,13 +104,14 @@ void REditTime::Layout() {
     const int32_t colon = port->TextWidth(RString15(":"));
     LongRect control;
     GetControlRect(&control);
-    const int32_t height = control.bottom - control.top - 4;
+    const int32_t height = WrapLong(int64_t{control.GetLength(false)} - 4);
     int32_t left = 2;
     for (LongRect& rect : partRects_) {
-        rect = {2, left, 2 + height, left + digits};
+        rect = {2, left, WrapLong(2 + int64_t{height}), left + digits};
         left = rect.right + colon;
     }
-    arrows_->SetFrame({control.top, control.right - kArrowsWidth, control.bottom, control.right},
+    arrows_->SetFrame({control.top, WrapLong(int64_t{control.right} - kArrowsWidth), control.bottom,
+                       control.right},
                       false);
 }
 

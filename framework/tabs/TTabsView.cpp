@@ -122,8 +122,9 @@ void TTabsView::AddTabButton(int32_t* id, int16_t paneTemplateID, const RString&
     RTabButton* selected = FindTabButton(selectedTab_);
     RTabButton* button = NewTabButton();
     newestButton_ = button;
-    RControl::InitControl(button, strip_, {0, 0}, {GetSize().v - 4, kButtonInitialWidth},
-                          kStoredLength, kStoredLength);
+    RControl::InitControl(button, strip_, {0, 0},
+                          {WrapLong(int64_t{GetSize().v} - 4), kButtonInitialWidth}, kStoredLength,
+                          kStoredLength);
     button->SetTitle(title);
     // The tab's frame runs on below it: only its open top shows.
     button->SetClipsToVisible(true);
@@ -338,10 +339,10 @@ void TTabsView::SetFrame(const LongRect& rect, bool invalidate) {
 }
 
 void TTabsView::GetTabRowRect(LongRect* limits) {
-    int32_t spanned = 0;
+    int64_t spanned = 0;
     for (int32_t position = 1; position <= CountButtons(); ++position)
         if (RTabButton* button = ButtonAt(position)) spanned += button->GetSize().h;
     const int32_t stripLeft = strip_ != nullptr ? strip_->GetLocation().h : 0;
     const int32_t height = GetSize().v;
-    *limits = {height, kMinimumRowWidth, height, 2 * stripLeft + spanned + 8};
+    *limits = {height, kMinimumRowWidth, height, WrapLong(2 * int64_t{stripLeft} + spanned + 8)};
 }

@@ -45,7 +45,7 @@ int16_t TTabsView::TitleWidth(const RString& title) {
 }
 
 void TTabsView::LayoutTabs() {
-    const int32_t height = GetSize().v - 4;
+    const int32_t height = WrapLong(int64_t{GetSize().v} - 4);
     int32_t left = 0;
     for (int32_t position = 1; position <= CountButtons(); ++position) {
         RTabButton* button = ButtonAt(position);
@@ -53,8 +53,9 @@ void TTabsView::LayoutTabs() {
         RString255 title;
         button->GetTitle(&title);
         const int32_t width = std::max<int32_t>(TitleWidth(title) + 8, minimumTabWidth_);
-        button->SetFrame({0, left, height, left + width}, true);
-        left += width;
+        const int32_t right = WrapLong(int64_t{left} + width);
+        button->SetFrame({0, left, height, right}, true);
+        left = right;
     }
 }
 
@@ -93,7 +94,8 @@ void SetStripOffset(RView* strip, int32_t horizontal) {
 void TTabsView::ScrollTabIntoView(RTabButton* button) {
     LongRect frame;
     button->GetFrame(&frame);
-    SetStripOffset(strip_, std::max<int32_t>(0, frame.right - strip_->GetSize().h + 2));
+    SetStripOffset(strip_,
+                   std::max<int32_t>(0, WrapLong(int64_t{frame.right} - strip_->GetSize().h + 2)));
     UpdateArrows();
 }
 
@@ -110,12 +112,12 @@ void TTabsView::ScrollStrip(bool left) {
     if (left && first > 1) {
         if (RTabButton* before = ButtonAt(first - 1)) {
             before->GetFrame(&frame);
-            offset = std::max<int32_t>(frame.left, 0) - 2;
+            offset = WrapLong(int64_t{std::max<int32_t>(frame.left, 0)} - 2);
         }
     } else if (last < CountButtons()) {
         if (RTabButton* after = ButtonAt(last + 1)) {
             after->GetFrame(&frame);
-            offset = std::max<int32_t>(frame.right - strip_->GetSize().h + 2, 0);
+            offset = std::max<int32_t>(WrapLong(int64_t{frame.right} - strip_->GetSize().h + 2), 0);
         }
     }
     SetStripOffset(strip_, offset);
@@ -126,18 +128,19 @@ void TTabsView::DrawRowLine() {
     if (port == nullptr) return;
     const UISettings& settings = GetUISettings();
     const LongPoint size = GetSize();
+    const int32_t row = WrapLong(int64_t{size.v} - 1);
     const auto line = [&](int32_t from, int32_t to) {
         ShortPoint start;
         ShortPoint end;
-        LocalToWindowPoint({size.v - 1, from}, &start);
-        LocalToWindowPoint({size.v - 1, to}, &end);
+        LocalToWindowPoint({row, from}, &start);
+        LocalToWindowPoint({row, to}, &end);
         port->DrawLine(start.h, start.v, end.h, end.v);
     };
     port->ResetPen();
     if (settings.threeDLook != 0 && !flat_) {
         const RGB16& light = settings.colors[kHighlightColor];
         port->SetPen(RGDPort::kPenCopy, RGDPort::kPenSolid, 1, light.red, light.green, light.blue);
-        line(1, size.h + 3);
+        line(1, WrapLong(int64_t{size.h} + 3));
     } else {
         line(0, size.h);
     }
@@ -156,11 +159,11 @@ void TTabsView::DrawRowLine() {
     RootToLocal(&left);
     RootToLocal(&right);
     const int32_t from = std::max<int32_t>(left.h, 1);
-    const int32_t to = right.h - 1;
+    const int32_t to = WrapLong(int64_t{right.h} - 1);
     if (RView* erase = selected->GetEraseView()) {
         ShortPoint start;
         ShortPoint end;
-        LocalToWindowPoint({size.v - 1, from}, &start);
+        LocalToWindowPoint({row, from}, &start);
         LocalToWindowPoint({size.v, to}, &end);
         erase->DrawBackground({start.v, start.h, end.v, end.h});
     } else {
