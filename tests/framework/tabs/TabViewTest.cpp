@@ -108,19 +108,36 @@ TEST_F(TabViewTest, AClickSelectsItsTabAndBuildsItsPaneInTheHost) {
     EXPECT_EQ(tabs->FindTabButton(2)->GetHilite(), 1);
     Snapshot(window, "tabs-second");
 
+    // A press on another tab that leaves it before the release changes nothing.
+    RTabButton* first = tabs->FindTabButton(1);
+    {
+        RTabButtonTracker tracker(first, {5, 5});
+        LongPoint point{5, 5};
+        LongPoint outside{5, -40};
+        tracker.TrackMouse(kTrackPress, &point, &point, &point, false);
+        EXPECT_EQ(first->GetHilite(), 1);
+        tracker.TrackMouse(kTrackMove, &point, &point, &outside, true);
+        EXPECT_EQ(first->GetHilite(), 0) << "back to its own look";
+        tracker.TrackMouse(kTrackRelease, &point, &point, &outside, false);
+    }
+    EXPECT_EQ(tabs->GetSelectedTab(), 2);
+
     Click(1);
     EXPECT_EQ(tabs->GetCurrentPane()->GetViewIdentifier(), Code("PAN1"));
     EXPECT_EQ(host->CountSubviews(), 1) << "the second pane was deleted";
     EXPECT_EQ(tabs->FindTabButton(2)->GetHilite(), 0);
     EXPECT_EQ(window->GetHelpID(), 4101) << "the pane's help";
     Snapshot(window, "tabs-first");
-    RView* first = tabs->GetCurrentPane();
+    RView* firstPane = tabs->GetCurrentPane();
     Click(1);
-    EXPECT_EQ(tabs->GetCurrentPane(), first) << "selecting it again builds nothing";
+    EXPECT_EQ(tabs->GetCurrentPane(), firstPane) << "selecting it again builds nothing";
 
     Click(3);
     EXPECT_EQ(tabs->GetSelectedTab(), 1) << "a tab without a pane keeps the one before";
-    EXPECT_EQ(tabs->GetCurrentPane(), first);
+    EXPECT_EQ(tabs->GetCurrentPane(), firstPane);
+
+    tabs->SetTabState(2, true);
+    EXPECT_TRUE(tabs->FindTabButton(2)->HasGreyTitle());
 }
 
 TEST_F(TabViewTest, ControlTabAndTheArrowKeysMoveAroundFramedTabs) {
