@@ -174,8 +174,8 @@ void RControl::ComputeFrame(LongRect* rect) {
     const LongPoint oldSize = GetSize();
     RView::ComputeFrame(rect);
     if (sizesWithFrame_) return;
-    inset_.bottom += (rect->bottom - rect->top) - oldSize.v;
-    inset_.right += (rect->right - rect->left) - oldSize.h;
+    inset_.bottom = WrapLong(int64_t{inset_.bottom} + rect->GetLength(false) - oldSize.v);
+    inset_.right = WrapLong(int64_t{inset_.right} + rect->GetLength(true) - oldSize.h);
 }
 
 void RControl::SetFrame(const LongRect& rect, bool invalidate) {

@@ -64,9 +64,10 @@ int16_t REditTime::PartMaximum(int16_t part) const {
 }
 
 int32_t REditTime::GetTime() {
-    const int32_t perFrame = TicksPerFrame(frameRate_);
-    return (values_[kSeconds] + values_[kMinutes] * 60) * kTicksPerSecond +
-           values_[kFrames] * perFrame;
+    const int64_t perFrame = TicksPerFrame(frameRate_);
+    const int64_t ticks = (values_[kSeconds] + int64_t{values_[kMinutes]} * 60) * kTicksPerSecond +
+                          values_[kFrames] * perFrame;
+    return WrapLong(ticks);
 }
 
 void REditTime::SetTime(int32_t ticks, bool redraw) {
