@@ -18,13 +18,16 @@
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/clipboard/RClipboardViewWindow.h"
+#include "framework/buttons/DrawnButtonUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/fields/FieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/tabs/TabViewUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
@@ -55,6 +58,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
     InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
+    InitFieldUnit,         InitDrawnButtonUnit, InitTabViewUnit,
 };
 
 // The open dialog's options button follows the application's answer.

@@ -49,10 +49,11 @@ void RControl::InitControl(RControl* control, RView* superview, const LongPoint&
 
 void RControl::GetControlRect(LongRect* rect) {
     GetExtent(rect);
-    rect->top += inset_.top;
-    rect->left += inset_.left;
-    rect->bottom -= inset_.bottom;
-    rect->right -= inset_.right;
+    // Template insets may be anything; edges wrap at 32 bits as view coordinates do.
+    rect->top = WrapLong(int64_t{rect->top} + inset_.top);
+    rect->left = WrapLong(int64_t{rect->left} + inset_.left);
+    rect->bottom = WrapLong(int64_t{rect->bottom} - inset_.bottom);
+    rect->right = WrapLong(int64_t{rect->right} - inset_.right);
 }
 
 bool RControl::ContainsPoint(const LongPoint& localPoint) {
@@ -173,8 +174,8 @@ void RControl::ComputeFrame(LongRect* rect) {
     const LongPoint oldSize = GetSize();
     RView::ComputeFrame(rect);
     if (sizesWithFrame_) return;
-    inset_.bottom += (rect->bottom - rect->top) - oldSize.v;
-    inset_.right += (rect->right - rect->left) - oldSize.h;
+    inset_.bottom = WrapLong(int64_t{inset_.bottom} + rect->GetLength(false) - oldSize.v);
+    inset_.right = WrapLong(int64_t{inset_.right} + rect->GetLength(true) - oldSize.h);
 }
 
 void RControl::SetFrame(const LongRect& rect, bool invalidate) {
