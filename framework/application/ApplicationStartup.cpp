@@ -24,6 +24,7 @@
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
@@ -54,6 +55,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
     InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
+    InitSliderUnit,
 };
 
 // The open dialog's options button follows the application's answer.
@@ -131,6 +133,7 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     RegisterClassId("RScrollView", FourCharCode("scrl"));
     RegisterClassId("RMouseAction", FourCharCode("trak"));
     for (void (*unit)() : kFrameworkUnits) unit();
+    RegisterColorAndSliderClasses();
     RebuildDocumentFileTypes();
     QueueCommand(new RPollEventsCommand(this));
     InstallDocumentWindows();
