@@ -26,6 +26,7 @@
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/valuesliders/ValueSliderUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
@@ -55,7 +56,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
     InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
-    InitSliderUnit,
+    InitSliderUnit,        InitValueSliderUnit,
 };
 
 // The open dialog's options button follows the application's answer.
@@ -134,6 +135,7 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     RegisterClassId("RMouseAction", FourCharCode("trak"));
     for (void (*unit)() : kFrameworkUnits) unit();
     RegisterColorAndSliderClasses();
+    RegisterValueSliderIcons();
     RebuildDocumentFileTypes();
     QueueCommand(new RPollEventsCommand(this));
     InstallDocumentWindows();

@@ -38,8 +38,8 @@ ShortRect TrackRect(const ShortRect& extent, int16_t valueAreaWidth, int16_t thu
 
 int16_t ThumbPosition(int32_t value, int32_t minimum, int32_t maximum, const ShortRect& track) {
     if (maximum == minimum || track.right <= track.left) return track.left;
-    const double share = (static_cast<double>(value) - minimum) /
-                         (static_cast<double>(maximum) - minimum);
+    const double share =
+        (static_cast<double>(value) - minimum) / (static_cast<double>(maximum) - minimum);
     const double x = track.left + std::floor(share * (track.right - track.left));
     return static_cast<int16_t>(std::clamp<double>(x, track.left, track.right));
 }

@@ -45,8 +45,8 @@ int32_t CubicValue(int32_t position, int32_t maximum) {
 
 int32_t CubicPosition(int32_t value, int32_t maximum) {
     if (maximum == 0 || value < 0) return 0;
-    return CeilingOrZero(std::cbrt(static_cast<double>(maximum) * maximum) *
-                         std::cbrt(value / 65536.0));
+    const double m = maximum;
+    return CeilingOrZero(std::cbrt(m * m * (value / 65536.0)));
 }
 
 }  // namespace slider_scales

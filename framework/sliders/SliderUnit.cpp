@@ -3,6 +3,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/sliders/SliderScales.h"
 #include "framework/sliders/TSlider.h"
+#include "platform/icons/IconEntry.h"
 #include "platform/icons/RIconCache.h"
 #include "platform/toolbox/DialogUnits.h"
 
@@ -18,7 +19,7 @@ constexpr uint32_t kOnButtonFace = 8;
 constexpr uint32_t kDarkenedOnButtonFace = 16;
 constexpr uint32_t kDimmedOnButtonFace = 32;
 
-int32_t gThumbKey = kThumbIcon;
+int32_t gThumbKey = 0;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void RegisterColorAndSliderClasses() {
 }
 
 int32_t GetSliderThumbKey() {
-    return gThumbKey;
+    return gThumbKey != 0 ? gThumbKey : MakeIconKey(kThumbIcon);
 }
 
 int16_t ScaleSliderWidth(int16_t width) {

@@ -60,7 +60,8 @@ TSlider::TSlider() {
 
 void TSlider::ReadFields(RObjectStream& stream) {
     RStaticText::ReadFields(stream);
-    if (GetTemplateValue() != 0) SetTextFromList(static_cast<int16_t>(GetTemplateValue()), 1, false);
+    if (GetTemplateValue() != 0)
+        SetTextFromList(static_cast<int16_t>(GetTemplateValue()), 1, false);
     stream.ReadShort();
     stream.ReadLong();
     const int32_t initial = stream.ReadLong();
@@ -216,8 +217,7 @@ void TSlider::Draw(const LongRect&) {
     offscreen->FillRectWithColor(extent, background.red, background.green, background.blue);
     offscreen->SetTextStyle(GetTextStyle());
     if (valueText_ && !IsMixed()) DrawValueText(offscreen, extent);
-    DrawTrack(offscreen, track,
-              slider_geometry::ThumbPosition(value_, minimum_, maximum_, track));
+    DrawTrack(offscreen, track, slider_geometry::ThumbPosition(value_, minimum_, maximum_, track));
     if (!IsDimmed()) DrawThumb(offscreen, extent);
     buffer.CopyToPort(port, extent);
     buffer.End();
@@ -244,7 +244,8 @@ void TSlider::DrawTrack(RGDPort* port, const ShortRect& track, int16_t thumbPosi
         port->DrawLine(track.left, static_cast<int16_t>(track.top + 1), track.right,
                        static_cast<int16_t>(track.top + 1));
         port->ResetPen();
-        ShortRect filled = {static_cast<int16_t>(track.top + 1), static_cast<int16_t>(track.left + 1),
+        ShortRect filled = {static_cast<int16_t>(track.top + 1),
+                            static_cast<int16_t>(track.left + 1),
                             static_cast<int16_t>(track.bottom - 1),
                             std::min<int16_t>(static_cast<int16_t>(thumbPosition + 1),
                                               static_cast<int16_t>(track.right - 1))};
@@ -283,10 +284,11 @@ void TSlider::MouseDown(const LongPoint& localPoint, REvent* event, void*) {
     ShortRect thumb, track;
     GetThumbRect(&thumb);
     GetTrackRect(&track);
-    const ShortRect grip = {static_cast<int16_t>(thumb.top - 1), static_cast<int16_t>(thumb.left - 1),
-                            static_cast<int16_t>(thumb.bottom + 3),
-                            static_cast<int16_t>(thumb.right + 1)};
-    if (grip.ContainsPoint(point)) return TrackThumb(point.h - ((thumb.left + thumb.right + 1) >> 1), false);
+    const ShortRect grip = {
+        static_cast<int16_t>(thumb.top - 1), static_cast<int16_t>(thumb.left - 1),
+        static_cast<int16_t>(thumb.bottom + 3), static_cast<int16_t>(thumb.right + 1)};
+    if (grip.ContainsPoint(point))
+        return TrackThumb(point.h - ((thumb.left + thumb.right + 1) >> 1), false);
     if (track.ContainsPoint(point)) TrackThumb(0, true);
 }
 
@@ -313,7 +315,8 @@ void TSlider::TrackThumb(int32_t offset, bool moveAtOnce) {
         last = point;
         ShortRect track;
         GetTrackRect(&track);
-        if (MoveThumbTo(slider_geometry::PositionValue(point.h - offset, minimum_, maximum_, track))) {
+        if (MoveThumbTo(
+                slider_geometry::PositionValue(point.h - offset, minimum_, maximum_, track))) {
             changed = true;
             if (!silent_) SendEvent(kValueChangingEvent);
         }
@@ -327,8 +330,10 @@ void TSlider::RunValueDialog() {
     FormatValue(&text);
     const double factor = displayFactor_;
     const bool integer = GetKind() == kKindInteger;
-    const int32_t low = integer ? static_cast<int32_t>(static_cast<uint32_t>(minimum_) << 16) : minimum_;
-    const int32_t high = integer ? static_cast<int32_t>(static_cast<uint32_t>(maximum_) << 16) : maximum_;
+    const int32_t low =
+        integer ? static_cast<int32_t>(static_cast<uint32_t>(minimum_) << 16) : minimum_;
+    const int32_t high =
+        integer ? static_cast<int32_t>(static_cast<uint32_t>(maximum_) << 16) : maximum_;
     RHeapString pattern;
     GetText(&pattern);
     slider_geometry::FormatValueText(pattern, low, minimum_, GetKind(), &minimum);

@@ -1,0 +1,82 @@
+// Sliders, value sliders and measuring units.
+include "slider-types.r";
+include "icon-types.r";
+
+// The measuring units of 2D values; the internal unit is the point.
+resource 'CMNU' (1800, "2D units") {
+    menuID = 1800,
+    title = "Units",
+    items = {
+        { "pt", command = -1 },
+        { "in", command = -1 },
+        { "cm", command = -1 },
+        { "mm", command = -1 },
+        { "pica", command = -1 },
+    },
+}
+
+resource 'MEAS' (0) { factor = 1.0 }
+resource 'MEAS' (1) { factor = 72.0 }
+resource 'MEAS' (2) { factor = 28.34646 }
+resource 'MEAS' (3) { factor = 2.83465 }
+resource 'MEAS' (4) { factor = 12.0 }
+
+// The measuring units of 3D values; the internal unit is the centimetre.
+resource 'CMNU' (1801, "3D units") {
+    menuID = 1801,
+    title = "Units",
+    items = {
+        { "cm", command = -1 },
+        { "mm", command = -1 },
+        { "m", command = -1 },
+        { "in", command = -1 },
+        { "ft", command = -1 },
+    },
+}
+
+resource 'ME3D' (0) { factor = 1.0 }
+resource 'ME3D' (1) { factor = 0.1 }
+resource 'ME3D' (2) { factor = 100.0 }
+resource 'ME3D' (3) { factor = 2.54 }
+resource 'ME3D' (4) { factor = 30.48 }
+
+// Default units: item 1 the 2D unit, item 2 the 3D unit (items of 'CMNU' 1800 and 1801).
+resource 'STR#' (2010, "Default units") {
+    /* 1 */ "1",
+    /* 2 */ "1",
+}
+
+// The slider thumb, 6 x 12.
+resource 'SICN' (1700) {
+    image = $"FC00 8400 8400 8400 8400 8400 8400 8400 8400 8400 8400 FC00"
+            $"0000 0000 0000 0000",
+}
+
+// The minimum limiter, 6 x 12, open to the right.
+resource 'SICN' (1702) {
+    image = $"FC00 8000 8000 8000 8000 8000 8000 8000 8000 8000 8000 FC00"
+            $"0000 0000 0000 0000",
+}
+
+// The maximum limiter, 6 x 12, open to the left.
+resource 'SICN' (1703) {
+    image = $"FC00 0400 0400 0400 0400 0400 0400 0400 0400 0400 0400 FC00"
+            $"0000 0000 0000 0000",
+}
+
+// The dial knob, a ring of 10 x 10.
+resource 'SICN' (1704) {
+    image = $"1E00 6180 4080 8040 8040 8040 8040 4080 6180 1E00"
+            $"0000 0000 0000 0000 0000 0000",
+}
+
+// Zoom in (halve the scale) and zoom out (double it), 12 x 12.
+resource 'SICN' (9320) {
+    image = $"FFF0 8010 8610 8610 8610 BFD0 BFD0 8610 8610 8610 8010 FFF0"
+            $"0000 0000 0000 0000",
+}
+
+resource 'SICN' (9321) {
+    image = $"FFF0 8010 8010 8010 8010 BFD0 BFD0 8010 8010 8010 8010 FFF0"
+            $"0000 0000 0000 0000",
+}

@@ -1,0 +1,39 @@
+// Templates of the slider tests, beside the program's own slider resources.
+
+include "../../../resources/sliders.r";
+
+resource 'STR#' (3000, "Slider texts") {
+    /* 1 */ "^",
+    /* 2 */ "* %",
+    /* 3 */ "plain",
+}
+
+// The text of sliders of kind 2003.
+resource 'STR#' (2003, "Whole steps") {
+    /* 1 */ "~ px",
+}
+
+// Sliders on a recording view: the plain one shows its value with "^".
+resource 'View' (200) {
+    root = ByName { "TEventRecorder", RView {
+        identifier = 'ROOT', location = {0, 0}, size = {140, 300},
+        subviews = {
+            ByName { "TSlider", TSlider {
+                identifier = 'PLAI', location = {10, 10}, size = {20, 245},
+                textList = 3000, textIndex = 1, value = 50, minimum = 0, maximum = 200,
+            } },
+            ByName { "TSlider", TSlider {
+                identifier = 'KIND', location = {40, 10}, size = {20, 245},
+                templateValue = 2003, value = 5, minimum = 0, maximum = 10,
+            } },
+            ByName { "TDifferedSlider", TSlider {
+                identifier = 'DIFF', location = {70, 10}, size = {20, 200},
+                textList = 3000, textIndex = 3, value = 0, minimum = 0, maximum = 100,
+            } },
+            ByName { "TLogSlider", TSlider {
+                identifier = 'LOG ', location = {100, 10}, size = {20, 200},
+                textList = 3000, textIndex = 3, value = 100, minimum = 0, maximum = 100,
+            } },
+        },
+    } },
+}
