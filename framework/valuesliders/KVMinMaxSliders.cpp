@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/utilities/UISettings.h"
@@ -138,8 +139,9 @@ void KVMinMaxValueSlider::StepKnob(int16_t knob, bool up) {
 
 void KVMinMaxValueSlider::FormatKnobValue(FixedNumber value, RString* text) {
     KVSliderBase::FormatKnobValue(value, text);
-    text->AppendChar(' ');
-    text->Append(unitName_);
+    AppendText(text, " ");
+    AppendText(text,
+               std::string(unitName_.GetBuffer(), static_cast<size_t>(unitName_.GetByteLength())));
 }
 
 bool KVMinMaxValueSlider::Zoom(const LongPoint& point) {

@@ -47,20 +47,32 @@ void KVPercentSlider::GetTrackRect(LongRect* rect) {
     *rect = {0, 0, 20, GetSize().h};
 }
 
-bool KVPercentSlider::HitKnob(int16_t knob, const LongPoint& point) {
-    const int16_t last = static_cast<int16_t>(GetKnobCount() - 1);
-    if (knob < last && GetKnobValue(knob) == kFixedZero && GetKnobValue(knob + 1) == kFixedZero)
-        return false;
+bool KVPercentSlider::IsOverKnob(int16_t knob, const LongPoint& point) {
     LongPoint position;
     GetKnobPosition(&position, knob);
     const int32_t left = position.h + GetKnobOffset(knob);
     return point.h >= left && point.h <= left + kKnobWidth && std::abs(point.v - kKnobLine) <= 6;
 }
 
+bool KVPercentSlider::IsBlockedAtZero(int16_t knob) {
+    return knob + 1 < GetKnobCount() && GetKnobValue(knob) == kFixedZero &&
+           GetKnobValue(static_cast<int16_t>(knob + 1)) == kFixedZero;
+}
+
+bool KVPercentSlider::HitKnob(int16_t knob, const LongPoint& point) {
+    if (IsBlockedAtZero(knob)) return false;
+    if (IsOverKnob(knob, point)) return true;
+    // A press on a knob that cannot be taken takes the first one after it that can.
+    for (int16_t before = static_cast<int16_t>(knob - 1); before >= 0 && IsBlockedAtZero(before);
+         --before)
+        if (IsOverKnob(before, point)) return true;
+    return false;
+}
+
 void KVPercentSlider::FormatKnobValue(FixedNumber value, RString* text) {
     const double percent = value.raw / 65536.0 * 100.0;
     text->SetFixed(FixedFromDoubleUnchecked(std::floor(percent + 0.5)).raw, 0, true);
-    text->AppendChar('%');
+    AppendText(text, "%");
 }
 
 void KVPercentSlider::DrawContents(RGDPort* port) {

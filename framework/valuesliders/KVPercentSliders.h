@@ -22,6 +22,11 @@ public:
 
     // How far right of its position the knob is drawn and hit.
     virtual int32_t GetKnobOffset(int16_t) { return 0; }
+
+private:
+    bool IsOverKnob(int16_t knob, const LongPoint& point);
+    // A knob at zero with the next one at zero too cannot be taken: the next one is.
+    bool IsBlockedAtZero(int16_t knob);
 };
 
 // Two percentages that cannot cross: knob 0 up to knob 1, knob 1 from knob 0. The second

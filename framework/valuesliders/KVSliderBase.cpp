@@ -41,6 +41,12 @@ FixedNumber Multiplied(FixedNumber a, FixedNumber b) {
 
 }  // namespace
 
+void AppendText(RString* text, const std::string& tail) {
+    const std::string joined =
+        std::string(text->GetBuffer(), static_cast<size_t>(text->GetByteLength())) + tail;
+    text->AssignBytes(joined.data(), static_cast<int32_t>(joined.size()));
+}
+
 KVSliderBase::KVSliderBase() : look_(GetUISettings().threeDLook) {}
 
 void KVSliderBase::FinishCreate(RDocument* document) {

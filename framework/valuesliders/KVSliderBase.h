@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "foundation/events/RMouseAction.h"
 #include "foundation/geometry/FixedMath.h"
 #include "framework/controls/RControl.h"
 
 class RGDPort;
+
+// Adds the bytes to the text, growing it as needed.
+void AppendText(RString* text, const std::string& tail);
 
 // Limiter modes of the value sliders.
 inline constexpr int16_t kLimiterOff = 0;

@@ -37,3 +37,24 @@ resource 'View' (200) {
         },
     } },
 }
+
+// The value sliders on a recording view.
+resource 'View' (210) {
+    root = ByName { "TEventRecorder", RView {
+        identifier = 'ROOT', location = {0, 0}, size = {230, 300},
+        subviews = {
+            ByName { "KVMinMaxValueSlider", RControl {
+                identifier = 'LINE', location = {10, 10}, size = {24, 260},
+            } },
+            ByName { "KVMinMaxValueAngle", RControl {
+                identifier = 'DIAL', location = {40, 10}, size = {100, 100},
+            } },
+            ByName { "KVPercentSlider", RControl {
+                identifier = 'PERC', location = {150, 10}, size = {20, 180},
+            } },
+            ByName { "KVNoOverlapSlider", RControl {
+                identifier = 'OVER', location = {180, 10}, size = {20, 190},
+            } },
+        },
+    } },
+}
