@@ -340,12 +340,46 @@ type RGroupView : RControlFields {
 
 // A static text: word wrap, opaque, the justification code (0 or -2 left, 1 centre, -1
 // right) and the text. Template value 1 shortens a long text with "..." at its end.
-type RStaticText : RControlFields {
+type RStaticTextFields : RControlFields {
     int8 wordWrap = 1;
     int8 opaque = 0;
     int16 justification = 0;
     int16 textList = -1;
     int16 textIndex = 0;
+}
+
+type RStaticText : RStaticTextFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// Edit fields: the static text's record, the maximum length (0 or less: 0x7FFF) and the
+// flags (0x2000 multi-line). A vertical size determiner of 2 gives the standard height.
+type REditTextFields : RStaticTextFields {
+    int16 maximumLength = 255;
+    int32 flags = 0;
+}
+
+type REditText : REditTextFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A number field: the edit field's record, then its value and range. Template value 0
+// gives it step arrows.
+type REditNumber : REditTextFields {
+    int32 value = 0;
+    int32 minimum = 0;
+    int32 maximum = 0x7FFFFFFF;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A time field: the static text's record only; it makes its own step arrows.
+type REditTime : RStaticTextFields {
     array subviews: count16 {
         any view;
     } = {};

@@ -23,6 +23,7 @@
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/fields/FieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
@@ -54,9 +55,8 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
-    InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
-    InitSliderUnit,        InitValueSliderUnit,
+    RegisterWindowClasses, InitDrawerUnit, InitControlUnit, InitScrollViewUnit,  InitDialogItemUnit,
+    InitTableUnit,         InitFieldUnit,  InitSliderUnit,  InitValueSliderUnit,
 };
 
 // The open dialog's options button follows the application's answer.

@@ -26,8 +26,8 @@ public:
     bool DistributeKey(uint16_t character) override;
 
     virtual void TextWillChange() {}
-    void GetText(RString* text) const { text->Assign(text_); }
-    void SetText(const RString& text, bool redraw);
+    virtual void GetText(RString* text) const { text->Assign(text_); }
+    virtual void SetText(const RString& text, bool redraw);
     void SetTextFromList(int16_t listID, int16_t index, bool redraw);
     // 0 left, 1 centre, 2 right, plus 8 to shorten the text at its end.
     void SetJustification(int16_t justification, bool redraw);
