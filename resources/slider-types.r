@@ -5,12 +5,7 @@ include "types.r";
 // "*" or "~" where the value goes), six ignored bytes, then the initial value, the
 // minimum and the maximum. A template value other than 0 is the slider's kind and takes
 // the text from item 1 of the 'STR#' list with that number instead.
-type TSliderFields : RControlFields {
-    int8 wordWrap = 0;
-    int8 opaque = 0;
-    int16 justification = 0;
-    int16 textList = -1;
-    int16 textIndex = 0;
+type TSliderFields : RStaticTextFields {
     int16 unused1 = 0;
     int32 unused2 = 0;
     int32 value = 0;
@@ -19,6 +14,17 @@ type TSliderFields : RControlFields {
 }
 
 type TSlider : TSliderFields {
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// A fixed-point number field: the number field's record with the value and the range as
+// 16.16 values.
+type TFixedNumberText : REditTextFields {
+    fixed value = 0;
+    fixed minimum = -32767.0;
+    fixed maximum = 32767.0;
     array subviews: count16 {
         any view;
     } = {};

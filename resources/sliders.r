@@ -80,3 +80,56 @@ resource 'SICN' (9321) {
     image = $"FFF0 8010 8010 8010 8010 BFD0 BFD0 8010 8010 8010 8010 FFF0"
             $"0000 0000 0000 0000",
 }
+
+resource 'STR#' (1713, "Slider value dialog") {
+    /* 1 */ "Value",
+    /* 2 */ "Enter a value from",
+    /* 3 */ "to",
+    /* 4 */ "OK",
+    /* 5 */ "Cancel",
+    /* 6 */ "&Value:",
+}
+
+// The dialog that asks for a slider's value: the value in 'VALU', the range in 'MINV' and
+// 'MAXV'.
+resource 'View' (1703) {
+    root = ByName { "RWindow", RWindow {
+        location = {120, 160}, size = {120, 260}, kind = 1, flagsA = 0x10, flagsB = 0x30,
+        titleList = 1713, titleIndex = 1,
+        subviews = {
+            ByCode { 'dlog', RDlogView {
+                identifier = 'DLOG', location = {0, 0}, size = {120, 260},
+                defaultItem = 'ok  ', cancelItem = 'cncl',
+                subviews = {
+                    ByCode { 'stat', RStaticText {
+                        location = {12, 12}, size = {16, 110}, textList = 1713, textIndex = 2,
+                    } },
+                    ByCode { 'stat', RStaticText {
+                        identifier = 'MINV', location = {12, 124}, size = {16, 50},
+                    } },
+                    ByCode { 'stat', RStaticText {
+                        location = {12, 176}, size = {16, 20}, textList = 1713, textIndex = 3,
+                    } },
+                    ByCode { 'stat', RStaticText {
+                        identifier = 'MAXV', location = {12, 198}, size = {16, 50},
+                    } },
+                    ByCode { 'stat', RStaticText {
+                        location = {44, 12}, size = {16, 50}, textList = 1713, textIndex = 6,
+                    } },
+                    ByName { "TFixedNumberText", TFixedNumberText {
+                        identifier = 'VALU', location = {40, 64}, size = {22, 100},
+                        wantsTarget = 1, templateValue = 1,
+                    } },
+                    ByCode { 'butn', RButton {
+                        identifier = 'ok  ', location = {84, 176}, size = {24, 72},
+                        hitEvent = 3, titleList = 1713, titleIndex = 4,
+                    } },
+                    ByCode { 'butn', RButton {
+                        identifier = 'cncl', location = {84, 96}, size = {24, 72},
+                        hitEvent = 3, titleList = 1713, titleIndex = 5,
+                    } },
+                },
+            } },
+        },
+    } },
+}

@@ -24,10 +24,12 @@
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/fields/FieldUnit.h"
+#include "framework/numberfields/NumberFieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/valuesliders/ValueSliderUnit.h"
+#include "framework/widgets/WidgetUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
@@ -55,8 +57,9 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit, InitControlUnit, InitScrollViewUnit,  InitDialogItemUnit,
-    InitTableUnit,         InitFieldUnit,  InitSliderUnit,  InitValueSliderUnit,
+    RegisterWindowClasses, InitDrawerUnit,      InitControlUnit, InitScrollViewUnit,
+    InitDialogItemUnit,    InitTableUnit,       InitFieldUnit,   InitSliderUnit,
+    InitValueSliderUnit,   InitNumberFieldUnit, InitWidgetUnit,
 };
 
 // The open dialog's options button follows the application's answer.

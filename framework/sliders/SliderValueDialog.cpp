@@ -1,14 +1,44 @@
 #include "framework/sliders/SliderValueDialog.h"
 
+#include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureCodes.h"
+#include "foundation/utilities/ValueRecords.h"
+#include "framework/dialogitems/RStaticText.h"
+#include "framework/numberfields/TFixedNumberText.h"
+#include "framework/views/ViewServer.h"
+#include "framework/windows/RWindow.h"
+
 namespace {
 
-// The template dialog edits its value in a fixed-point number field, which the field
-// classes bring; until a runner is installed the dialog counts as cancelled.
-bool AnswerCancelled(FixedNumber*, const RString&, const RString&) {
-    return false;
+constexpr int16_t kValueDialog = 1703;
+constexpr uint32_t kConfirmItem = FourCharCode("ok  ");
+
+template <typename View>
+View* RequiredItem(RWindow* dialog, uint32_t identifier) {
+    auto* view = dynamic_cast<View*>(dialog->FindSubview(identifier));
+    if (view == nullptr) RaiseFailure(kFailNullObject, 0);
+    return view;
 }
 
-SliderValueDialogRunner gRunner = AnswerCancelled;
+bool RunTemplateDialog(FixedNumber* value, const RString& minimum, const RString& maximum) {
+    RWindow* dialog = GetViewServer().CreateViewsByID(kValueDialog, nullptr);
+    if (dialog == nullptr) return false;
+    bool confirmed = false;
+    const std::optional<CaughtFailure> failure = CatchFailure([&] {
+        auto* field = RequiredItem<TFixedNumberText>(dialog, FourCharCode("VALU"));
+        RequiredItem<RStaticText>(dialog, FourCharCode("MINV"))->SetText(minimum, false);
+        RequiredItem<RStaticText>(dialog, FourCharCode("MAXV"))->SetText(maximum, false);
+        field->SetRange(kFixedMin.raw, kFixedMax.raw);
+        field->SetValue(value->raw, false);
+        confirmed = dialog->RunModal() == kConfirmItem;
+        if (confirmed) *value = field->GetValue();
+    });
+    dialog->CloseWindow();
+    if (failure) RaiseFailure(failure->code, failure->message);
+    return confirmed;
+}
+
+SliderValueDialogRunner gRunner = RunTemplateDialog;
 
 }  // namespace
 
@@ -17,5 +47,5 @@ bool RunSliderValueDialog(FixedNumber* value, const RString& minimum, const RStr
 }
 
 void SetSliderValueDialogRunner(SliderValueDialogRunner runner) {
-    gRunner = runner != nullptr ? runner : AnswerCancelled;
+    gRunner = runner != nullptr ? runner : RunTemplateDialog;
 }

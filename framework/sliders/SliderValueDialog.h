@@ -13,4 +13,5 @@ using SliderValueDialogRunner = bool (*)(FixedNumber* value, const RString& mini
 
 bool RunSliderValueDialog(FixedNumber* value, const RString& minimum, const RString& maximum);
 // Replaces the dialog (tests answer it by script); null puts the template dialog back.
+// The template dialog raises -5 when it lacks one of its three items.
 void SetSliderValueDialogRunner(SliderValueDialogRunner runner);
