@@ -95,7 +95,7 @@ resource 'STR#' (1713, "Slider value dialog") {
 resource 'View' (1703) {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {120, 260}, kind = 1, flagsA = 0x10, flagsB = 0x30,
-        titleList = 1713, titleIndex = 1,
+        target = 'VALU', titleList = 1713, titleIndex = 1,
         subviews = {
             ByCode { 'dlog', RDlogView {
                 identifier = 'DLOG', location = {0, 0}, size = {120, 260},

@@ -17,6 +17,7 @@
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/colors/ColorUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
@@ -59,7 +60,7 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit,      InitControlUnit, InitScrollViewUnit,
     InitDialogItemUnit,    InitTableUnit,       InitFieldUnit,   InitSliderUnit,
-    InitValueSliderUnit,   InitNumberFieldUnit, InitWidgetUnit,
+    InitValueSliderUnit,   InitNumberFieldUnit, InitWidgetUnit,  InitColorUnit,
 };
 
 // The open dialog's options button follows the application's answer.
