@@ -133,3 +133,9 @@ resource 'View' (1703) {
         },
     } },
 }
+
+// The pick icon of the colour choosers, 12 x 12: a dropper.
+resource 'SICN' (1701) {
+    image = $"0070 00F0 01F0 03E0 07C0 0F80 1F00 3E00 7C00 7800 F000 6000"
+            $"0000 0000 0000 0000",
+}

@@ -6,6 +6,8 @@
 #include "foundation/utilities/UISettings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/colors/TColorChooser.h"
+#include "framework/drawers/FrameDrawers.h"
+#include "framework/drawers/RDrawerList.h"
 #include "framework/sliders/TSlider.h"
 #include "framework/views/ViewServer.h"
 #include "platform/dialogs/ColorDialog.h"
@@ -15,10 +17,26 @@ namespace {
 
 constexpr uint32_t kFrameDrawerIdentifier = FourCharCode("fram");
 constexpr uint32_t kChooserIdentifier = FourCharCode("COLR");
+constexpr int8_t kFrameDrawerPosition = 95;
 constexpr int kFaceColor = 0;
 
 RColorWindow* gColorWindow = nullptr;
 TFramableColorButton* gSelected = nullptr;
+
+// The button's frame drawer: the one whose identifier is 'fram'.
+RDrawer* FindFrameDrawer(RView* view) {
+    RDrawerList* list = view->GetDrawerListIfAny();
+    if (list == nullptr) return nullptr;
+    DrawerListIterator drawers(list, false);
+    for (RDrawer* drawer = drawers.First(); drawers.More(); drawer = drawers.Next())
+        if (drawer->GetIdentifier() == kFrameDrawerIdentifier) return drawer;
+    return nullptr;
+}
+
+void AddFrameDrawerTo(RView* view) {
+    if (FindFrameDrawer(view) == nullptr)
+        view->AddDrawer(new RFrameDrawer, kFrameDrawerPosition, true);
+}
 
 TBlindColorChooser* WindowChooser() {
     auto* chooser =
@@ -33,13 +51,13 @@ void TColorButton::FinishCreate(RDocument* document) {
     RControl::FinishCreate(document);
     const int32_t value = GetTemplateValue();
     if (value == 1 || value == 2) openClicks_ = static_cast<int16_t>(value);
-    AddFrameDrawer();
+    AddFrameDrawerTo(this);
 }
 
 void TColorButton::SetDimmed(bool dimmed, bool redraw, bool recurse) {
     RControl::SetDimmed(dimmed, redraw, recurse);
-    RDrawer* frame = FindDrawer(kFrameDrawerIdentifier);
-    if (!dimmed && frame == nullptr) AddFrameDrawer();
+    RDrawer* frame = FindFrameDrawer(this);
+    if (!dimmed && frame == nullptr) AddFrameDrawerTo(this);
     if (!dimmed || frame == nullptr) return;
     RemoveDrawer(frame, false);
     LongRect extent;

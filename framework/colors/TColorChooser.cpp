@@ -42,11 +42,15 @@ void TColorChooser::FinishCreate(RDocument* document) {
     RView::FinishCreate(document);
     modelPopup_ = dynamic_cast<RPlatformControl*>(FindSubview(kModelPopup));
     if (modelPopup_ == nullptr) return RaiseFailure(kFailNoModelPopup, 0);
-    editor_ = dynamic_cast<TRGBEditor*>(FindSubview(kFirstEditor));
-    if (editor_ == nullptr) return RaiseFailure(kFailNullObject, 0);
     sample_ = dynamic_cast<TColorButton*>(FindSubview(kSample));
+    // The template's editor only holds the place: the chooser's colour is its own.
+    RView* first = FindSubview(kFirstEditor);
+    if (first == nullptr) return RaiseFailure(kFailNullObject, 0);
+    const bool dimmed = first->IsDimmed();
+    delete first;
     modelPopup_->SetNativeValue(gDefaultModelItem, false);
     BuildEditor(GetModelItem(), true);
+    editor_->SetDimmed(dimmed, false, true);
 }
 
 void TColorChooser::SetColor(const ColorValue& colour, bool redraw, bool notify) {

@@ -1,6 +1,7 @@
 // Templates of the slider tests, beside the program's own slider resources.
 
 include "../../../resources/sliders.r";
+include "../../../resources/colors.r";
 
 resource 'STR#' (3000, "Slider texts") {
     /* 1 */ "^",
@@ -54,6 +55,52 @@ resource 'View' (210) {
             } },
             ByName { "KVNoOverlapSlider", RControl {
                 identifier = 'OVER', location = {180, 10}, size = {20, 190},
+            } },
+        },
+    } },
+}
+
+// A chooser and two framable colour buttons on a recording view.
+resource 'View' (230) {
+    root = ByName { "TEventRecorder", RView {
+        identifier = 'ROOT', location = {0, 0}, size = {220, 300},
+        subviews = {
+            ByName { "TColorChooser", RView {
+                identifier = 'CHOO', location = {10, 10}, size = {150, 240},
+                subviews = {
+                    ByName { "TTestModelPopup", RControl { identifier = 'MODL', location = {0, 0}, size = {20, 80} } },
+                    ByName { "TColorButton", RControl { identifier = 'SAMP', location = {0, 100}, size = {20, 40} } },
+                    ByName { "RView", RView { identifier = 'PICK', location = {0, 150}, size = {20, 20} } },
+                    ByName { "TGrayableView", RView {
+                        identifier = 'CTSC', location = {24, 0}, size = {120, 230},
+                        subviews = { ByName { "THSLEditor", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } } },
+                    } },
+                },
+            } },
+            ByName { "TFramableColorButton", RControl { identifier = 'FB1 ', location = {175, 20}, size = {20, 40} } },
+            ByName { "TFramableColorButton", RControl {
+                identifier = 'FB2 ', location = {175, 80}, size = {20, 40}, templateValue = 1,
+            } },
+            ByName { "TColorButton", RControl { identifier = 'PLAI', location = {175, 140}, size = {20, 40} } },
+        },
+    } },
+}
+
+// The colour window of the framable buttons.
+resource 'View' (1720) {
+    root = ByName { "RColorWindow", RWindow {
+        location = {40, 320}, size = {150, 240}, kind = 0x30, flagsA = 0xA0, flagsB = 0x08,
+        subviews = {
+            ByName { "TBlindColorChooser", RView {
+                identifier = 'COLR', location = {0, 0}, size = {150, 240},
+                subviews = {
+                    ByName { "TTestModelPopup", RControl { identifier = 'MODL', location = {0, 0}, size = {20, 80} } },
+                    ByName { "RView", RView { identifier = 'PICK', location = {0, 150}, size = {20, 20} } },
+                    ByName { "TGrayableView", RView {
+                        identifier = 'CTSC', location = {24, 0}, size = {120, 230},
+                        subviews = { ByName { "THSLEditor", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } } },
+                    } },
+                },
             } },
         },
     } },

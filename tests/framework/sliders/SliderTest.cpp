@@ -208,9 +208,10 @@ TEST_F(TSliderTest, KeysSetAndStepTheValue) {
 }
 
 TEST_F(TSliderTest, DrawingTheValueTextTakesTheMarkersStep) {
-    EXPECT_EQ(plain->GetStep(), 1);
+    // The open window drew the sliders: the plain one steps by its marker's hundredths.
     SavePng("slider-initial");
     EXPECT_EQ(plain->GetStep(), 655);
+    EXPECT_EQ(differed->GetStep(), 1);
     plain->SetStep(3);
     Key(plain, kRight);
     EXPECT_EQ(plain->GetValue(), 53);

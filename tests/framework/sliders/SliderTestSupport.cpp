@@ -3,10 +3,20 @@
 #include "foundation/events/REvent.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/utilities/UISettings.h"
+#include "framework/colors/ColorUnit.h"
+#include "framework/controls/ControlUnit.h"
+#include "framework/dialogitems/DialogItemUnit.h"
+#include "framework/fields/FieldUnit.h"
+#include "framework/numberfields/NumberFieldUnit.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/valuesliders/ValueSliderUnit.h"
 #include "framework/views/ViewServer.h"
+#include "framework/widgets/WidgetUnit.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/icons/RIconCache.h"
+#include "winsys/control/WindowHost.h"
+#include "winsys/gdi/PngWriter.h"
 
 namespace framework_test {
 namespace {
@@ -25,15 +35,27 @@ void* TEventRecorder::DoEvent(int32_t number, RObject* source, void* data) {
 REGISTER_CLASS(TEventRecorder)
 
 void SliderTest::SetUp() {
-    FrameworkTest::SetUp();
+    WindowTest::SetUp();
+    RegisterControlClasses();
+    InitControlUnit();
     sliderResources = OpenResourceFile(ResourcePath("sliders.rsrc").c_str());
     ASSERT_NE(sliderResources, nullptr);
     sliderResources->SetNextFile(resources);
     SetCurrentResourceFile(sliderResources);
+    InitDialogItemUnit();
+    InitFieldUnit();
     InitSliderUnit();
     InitValueSliderUnit();
+    InitNumberFieldUnit();
+    InitWidgetUnit();
+    InitColorUnit();
     RegisterColorAndSliderClasses();
     RegisterValueSliderIcons();
+    // The button face and the 3D colours that the platform shell would set.
+    UISettings& settings = GetUISettings();
+    settings.colors[0] = settings.colors[1] = {0xC0C0, 0xC0C0, 0xC0C0};
+    settings.colors[2] = {0xFFFF, 0xFFFF, 0xFFFF};
+    settings.colors[3] = settings.colors[8] = {0x8080, 0x8080, 0x8080};
     saved = GetFoundationHooks();
     InputHooks& input = GetFoundationHooks().input;
     input.getMouseLocation = [](ShortPoint* point) {
@@ -48,13 +70,16 @@ void SliderTest::TearDown() {
     GetFoundationHooks() = saved;
     gPath.clear();
     gRead = 0;
-    FrameworkTest::TearDown();
+    WindowTest::TearDown();
+    UnregisterControlClasses();
+    InitUISettings();
     CloseResourceFile(sliderResources);
 }
 
 TEventRecorder* SliderTest::Build(int16_t templateID, int width, int height) {
-    window = MakeWindow(width, height);
+    window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {height, width});
     RView* root = GetViewServer().CreateViews(nullptr, window, templateID, {}, true);
+    window->Open();
     return dynamic_cast<TEventRecorder*>(root);
 }
 
@@ -65,8 +90,10 @@ void SliderTest::Drag(RView* view, std::vector<ShortPoint> path, uint16_t clicks
     event.kind = kMouseDownEvent;
     event.leftButtonDown = true;
     event.clickCount = clicks;
-    const ShortPoint first = gPath.front();
-    view->GetRootView()->DispatchMouseDown({first.v, first.h}, &event, nullptr);
+    RView* root = view->GetRootView();
+    LongPoint first;
+    root->ScreenToLocal(gPath.front(), &first);
+    root->DispatchMouseDown(first, &event, nullptr);
     application.RunQueue();
     gPath.clear();
     gRead = 0;
@@ -80,14 +107,19 @@ bool SliderTest::Key(RView* view, uint16_t character) {
 }
 
 ShortPoint SliderTest::At(RView* view, int h, int v) {
-    LongPoint point = {v, h};
-    view->LocalToRoot(&point);
-    return {static_cast<int16_t>(point.h), static_cast<int16_t>(point.v)};
+    LongPoint local = {v, h};
+    view->LocalToRoot(&local);
+    POINT point = {local.h, local.v};
+    ClientToScreen(HandleOf(view->GetWindowView()), &point);
+    return {static_cast<int16_t>(point.x), static_cast<int16_t>(point.y)};
 }
 
 void SliderTest::SavePng(const std::string& name) {
-    window->DrawAll({0, 0, window->GetSize().v, window->GetSize().h});
-    nativeWindows.back()->WritePng(::testing::TempDir() + name + ".png");
+    window->UpdateNow();
+    HWND top = GetAncestor(HandleOf(window), GA_ROOT);
+    EXPECT_TRUE(
+        WriteSurfacePng((::testing::TempDir() + name + ".png").c_str(), *GetWindowSurface(top)))
+        << name;
 }
 
 uint32_t SliderTest::MakeCode(const char* code) {

@@ -5,7 +5,7 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceFile.h"
 #include "framework/views/RView.h"
-#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/framework/windows/WindowFixture.h"
 
 class REvent;
 
@@ -20,19 +20,20 @@ public:
     std::vector<RObject*> sources;
 };
 
-// The slider resources open over the framework's, a window, and a scripted mouse: while a
-// path is set, the button is down until its last point has been read.
-class SliderTest : public FrameworkTest {
+// The slider resources open over the framework's, a document window, and a scripted mouse:
+// while a path is set, the button is down until its last point has been read. Points are
+// in screen coordinates.
+class SliderTest : public WindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The template's tree in a window of the size; its root is the recorder.
+    // The template's tree in an open window of the size; its root is the recorder.
     TEventRecorder* Build(int16_t templateID, int width, int height);
-    // A press at the path's first point (window coordinates), held along the path.
+    // A press at the path's first point, held along the path.
     void Drag(RView* view, std::vector<ShortPoint> path, uint16_t clicks = 1);
     bool Key(RView* view, uint16_t character);
-    // A point of the view in window coordinates.
+    // A point of the view on the screen.
     static ShortPoint At(RView* view, int h, int v);
     // The window's pixels as a PNG in the tests' temporary folder.
     void SavePng(const std::string& name);
@@ -45,7 +46,7 @@ protected:
     static uint32_t MakeCode(const char* code);
 
     RResourceFile* sliderResources = nullptr;
-    TestWindow* window = nullptr;
+    RWindow* window = nullptr;
     FoundationHooks saved;
 };
 
