@@ -286,6 +286,7 @@ bool ScriptedDialog(FixedNumber* value, const RString& minimum, const RString& m
 
 TEST_F(TSliderTest, DoubleClickTypesAValue) {
     SetSliderValueDialogRunner(ScriptedDialog);
+    gDialog = DialogScript();
     gDialog.Answer(true, 7 * 0x10000);
     Drag(kind, {ThumbCentre(kind)}, 2);
     EXPECT_EQ(gDialog.calls, 1);
@@ -304,6 +305,7 @@ TEST_F(TSliderTest, DoubleClickTypesAValue) {
 
 TEST_F(TSliderTest, PercentValueTextScalesTheTypedValue) {
     SetSliderValueDialogRunner(ScriptedDialog);
+    gDialog = DialogScript();
     plain->SetTextFromList(3000, 2, false);
     plain->SetRange(0, 0x10000);
     plain->SetValue(0x8000, false);
