@@ -205,22 +205,25 @@ void TSlider::FormatValue(RString* text) {
 void TSlider::Draw(const LongRect&) {
     RGDPort* port = GetPort();
     if (port == nullptr) return;
-    ShortRect extent, track;
+    ShortRect extent;
     GetExtentInWindow(&extent);
-    GetTrackRect(&track);
     OffscreenBuffer buffer;
     buffer.Begin(extent);
-    RGDPort* offscreen = buffer.GetPort();
-    if (offscreen == nullptr) return;
+    if (buffer.GetPort() == nullptr) return;
+    DrawInto(buffer.GetPort(), extent);
+    buffer.CopyToPort(port, extent);
+}
+
+void TSlider::DrawInto(RGDPort* port, const ShortRect& extent) {
+    ShortRect track;
+    GetTrackRect(&track);
     RGB16 background;
     GetEraseColor(&background);
-    offscreen->FillRectWithColor(extent, background.red, background.green, background.blue);
-    offscreen->SetTextStyle(GetTextStyle());
-    if (valueText_ && !IsMixed()) DrawValueText(offscreen, extent);
-    DrawTrack(offscreen, track, slider_geometry::ThumbPosition(value_, minimum_, maximum_, track));
-    if (!IsDimmed()) DrawThumb(offscreen, extent);
-    buffer.CopyToPort(port, extent);
-    buffer.End();
+    port->FillRectWithColor(extent, background.red, background.green, background.blue);
+    port->SetTextStyle(GetTextStyle());
+    if (valueText_ && !IsMixed()) DrawValueText(port, extent);
+    DrawTrack(port, track, slider_geometry::ThumbPosition(value_, minimum_, maximum_, track));
+    if (!IsDimmed()) DrawThumb(port, extent);
 }
 
 void TSlider::DrawValueText(RGDPort* port, const ShortRect& extent) {

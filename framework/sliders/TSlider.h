@@ -55,6 +55,9 @@ public:
     int32_t GetKind() { return GetTemplateValue(); }
     // The value text as it is drawn; it also takes the marker's step.
     void FormatValue(RString* text);
+    // Every part of the slider over the extent, into the port (Draw composes it off screen
+    // and copies it in one piece, so that dragging does not flicker).
+    void DrawInto(RGDPort* port, const ShortRect& extent);
     // The track and the thumb rectangle in window coordinates.
     void GetTrackRect(ShortRect* track);
     void GetThumbRect(ShortRect* thumb);

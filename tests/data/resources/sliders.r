@@ -105,3 +105,29 @@ resource 'View' (1720) {
         },
     } },
 }
+
+// Number fields under a view that validates its target field on Return.
+resource 'View' (240) {
+    root = ByName { "TEventRecorder", RView {
+        identifier = 'ROOT', location = {0, 0}, size = {120, 300},
+        behaviors = { ByName { "TEditTextReturnBehavior", RBehavior {} } },
+        subviews = {
+            ByName { "TFixedNumberText", TFixedNumberText {
+                identifier = 'FIXD', location = {10, 10}, size = {22, 100}, templateValue = 1,
+                wantsTarget = 1, minimum = -100.0, maximum = 100.0,
+            } },
+            ByName { "TUnitNumberText", TFixedNumberText {
+                identifier = 'UNIT', location = {40, 10}, size = {22, 160}, templateValue = 1,
+                value = 72.0,
+            } },
+            ByName { "TUnitNumberText", TFixedNumberText {
+                identifier = 'UNI2', location = {40, 180}, size = {22, 110}, templateValue = 1,
+                value = 36.0,
+            } },
+            ByName { "T3DUnitNumberText", TFixedNumberText {
+                identifier = 'UN3D', location = {70, 10}, size = {22, 160}, templateValue = 1,
+                value = 2.0,
+            } },
+        },
+    } },
+}
