@@ -131,3 +131,28 @@ resource 'View' (240) {
         },
     } },
 }
+
+// A window's own menu bar.
+resource 'CMNU' (620, "Shapes") {
+    menuID = 620,
+    title = "&Shapes",
+    items = {
+        { "&Cube", command = 6201 },
+        { "&Sphere", command = 6202 },
+    },
+}
+
+resource 'CMNU' (621, "View") {
+    menuID = 621,
+    title = "&View",
+    items = {
+        { "&Front", command = 6211 },
+    },
+}
+
+resource 'MBAR' (620) { menus = { 620 } }
+resource 'MBAR' (621) { menus = { 621 } }
+
+// Plain 9-point titles of in-window menu bars.
+resource 'TxSt' (2700)
+    $"00 00 00 09 00 00 00 00 00 00 01 41"

@@ -1,0 +1,109 @@
+#include <string>
+
+#include "foundation/events/REvent.h"
+#include "foundation/menus/MenuSet.h"
+#include "foundation/menus/RMenuBar.h"
+#include "foundation/strings/RHeapString.h"
+#include "framework/widgets/TWindowMenu.h"
+#include "framework/widgets/ToggleFloatWindow.h"
+#include "framework/windows/WindowList.h"
+#include "tests/framework/sliders/SliderTestSupport.h"
+
+namespace framework_test {
+namespace {
+
+constexpr int32_t kCube = 6201;
+constexpr int32_t kFront = 6211;
+
+class WidgetsTest : public SliderTest {
+protected:
+    void SetUp() override {
+        SliderTest::SetUp();
+        InitMenus();
+    }
+    void TearDown() override {
+        SliderTest::TearDown();
+        FreeMenus();
+    }
+    // A window with a menu bar of both 'MBAR's.
+    TWindowMenu* MenuIn(RWindow* owner, bool drawn) {
+        auto* menu = new TWindowMenu;
+        menu->Init(owner, 620, 621, 7, drawn);
+        return menu;
+    }
+    static bool Answers(int32_t command) {
+        RHeapString text;
+        return GetCommandText(command, text);
+    }
+};
+
+TEST_F(WidgetsTest, AnUndrawnWindowMenuStillAnswersCommandsWhileListed) {
+    RWindow* owner = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {120, 200});
+    owner->Open();
+    owner->Activate(true);
+    TWindowMenu* menu = MenuIn(owner, false);
+    EXPECT_EQ(menu->GetSize().v, 0);
+    EXPECT_EQ(menu->GetSize().h, 200);
+    EXPECT_EQ(menu->GetTag(), 7);
+    EXPECT_TRUE(menu->IsListed());
+    EXPECT_TRUE(Answers(kCube));
+    EXPECT_TRUE(Answers(kFront));
+    // Inactive, the bar leaves the list with its items greyed; active again, it is back last.
+    menu->Activate(false);
+    EXPECT_FALSE(menu->IsListed());
+    EXPECT_FALSE(Answers(kCube));
+    bool found = false;
+    EXPECT_FALSE(menu->GetMenuBar()->IsCommandEnabled(kCube, &found));
+    EXPECT_TRUE(found);
+    menu->Activate(true);
+    EXPECT_TRUE(menu->IsListed());
+    EXPECT_EQ(GetListedMenuBar(CountListedMenuBars()), menu->GetMenuBar());
+}
+
+TEST_F(WidgetsTest, ADrawnWindowMenuTakesALineAndFollowsTheWidth) {
+    RWindow* owner = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {120, 200});
+    owner->Open();
+    owner->Activate(true);
+    TWindowMenu* menu = MenuIn(owner, true);
+    EXPECT_EQ(menu->GetSize().v, GetStandardLineHeight());
+    EXPECT_EQ(menu->GetHorizontalDeterminer(), 1);
+    EXPECT_EQ(menu->GetVerticalDeterminer(), 5);
+    window = owner;
+    SavePng("window-menu");
+    // A floating window keeps its bar listed while inactive.
+    RWindow* palette = MakeNative(NativeWindowSpec::kFloating, {20, 240}, {80, 120});
+    palette->Open();
+    TWindowMenu* paletteMenu = MenuIn(palette, false);
+    paletteMenu->Activate(false);
+    EXPECT_TRUE(paletteMenu->IsListed());
+}
+
+TEST_F(WidgetsTest, TheFloatCommandFloatsAWindowOnceAndSetsUpTheMenus) {
+    auto* toggle = new ToggleFloatWindow;
+    NativeWindowSpec spec = toggle->GetSpec();
+    spec.floatable = true;
+    toggle->SetSpec(spec);
+    toggle->SetNextHandler(&application);
+    toggle->SetFrame({30, 30, 130, 230}, false);
+    AddToWindowList(toggle);
+    toggle->FinishCreate(nullptr);
+    windows.push_back(toggle);
+    toggle->Open();
+    REvent event(nullptr);
+    event.kind = kFloatWindowEvent;
+    application.menuInvalidations = 0;
+    EXPECT_TRUE(toggle->HandleNativeEvent(&event));
+    EXPECT_TRUE(toggle->IsFloating());
+    EXPECT_EQ(application.menuInvalidations, 1);
+    // Floating already: nothing changes but the menus.
+    EXPECT_TRUE(toggle->HandleNativeEvent(&event));
+    EXPECT_TRUE(toggle->IsFloating());
+    EXPECT_EQ(application.menuInvalidations, 2);
+    event.kind = kUnfloatWindowEvent;
+    EXPECT_TRUE(toggle->HandleNativeEvent(&event));
+    EXPECT_FALSE(toggle->IsFloating());
+    EXPECT_EQ(application.menuInvalidations, 3);
+}
+
+}  // namespace
+}  // namespace framework_test
