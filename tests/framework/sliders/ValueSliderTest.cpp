@@ -5,6 +5,7 @@
 #include "foundation/strings/RHeapString.h"
 #include "framework/valuesliders/KVMinMaxSliders.h"
 #include "framework/valuesliders/KVPercentSliders.h"
+#include "framework/valuesliders/LimiterModes.h"
 #include "framework/widgets/MeasuringUnits.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -191,6 +192,24 @@ TEST_F(ValueSliderTest, KeysMoveAmongEnabledKnobs) {
     EXPECT_EQ(line->GetCurrentKnob(), 1);
     Key(line, kUp);
     EXPECT_EQ(line->GetCurrentKnob(), 1);
+}
+
+TEST_F(ValueSliderTest, LimiterItemsSwitchEverySliderBeside) {
+    ApplyLimiterItem(root, 2);
+    EXPECT_EQ(line->GetLimiterMode(), kLimiterLimited);
+    EXPECT_EQ(dial->GetLimiterMode(), kLimiterLimited);
+    EXPECT_TRUE(line->IsKnobEnabled(0));
+    ApplyLimiterItem(root, 3);
+    EXPECT_EQ(line->GetLimiterMode(), kLimiterFree);
+    EXPECT_FALSE(dial->IsKnobEnabled(2));
+    // Off: nothing can be dragged or stepped.
+    ApplyLimiterItem(root, 1);
+    EXPECT_EQ(line->GetLimiterMode(), kLimiterOff);
+    const FixedNumber before = line->GetKnobValue(1);
+    Drag(line, {KnobAt(line, 1), Moved(KnobAt(line, 1), 40)});
+    Key(line, kRight);
+    EXPECT_EQ(line->GetKnobValue(1), before);
+    SavePng("value-sliders-off");
 }
 
 TEST_F(ValueSliderTest, DialContinuesPastTheHalfTurn) {

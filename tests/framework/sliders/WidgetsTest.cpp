@@ -1,9 +1,11 @@
 #include <string>
+#include <vector>
 
 #include "foundation/events/REvent.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RMenuBar.h"
 #include "foundation/strings/RHeapString.h"
+#include "framework/widgets/TVEditText.h"
 #include "framework/widgets/TWindowMenu.h"
 #include "framework/widgets/ToggleFloatWindow.h"
 #include "framework/windows/WindowList.h"
@@ -103,6 +105,23 @@ TEST_F(WidgetsTest, TheFloatCommandFloatsAWindowOnceAndSetsUpTheMenus) {
     EXPECT_TRUE(toggle->HandleNativeEvent(&event));
     EXPECT_FALSE(toggle->IsFloating());
     EXPECT_EQ(application.menuInvalidations, 3);
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(WidgetsTest, ANotifyingEditTextAnnouncesEveryTextItIsGiven) {
+    TEventRecorder* root = Build(240, 300, 120);
+    ASSERT_NE(root, nullptr);
+    auto* field = new TVEditText;
+    REditText::InitEditText(field, root, {90, 10}, {22, 120}, 255);
+    root->events.clear();
+    field->SetText(RHeapString("cube"), false);
+    field->SetText(RHeapString("cube"), true);
+    EXPECT_EQ(root->events, (std::vector<int32_t>{kTextChangedEvent, kTextChangedEvent}));
 }
 
 }  // namespace
