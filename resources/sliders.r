@@ -139,3 +139,7 @@ resource 'SICN' (1701) {
     image = $"0070 00F0 01F0 03E0 07C0 0F80 1F00 3E00 7C00 7800 F000 6000"
             $"0000 0000 0000 0000",
 }
+
+// The titles of the menu bars inside windows: plain 9-point in the interface font.
+resource 'TxSt' (2700)
+    $"00 00 00 09 00 00 00 00 00 00 01 41"

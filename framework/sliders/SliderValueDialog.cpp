@@ -23,6 +23,8 @@ View* RequiredItem(RWindow* dialog, uint32_t identifier) {
 bool RunTemplateDialog(FixedNumber* value, const RString& minimum, const RString& maximum) {
     RWindow* dialog = GetViewServer().CreateViewsByID(kValueDialog, nullptr);
     if (dialog == nullptr) return false;
+    // The field is read after the modal loop, so the window must outlive its closing.
+    dialog->SetFreesOnClose(false);
     bool confirmed = false;
     const std::optional<CaughtFailure> failure = CatchFailure([&] {
         auto* field = RequiredItem<TFixedNumberText>(dialog, FourCharCode("VALU"));
@@ -34,6 +36,7 @@ bool RunTemplateDialog(FixedNumber* value, const RString& minimum, const RString
         if (confirmed) *value = field->GetValue();
     });
     dialog->CloseWindow();
+    delete dialog;
     if (failure) RaiseFailure(failure->code, failure->message);
     return confirmed;
 }

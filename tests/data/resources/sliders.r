@@ -152,7 +152,3 @@ resource 'CMNU' (621, "View") {
 
 resource 'MBAR' (620) { menus = { 620 } }
 resource 'MBAR' (621) { menus = { 621 } }
-
-// Plain 9-point titles of in-window menu bars.
-resource 'TxSt' (2700)
-    $"00 00 00 09 00 00 00 00 00 00 01 41"
