@@ -14,6 +14,7 @@
 #include "framework/sliders/SliderGeometry.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/sliders/SliderValueDialog.h"
+#include "framework/sliders/VisiblePart.h"
 #include "platform/icons/RIconCache.h"
 #include "platform/ports/Bevels.h"
 #include "platform/ports/RGDPort.h"
@@ -205,13 +206,14 @@ void TSlider::FormatValue(RString* text) {
 void TSlider::Draw(const LongRect&) {
     RGDPort* port = GetPort();
     if (port == nullptr) return;
-    ShortRect extent;
+    ShortRect extent, area;
     GetExtentInWindow(&extent);
+    if (!GetVisiblePart(this, extent, &area)) return;
     OffscreenBuffer buffer;
-    buffer.Begin(extent);
+    buffer.Begin(area);
     if (buffer.GetPort() == nullptr) return;
     DrawInto(buffer.GetPort(), extent);
-    buffer.CopyToPort(port, extent);
+    buffer.CopyToPort(port, area);
 }
 
 void TSlider::DrawInto(RGDPort* port, const ShortRect& extent) {

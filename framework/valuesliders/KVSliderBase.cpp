@@ -9,6 +9,7 @@
 #include "framework/drawing/OffscreenBuffer.h"
 #include "framework/sliders/SliderValueDialog.h"
 #include "framework/sliders/TSlider.h"
+#include "framework/sliders/VisiblePart.h"
 #include "platform/ports/RGDPort.h"
 
 namespace {
@@ -131,10 +132,11 @@ void KVSliderBase::Draw(const LongRect&) {
     if (port == nullptr) return;
     LongRect local;
     GetTrackRect(&local);
-    ShortRect track;
+    ShortRect track, area;
     LocalToWindowRect(local, &track);
+    if (!GetVisiblePart(this, track, &area)) return;
     OffscreenBuffer buffer;
-    buffer.Begin(track);
+    buffer.Begin(area);
     RGDPort* offscreen = buffer.GetPort();
     if (offscreen == nullptr) return;
     RGB16 background;
@@ -147,7 +149,7 @@ void KVSliderBase::Draw(const LongRect&) {
         offscreen->FrameRect(track);
         offscreen->ResetPen();
     }
-    buffer.CopyToPort(port, track);
+    buffer.CopyToPort(port, area);
 }
 
 void KVSliderBase::MouseDown(const LongPoint& localPoint, REvent* event, void*) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/strings/RHeapString.h"
+#include "framework/drawing/OffscreenBuffer.h"
 #include "framework/valuesliders/KVMinMaxSliders.h"
 #include "framework/valuesliders/KVPercentSliders.h"
 #include "framework/valuesliders/LimiterModes.h"
@@ -261,6 +262,26 @@ TEST_F(ValueSliderTest, PercentKnobsSitSideBySide) {
     pair->SetKnobValue(1, 0);
     Drag(pair, {At(pair, 8, 10)});
     EXPECT_EQ(pair->GetCurrentKnob(), 1);
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+// A slider far larger than its window composes only what is in sight.
+TEST_F(ValueSliderTest, AHugeSliderDrawsOnlyItsVisiblePart) {
+    OffscreenBuffer::FreeShared();
+    percent->SetSize({20, 30000}, false);
+    line->SetSize({30000, 30000}, false);
+    window->UpdateNow();
+    percent->Redraw();
+    line->Redraw();
+    int16_t width = 0, height = 0;
+    OffscreenBuffer::GetSharedSize(&width, &height);
+    EXPECT_LE(width, 800);
+    EXPECT_LE(height, 600);
 }
 
 }  // namespace
