@@ -10,6 +10,9 @@
 #include "framework/widgets/ToggleFloatWindow.h"
 #include "framework/windows/WindowList.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
+#include "tests/support/platform/MenuHostSupport.h"
+#include "winsys/api/WinKeys.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
 namespace {
@@ -122,6 +125,50 @@ TEST_F(WidgetsTest, ANotifyingEditTextAnnouncesEveryTextItIsGiven) {
     field->SetText(RHeapString("cube"), false);
     field->SetText(RHeapString("cube"), true);
     EXPECT_EQ(root->events, (std::vector<int32_t>{kTextChangedEvent, kTextChangedEvent}));
+}
+
+}  // namespace
+}  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+// A press on a title opens its menu inside the window; the bar of an inactive window is
+// listed only while it tracks.
+TEST_F(WidgetsTest, AWindowMenuTracksInsideItsWindow) {
+    RWindow* owner = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {120, 200});
+    owner->Open();
+    TWindowMenu* menu = MenuIn(owner, true);
+    menu->Activate(false);
+    ASSERT_FALSE(menu->IsListed());
+    window = owner;
+    const ShortPoint title = At(menu, 8, 5);
+    InjectMouseMove(title.h, title.v);
+    InjectMouseButton(MouseButton::Left, true);
+    bool opened = false, listedWhileOpen = false;
+    RMenuBar* bar = menu->GetMenuBar();
+    ScriptInput([&] {
+        opened = !test_support::MenuHost::ShownMenus().empty();
+        listedWhileOpen = GetListedMenuBar(CountListedMenuBars()) == bar;
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, false);
+    });
+    // The window takes the press as any click and hands it to the bar's view.
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    InjectMouseButton(MouseButton::Left, false);
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(listedWhileOpen);
+    EXPECT_FALSE(menu->IsListed());
+    EXPECT_NE(GetListedMenuBar(CountListedMenuBars()), bar);
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+    // A double click does nothing.
+    REvent press(nullptr);
+    press.kind = kMouseDownEvent;
+    press.clickCount = 2;
+    menu->MouseDown({5, 8}, &press, nullptr);
+    EXPECT_FALSE(menu->IsListed());
 }
 
 }  // namespace
