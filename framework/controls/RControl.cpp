@@ -173,8 +173,13 @@ void RControl::ComputeFrame(LongRect* rect) {
     const LongPoint oldSize = GetSize();
     RView::ComputeFrame(rect);
     if (sizesWithFrame_) return;
-    inset_.bottom += (rect->bottom - rect->top) - oldSize.v;
-    inset_.right += (rect->right - rect->left) - oldSize.h;
+    // Frames and insets come from templates: the sums wrap instead of overflowing.
+    const auto grown = [](int32_t inset, int32_t low, int32_t high, int32_t old) {
+        return static_cast<int32_t>(static_cast<uint32_t>(inset) + static_cast<uint32_t>(high) -
+                                    static_cast<uint32_t>(low) - static_cast<uint32_t>(old));
+    };
+    inset_.bottom = grown(inset_.bottom, rect->top, rect->bottom, oldSize.v);
+    inset_.right = grown(inset_.right, rect->left, rect->right, oldSize.h);
 }
 
 void RControl::SetFrame(const LongRect& rect, bool invalidate) {
