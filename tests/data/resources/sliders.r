@@ -152,3 +152,36 @@ resource 'CMNU' (621, "View") {
 
 resource 'MBAR' (620) { menus = { 620 } }
 resource 'MBAR' (621) { menus = { 621 } }
+
+// Choosers that lack their model pop-up, their first editor or their editor's container.
+resource 'View' (231) {
+    root = ByName { "TColorChooser", RView {
+        location = {0, 0}, size = {150, 240},
+        subviews = {
+            ByName { "TGrayableView", RView {
+                identifier = 'CTSC', location = {24, 0}, size = {120, 230},
+                subviews = { ByName { "THSLEditor", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } } },
+            } },
+        },
+    } },
+}
+
+resource 'View' (232) {
+    root = ByName { "TColorChooser", RView {
+        location = {0, 0}, size = {150, 240},
+        subviews = {
+            ByName { "TTestModelPopup", RControl { identifier = 'MODL', location = {0, 0}, size = {20, 80} } },
+            ByName { "TGrayableView", RView { identifier = 'CTSC', location = {24, 0}, size = {120, 230} } },
+        },
+    } },
+}
+
+resource 'View' (233) {
+    root = ByName { "TColorChooser", RView {
+        location = {0, 0}, size = {150, 240},
+        subviews = {
+            ByName { "TTestModelPopup", RControl { identifier = 'MODL', location = {0, 0}, size = {20, 80} } },
+            ByName { "THSLEditor", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } },
+        },
+    } },
+}

@@ -12,6 +12,7 @@
 #include "framework/numberfields/TFixedNumberText.h"
 #include "framework/sliders/TSlider.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/control/ColorDialogScript.h"
 
 namespace framework_test {
@@ -214,10 +215,26 @@ TEST_F(ColorViewsTest, FramableButtonsShareTheColourWindow) {
     // Its open-click count of clicks opens the window.
     Drag(second, {At(second, 10, 10)}, 1);
     EXPECT_TRUE(RColorWindow::Get()->IsShown());
+    // The window's unhandled events go on to the selected button's window.
+    EXPECT_EQ(RColorWindow::Get()->GetNextHandler(), second->GetWindowView());
     // The selected button going leaves no selection and no sample in the window.
     delete second;
     EXPECT_EQ(TFramableColorButton::GetSelected(), nullptr);
     EXPECT_EQ(windowChooser->GetSampleButton(), nullptr);
+}
+
+TEST_F(ColorViewsTest, ChoosersLackingTheirPartsFail) {
+    struct Case {
+        int16_t templateID;
+        int16_t code;
+    };
+    const Case cases[] = {{231, -192}, {232, -5}, {233, -5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RaisedCode([&] {
+                      GetViewServer().CreateViews(nullptr, window, c.templateID, {}, true);
+                  }),
+                  c.code)
+            << c.templateID;
 }
 
 }  // namespace
