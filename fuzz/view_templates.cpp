@@ -2,9 +2,11 @@
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
 // tables, text tables, text lists, scroll views, drawer lists, drawers, behaviours,
-// controls and dialog items are all registered. Each tree is built into a small window,
-// laid out, drawn, invalidated and activated; its scroll views scroll, its views are given
-// the arrow keys and its shortcuts the input's letters. Only the failures of damaged
+// controls, dialog items, fields, program-drawn buttons and tab views are all registered.
+// Each tree is built into a small window, laid out, drawn, invalidated and activated; its
+// scroll views scroll, its views are given the arrow keys and its shortcuts the input's
+// letters; its fields are typed into and stepped, its tab views select, scroll, add and
+// remove tabs. Only the failures of damaged
 // templates may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,21 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
+#include "framework/buttons/DrawnButtonUnit.h"
+#include "framework/buttons/TNonPlatformButton.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/fields/FieldUnit.h"
+#include "framework/fields/REditNumber.h"
+#include "framework/fields/REditTime.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/tables/RTableView.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/tabs/RTabButton.h"
+#include "framework/tabs/TTabsView.h"
+#include "framework/tabs/TabViewUnit.h"
 #include "framework/views/RView.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewServer.h"
@@ -34,6 +44,7 @@
 #include "platform/ports/UIFonts.h"
 #include "tests/support/framework/MemoryNativeWindow.h"
 #include "tools/rescomp/ResourceFileWriter.h"
+#include "winsys/api/WinMessages.h"
 
 namespace {
 
@@ -117,6 +128,92 @@ void ExerciseScrollViews(RView* view, const uint8_t* data, size_t size) {
     scroller->DrawAll(scroller->GetVisibleExtent());
 }
 
+REvent TypedKey(uint16_t character) {
+    REvent key(nullptr);
+    key.kind = kKeyDownEvent;
+    key.character = character;
+    key.nativeMessage.message = WM_CHAR;
+    key.nativeMessage.wParam = character;
+    return key;
+}
+
+void ExerciseField(REditText* field, const uint8_t* data, size_t size) {
+    for (size_t at = 0; at < size && at < 24; ++at) {
+        REvent key = TypedKey(data[at]);
+        field->DoKeyEvent(&key);
+    }
+    field->SetSelection(size > 0 ? data[0] - 8 : 0, static_cast<int32_t>(size), true);
+    field->DoMenuCommand(110);
+    field->CheckValue();
+    if (auto* number = dynamic_cast<REditNumber*>(field)) {
+        number->Step(true);
+        number->Step(false);
+        number->SetNumber(size > 1 ? static_cast<int32_t>(data[1] << 24 | data[0]) : 0, true);
+        number->CheckValue();
+    }
+}
+
+void ExerciseTime(REditTime* field, const uint8_t* data, size_t size) {
+    field->SetFrameRate(static_cast<int16_t>(size > 0 ? data[0] * 9 : 25), true);
+    field->SetMaximumTime(size > 1 ? data[1] * 2000 : 0x7FFFFFFF);
+    field->SetTime(size > 2 ? data[2] * 977 : 0, true);
+    field->BecomeTarget();
+    for (size_t at = 0; at < size && at < 24; ++at) {
+        REvent key = TypedKey(static_cast<uint16_t>(data[at] % 64));
+        field->DoKeyEvent(&key);
+    }
+    field->StepPart(true);
+    field->GetTime();
+}
+
+void ExerciseTabs(TTabsView* tabs, const uint8_t* data, size_t size) {
+    for (size_t at = 0; at + 2 <= size && at < 24; at += 2) {
+        const int32_t id = data[at] % 12 - 2;
+        switch (data[at + 1] % 6) {
+            case 0:
+                tabs->SelectTab(id);
+                break;
+            case 1: {
+                REvent key = TypedKey(static_cast<uint16_t>(28 + data[at] % 2));
+                tabs->DoKeyEvent(&key);
+                break;
+            }
+            case 2:
+                tabs->ScrollStrip((data[at] & 1) != 0);
+                break;
+            case 3: {
+                int32_t added = id;
+                tabs->AddTabButton(&added, -1, RString15("tab"), true, (data[at] & 1) != 0);
+                break;
+            }
+            case 4:
+                tabs->RemoveTab(id, (data[at] & 1) != 0, (data[at] & 2) != 0);
+                break;
+            default:
+                tabs->HandleEvent(TTabsView::kIconHitEvent, tabs->FindSubview(MakeCode("RGHT")),
+                                  nullptr);
+                break;
+        }
+    }
+    tabs->DrawAll(tabs->GetVisibleExtent());
+}
+
+// Fields, drawn buttons and tab views of the tree driven by the input; subviews first, since
+// a tab view may delete its tabs.
+void ExerciseFieldsAndTabs(RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = view->CountSubviews(); i >= 1; --i)
+        ExerciseFieldsAndTabs(view->GetSubviewAt(i), data, size);
+    if (auto* field = dynamic_cast<REditText*>(view)) ExerciseField(field, data, size);
+    if (auto* time = dynamic_cast<REditTime*>(view)) ExerciseTime(time, data, size);
+    if (auto* tabs = dynamic_cast<TTabsView*>(view)) ExerciseTabs(tabs, data, size);
+    if (auto* button = dynamic_cast<TNonPlatformButton*>(view)) {
+        REvent space = TypedKey(' ');
+        button->DoKeyEvent(&space);
+        button->SetHilite(1, true);
+        button->SetHilite(0, true);
+    }
+}
+
 void Register() {
     InitScreenGraphics();
     CreateUIFonts();
@@ -133,6 +230,9 @@ void Register() {
     InitControlUnit();
     InitDialogItemUnit();
     InitScrollViewUnit();
+    InitFieldUnit();
+    InitDrawnButtonUnit();
+    InitTabViewUnit();
 }
 
 // Every view of the tree gets the arrow keys (groups move their radios), and the root the
@@ -176,6 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ExerciseTables(root, data, size);
                 ExerciseKeys(root, root, data, size);
                 ExerciseScrollViews(root, data, size);
+                ExerciseFieldsAndTabs(root, data, size);
                 delete root;
             });
     CloseResourceFile(resources);

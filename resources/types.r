@@ -447,3 +447,22 @@ type RScrollViewGray : RScrollViewFields {
 // A scroll bar that scrolls the scroll views naming it.
 type RScrollViewScrollBar : RScrollBar {
 }
+
+// A program-drawn button: the control's record and its title ('STR#' list and index, "&"
+// marking the shortcut). Template value 1 gives one-ring bevels.
+type TNonPlatformButton : RControlFields {
+    int16 titleList = -1;
+    int16 titleIndex = 0;
+    array subviews: count16 {
+        any view;
+    } = {};
+}
+
+// The tabs of a tab view: for each, the 'View' template of its pane (-1: none) and its
+// title of at most 31 characters.
+type 'TABS' {
+    array tabs: count16 {
+        int16 paneTemplate = -1;
+        pstring title;
+    }
+}

@@ -17,6 +17,7 @@
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/buttons/DrawnButtonUnit.h"
 #include "framework/colors/ColorUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
@@ -29,6 +30,7 @@
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/tabs/TabViewUnit.h"
 #include "framework/valuesliders/ValueSliderUnit.h"
 #include "framework/widgets/WidgetUnit.h"
 #include "framework/windows/DocumentWindowService.h"
@@ -58,9 +60,10 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit,      InitControlUnit, InitScrollViewUnit,
-    InitDialogItemUnit,    InitTableUnit,       InitFieldUnit,   InitSliderUnit,
-    InitValueSliderUnit,   InitNumberFieldUnit, InitWidgetUnit,  InitColorUnit,
+    RegisterWindowClasses, InitDrawerUnit, InitControlUnit,     InitScrollViewUnit,
+    InitDialogItemUnit,    InitTableUnit,  InitFieldUnit,       InitDrawnButtonUnit,
+    InitTabViewUnit,       InitSliderUnit, InitValueSliderUnit, InitNumberFieldUnit,
+    InitWidgetUnit,        InitColorUnit,
 };
 
 // The open dialog's options button follows the application's answer.

@@ -1,8 +1,6 @@
 #include "framework/controls/RControl.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <thread>
 
 #include "foundation/hooks/FoundationHooks.h"
@@ -49,16 +47,13 @@ void RControl::InitControl(RControl* control, RView* superview, const LongPoint&
                    verticalDeterminer);
 }
 
-// Insets come from templates: a huge one saturates instead of overflowing.
 void RControl::GetControlRect(LongRect* rect) {
     GetExtent(rect);
-    const auto saturate = [](int64_t value) {
-        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    };
-    rect->top = saturate(int64_t{rect->top} + inset_.top);
-    rect->left = saturate(int64_t{rect->left} + inset_.left);
-    rect->bottom = saturate(int64_t{rect->bottom} - inset_.bottom);
-    rect->right = saturate(int64_t{rect->right} - inset_.right);
+    // Template insets may be anything; edges wrap at 32 bits as view coordinates do.
+    rect->top = WrapLong(int64_t{rect->top} + inset_.top);
+    rect->left = WrapLong(int64_t{rect->left} + inset_.left);
+    rect->bottom = WrapLong(int64_t{rect->bottom} - inset_.bottom);
+    rect->right = WrapLong(int64_t{rect->right} - inset_.right);
 }
 
 bool RControl::ContainsPoint(const LongPoint& localPoint) {
@@ -179,13 +174,8 @@ void RControl::ComputeFrame(LongRect* rect) {
     const LongPoint oldSize = GetSize();
     RView::ComputeFrame(rect);
     if (sizesWithFrame_) return;
-    // Frames and insets come from templates: the sums wrap instead of overflowing.
-    const auto grown = [](int32_t inset, int32_t low, int32_t high, int32_t old) {
-        return static_cast<int32_t>(static_cast<uint32_t>(inset) + static_cast<uint32_t>(high) -
-                                    static_cast<uint32_t>(low) - static_cast<uint32_t>(old));
-    };
-    inset_.bottom = grown(inset_.bottom, rect->top, rect->bottom, oldSize.v);
-    inset_.right = grown(inset_.right, rect->left, rect->right, oldSize.h);
+    inset_.bottom = WrapLong(int64_t{inset_.bottom} + rect->GetLength(false) - oldSize.v);
+    inset_.right = WrapLong(int64_t{inset_.right} + rect->GetLength(true) - oldSize.h);
 }
 
 void RControl::SetFrame(const LongRect& rect, bool invalidate) {

@@ -71,6 +71,7 @@ public:
     const LongRect& GetInset() const { return inset_; }
     const UITextStyle& GetTextStyle() const { return textStyle_; }
     void SetHitEvent(int32_t event) { hitEvent_ = event; }
+    void SetShortcut(uint8_t shortcut) { shortcut_ = shortcut; }
     void SetSizesWithFrame(bool sizes) { sizesWithFrame_ = sizes; }
     void SetKeyboardTarget(bool wants) { keyboardTarget_ = wants; }
 

@@ -103,7 +103,7 @@ void* REditNumber::DoEvent(int32_t number, RObject* source, void* data) {
 
 void REditNumber::GetControlRect(LongRect* rect) {
     REditText::GetControlRect(rect);
-    if (arrows_ != nullptr) rect->right -= kArrowsWidth;
+    if (arrows_ != nullptr) rect->right = WrapLong(int64_t{rect->right} - kArrowsWidth);
 }
 
 bool REditNumber::ContainsPoint(const LongPoint& localPoint) {

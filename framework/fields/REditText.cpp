@@ -76,8 +76,9 @@ void REditText::ReadFields(RObjectStream& stream) {
         const LongPoint oldSize = GetSize();
         const int32_t height = settings.metric7;
         LongPoint location = GetLocation();
-        location.v += (oldSize.v - height) / 2;
-        StoreFrame({location.v, location.h, location.v + height, location.h + oldSize.h});
+        location.v = WrapLong(location.v + (int64_t{oldSize.v} - height) / 2);
+        StoreFrame({location.v, location.h, WrapLong(int64_t{location.v} + height),
+                    WrapLong(int64_t{location.h} + oldSize.h)});
         RControl::SetTextStyle(settings.textStyle);
         const bool threeD = settings.threeDLook != 0;
         SetInsetAll(threeD && height > 16 ? 3 : (!threeD && height >= 16 ? 2 : 1));

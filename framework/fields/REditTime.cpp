@@ -64,9 +64,10 @@ int16_t REditTime::PartMaximum(int16_t part) const {
 }
 
 int32_t REditTime::GetTime() {
-    const int32_t perFrame = TicksPerFrame(frameRate_);
-    return (values_[kSeconds] + values_[kMinutes] * 60) * kTicksPerSecond +
-           values_[kFrames] * perFrame;
+    const int64_t perFrame = TicksPerFrame(frameRate_);
+    const int64_t ticks = (values_[kSeconds] + int64_t{values_[kMinutes]} * 60) * kTicksPerSecond +
+                          values_[kFrames] * perFrame;
+    return WrapLong(ticks);
 }
 
 void REditTime::SetTime(int32_t ticks, bool redraw) {
@@ -104,13 +105,14 @@ void REditTime::Layout() {
     const int32_t colon = port->TextWidth(RString15(":"));
     LongRect control;
     GetControlRect(&control);
-    const int32_t height = control.bottom - control.top - 4;
+    const int32_t height = WrapLong(int64_t{control.GetLength(false)} - 4);
     int32_t left = 2;
     for (LongRect& rect : partRects_) {
-        rect = {2, left, 2 + height, left + digits};
+        rect = {2, left, WrapLong(2 + int64_t{height}), left + digits};
         left = rect.right + colon;
     }
-    arrows_->SetFrame({control.top, control.right - kArrowsWidth, control.bottom, control.right},
+    arrows_->SetFrame({control.top, WrapLong(int64_t{control.right} - kArrowsWidth), control.bottom,
+                       control.right},
                       false);
 }
 

@@ -3,7 +3,8 @@
 #include "foundation/strings/RHeapString.h"
 #include "framework/fields/REditNumber.h"
 #include "framework/fields/REditText.h"
-#include "tests/framework/fields/FieldsTestSupport.h"
+#include "platform/controls/RTextEngine.h"
+#include "tests/framework/TemplateWindowSupport.h"
 
 namespace framework_test {
 namespace {
@@ -35,7 +36,7 @@ bool MoveTarget(REditText* from, REditText* to) {
     return true;
 }
 
-using EditFieldsTest = FieldWindowTest;
+using EditFieldsTest = TemplateWindowTest;
 
 TEST_F(EditFieldsTest, TemplatesGiveLengthsRangesArrowsAndTheFieldsText) {
     RWindow* dialog = OpenTemplate(520);
@@ -86,6 +87,14 @@ TEST_F(EditFieldsTest, TypingIntoAFullFieldReportsProblemFiveAndChangesNothing) 
     EXPECT_EQ(TextOf(text), "Hel");
     EXPECT_TRUE(TakeProblemAlerts().empty());
     Snapshot(dialog, "fields-typed");
+
+    // A paste that makes the text too long is found when the field is checked.
+    RHeapString pasted;
+    pasted.AssignNulTerminated("Hello, world");
+    text->GetEngine()->SetText(pasted);
+    EXPECT_EQ(text->CheckValue(), kFieldProblemTooLong);
+    pasted.AssignNulTerminated("Hel");
+    text->GetEngine()->SetText(pasted);
 
     // Keys of the dialog pass by the text.
     EventSpy spy(text);

@@ -5,7 +5,7 @@
 #include "foundation/strings/RHeapString.h"
 #include "framework/fields/REditNumber.h"
 #include "framework/fields/RNumberArrows.h"
-#include "tests/framework/fields/FieldsTestSupport.h"
+#include "tests/framework/TemplateWindowSupport.h"
 #include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
@@ -13,10 +13,10 @@ namespace {
 
 constexpr DWORD kTickMilliseconds = 16;
 
-class NumberArrowsTest : public FieldWindowTest {
+class NumberArrowsTest : public TemplateWindowTest {
 protected:
     void SetUp() override {
-        FieldWindowTest::SetUp();
+        TemplateWindowTest::SetUp();
         dialog = OpenTemplate(520);
         field = Item<REditNumber>(dialog, "NMBR");
         ASSERT_NE(field, nullptr);
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         spy.reset();
-        FieldWindowTest::TearDown();
+        TemplateWindowTest::TearDown();
     }
     // A point of the arrows' own coordinates over the part.
     LongPoint PointIn(int32_t part) {
@@ -76,8 +76,8 @@ TEST_F(NumberArrowsTest, AHeldArrowStepsWithTheRepeatRuleAndOnceMoreOnRelease) {
         int ticks;
         const char* shown;
     };
-    const Hold holds[] = {{15, "5"}, {1, "6"},  {15, "6"}, {1, "7"},  {16, "8"},
-                          {7, "8"},  {1, "9"},  {8, "10"}, {8, "11"}};
+    const Hold holds[] = {{15, "5"}, {1, "6"}, {15, "6"}, {1, "7"}, {16, "8"},
+                          {7, "8"},  {1, "9"}, {8, "10"}, {8, "11"}};
     for (const Hold& hold : holds) {
         AdvanceClock(hold.ticks * kTickMilliseconds);
         Track(tracker, kTrackMove, up);
@@ -98,9 +98,9 @@ TEST_F(NumberArrowsTest, ADragFollowsTheMouseButNeverAgainstTheArrowPressed) {
         int32_t value;
     };
     const Case cases[] = {
-        {RNumberArrows::kUpPart, -5, 10},      {RNumberArrows::kUpPart, 7, 5},
-        {RNumberArrows::kDownPart, 6, -1},     {RNumberArrows::kDownPart, -4, 5},
-        {RNumberArrows::kMiddlePart, -3, 8},   {RNumberArrows::kMiddlePart, 9, -4},
+        {RNumberArrows::kUpPart, -5, 10},    {RNumberArrows::kUpPart, 7, 5},
+        {RNumberArrows::kDownPart, 6, -1},   {RNumberArrows::kDownPart, -4, 5},
+        {RNumberArrows::kMiddlePart, -3, 8}, {RNumberArrows::kMiddlePart, 9, -4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part * 100 + c.offset);

@@ -12,15 +12,10 @@
 #include "framework/fields/REditTime.h"
 #include "framework/fields/RNumberArrows.h"
 #include "framework/fields/TimeCode.h"
-#include "tests/framework/fields/FieldsTestSupport.h"
+#include "tests/framework/TemplateWindowSupport.h"
 
 namespace framework_test {
 namespace {
-
-int16_t FailureOf(const std::function<void()>& body) {
-    std::optional<CaughtFailure> failure = CatchFailure(body);
-    return failure ? failure->code : int16_t{0};
-}
 
 TEST(TimeCodeText, MinutesSecondsAndFramesWithTheHoursLastDigit) {
     struct Case {
@@ -46,10 +41,10 @@ TEST(TimeCodeText, MinutesSecondsAndFramesWithTheHoursLastDigit) {
     }
 }
 
-class TimeFieldTest : public FieldWindowTest {
+class TimeFieldTest : public TemplateWindowTest {
 protected:
     void SetUp() override {
-        FieldWindowTest::SetUp();
+        TemplateWindowTest::SetUp();
         dialog = OpenTemplate(520);
         field = Item<REditTime>(dialog, "TIME");
         ASSERT_NE(field, nullptr);
@@ -59,7 +54,7 @@ protected:
     }
     void TearDown() override {
         spy.reset();
-        FieldWindowTest::TearDown();
+        TemplateWindowTest::TearDown();
     }
     std::vector<int16_t> Parts() const {
         return {field->GetPartValue(REditTime::kMinutes), field->GetPartValue(REditTime::kSeconds),
@@ -75,8 +70,8 @@ protected:
                          nullptr);
     }
     int AcceptedEvents() const {
-        return static_cast<int>(std::count(spy->events.begin(), spy->events.end(),
-                                           kFieldValueAcceptedEvent));
+        return static_cast<int>(
+            std::count(spy->events.begin(), spy->events.end(), kFieldValueAcceptedEvent));
     }
 
     RNumberArrows* arrows() const { return field->GetArrows(); }
@@ -125,8 +120,7 @@ TEST_F(TimeFieldTest, KeysEditTheSelectedPartWithinItsRange) {
         {28, {0, 0, 0}, REditTime::kFrames},     // left from the first part wraps
         {11, {0, 0, 24}, REditTime::kFrames},    // Page Up: the rate less one
         {29, {0, 0, 24}, REditTime::kMinutes},   // right from frames wraps
-        {'+', {1, 0, 24}, REditTime::kMinutes},
-        {'-', {0, 0, 24}, REditTime::kMinutes},
+        {'+', {1, 0, 24}, REditTime::kMinutes}, {'-', {0, 0, 24}, REditTime::kMinutes},
     };
     for (const Step& step : steps) {
         EXPECT_TRUE(Type(step.key)) << step.key;
@@ -161,7 +155,8 @@ TEST_F(TimeFieldTest, ValuesOutsideTheTimeRangeAreRefusedAndAcceptedOnesAnnounce
     EXPECT_EQ(Parts(), (std::vector<int16_t>{0, 1, 1}));
     arrows()->HandleEvent(kStepDownEvent, arrows(), nullptr);
     arrows()->HandleEvent(kStepDownEvent, arrows(), nullptr);
-    EXPECT_EQ(Parts(), (std::vector<int16_t>{0, 1, 24})) << "down from 0 wraps to the rate less one";
+    EXPECT_EQ(Parts(), (std::vector<int16_t>{0, 1, 24}))
+        << "down from 0 wraps to the rate less one";
     EXPECT_EQ(AcceptedEvents(), 4);
     field->SetMaximumTime(1800 + 23 * 72);
     arrows()->HandleEvent(kStepDownEvent, arrows(), nullptr);

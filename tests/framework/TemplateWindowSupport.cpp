@@ -1,11 +1,17 @@
-#include "tests/framework/fields/FieldsTestSupport.h"
+#include "tests/framework/TemplateWindowSupport.h"
 
+#include <optional>
+
+#include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/UISettings.h"
+#include "framework/buttons/DrawnButtonUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/fields/FieldUnit.h"
 #include "framework/fields/REditText.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/tabs/TabViewUnit.h"
 #include "platform/controls/ControlWindows.h"
 #include "winsys/api/WinMessages.h"
 #include "winsys/control/WindowHost.h"
@@ -31,6 +37,11 @@ void EventSpy::QueueCommand(RCommandBase* command) {
     next_->QueueCommand(command);
 }
 
+int16_t FailureOf(const std::function<void()>& body) {
+    std::optional<CaughtFailure> failure = CatchFailure(body);
+    return failure ? failure->code : int16_t{0};
+}
+
 TypedKey::TypedKey(uint16_t character, bool command, bool shift) {
     event.kind = kKeyDownEvent;
     event.character = character;
@@ -40,26 +51,29 @@ TypedKey::TypedKey(uint16_t character, bool command, bool shift) {
     event.nativeMessage.wParam = character;
 }
 
-void FieldWindowTest::SetUp() {
+void TemplateWindowTest::SetUp() {
     WindowTest::SetUp();
     RegisterControlClasses();
     InitControlUnit();
     InitDialogItemUnit();
     InitFieldUnit();
+    InitDrawnButtonUnit();
+    InitScrollViewUnit();
+    InitTabViewUnit();
     UISettings& settings = GetUISettings();
     settings.controlsTakeFocus = 1;
     settings.colors[0] = settings.colors[1] = {0xC0C0, 0xC0C0, 0xC0C0};
     settings.colors[6] = {0, 0, 0x8000};
     settings.colors[7] = {0xFFFF, 0xFFFF, 0xFFFF};
     previousResources = GetCurrentResourceFile();
-    resources = OpenResourceFile(ResourcePath("fields.rsrc").c_str());
+    resources = OpenResourceFile(ResourcePath(resourceName_).c_str());
     ASSERT_NE(resources, nullptr);
     // The fields read their problem texts from the current chain.
     resources->SetNextFile(previousResources);
     SetCurrentResourceFile(resources);
 }
 
-void FieldWindowTest::TearDown() {
+void TemplateWindowTest::TearDown() {
     SetCurrentResourceFile(previousResources);
     CloseResourceFile(resources);
     InitUISettings();
@@ -67,7 +81,7 @@ void FieldWindowTest::TearDown() {
     UnregisterControlClasses();
 }
 
-RWindow* FieldWindowTest::OpenTemplate(int16_t id) {
+RWindow* TemplateWindowTest::OpenTemplate(int16_t id) {
     RWindow* window = GetViewServer().CreateViewsByIDFromFile(resources, id, nullptr);
     windows.push_back(window);
     window->Open();
@@ -75,14 +89,14 @@ RWindow* FieldWindowTest::OpenTemplate(int16_t id) {
     return window;
 }
 
-uint32_t FieldWindowTest::Code(const char* text) {
+uint32_t TemplateWindowTest::Code(const char* text) {
     return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
            static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 |
            static_cast<uint8_t>(text[3]);
 }
 
-void FieldWindowTest::Snapshot(RWindow* window, const std::string& name) {
+void TemplateWindowTest::Snapshot(RWindow* window, const std::string& name) {
     window->UpdateNow();
     HWND top = GetAncestor(HandleOf(window), GA_ROOT);
     EXPECT_TRUE(
@@ -90,7 +104,7 @@ void FieldWindowTest::Snapshot(RWindow* window, const std::string& name) {
         << name;
 }
 
-std::vector<std::string> FieldWindowTest::TakeProblemAlerts() {
+std::vector<std::string> TemplateWindowTest::TakeProblemAlerts() {
     std::vector<std::string> texts;
     auto& queue = application.queue;
     for (auto it = queue.begin(); it != queue.end();) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,20 @@ private:
     REventHandler* next_;
 };
 
+// The code of the failure the body raised, 0 when it raised none.
+int16_t FailureOf(const std::function<void()>& body);
+
 // A key typed as the platform delivers it.
 struct TypedKey {
     explicit TypedKey(uint16_t character, bool command = false, bool shift = false);
     REvent event{nullptr};
 };
 
-class FieldWindowTest : public WindowTest {
+// A window test whose templates and texts come from one resource file, current for the test.
+class TemplateWindowTest : public WindowTest {
 protected:
+    explicit TemplateWindowTest(const char* resourceName = "fields.rsrc")
+        : resourceName_(resourceName) {}
     void SetUp() override;
     void TearDown() override;
     // The window of the template, open; freed at the end.
@@ -52,6 +59,9 @@ protected:
 
     RResourceFile* resources = nullptr;
     RResourceFile* previousResources = nullptr;
+
+private:
+    const char* resourceName_;
 };
 
 }  // namespace framework_test
