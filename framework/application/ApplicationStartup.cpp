@@ -19,6 +19,7 @@
 #include "framework/behaviors/RTabOrderBehavior.h"
 #include "framework/clipboard/RClipboardViewWindow.h"
 #include "framework/buttons/DrawnButtonUnit.h"
+#include "framework/colors/ColorUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
@@ -26,9 +27,13 @@
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/fields/FieldUnit.h"
+#include "framework/numberfields/NumberFieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
-#include "framework/tabs/TabViewUnit.h"
+#include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/tabs/TabViewUnit.h"
+#include "framework/valuesliders/ValueSliderUnit.h"
+#include "framework/widgets/WidgetUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
@@ -56,9 +61,10 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
-    InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
-    InitFieldUnit,         InitDrawnButtonUnit, InitTabViewUnit,
+    RegisterWindowClasses, InitDrawerUnit, InitControlUnit,     InitScrollViewUnit,
+    InitDialogItemUnit,    InitTableUnit,  InitFieldUnit,       InitDrawnButtonUnit,
+    InitTabViewUnit,       InitSliderUnit, InitValueSliderUnit, InitNumberFieldUnit,
+    InitWidgetUnit,        InitColorUnit,
 };
 
 // The open dialog's options button follows the application's answer.
@@ -137,6 +143,8 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     RegisterClassId("RScrollView", FourCharCode("scrl"));
     RegisterClassId("RMouseAction", FourCharCode("trak"));
     for (void (*unit)() : kFrameworkUnits) unit();
+    RegisterColorAndSliderClasses();
+    RegisterValueSliderIcons();
     RebuildDocumentFileTypes();
     QueueCommand(new RPollEventsCommand(this));
     InstallDocumentWindows();

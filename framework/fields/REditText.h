@@ -68,7 +68,7 @@ public:
     void ActivateEngine(bool active);
     // Start below 1 becomes 0, else it keeps 15 bits; end stops at the text's length.
     void SetSelection(int32_t start, int32_t end, bool redraw);
-    void StoreEngineText();
+    virtual void StoreEngineText();
     int16_t GetMaximumLength() const { return maximumLength_; }
     bool IsMultiLine() const { return multiLine_; }
     RTextEngine* GetEngine() const { return engine_; }

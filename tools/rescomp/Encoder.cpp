@@ -1,6 +1,8 @@
 #include "tools/rescomp/Encoder.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 
 #include "tools/rescomp/Charset.h"
 #include "tools/rescomp/Nesting.h"
@@ -160,6 +162,8 @@ private:
                 return Integer(Number(value), field.width, value, field.littleEndian);
             case FieldKind::Fixed:
                 return Integer(Fixed(value), 4, value);
+            case FieldKind::Float:
+                return Put(std::bit_cast<uint32_t>(Float(value)), 4);
             case FieldKind::Code4:
                 return Code4(value);
             case FieldKind::PString:
@@ -232,6 +236,13 @@ private:
         if (number < -32767 || number > 32767)
             Fail(value.where, "fixed-point number must lie between -32767.0 and 32767.0");
         return number * 65536;
+    }
+
+    // A big-endian IEEE single: a whole or decimal literal, rounded to the nearest single.
+    static float Float(const Value& value) {
+        if (value.kind == ValueKind::Number) return static_cast<float>(value.number);
+        if (value.kind != ValueKind::Decimal) Fail(value.where, "expected a number such as 2.54");
+        return std::strtof(value.bytes.c_str(), nullptr);
     }
 
     void Code4(const Value& value) {

@@ -28,6 +28,7 @@ constexpr ScalarType kScalarTypes[] = {
     {"rect32", FieldKind::Rect, 4, false},        {"point32", FieldKind::Point, 4, false},
     {"bytes", FieldKind::Bytes, 0, true},         {"wstring", FieldKind::WString, 0, false},
     {"le16", FieldKind::Integer, 2, false, true}, {"le32", FieldKind::Integer, 4, false, true},
+    {"float32", FieldKind::Float, 4, false},
 };
 
 struct AttributeName {

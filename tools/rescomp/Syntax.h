@@ -50,6 +50,7 @@ struct ValueItem {
 enum class FieldKind {
     Integer,
     Fixed,
+    Float,
     Code4,
     PString,
     CString,

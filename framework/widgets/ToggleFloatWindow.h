@@ -1,0 +1,9 @@
+#pragma once
+#include "framework/windows/RWindow.h"
+
+// A window that the user switches between floating and normal with the float command of
+// its system menu (native events 12 and 13); the menus are set up again after either.
+class ToggleFloatWindow : public RWindow {
+public:
+    bool HandleNativeEvent(REvent* event) override;
+};
