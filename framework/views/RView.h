@@ -232,6 +232,7 @@ public:
     void SetWantsTarget(bool wants) { wantsTarget_ = wants; }
     void SetTargetAfterSubviews(bool after) { targetAfterSubviews_ = after; }
     void SetButtonFlag(bool button) { buttonFlag_ = button; }
+    void SetAcceptsMouse(bool accepts) { acceptsMouse_ = accepts; }
     bool ValidateAll();
     void ScrollSizeIntoView(bool redraw);
     void ScrollEmptyRectIntoView(bool redraw);
