@@ -20,11 +20,18 @@
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
+#include "framework/docking/DockManager.h"
+#include "framework/docking/RDockableWindow.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/toolbars/RToolbarBehavior.h"
+#include "framework/toolbars/TToolbarView.h"
+#include "framework/toolbars/ToolbarList.h"
+#include "framework/toolbars/ToolbarUnit.h"
+#include "framework/views/ViewServer.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
@@ -51,10 +58,36 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
+void StartDocking() {
+    InitDockingUnit();
+}
+
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
-    InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
+    RegisterWindowClasses, InitDrawerUnit, InitControlUnit, InitScrollViewUnit,
+    InitDialogItemUnit,    InitTableUnit,  InitToolbarUnit, StartDocking,
 };
+
+// The tools that the space bar with and without the command key picks.
+constexpr int16_t kCommandSpaceTool = 9420;
+constexpr int16_t kSpaceTool = 9400;
+constexpr int16_t kMainToolbarTemplate = 850;
+constexpr int16_t kStatusBarTemplate = 851;
+constexpr uint32_t kViewTemplateType = 0x56696577;  // 'View'
+constexpr uint32_t kToolView = 0x746F6F6C;          // 'tool'
+
+// A dockable window built from a template of the data file, docked without a relayout;
+// null when the data file has no such template.
+RDockableWindow* BuildDockedWindow(int16_t templateID, int16_t side) {
+    if (GetResource(kViewTemplateType, templateID) == nullptr) return nullptr;
+    RWindow* window = GetViewServer().CreateViewsByID(templateID, nullptr);
+    auto* dockable = dynamic_cast<RDockableWindow*>(window);
+    if (dockable == nullptr) {
+        delete window;
+        return nullptr;
+    }
+    DockWindowAt(dockable, side, false);
+    return dockable;
+}
 
 // The open dialog's options button follows the application's answer.
 int32_t AskFileDialogOptions(int32_t reason, int32_t command, const PointerList* types,
@@ -95,6 +128,7 @@ void RApplication::Start() {
                     InitApplication(kTextFileType, kSignature);
                     LoadPreferences();
                     InstallClipboardManager();
+                    OpenMainToolbar();
                     OpenStatusBar();
                     shell_->UpdateBackgroundBrush();
                     shell_->ShowFrameWindow();
@@ -110,6 +144,7 @@ void RApplication::Start() {
         return;
     }
     FreeMenus();
+    FreeDockManager();
     ReleaseTranslationTables();
 }
 
@@ -136,10 +171,24 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     InstallDocumentWindows();
     AddBehavior(new RViewTabBehavior());
     AddBehavior(new RTooltipBehavior());
+    AddBehavior(new RToolbarBehavior());
+    SetCommandSpaceTool(kCommandSpaceTool);
+    SetSpaceTool(kSpaceTool);
+}
+
+void RApplication::OpenMainToolbar() {
+    RDockableWindow* window = BuildDockedWindow(kMainToolbarTemplate, kDockTop);
+    auto* toolbar =
+        window != nullptr ? dynamic_cast<TToolbarView*>(window->FindSubview(kToolView)) : nullptr;
+    if (toolbar == nullptr) return;
+    toolbar->LoadTools(kMainToolbarTemplate, nullptr);
+    toolbar->FitToOrientation(kLayoutHorizontal);
+    DockWindowAt(window, kDockTop, false);
 }
 
 void RApplication::OpenStatusBar() {
-    // The status bar window comes with the status views.
+    if (RDockableWindow* bar = BuildDockedWindow(kStatusBarTemplate, kDockBottom))
+        statusBarWindow_ = bar;
 }
 
 void RApplication::OpenResourceFiles() {

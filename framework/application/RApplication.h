@@ -51,6 +51,8 @@ public:
 
     // The framework's part of the initialisation; the program's application calls it.
     virtual void InitApplication(uint32_t mainFileType, uint32_t signature);
+    // The main toolbar window ('View' 850), docked at the top.
+    virtual void OpenMainToolbar();
     virtual void OpenStatusBar();
     virtual void InitMenus();
     virtual void FreeMenus();

@@ -63,7 +63,10 @@ void TToolbarView::FinishCreate(RDocument* document) {
     RView::FinishCreate(document);
     SetAcceptsMouse(true);
     REventHandler::SetEnabled(true);
-    LoadTools(static_cast<int16_t>(GetViewIdentifier()), nullptr);
+    // A numeric identifier names the toolbar's resource; a four-character one (such as
+    // 'tool' in toolbar windows) only names the view, which is filled later.
+    const uint32_t identifier = GetViewIdentifier();
+    LoadTools(identifier <= 0x7FFF ? static_cast<int16_t>(identifier) : 0, nullptr);
     if (IsGlobal()) GetToolbarList().Append(this);
 }
 
