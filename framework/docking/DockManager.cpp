@@ -123,8 +123,7 @@ void DockManager::ShowMenu(int16_t h, int16_t v) {
     for (int32_t i = 1; i <= windows_.Count(); ++i) {
         RString63 name;
         WindowAt(i)->GetDockName(&name);
-        if (name.GetByteLength() > kMenuTextLength)
-            name.Delete(kMenuTextLength, name.GetByteLength() - kMenuTextLength);
+        while (name.GetByteLength() > kMenuTextLength) name.Delete(name.GetCharCount(), 1);
         list.AddItem(name, 0, WindowAt(i)->IsShown(), true);
     }
     const int16_t choice = PopUpStringMenu(list, nullptr, h, v);

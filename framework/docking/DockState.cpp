@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "foundation/failure/Failure.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/text/RStreamable.h"
@@ -109,7 +111,9 @@ private:
         for (int32_t i = 1; i <= manager_.GetWindows().Count(); ++i) {
             RString63 own;
             manager_.WindowAt(i)->GetDockName(&own);
-            if (own.GetByteLength() == name.GetByteLength() && own.Find(name, 0) == 0)
+            if (own.GetByteLength() == name.GetByteLength() &&
+                std::memcmp(own.GetBuffer(), name.GetBuffer(),
+                            static_cast<size_t>(name.GetByteLength())) == 0)
                 return manager_.WindowAt(i);
         }
         return nullptr;

@@ -51,8 +51,8 @@ void RDockableWindow::FinishCreate(RDocument* document) {
 
 void RDockableWindow::GetDockName(RString* name) {
     GetTitle(name);
-    const int32_t colon = name->FindChar(':', 0);
-    if (colon >= 0) name->Delete(colon, name->GetByteLength() - colon);
+    const int32_t colon = name->FindChar(':', 1);
+    if (colon > 0) name->Delete(colon, name->GetCharCount() - colon + 1);
 }
 
 void RDockableWindow::FitToKind(int32_t kind, ShortPoint* size, bool apply) {
