@@ -73,12 +73,17 @@ void RToolbarListView::ApplyChecks() {
 void RunToolbarsDialog() {
     RWindow* dialog = FailIfNull(GetViewServer().CreateViewsByID(kToolbarsDialogID, nullptr));
     if (dialog == nullptr) return;
-    std::optional<CaughtFailure> failure = CatchFailure([&] {
-        auto* list =
-            dynamic_cast<RToolbarListView*>(dialog->FindSubview(RToolbarListView::kIdentifier));
+    auto* list =
+        dynamic_cast<RToolbarListView*>(dialog->FindSubview(RToolbarListView::kIdentifier));
+    if (list == nullptr) {
+        dialog->CloseWindow();
         FailIfNull(list);
-        if (dialog->RunModal() == kOkItem) list->ApplyChecks();
-    });
+        return;
+    }
+    // RunModal closes a window that has no modal loop, and one whose loop failed.
+    const bool hasLoop = dialog->GetDialogBehavior() != nullptr;
+    const uint32_t item = dialog->RunModal();
+    if (!hasLoop) return;
+    if (item == kOkItem) list->ApplyChecks();
     dialog->CloseWindow();
-    if (failure) RaiseFailure(failure->code, failure->message);
 }

@@ -317,7 +317,7 @@ void TToolbarView::PrepareForMenuSetup() {
 void TToolbarView::UpdateAfterMenuSetup() {
     Focus(true);
     ForEachTool([&](ToolRecord& tool) {
-        if (tool.IsCommandButton()) tool.enabled = IsCommandEnabled(tool.data.menuCommand);
+        if (tool.IsCommandButton()) tool.enabled = IsToolCommandEnabled(tool.data.menuCommand);
         if (tool.enabled != tool.enabledBeforeSetup || tool.on != tool.onBeforeSetup)
             InvalidateTool(tool);
     });

@@ -1,9 +1,12 @@
 #include "framework/toolbars/ToolbarList.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/menus/MenuSet.h"
 #include "foundation/strings/RString.h"
 #include "framework/application/RApplication.h"
 #include "framework/toolbars/TToolbarView.h"
@@ -12,6 +15,10 @@ namespace {
 
 struct ToolbarState {
     PointerList toolbars;
+    // The menus' answers while the toolbars update after a set-up, which changes no menu:
+    // many buttons of many toolbars share a few commands.
+    std::vector<std::pair<int16_t, bool>> enabledCommands;
+    bool updating = false;
     int16_t pendingNew = 0;
     int16_t commandSpaceTool = 0;
     int16_t spaceTool = 0;
@@ -92,7 +99,23 @@ void PrepareToolbarsForMenuSetup() {
 }
 
 void UpdateToolbarsAfterMenuSetup() {
-    ForEachToolbar([](TToolbarView* toolbar) { toolbar->UpdateAfterMenuSetup(); });
+    ToolbarState& state = State();
+    state.enabledCommands.clear();
+    state.updating = true;
+    std::optional<CaughtFailure> failure = CatchFailure(
+        [] { ForEachToolbar([](TToolbarView* toolbar) { toolbar->UpdateAfterMenuSetup(); }); });
+    state.updating = false;
+    if (failure) RaiseFailure(failure->code, failure->message);
+}
+
+bool IsToolCommandEnabled(int16_t menuCommand) {
+    ToolbarState& state = State();
+    if (!state.updating) return IsCommandEnabled(menuCommand);
+    for (const auto& [command, enabled] : state.enabledCommands)
+        if (command == menuCommand) return enabled;
+    const bool enabled = IsCommandEnabled(menuCommand);
+    state.enabledCommands.emplace_back(menuCommand, enabled);
+    return enabled;
 }
 
 TToolbarView* FindToolbarByID(int16_t id) {

@@ -1,12 +1,16 @@
 #include <string>
 
 #include "foundation/events/REvent.h"
+#include "foundation/resources/ResourceChain.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/docking/DockManager.h"
 #include "framework/docking/RDockableWindow.h"
+#include "framework/docking/RToolbarListView.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/platform/MenuHostSupport.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 
@@ -166,6 +170,58 @@ TEST_F(DockManagerTest, AMalformedBlockFailsAndKeepsWhatWasApplied) {
     EXPECT_EQ(tools->GetLastDockSide(), kDockTop);
     EXPECT_TRUE(tools->IsShown());
     EXPECT_FALSE(other->IsShown()) << "not named by the last block";
+}
+
+TEST_F(DockManagerTest, TheToolbarsListShowsAndHidesWindowsByTheirChecks) {
+    MemoryDockable* tools = Add("Modeling:Free", 120, 30);
+    MemoryDockable* status = Add("Status", 200, 20);
+    tools->Show(true, true);
+    auto* list = new RToolbarListView;
+    list->InitTextList(MakeWindow(300, 200), nullptr, {0, 0}, {100, 150}, RView::kStoredLength,
+                       RView::kStoredLength, 3, 18, 150, false, false, 0, 0, true, UITextStyle());
+    list->FinishCreate(nullptr);
+    ASSERT_EQ(list->GetRowCount(), 2) << "the template's rows are replaced";
+    EXPECT_STREQ(list->GetRows()[0].name.GetBuffer(), "Modeling");
+    EXPECT_TRUE(list->GetRows()[0].checked);
+    EXPECT_FALSE(list->GetRows()[1].checked);
+
+    // A press toggles the row under it; the checks apply only when asked.
+    list->MouseDown({20, 10}, nullptr, nullptr);
+    list->MouseDown({5, 10}, nullptr, nullptr);
+    EXPECT_TRUE(tools->IsShown());
+    list->ApplyChecks();
+    EXPECT_FALSE(tools->IsShown());
+    EXPECT_TRUE(status->IsShown());
+    EXPECT_EQ(status->GetDockSide(), kDockTop);
+}
+
+TEST_F(DockManagerTest, TheFrameMenuListsTheWindowsAndAChoiceTogglesOne) {
+    test_support::MenuHost host;
+    // The menu's own items come from the program's data file.
+    RResourceFile* data = OpenResourceFile(VELMORA_DATA_FILE);
+    ASSERT_NE(data, nullptr);
+    resources->SetNextFile(data);
+    MemoryDockable* tools = Add("Tools", 120, 30);
+    MemoryDockable* status = Add("Status", 200, 20);
+    status->Show(true, true);
+    ScriptInput([&] {
+        const std::vector<HWND> menus = test_support::MenuHost::ShownMenus();
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_TRUE(test_support::MenuHost::SavePng(menus[0], "dock-menu.png"));
+        // Past the menu's own item and its separator to the first window.
+        for (int i = 0; i < 2; ++i) {
+            InjectKey(VK_DOWN, true);
+            InjectKey(VK_DOWN, false);
+        }
+        InjectKey(VK_RETURN, true);
+        InjectKey(VK_RETURN, false);
+    });
+    manager->ShowMenu(10, 10);
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+    EXPECT_TRUE(tools->IsShown()) << "the choice toggled it";
+    EXPECT_TRUE(status->IsShown());
+    resources->SetNextFile(nullptr);
+    CloseResourceFile(data);
 }
 
 }  // namespace
