@@ -19,7 +19,7 @@ bool Holds(const LongRect& rect, const LongPoint& point) {
 }
 
 bool IsControlDown() {
-    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
 }  // namespace

@@ -155,6 +155,8 @@ void RDockableWindow::Show(bool shown, bool redraw) {
         spec_.borderless = side != kDockFloating;
     }
     RWindow::Show(shown, redraw);
+    // Shown without being opened, a window maps its views to its port here.
+    if (shown && GetVisibleExtent().IsEmpty()) ComputePortMapping();
 }
 
 void RDockableWindow::DrawAll(const LongRect& rect) {
