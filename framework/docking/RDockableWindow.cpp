@@ -95,6 +95,9 @@ void RDockableWindow::SetDockSide(int16_t side, const ShortPoint& location,
         const bool guard = inDockChange_;
         inDockChange_ = true;
         SetFrame({location.v, location.h, location.v + size.v, location.h + size.h}, false);
+        // The content takes the layout of its band, as it was measured for it.
+        ShortPoint laid = size;
+        GetPreferredSize(SideToLayoutKind(side), &laid, true);
         inDockChange_ = guard;
         lastDockSide_ = side;
     } else {

@@ -255,9 +255,9 @@ void TToolbarView::GetPreferredSize(int32_t kind, ShortPoint* size, bool apply) 
         }
         first = false;
     }
-    vertical_ = vertical;
     *size = {ClampToShort(all.right - all.left), ClampToShort(all.bottom - all.top)};
     if (apply) {
+        vertical_ = vertical;
         SetSize(LongPoint{size->v, size->h}, false);
         Invalidate();
     }
