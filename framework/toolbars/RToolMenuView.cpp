@@ -15,9 +15,7 @@ constexpr int16_t kTipDistance = 20;
 
 RToolMenuView::RToolMenuView(int16_t itemWidth, int16_t itemHeight, int16_t itemCount,
                              bool horizontal, ToolRecord* tool)
-    : RMenuView(itemWidth, itemHeight, itemCount, !horizontal),
-      tool_(tool),
-      horizontal_(horizontal) {}
+    : RMenuView(itemWidth, itemHeight, itemCount, !horizontal), tool_(tool) {}
 
 void RToolMenuView::AppendKeyToTitle(RString& text, uint16_t key) {
     if (key == 0) return;
@@ -53,7 +51,7 @@ void RToolMenuView::DrawItem(int16_t item, const ShortRect& corner, bool hilited
     GetCursorPos(&cursor);
     ClientToScreen(WindowFromPoint(cursor), &at);
     ShortPoint point{-1, -1};
-    if (horizontal_) {
+    if (!IsSingleColumn()) {
         point.h = static_cast<int16_t>(at.x + GetMenuItemWidth() + kTipDistance);
     } else {
         point.v = static_cast<int16_t>(at.y + GetMenuItemHeight() + kTipDistance);

@@ -24,5 +24,4 @@ public:
 private:
     ToolRecord* tool_ = nullptr;
     int32_t lastTipIcon_ = -1;
-    bool horizontal_ = true;
 };

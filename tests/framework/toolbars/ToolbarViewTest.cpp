@@ -2,7 +2,9 @@
 #include "framework/toolbars/RToolMenuView.h"
 #include "framework/toolbars/ToolCommandList.h"
 #include "framework/toolbars/ToolbarList.h"
+#include "platform/tooltips/ToolTipWindow.h"
 #include "tests/framework/toolbars/ToolbarTestSupport.h"
+#include "winsys/api/Windows.h"
 
 namespace toolbar_test {
 namespace {
@@ -192,6 +194,34 @@ TEST_F(ToolbarViewTest, ALocalToolbarKeepsItsOwnToolAndReportsChanges) {
     ASSERT_FALSE(application.queue.empty());
     EXPECT_EQ(static_cast<RCommand*>(application.queue.back())->GetCommandNumber(),
               TLocalToolbarView::kToolChangedCommand);
+}
+
+}  // namespace
+}  // namespace toolbar_test
+
+namespace toolbar_test {
+namespace {
+
+TEST_F(ToolbarViewTest, TheStripShowsEachHilitedVariantsTipOnce) {
+    RegisterToolTipClass();
+    TToolbarView* toolbar = AddToolbar(window, 200, {10, 10});
+    ToolRecord& tool = ToolAt(toolbar, 0, 0);
+    (*tool.variants)[2].enabled = false;
+    RToolMenuView strip(23, 21, 3, true, &tool);
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto paint = [&](int16_t item, bool hilited) {
+        const RECT rect{(item - 1) * 23, 0, item * 23, 21};
+        strip.PaintMenuItem(dc, item, rect, hilited);
+        const bool shown = GetToolTipWindow() != nullptr;
+        HideToolTip();
+        return shown;
+    };
+    EXPECT_FALSE(paint(1, false));
+    EXPECT_TRUE(paint(1, true));
+    EXPECT_FALSE(paint(1, true)) << "the same item again";
+    EXPECT_TRUE(paint(3, true)) << "a disabled variant still has its tip";
+    EXPECT_TRUE(paint(1, true));
+    DeleteDC(dc);
 }
 
 }  // namespace
