@@ -466,3 +466,39 @@ type 'TABS' {
         pstring title;
     }
 }
+
+// A toolbar: the tool-set name (toolbars whose names agree up to a ':' share one current
+// tool), then its entries. A Tool's icons are its command's and the command + 50's (the
+// selected look). Menu command -1 makes a mode tool enabled only when told, -2 one always
+// enabled; any other value makes a button that sends it. Variants opens a tool whose
+// following Tools are its variants, EndVariants closes it; EndGroup ends a row of tools.
+type 'TBAR' {
+    pstring name;
+    array entries: count16 {
+        any entry;
+    }
+}
+type Tool {
+    int16 command;
+    int16 key = 0;
+    int16 menuCommand = -1;
+    pstring title;
+}
+type Variants {
+    const int16 command = -2;
+    const int16 key = 0;
+    const int16 menuCommand = 0;
+    const pstring title = "";
+}
+type EndVariants {
+    const int16 command = -3;
+    const int16 key = 0;
+    const int16 menuCommand = 0;
+    const pstring title = "";
+}
+type EndGroup {
+    const int16 command = -1;
+    const int16 key = 0;
+    const int16 menuCommand = 0;
+    const pstring title = "";
+}

@@ -130,6 +130,7 @@ FoundationHooks DefaultFoundationHooks() {
             for (RFileSpec* file : files) delete file;
             files.clear();
         },
+        [](int16_t, int16_t) {},
     };
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;

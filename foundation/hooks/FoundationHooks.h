@@ -201,6 +201,9 @@ struct ShellHooks {
     int32_t (*getOpenKind)(RFileSpec* file);
     // Posts one open request of the kind for the files (taking them over) with their type.
     void (*postOpenDocuments)(int32_t kind, std::vector<RFileSpec*>& files, uint32_t type);
+    // A right click on the frame window itself, at a point of its client area: the pop-up
+    // menu of the dockable windows. Default: nothing.
+    void (*showFrameMenu)(int16_t h, int16_t v);
 };
 
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their

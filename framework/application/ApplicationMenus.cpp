@@ -1,18 +1,20 @@
 #include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
-#include "foundation/resources/ResourceStrings.h"
 #include "foundation/resources/ResourceStream.h"
+#include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
-#include "foundation/hooks/FoundationHooks.h"
 #include "framework/application/AllocationCallbackPause.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RFileListCommands.h"
 #include "framework/application/StandardCommands.h"
+#include "framework/docking/RToolbarListView.h"
 #include "framework/documents/RDocument.h"
+#include "framework/toolbars/ToolbarList.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
 #include "platform/toolbox/Help.h"
@@ -180,6 +182,9 @@ bool RApplication::DoMenuCommand(int32_t number) {
         case 701:
             AppHookG();
             return true;
+        case kToolbarsCommand:
+            RunToolbarsDialog();
+            return true;
         default:
             return RCommandContext::DoMenuCommand(number);
     }
@@ -187,10 +192,12 @@ bool RApplication::DoMenuCommand(int32_t number) {
 
 void RApplication::SetupMenus() {
     if (!inForeground_) return;
+    PrepareToolbarsForMenuSetup();
     DisableAllMenuItems();
     SetUndoMenuText(true, -1);
     if (REventHandler* target = GetTarget()) target->HandlePrepareMenus();
     EnableMenuTitles();
+    UpdateToolbarsAfterMenuSetup();
 }
 
 void RApplication::PrepareMenus() {

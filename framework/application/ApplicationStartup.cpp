@@ -8,6 +8,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
+#include "foundation/resources/ResourceHandle.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/utilities/UISettings.h"
@@ -17,12 +18,14 @@
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
-#include "framework/clipboard/RClipboardViewWindow.h"
 #include "framework/buttons/DrawnButtonUnit.h"
+#include "framework/clipboard/RClipboardViewWindow.h"
 #include "framework/colors/ColorUnit.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogs/Alerts.h"
+#include "framework/docking/DockManager.h"
+#include "framework/docking/RDockableWindow.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
@@ -32,7 +35,12 @@
 #include "framework/sliders/SliderUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/tabs/TabViewUnit.h"
+#include "framework/toolbars/RToolbarBehavior.h"
+#include "framework/toolbars/TToolbarView.h"
+#include "framework/toolbars/ToolbarList.h"
+#include "framework/toolbars/ToolbarUnit.h"
 #include "framework/valuesliders/ValueSliderUnit.h"
+#include "framework/views/ViewServer.h"
 #include "framework/widgets/WidgetUnit.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
@@ -60,12 +68,39 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
+void StartDocking() {
+    InitDockingUnit();
+}
+
 void (*const kFrameworkUnits[])() = {
     RegisterWindowClasses, InitDrawerUnit, InitControlUnit,     InitScrollViewUnit,
     InitDialogItemUnit,    InitTableUnit,  InitFieldUnit,       InitDrawnButtonUnit,
     InitTabViewUnit,       InitSliderUnit, InitValueSliderUnit, InitNumberFieldUnit,
-    InitWidgetUnit,        InitColorUnit,
+    InitWidgetUnit,        InitColorUnit,  InitToolbarUnit,     StartDocking,
 };
+
+// The tools that the space bar with and without the command key picks.
+constexpr int16_t kCommandSpaceTool = 9420;
+constexpr int16_t kSpaceTool = 9400;
+constexpr int16_t kMainToolbarTemplate = 850;
+constexpr int16_t kStatusBarTemplate = 851;
+constexpr uint32_t kViewTemplateType = 0x56696577;  // 'View'
+constexpr uint32_t kToolView = 0x746F6F6C;          // 'tool'
+
+// A dockable window built from a template of the data file, docked without a relayout;
+// null when the data file has no such template.
+RDockableWindow* BuildDockedWindow(int16_t templateID, int16_t side) {
+    if (!std::unique_ptr<RResourceHandle>(GetResource(kViewTemplateType, templateID)))
+        return nullptr;
+    RWindow* window = GetViewServer().CreateViewsByID(templateID, nullptr);
+    auto* dockable = dynamic_cast<RDockableWindow*>(window);
+    if (dockable == nullptr) {
+        delete window;
+        return nullptr;
+    }
+    DockWindowAt(dockable, side, false);
+    return dockable;
+}
 
 // The open dialog's options button follows the application's answer.
 int32_t AskFileDialogOptions(int32_t reason, int32_t command, const PointerList* types,
@@ -107,6 +142,7 @@ void RApplication::Start() {
                     LoadPreferences();
                     InstallClipboardWindowMaker();
                     InstallClipboardManager();
+                    OpenMainToolbar();
                     OpenStatusBar();
                     shell_->UpdateBackgroundBrush();
                     shell_->ShowFrameWindow();
@@ -122,6 +158,7 @@ void RApplication::Start() {
         return;
     }
     FreeMenus();
+    FreeDockManager();
     ReleaseTranslationTables();
 }
 
@@ -150,10 +187,24 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     InstallDocumentWindows();
     AddBehavior(new RViewTabBehavior());
     AddBehavior(new RTooltipBehavior());
+    AddBehavior(new RToolbarBehavior());
+    SetCommandSpaceTool(kCommandSpaceTool);
+    SetSpaceTool(kSpaceTool);
+}
+
+void RApplication::OpenMainToolbar() {
+    RDockableWindow* window = BuildDockedWindow(kMainToolbarTemplate, kDockTop);
+    auto* toolbar =
+        window != nullptr ? dynamic_cast<TToolbarView*>(window->FindSubview(kToolView)) : nullptr;
+    if (toolbar == nullptr) return;
+    toolbar->LoadTools(kMainToolbarTemplate, nullptr);
+    toolbar->FitToOrientation(kLayoutHorizontal);
+    DockWindowAt(window, kDockTop, false);
 }
 
 void RApplication::OpenStatusBar() {
-    // The status bar window comes with the status views.
+    if (RDockableWindow* bar = BuildDockedWindow(kStatusBarTemplate, kDockBottom))
+        statusBarWindow_ = bar;
 }
 
 void RApplication::OpenResourceFiles() {

@@ -17,6 +17,7 @@
 #include "framework/application/RFileListCommands.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/dialogs/Alerts.h"
+#include "framework/docking/DockManager.h"
 #include "framework/documents/RDocument.h"
 #include "framework/documents/RFileDocument.h"
 #include "framework/views/RView.h"
@@ -124,6 +125,7 @@ void InstallShellHooks(bool installed) {
     hooks.setFrameClientSize = [](int16_t width, int16_t height) {
         gApplication->SetFrameClientSize(width, height);
     };
+    hooks.showFrameMenu = [](int16_t h, int16_t v) { ShowDockMenu(h, v); };
     hooks.invalidateAllWindows = [](bool withFloating) {
         gApplication->InvalidateAllWindows(withFloating);
     };
@@ -143,7 +145,8 @@ RWindow* AsProgramWindow(RNativeWindowOwner* owner) {
 }  // namespace
 
 RApplication::RApplication(RPlatformShell* shell)
-    : target_(this), nextWarningTick_(GetFoundationHooks().input.getTicks()),
+    : target_(this),
+      nextWarningTick_(GetFoundationHooks().input.getTicks()),
       shell_(shell != nullptr ? shell : new RWinPlatformShell(this)) {
     SetApplication(this);
 }
@@ -264,8 +267,7 @@ void RApplication::GetApplicationName(RString& name) {
 }
 
 RWindow* RApplication::GetStatusBar() {
-    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_
-                                                                       : nullptr;
+    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_ : nullptr;
 }
 
 void RApplication::SetForeground(bool inForeground, bool flag) {
@@ -358,6 +360,8 @@ void RApplication::GetFrameClientRect(ShortRect* rect) {
 }
 
 void RApplication::SetFrameClientSize(int16_t width, int16_t height) {
+    const bool changed = width != frameClientWidth_ || height != frameClientHeight_;
     frameClientWidth_ = width;
     frameClientHeight_ = height;
+    if (DockManager* docks = GetDockManager(); docks != nullptr && changed) docks->Relayout();
 }

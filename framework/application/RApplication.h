@@ -51,6 +51,8 @@ public:
 
     // The framework's part of the initialisation; the program's application calls it.
     virtual void InitApplication(uint32_t mainFileType, uint32_t signature);
+    // The main toolbar window ('View' 850), docked at the top.
+    virtual void OpenMainToolbar();
     virtual void OpenStatusBar();
     virtual void InitMenus();
     virtual void FreeMenus();
@@ -70,6 +72,11 @@ public:
     virtual void SetTarget(REventHandler* handler);
     virtual RMouseAction* TrackMouseAction(const LongPoint& start, ShortPoint hysteresis,
                                            RMouseAction* action);
+    // A mouse action that takes over a press dragged out of a toolbar's tool; the
+    // framework has none.
+    virtual RMouseAction* NewTracker(const LongPoint&, const LongRect&, int16_t) {
+        return nullptr;
+    }
     virtual bool IsInForeground() { return inForeground_; }
     virtual void InvalidateAllWindows(bool withFloating);
     // True while the front window runs a modal loop or a platform dialog is up.

@@ -233,6 +233,7 @@ public:
     void SetTargetAfterSubviews(bool after) { targetAfterSubviews_ = after; }
     void SetButtonFlag(bool button) { buttonFlag_ = button; }
     void SetSubviewsAcceptMouse(bool accepts) { subviewsAcceptMouse_ = accepts; }
+    void SetAcceptsMouse(bool accepts) { acceptsMouse_ = accepts; }
     bool ValidateAll();
     void ScrollSizeIntoView(bool redraw);
     void ScrollEmptyRectIntoView(bool redraw);

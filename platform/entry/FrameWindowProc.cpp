@@ -240,6 +240,12 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_PAINT:
             PaintFrame(window);
             return 0;
+        case WM_RBUTTONUP:
+            // Only presses on the frame itself come here: the document area and children
+            // take their own.
+            GetFoundationHooks().shell.showFrameMenu(static_cast<int16_t>(LOWORD(lParam)),
+                                                     static_cast<int16_t>(HIWORD(lParam)));
+            return 0;
         case WM_CLOSE:
             PostMessageA(window, WM_COMMAND, kQuitCommand, 0);
             return 0;

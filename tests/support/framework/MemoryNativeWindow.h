@@ -87,7 +87,8 @@ public:
         point->v = static_cast<int16_t>(point->v - screenY_);
     }
     void DrawGrowBox(const ShortRect& rect) override { growBoxes.push_back(rect); }
-    bool IsVisible() override { return !closed; }
+    bool IsVisible() override { return !closed && !hidden; }
+    void SetVisible(bool visible, bool) override { hidden = !visible; }
     void SetBounds(const ShortRect& rect, bool) override { bounds = rect; }
     void SetTitle(const RString& text) override { title.Assign(text); }
     void GetTitle(RString* text) override { text->Assign(title); }
@@ -105,6 +106,7 @@ public:
 
     bool minimised = false;
     bool closed = false;
+    bool hidden = false;
     // Whether InvalidateRect notes what it is given.
     bool keepInvalid = true;
     std::vector<ShortRect> invalid;

@@ -1,0 +1,191 @@
+#include "framework/toolbars/ToolbarList.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "foundation/containers/PointerList.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/menus/MenuSet.h"
+#include "foundation/strings/RString.h"
+#include "framework/application/RApplication.h"
+#include "framework/toolbars/TToolbarView.h"
+
+namespace {
+
+struct ToolbarState {
+    PointerList toolbars;
+    // The menus' answers while the toolbars update after a set-up, which changes no menu:
+    // many buttons of many toolbars share a few commands.
+    std::vector<std::pair<int16_t, bool>> enabledCommands;
+    bool updating = false;
+    int16_t pendingNew = 0;
+    int16_t commandSpaceTool = 0;
+    int16_t spaceTool = 0;
+    bool spaceBarToggles = false;
+};
+
+ToolbarState& State() {
+    static ToolbarState* state = new ToolbarState;
+    return *state;
+}
+
+TToolbarView* ToolbarAt(int32_t index) {
+    return static_cast<TToolbarView*>(State().toolbars.At(index));
+}
+
+template <typename Visit>
+void ForEachToolbar(Visit visit) {
+    for (int32_t i = 1; i <= State().toolbars.Count(); ++i) visit(ToolbarAt(i));
+}
+
+}  // namespace
+
+PointerList& GetToolbarList() {
+    return State().toolbars;
+}
+
+int16_t GetCurrentToolCommand() {
+    if (State().pendingNew != 0) return State().pendingNew;
+    for (int32_t i = 1; i <= State().toolbars.Count(); ++i) {
+        if (int16_t selected = ToolbarAt(i)->GetSelectedCommand(); selected != 0) return selected;
+    }
+    return 0;
+}
+
+bool AskTargetToolChange(int16_t command) {
+    RApplication* application = GetApplication();
+    REventHandler* target = application != nullptr ? application->GetTarget() : nullptr;
+    if (target == nullptr) return true;
+    const int16_t old = GetCurrentToolCommand();
+    bool allowed = true;
+    int16_t proposal = command;
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        State().pendingNew = command;
+        allowed = target->AskNext(old, &proposal);
+    });
+    State().pendingNew = 0;
+    if (!failure) return allowed;
+    if (failure->message == kSilentCancelMessage) return false;
+    RaiseFailure(failure->code, failure->message);
+    return false;
+}
+
+void SelectToolInToolbars(int16_t command, bool redraw) {
+    if (command != 0 && !AskTargetToolChange(command)) return;
+    ForEachToolbar([&](TToolbarView* toolbar) {
+        if (toolbar->HoldsCommand(command, false)) toolbar->SelectToolHere(command, redraw);
+    });
+    ForEachToolbar([&](TToolbarView* toolbar) {
+        if (command == 0 || toolbar->GetSelectedCommand() != command)
+            toolbar->SelectToolHere(0, redraw);
+    });
+}
+
+void EnableToolInToolbars(int16_t command, bool enabled) {
+    ForEachToolbar([&](TToolbarView* toolbar) {
+        if (toolbar->HoldsCommand(command, true)) toolbar->EnableTool(command, enabled);
+    });
+}
+
+void SetToolStateInToolbars(int16_t command, bool enabled, bool on) {
+    ForEachToolbar([&](TToolbarView* toolbar) {
+        if (toolbar->HoldsCommand(command, true)) toolbar->SetToolState(command, enabled, on);
+    });
+}
+
+void PrepareToolbarsForMenuSetup() {
+    ForEachToolbar([](TToolbarView* toolbar) { toolbar->PrepareForMenuSetup(); });
+}
+
+void UpdateToolbarsAfterMenuSetup() {
+    ToolbarState& state = State();
+    state.enabledCommands.clear();
+    state.updating = true;
+    std::optional<CaughtFailure> failure = CatchFailure(
+        [] { ForEachToolbar([](TToolbarView* toolbar) { toolbar->UpdateAfterMenuSetup(); }); });
+    state.updating = false;
+    if (failure) RaiseFailure(failure->code, failure->message);
+}
+
+bool IsToolCommandEnabled(int16_t menuCommand) {
+    ToolbarState& state = State();
+    if (!state.updating) return IsCommandEnabled(menuCommand);
+    for (const auto& [command, enabled] : state.enabledCommands)
+        if (command == menuCommand) return enabled;
+    const bool enabled = IsCommandEnabled(menuCommand);
+    state.enabledCommands.emplace_back(menuCommand, enabled);
+    return enabled;
+}
+
+TToolbarView* FindToolbarByID(int16_t id) {
+    TToolbarView* found = nullptr;
+    ForEachToolbar([&](TToolbarView* toolbar) {
+        if (found == nullptr && toolbar->GetToolbarID() == id) found = toolbar;
+    });
+    return found;
+}
+
+bool SameToolSet(const RString& a, const RString& b) {
+    const int32_t length = std::min(a.GetByteLength(), b.GetByteLength());
+    const char* x = a.GetBuffer();
+    const char* y = b.GetBuffer();
+    for (int32_t i = 0; i < length; ++i) {
+        if (x[i] == ':' || y[i] == ':') return true;
+        if (x[i] != y[i]) return false;
+    }
+    return true;
+}
+
+bool HasSiblingToolbar(TToolbarView* toolbar) {
+    bool found = false;
+    ForEachToolbar([&](TToolbarView* other) {
+        if (other != toolbar && SameToolSet(other->GetToolSetName(), toolbar->GetToolSetName()))
+            found = true;
+    });
+    return found;
+}
+
+bool ToolbarHoldsInOtherSet(const RString& name, int16_t command) {
+    bool found = false;
+    ForEachToolbar([&](TToolbarView* toolbar) {
+        if (toolbar->HoldsCommand(command, true) && !SameToolSet(toolbar->GetToolSetName(), name))
+            found = true;
+    });
+    return found;
+}
+
+bool FindToolByKeyInToolbars(uint16_t key, int16_t* command, int16_t* menuCommand) {
+    for (int32_t i = 1; i <= State().toolbars.Count(); ++i) {
+        if (ToolbarAt(i)->FindToolByKey(key, command, menuCommand)) return true;
+    }
+    return false;
+}
+
+bool ArePalettesShown() {
+    return false;
+}
+
+void SetCommandSpaceTool(int16_t command) {
+    State().commandSpaceTool = command;
+}
+
+void SetSpaceTool(int16_t command) {
+    State().spaceTool = command;
+}
+
+int16_t GetCommandSpaceTool() {
+    return State().commandSpaceTool;
+}
+
+int16_t GetSpaceTool() {
+    return State().spaceTool;
+}
+
+bool DoesSpaceBarToggleTools() {
+    return State().spaceBarToggles;
+}
+
+void SetSpaceBarTogglesTools(bool toggles) {
+    State().spaceBarToggles = toggles;
+}

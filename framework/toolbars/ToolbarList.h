@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+class PointerList;
+class RString;
+class ToolCommandList;
+class TToolbarView;
+
+// The program's one current tool, shared by every global toolbar, and the services around
+// it. A toolbar joins the list when it is created and leaves it when destroyed. While the
+// application's target is asked about a change, the proposed tool is the current one.
+// Program thread only.
+
+// Created empty on first use.
+PointerList& GetToolbarList();
+// The pending proposal while the target is asked, else the selected command of the first
+// listed toolbar that has one; 0 for none.
+int16_t GetCurrentToolCommand();
+// Makes the command current in every toolbar that holds it as a mode tool and deselects
+// the others; nothing changes when the target refuses. 0 deselects without asking.
+void SelectToolInToolbars(int16_t command, bool redraw);
+// Asks the target with AskNext(current tool, pointer to the int16_t proposal): false, or
+// the silent failure, refuses; without a target the change is allowed.
+bool AskTargetToolChange(int16_t command);
+void EnableToolInToolbars(int16_t command, bool enabled);
+void SetToolStateInToolbars(int16_t command, bool enabled, bool on);
+// The pair around the application's menu set-up.
+void PrepareToolbarsForMenuSetup();
+void UpdateToolbarsAfterMenuSetup();
+// Whether the menus enable the command; during the update after a set-up each command is
+// looked up once.
+bool IsToolCommandEnabled(int16_t menuCommand);
+TToolbarView* FindToolbarByID(int16_t id);
+// Names agree up to the end of either or a ':' in either.
+bool SameToolSet(const RString& a, const RString& b);
+bool HasSiblingToolbar(TToolbarView* toolbar);
+bool ToolbarHoldsInOtherSet(const RString& name, int16_t command);
+bool FindToolByKeyInToolbars(uint16_t key, int16_t* command, int16_t* menuCommand);
+// Puts the toolbar of that ID in the place of a shown toolbar of its tool set.
+void ActivateToolbarByID(int16_t id);
+// A toolbar window from view template 10000 with the resource's tools, docked at the top
+// unless a toolbar of its tool set is listed already. The caller owns the list.
+ToolCommandList* OpenToolbarWindow(int16_t tbarID);
+// No operation shows the palettes by itself.
+bool ArePalettesShown();
+void SetCommandSpaceTool(int16_t command);
+void SetSpaceTool(int16_t command);
+int16_t GetCommandSpaceTool();
+int16_t GetSpaceTool();
+// Whether the space bar toggles to the space tool and tool keys switch for good; off
+// unless the program turns it on.
+bool DoesSpaceBarToggleTools();
+void SetSpaceBarTogglesTools(bool toggles);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the toolbar classes by name.
+void InitToolbarUnit();
