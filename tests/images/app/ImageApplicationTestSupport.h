@@ -22,6 +22,7 @@
 #include "platform/controls/ControlWindows.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
+#include "platform/icons/RIconCache.h"
 #include "platform/shell/RPlatformShell.h"
 #include "tests/support/images/ImageTestSupport.h"
 
@@ -119,6 +120,8 @@ protected:
         ResetImageLayerMakers();
         InitUISettings();
         GetFoundationHooks() = savedHooks_;
+        // The application's start-up filled the shared icon cache from winsys bitmaps.
+        FreeIconCache();
         ImageTest::TearDown();
     }
 
