@@ -58,6 +58,45 @@ TEST_F(TextEngineTest, SetTextStoresTheLineEndsAndTheEngineKeepsItsEnabledState)
     EXPECT_EQ(GetEditTextColor(), COLOR_WINDOWTEXT);
 }
 
+// The darkest pixel of the text is the window text colour while enabled and the grey text
+// colour while disabled (smoothed glyph edges only blend towards the background).
+TEST_F(TextEngineTest, ADisabledEngineDrawsItsTextGrey) {
+    FakeControlView& view = View({20, 20, 44, 200});
+    std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, false, false));
+    auto* win = static_cast<RWinTextEngine*>(engine.get());
+    engine->AttachToWindow(native);
+    RString63 text;
+    text.AssignNulTerminated("Grey when disabled");
+    engine->SetText(text);
+    const auto darkest = [&] {
+        uint32_t found = 0xFFFFFF;
+        int foundSum = 3 * 255;
+        for (uint32_t pixel : PixelsOf(win->GetControlHandle())) {
+            const int sum =
+                static_cast<int>((pixel >> 16) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF));
+            if (sum < foundSum) {
+                found = pixel;
+                foundSum = sum;
+            }
+        }
+        return found;
+    };
+    const auto shown = [](int colour) {
+        const COLORREF value = GetSysColor(colour);
+        return static_cast<uint32_t>(GetRValue(value)) << 16 |
+               static_cast<uint32_t>(GetGValue(value)) << 8 | GetBValue(value);
+    };
+    engine->Draw();
+    EXPECT_EQ(darkest(), shown(COLOR_WINDOWTEXT));
+    engine->SetEnabled(false);
+    engine->Draw();
+    EXPECT_EQ(darkest(), shown(COLOR_GRAYTEXT));
+    Snapshot("edit-disabled");
+    engine->SetEnabled(true);
+    engine->Draw();
+    EXPECT_EQ(darkest(), shown(COLOR_WINDOWTEXT)) << "the colour is set back";
+}
+
 TEST_F(TextEngineTest, TheCaretIsOneInversionAndIsAbsentWithASelection) {
     FakeControlView& view = View({20, 20, 44, 200});
     view.target = true;
