@@ -8,6 +8,7 @@
 #include "framework/application/RRecentFiles.h"
 #include "platform/entry/ApplicationFactory.h"
 
+class DialogTemplate;
 class RCommandBase;
 class RDocument;
 class REvent;
@@ -34,8 +35,8 @@ class RWorkspaceWindow;
 // when the quitting flag is set.
 class RApplication : public RCommandContext, public REntryApplication {
 public:
-    static constexpr uint32_t kSignature = 0x4B565245;      // 'KVRE'
-    static constexpr uint32_t kTextFileType = 0x54455854;   // 'TEXT'
+    static constexpr uint32_t kSignature = 0x4B565245;     // 'KVRE'
+    static constexpr uint32_t kTextFileType = 0x54455854;  // 'TEXT'
     static constexpr int16_t kWindowMenuID = 8;
     static constexpr int16_t kMainMenuBarID = 128;
 
@@ -185,6 +186,8 @@ public:
     // Start-up.
     // Opens the data file (and its "OVR" companion in front) as the resource chain.
     void OpenResourceFiles();
+    // Shows the start-up dialog modelessly; without it the start-up goes on.
+    void OpenStartupDialog();
     void CloseStartupDialog();
     void ShowStartupStatus(int16_t item, const RString& text);
     void OpenStartupDocuments();
@@ -305,7 +308,7 @@ protected:
     int16_t idleState_ = 2;
     int16_t quitBlockLevel_ = 1;
     bool inForeground_ = true;
-    RWindow* startupDialog_ = nullptr;
+    DialogTemplate* startupDialog_ = nullptr;
     RPlatformShell* shell_;
     int16_t firstDocumentItem_ = -1;
     int16_t firstWindowItem_ = -1;

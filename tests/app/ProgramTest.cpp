@@ -171,11 +171,17 @@ TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
     ExpectCleanEnd(pid, scratch_);
     ExpectSavedAs(scratch_);
     // The shown frame as it started, with the second document window, and as it ended.
-    EXPECT_EQ(ListFolder(scratch_.Shots()),
-              (std::vector<std::string>{"exit-1.png", "second-1.png", "start-1.png"}));
+    // The start-up dialog went first, once the loop ran; the frame at the end.
+    EXPECT_EQ(
+        ListFolder(scratch_.Shots()),
+        (std::vector<std::string>{"exit-1.png", "exit-2.png", "second-1.png", "start-1.png"}));
     const Picture start = ReadPng(scratch_.Shots() + "/start-1.png");
     ExpectFrameWithMenuBar(start);
     ExpectSecondDocumentWindow(start, ReadPng(scratch_.Shots() + "/second-1.png"));
+    const Picture startup = ReadPng(scratch_.Shots() + "/exit-1.png");
+    EXPECT_LT(startup.width, start.width);
+    EXPECT_TRUE(ShowsText(startup, 0, 0, startup.width, startup.height))
+        << "the start-up dialog's texts";
 }
 
 // A script it cannot read keeps the program from starting, and says which line is wrong.
@@ -224,18 +230,23 @@ TEST_F(Program, EndsWithoutItsDataFileNamingItsPath) {
     EXPECT_TRUE(ListFolder(scratch_.Shots()).empty());
 }
 
-// The program's frame: the one top-level window mapped on the display.
+// The program's frame: the largest top-level window mapped on the display (the start-up
+// dialog may still show beside it).
 Window FindMappedTopLevel(Display* display) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
+    int64_t largest = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
         return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable)
+            attributes.map_state == IsViewable &&
+            int64_t{attributes.width} * attributes.height > largest) {
+            largest = int64_t{attributes.width} * attributes.height;
             found = children[i];
+        }
     }
     if (children != nullptr) XFree(children);
     return found;
@@ -303,14 +314,13 @@ TEST_F(ProgramOnDisplay, SavesAsOpensAgainAndQuitsWithKeysOfTheDisplay) {
         {Script("file " + docs + "/copy.txt\nfile " + docs + "/original.txt\n")}, server_.Name());
     ASSERT_NE(pid, 0);
     Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindMappedTopLevel(display_)) != 0; }))
-        << "the frame never showed";
     Picture start;
     ASSERT_TRUE(WaitUntil([&] {
+        if ((frame = FindMappedTopLevel(display_)) == 0) return false;
         start = GrabWindow(display_, frame);
         return !start.pixels.empty() && ActiveCaptions(start).size() == 2 &&
                start.At(start.width * 3 / 4, start.height * 3 / 4) == kWorkspaceGrey;
-    })) << "no document window";
+    })) << "no frame with a document window";
     ExpectFrameWithMenuBar(start);
 
     XSetInputFocus(display_, frame, RevertToParent, CurrentTime);
