@@ -297,5 +297,42 @@ TEST_F(ControlsTest, ATemplateOfEveryKindShowsEachControlNatively) {
     CloseResourceFile(file);
 }
 
+// Inside a view that clips, the button shows only within the scroll view's 60 x 60
+// visible part: from row 40 and column 20 of the content, 20 rows and 40 columns of it.
+TEST_F(ControlsTest, AControlInAClippingViewShowsOnlyInItsVisiblePart) {
+    InitDialogItemUnit();
+    InitScrollViewUnit();
+    RResourceFile* file = OpenResourceFile(ResourcePath("controls.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 501, nullptr);
+    windows.push_back(root);
+    // Templates carry no clipping mark.
+    root->FindSubview(0x7363726C)->SetClipsToVisible(true);  // 'scrl'
+    root->Open();
+    HWND shown = static_cast<RWinNativeWindow*>(root->GetNativeWindow())->GetHandle();
+    root->GetNativeWindow()->InvalidateRect({0, 0, 240, 320});
+    root->UpdateErase();
+    root->UpdatePaint();
+    const WindowSurface* surface = GetWindowSurface(shown);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(WriteSurfacePng((testing::TempDir() + "controls-clipped.png").c_str(), *surface));
+    RECT frame;
+    GetWindowRect(GetAncestor(shown, GA_ROOT), &frame);
+    const auto at = [&](int h, int v) {
+        POINT point{h, v};
+        ClientToScreen(shown, &point);
+        return surface->pixels[static_cast<size_t>(point.y - frame.top) * surface->width +
+                               static_cast<size_t>(point.x - frame.left)] &
+               0xFFFFFF;
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t buttonFace = static_cast<uint32_t>(GetRValue(face)) << 16 |
+                                static_cast<uint32_t>(GetGValue(face)) << 8 | GetBValue(face);
+    EXPECT_EQ(at(185, 55), buttonFace) << "inside the visible part";
+    EXPECT_NE(at(185, 80), buttonFace) << "below the visible part";
+    EXPECT_NE(at(230, 55), buttonFace) << "right of the visible part";
+    CloseResourceFile(file);
+}
+
 }  // namespace
 }  // namespace framework_test
