@@ -21,7 +21,7 @@ void TextPageView::SetContent(const std::vector<uint8_t>& bytes) {
     Invalidate();
 }
 
-void TextPageView::Draw(const LongRect& rect) {
+void TextPageView::Draw(const LongRect&) {
     RGDPort* port = GetPort();
     if (port == nullptr) return;
     LongRect extent;
@@ -35,5 +35,4 @@ void TextPageView::Draw(const LongRect& rect) {
     port->SetTextStyle(GetUISettings().textStyle);
     port->SetForeColor(RGB16{});
     port->DrawTextInRect(inset, text_, 0, 0);
-    RView::Draw(rect);
 }

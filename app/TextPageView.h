@@ -18,7 +18,6 @@ public:
     void Draw(const LongRect& rect) override;
 
     void SetContent(const std::vector<uint8_t>& bytes);
-    const RString& GetShownText() const { return text_; }
 
 private:
     RHeapString text_;

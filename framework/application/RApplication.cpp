@@ -143,8 +143,7 @@ RWindow* AsProgramWindow(RNativeWindowOwner* owner) {
 }  // namespace
 
 RApplication::RApplication(RPlatformShell* shell)
-    : target_(this),
-      nextWarningTick_(GetFoundationHooks().input.getTicks()),
+    : target_(this), nextWarningTick_(GetFoundationHooks().input.getTicks()),
       shell_(shell != nullptr ? shell : new RWinPlatformShell(this)) {
     SetApplication(this);
 }
@@ -266,7 +265,8 @@ void RApplication::GetApplicationName(RString& name) {
 }
 
 RWindow* RApplication::GetStatusBar() {
-    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_ : nullptr;
+    return statusBarWindow_ != nullptr && statusBarWindow_->IsShown() ? statusBarWindow_
+                                                                       : nullptr;
 }
 
 void RApplication::SetForeground(bool inForeground, bool flag) {

@@ -35,8 +35,8 @@ class RWorkspaceWindow;
 // when the quitting flag is set.
 class RApplication : public RCommandContext, public REntryApplication {
 public:
-    static constexpr uint32_t kSignature = 0x4B565245;     // 'KVRE'
-    static constexpr uint32_t kTextFileType = 0x54455854;  // 'TEXT'
+    static constexpr uint32_t kSignature = 0x4B565245;      // 'KVRE'
+    static constexpr uint32_t kTextFileType = 0x54455854;   // 'TEXT'
     static constexpr int16_t kWindowMenuID = 8;
     static constexpr int16_t kMainMenuBarID = 128;
 

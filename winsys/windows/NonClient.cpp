@@ -118,8 +118,7 @@ void FillWithSystemColour(HDC dc, const RECT& rect, int colour) {
 }
 
 // The border in the frame colour with a dark outer line, and the caption bar in the active
-// or inactive caption colour with the window's title. A minimised window shows its caption
-// alone.
+// or inactive caption colour with the window's title.
 void PaintFrame(HWND window) {
     const Window* record = LookupWindowRecord(window);
     if (record == nullptr) return;
