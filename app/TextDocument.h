@@ -21,5 +21,8 @@ public:
     const std::vector<uint8_t>& GetContent() const { return content_; }
 
 private:
+    // Hands the content to the text page of each window.
+    void ShowContent();
+
     std::vector<uint8_t> content_;
 };

@@ -12,6 +12,7 @@
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxTime.h"
+#include "winsys/api/WinBase.h"
 #include "winsys/api/WinMemory.h"
 
 namespace {
@@ -37,9 +38,23 @@ size_t SystemGlobalSize(void* address) {
 
 }  // namespace
 
+DoubleByteInfo ReadSystemDoubleByteInfo() {
+    DoubleByteInfo info{GetSystemDefaultLangID(), {}};
+    CPINFO codePage{};
+    if (!GetCPInfo(0, &codePage)) return info;
+    // At most five pairs, so the list keeps its ending zero.
+    for (size_t i = 0; i + 1 < sizeof info.leadByteRanges - 1 && codePage.LeadByte[i] != 0;
+         i += 2) {
+        info.leadByteRanges[i] = codePage.LeadByte[i];
+        info.leadByteRanges[i + 1] = codePage.LeadByte[i + 1];
+    }
+    return info;
+}
+
 void InstallPlatformHooks() {
     FoundationHooks& hooks = GetFoundationHooks();
     hooks.clock.currentTick = ReadTickCount;
+    hooks.text.doubleByteInfo = ReadSystemDoubleByteInfo;
     hooks.files.newFileSpec = NewPlatformFileSpec;
     hooks.files.newFolderIterator = NewPlatformFolderIterator;
     hooks.files.openablePath = PlatformOpenablePath;

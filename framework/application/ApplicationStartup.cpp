@@ -1,4 +1,6 @@
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "foundation/clipboard/RClipboardBehavior.h"
 #include "foundation/failure/Failure.h"
@@ -45,6 +47,7 @@
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
+#include "platform/dialogs/DialogTemplate.h"
 #include "platform/entry/WinMain.h"
 #include "platform/shell/RPlatformShell.h"
 #include "platform/shell/TranslationTables.h"
@@ -136,7 +139,7 @@ void RApplication::Start() {
                     const uint16_t memory = shell_->CheckMemory(true);
                     if (memory != 0) RaiseFailure(MemoryRefusalCode(memory), 0);
                     LoadTranslationTables();
-                    // The start-up dialog comes with the dialog templates.
+                    OpenStartupDialog();
                     InitMenus();
                     InitApplication(kTextFileType, kSignature);
                     LoadPreferences();
@@ -226,15 +229,26 @@ void RApplication::OpenResourceFiles() {
     SetCurrentResourceFile(overrideFile_ != nullptr ? overrideFile_ : dataFile_);
 }
 
-void RApplication::CloseStartupDialog() {
-    if (startupDialog_ == nullptr) return;
-    RWindow* dialog = startupDialog_;
-    startupDialog_ = nullptr;
-    dialog->CloseWindow();
+void RApplication::OpenStartupDialog() {
+    auto dialog = std::make_unique<DialogTemplate>();
+    const std::optional<CaughtFailure> failure = CatchFailure([&] {
+        dialog->LoadDialog(GetSplashDialogID(false));
+        dialog->ShowModeless();
+    });
+    if (!failure) startupDialog_ = dialog.release();
 }
 
-void RApplication::ShowStartupStatus(int16_t, const RString&) {
-    // The start-up dialog and its status line come with the dialog templates.
+void RApplication::CloseStartupDialog() {
+    if (startupDialog_ == nullptr) return;
+    std::unique_ptr<DialogTemplate> dialog(startupDialog_);
+    startupDialog_ = nullptr;
+    dialog->Close();
+}
+
+void RApplication::ShowStartupStatus(int16_t item, const RString& text) {
+    if (startupDialog_ == nullptr) return;
+    startupDialog_->SetItemText(
+        item, std::string_view(text.GetBuffer(), static_cast<size_t>(text.GetByteLength())));
 }
 
 void RApplication::OpenStartupDocuments() {
@@ -362,5 +376,7 @@ bool RApplication::ChooseFileToSave(int32_t command, RFileSpec* file, PointerLis
 }
 
 void RApplication::ShowAboutBox() {
-    // The About box comes with the dialog templates.
+    DialogTemplate about;
+    about.LoadDialog(GetSplashDialogID(true));
+    about.RunModal();
 }

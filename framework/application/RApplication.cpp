@@ -152,6 +152,7 @@ RApplication::RApplication(RPlatformShell* shell)
 }
 
 RApplication::~RApplication() {
+    CloseStartupDialog();
     delete preferencesFile_;
     if (dataFile_ != nullptr) SetAlertResourceFile(nullptr);
     CloseResourceFile(overrideFile_);

@@ -8,6 +8,7 @@
 #include "framework/application/RRecentFiles.h"
 #include "platform/entry/ApplicationFactory.h"
 
+class DialogTemplate;
 class RCommandBase;
 class RDocument;
 class REvent;
@@ -192,6 +193,8 @@ public:
     // Start-up.
     // Opens the data file (and its "OVR" companion in front) as the resource chain.
     void OpenResourceFiles();
+    // Shows the start-up dialog modelessly; without it the start-up goes on.
+    void OpenStartupDialog();
     void CloseStartupDialog();
     void ShowStartupStatus(int16_t item, const RString& text);
     void OpenStartupDocuments();
@@ -312,7 +315,7 @@ protected:
     int16_t idleState_ = 2;
     int16_t quitBlockLevel_ = 1;
     bool inForeground_ = true;
-    RWindow* startupDialog_ = nullptr;
+    DialogTemplate* startupDialog_ = nullptr;
     RPlatformShell* shell_;
     int16_t firstDocumentItem_ = -1;
     int16_t firstWindowItem_ = -1;

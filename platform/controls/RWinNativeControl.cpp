@@ -402,9 +402,11 @@ void RWinNativeControl::Draw() {
         (kind_ == kCheckBoxKind || kind_ == kRadioButtonKind) && owner_->HasTexturedBackground();
     if (textured) rect.right = std::min<LONG>(rect.right, 14);
     HDC dc = GetDC(parent);
+    // The extent is in the context's own coordinates: asked before its origin moves.
+    const bool visible = RectVisible(dc, &windowRect) != FALSE;
     POINT origin{0, 0};
     SetViewportOrgEx(dc, 0, 0, &origin);
-    if (RectVisible(dc, &windowRect)) {
+    if (visible) {
         InvalidateRect(control_, &rect, FALSE);
         UpdateWindow(control_);
     }

@@ -3,6 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/utilities/UISettings.h"
+#include "platform/controls/RWinTextEngine.h"
 #include "platform/events/InputState.h"
 #include "platform/events/RWinEvent.h"
 #include "platform/toolbox/Ctl3D.h"
@@ -213,10 +214,16 @@ bool HandleCommonWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-bool HandleControlColors(LRESULT* result, HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+bool HandleControlColors(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* dc = reinterpret_cast<HDC>(wParam);
+    // A text engine drawing itself disabled asks for its text in the edit text colour.
+    if (message == WM_CTLCOLOREDIT && GetEditTextColor() != COLOR_WINDOWTEXT) {
+        *result = DefWindowProcA(window, message, wParam, lParam);
+        SetTextColor(dc, GetSysColor(GetEditTextColor()));
+        return true;
+    }
     const UISettings& settings = GetUISettings();
     if (settings.threeDLook == 0) return false;
-    auto* dc = reinterpret_cast<HDC>(wParam);
     switch (message) {
         case WM_MEASUREITEM:
         case WM_DRAWITEM:

@@ -24,6 +24,9 @@ using namespace program_test;
 
 constexpr auto kPatience = std::chrono::seconds(20);
 constexpr uint32_t kMenuGrey = 0xC0C0C0;
+constexpr uint32_t kWorkspaceGrey = 0x808080;
+constexpr uint32_t kActiveCaption = 0x000080;
+constexpr uint32_t kPageWhite = 0xFFFFFF;
 const std::string kOriginal = "first line\nsecond line\n";
 const std::string kPageSetup =
     "IsLandscape= F\r\nPaperSize= 34865152 47841280\r\n"
@@ -54,7 +57,7 @@ void ExpectSavedAs(const Scratch& scratch) {
 }
 
 // The frame's surface: a menu bar near its top (the titles in dark text on the menu grey)
-// over a document area of the same grey.
+// over the grey workspace of the document windows.
 void ExpectFrameWithMenuBar(const Picture& frame) {
     ASSERT_GT(frame.width, 600);
     ASSERT_GT(frame.height, 400);
@@ -69,7 +72,67 @@ void ExpectFrameWithMenuBar(const Picture& frame) {
         menuBar = dark > 10 && grey > 40;
     }
     EXPECT_TRUE(menuBar) << "no menu bar with titles";
-    EXPECT_EQ(frame.At(frame.width / 2, frame.height / 2), kMenuGrey);
+    EXPECT_EQ(frame.At(frame.width * 3 / 4, frame.height * 3 / 4), kWorkspaceGrey);
+}
+
+struct Corner {
+    int x = 0;
+    int y = 0;
+};
+
+// The top-left corners of the active captions shown (the frame's and the front document
+// window's): caption-coloured runs of 200 pixels with none of that colour above them (a
+// title's glyphs break runs inside a caption, but the row above is caption there too).
+std::vector<Corner> ActiveCaptions(const Picture& picture) {
+    constexpr int kRun = 200;
+    const auto runOf = [&](int x, int y, bool caption) {
+        int run = 0;
+        while (run < kRun && (picture.At(x + run, y) == kActiveCaption) == caption) ++run;
+        return run;
+    };
+    std::vector<Corner> corners;
+    for (int y = 1; y < picture.height; ++y)
+        for (int x = 1; x + kRun < picture.width; ++x)
+            if (picture.At(x - 1, y) != kActiveCaption && runOf(x, y, true) == kRun &&
+                runOf(x, y - 1, false) == kRun)
+                corners.push_back({x, y});
+    return corners;
+}
+
+// Text on a page: both the page's white and dark glyph pixels inside the area.
+bool ShowsText(const Picture& picture, int left, int top, int right, int bottom) {
+    int white = 0, dark = 0;
+    for (int y = top; y < bottom && y < picture.height; ++y)
+        for (int x = left; x < right && x < picture.width; ++x) {
+            const uint32_t pixel = picture.At(x, y);
+            white += pixel == kPageWhite ? 1 : 0;
+            dark += (pixel & 0xFF) < 0x60 && (pixel >> 16) < 0x60 ? 1 : 0;
+        }
+    return white > 20 && dark > 10;
+}
+
+// The front document window: its active caption under the frame's, its text on the page
+// under the caption.
+Corner ExpectFrontDocumentWithText(const Picture& frame) {
+    const std::vector<Corner> captions = ActiveCaptions(frame);
+    EXPECT_EQ(captions.size(), 2u) << "the frame's caption and one document window's";
+    if (captions.size() != 2) return {};
+    const Corner document = captions[1];
+    EXPECT_TRUE(ShowsText(frame, document.x, document.y + 18, document.x + 120, document.y + 50))
+        << "no text under the caption at " << document.x << "," << document.y;
+    return document;
+}
+
+// A second document window in front of the first, staggered from it; the first still
+// shows its text where the second leaves it uncovered.
+void ExpectSecondDocumentWindow(const Picture& before, const Picture& after) {
+    ExpectFrameWithMenuBar(after);
+    const Corner first = ExpectFrontDocumentWithText(before);
+    const Corner second = ExpectFrontDocumentWithText(after);
+    EXPECT_GT(second.x, first.x);
+    EXPECT_GT(second.y, first.y);
+    EXPECT_TRUE(ShowsText(after, first.x, first.y + 18, second.x - 2, first.y + 50))
+        << "the first window's text is gone";
 }
 
 class Program : public ::testing::Test {
@@ -98,6 +161,7 @@ TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
                                                        docs +
                                                        "/original.txt\n"
                                                        "key ctrl+O\n"
+                                                       "shot second\n"
                                                        "key alt+F4\n"),
                                                 ShotsVariable()};
     const pid_t pid =
@@ -106,10 +170,18 @@ TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
     // Quit still ends it with the original opened again beside the copy.
     ExpectCleanEnd(pid, scratch_);
     ExpectSavedAs(scratch_);
-    // The shown frame, as it started and as it ended.
-    EXPECT_EQ(ListFolder(scratch_.Shots()),
-              (std::vector<std::string>{"exit-1.png", "start-1.png"}));
-    ExpectFrameWithMenuBar(ReadPng(scratch_.Shots() + "/start-1.png"));
+    // The shown frame as it started, with the second document window, and as it ended.
+    // The start-up dialog went first, once the loop ran; the frame at the end.
+    EXPECT_EQ(
+        ListFolder(scratch_.Shots()),
+        (std::vector<std::string>{"exit-1.png", "exit-2.png", "second-1.png", "start-1.png"}));
+    const Picture start = ReadPng(scratch_.Shots() + "/start-1.png");
+    ExpectFrameWithMenuBar(start);
+    ExpectSecondDocumentWindow(start, ReadPng(scratch_.Shots() + "/second-1.png"));
+    const Picture startup = ReadPng(scratch_.Shots() + "/exit-1.png");
+    EXPECT_LT(startup.width, start.width);
+    EXPECT_TRUE(ShowsText(startup, 0, 0, startup.width, startup.height))
+        << "the start-up dialog's texts";
 }
 
 // A script it cannot read keeps the program from starting, and says which line is wrong.
@@ -158,18 +230,23 @@ TEST_F(Program, EndsWithoutItsDataFileNamingItsPath) {
     EXPECT_TRUE(ListFolder(scratch_.Shots()).empty());
 }
 
-// The program's frame: the one top-level window mapped on the display.
+// The program's frame: the largest top-level window mapped on the display (the start-up
+// dialog may still show beside it).
 Window FindMappedTopLevel(Display* display) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
+    int64_t largest = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
         return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable)
+            attributes.map_state == IsViewable &&
+            int64_t{attributes.width} * attributes.height > largest) {
+            largest = int64_t{attributes.width} * attributes.height;
             found = children[i];
+        }
     }
     if (children != nullptr) XFree(children);
     return found;
@@ -229,25 +306,36 @@ protected:
 };
 
 // The same as a user gives it: keys through the X server, the frame read back from it. The
-// file dialog's answer still comes from the script.
-TEST_F(ProgramOnDisplay, SavesAsAndQuitsWithKeysOfTheDisplay) {
+// file dialogs' answers still come from the script.
+TEST_F(ProgramOnDisplay, SavesAsOpensAgainAndQuitsWithKeysOfTheDisplay) {
     const std::string docs = scratch_.Documents();
-    const pid_t pid = StartProgram(VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_,
-                                   {Script("file " + docs + "/copy.txt\n")}, server_.Name());
+    const pid_t pid = StartProgram(
+        VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_,
+        {Script("file " + docs + "/copy.txt\nfile " + docs + "/original.txt\n")}, server_.Name());
     ASSERT_NE(pid, 0);
     Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindMappedTopLevel(display_)) != 0; }))
-        << "the frame never showed";
-    Picture shown;
+    Picture start;
     ASSERT_TRUE(WaitUntil([&] {
-        shown = GrabWindow(display_, frame);
-        return !shown.pixels.empty() && shown.At(shown.width / 2, shown.height / 2) == kMenuGrey;
-    }));
-    ExpectFrameWithMenuBar(shown);
+        if ((frame = FindMappedTopLevel(display_)) == 0) return false;
+        start = GrabWindow(display_, frame);
+        return !start.pixels.empty() && ActiveCaptions(start).size() == 2 &&
+               start.At(start.width * 3 / 4, start.height * 3 / 4) == kWorkspaceGrey;
+    })) << "no frame with a document window";
+    ExpectFrameWithMenuBar(start);
 
     XSetInputFocus(display_, frame, RevertToParent, CurrentTime);
     PressKeys(display_, {XK_F12});
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(docs + "/copy.txt"); }));
+    PressKeys(display_, {XK_Control_L, XK_o});
+    Picture second;
+    EXPECT_TRUE(WaitUntil([&] {
+        second = GrabWindow(display_, frame);
+        const std::vector<Corner> captions = ActiveCaptions(second);
+        if (captions.size() != 2 || captions[1].y == ActiveCaptions(start)[1].y) return false;
+        const Corner front = captions[1];
+        return ShowsText(second, front.x, front.y + 18, front.x + 120, front.y + 50);
+    })) << "no second document window";
+    ExpectSecondDocumentWindow(start, second);
     PressKeys(display_, {XK_Alt_L, XK_F4});
     ExpectCleanEnd(pid, scratch_);
     ExpectSavedAs(scratch_);

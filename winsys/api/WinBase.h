@@ -78,6 +78,19 @@ void Sleep(DWORD milliseconds);
 DWORD GetVersion();
 BOOL GetVersionExA(OSVERSIONINFOA* info);
 
+// The system's language and code page: US English and Windows-1252 without lead bytes, or,
+// with winsys's double-byte switch on (UseDoubleByteSystem), Japanese and code page 932
+// with its lead-byte ranges. GetCPInfo takes the program's code page (0) or the system's
+// own number and refuses others.
+using LANGID = WORD;
+struct CPINFO {
+    UINT MaxCharSize;
+    BYTE DefaultChar[2];
+    BYTE LeadByte[12];
+};
+LANGID GetSystemDefaultLangID();
+BOOL GetCPInfo(UINT codePage, CPINFO* info);
+
 // Libraries are the platform's shared objects, named by path (a drive path maps to the
 // POSIX root) or by file name alone (found where the dynamic loader looks). A Windows
 // library's bare name ("DDRAW.DLL", "Wintab32") is never searched for. Entry points

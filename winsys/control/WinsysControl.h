@@ -55,6 +55,11 @@ void SetModuleString(HINSTANCE module, UINT id, const std::string& text);
 // by default), so that the branches for older systems can be tried.
 void ReportSystemVersion(DWORD major, DWORD minor, DWORD platformId);
 
+// A Japanese system (double-byte code page 932) while on; a Western one by default.
+// GetSystemDefaultLangID, GetCPInfo and GetSystemMetrics(SM_DBCSENABLED) follow it.
+void UseDoubleByteSystem(bool on);
+bool IsDoubleByteSystemOn();
+
 // The dialog base units that GetDialogBaseUnits answers (8 x 16 by default).
 void SetDialogBaseUnits(int width, int height);
 

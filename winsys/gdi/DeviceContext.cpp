@@ -17,6 +17,22 @@ void AddSelection(const void* handle, int delta) {
     }
 }
 
+// Surface rectangles of the window core, moved to the DC's own coordinates.
+void ClipToOtherWindows(HWND window, POINT origin, RectRegion& visible) {
+    RECT bounds;
+    std::vector<RECT> excluded;
+    GetWindowDrawingClip(window, &bounds, &excluded);
+    const auto local = [&](const RECT& rect) {
+        return ClampRect(RECT{rect.left - origin.x, rect.top - origin.y, rect.right - origin.x,
+                              rect.bottom - origin.y});
+    };
+    visible.IntersectRect(local(bounds));
+    if (excluded.empty()) return;
+    RectRegion cut;
+    for (const RECT& rect : excluded) cut.AddRect(local(rect));
+    visible.Subtract(cut);
+}
+
 }  // namespace
 
 ShortRect ClampRect(const RECT& rect) {
@@ -103,6 +119,7 @@ DrawTarget::DrawTarget(HDC handle) {
     RectRegion visible;
     visible.SetRect(ClampRect(RECT{base.left - origin_.x, base.top - origin_.y,
                                    base.right - origin_.x, base.bottom - origin_.y}));
+    if (dc->dcKind == DcKind::Window) ClipToOtherWindows(dc->window, origin_, visible);
     if (dc->paintArea) visible.Intersect(*dc->paintArea);
     if (dc->state.clip) visible.Intersect(*dc->state.clip);
     RectRegionIterator it(&visible);

@@ -69,9 +69,11 @@ HWND CreateChild(HWND client, const MDICREATESTRUCTA* create) {
     MdiClient* state = FindClient(client);
     if (state == nullptr || create == nullptr) return nullptr;
     DWORD style = create->style | WS_CHILD;
+    // Children are not clipped away: a program may draw over its child controls (a caret
+    // of its own inverted on the window).
     if ((GetWindowLongA(client, GWL_STYLE) & MDIS_ALLCHILDSTYLES) == 0)
-        style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_CAPTION | WS_THICKFRAME |
-                 WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        style |= WS_CLIPSIBLINGS | WS_SYSMENU | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX |
+                 WS_MAXIMIZEBOX;
     RECT area;
     GetClientRect(client, &area);
     int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);

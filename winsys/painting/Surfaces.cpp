@@ -93,6 +93,40 @@ bool GetWindowSurfaceArea(HWND window, bool wholeWindow, RECT* area) {
     return true;
 }
 
+void GetWindowDrawingClip(HWND window, RECT* bounds, std::vector<RECT>* excluded) {
+    Window* record = LookupWindowRecord(window);
+    Window* top = LookupWindowRecord(TopLevelOf(window));
+    excluded->clear();
+    if (record == nullptr || top == nullptr || !top->surface) {
+        SetRectEmpty(bounds);
+        return;
+    }
+    const RECT topRect = ScreenRect(*top);
+    const auto exclude = [&](HWND other) {
+        const Window* shown = LookupWindowRecord(other);
+        if (shown == nullptr || (shown->style & WS_VISIBLE) == 0) return;
+        RECT rect = ScreenRect(*shown);
+        OffsetRect(&rect, -topRect.left, -topRect.top);
+        excluded->push_back(rect);
+    };
+    *bounds = RECT{0, 0, top->surface->width, top->surface->height};
+    if ((record->style & WS_CLIPCHILDREN) != 0)
+        for (HWND child : record->children) exclude(child);
+    for (Window* inner = record; inner != top;) {
+        Window* parent = LookupWindowRecord(inner->parent);
+        if (parent == nullptr) break;
+        RECT client;
+        GetWindowSurfaceArea(parent->handle, false, &client);
+        IntersectRect(bounds, bounds, &client);
+        if ((inner->style & WS_CLIPSIBLINGS) != 0)
+            for (HWND sibling : parent->children) {
+                if (sibling == inner->handle) break;
+                exclude(sibling);
+            }
+        inner = parent;
+    }
+}
+
 void PresentWindowSurface(HWND window) {
     HWND top = TopLevelOf(window);
     Window* record = LookupWindowRecord(top);

@@ -30,6 +30,7 @@ void ResetWinsys() {
     ResetSystemColours();
     ResetModules();
     ResetReportedVersion();
+    ResetLocale();
     ResetHelp();
     ResetDialogBaseUnits();
     ResetDialogs();

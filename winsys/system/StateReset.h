@@ -19,6 +19,7 @@ void ResetDrops();
 void ResetMdiClients();
 void ResetModules();
 void ResetReportedVersion();
+void ResetLocale();
 void ResetHelp();
 void ResetDialogBaseUnits();
 void ResetDialogs();

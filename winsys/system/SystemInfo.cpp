@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "winsys/api/WinUser.h"
+#include "winsys/control/WinsysControl.h"
 #include "winsys/system/StateReset.h"
 
 namespace {
@@ -122,6 +123,7 @@ std::array<COLORREF, 25> colours = kStandardColours;
 }  // namespace
 
 int GetSystemMetrics(int index) {
+    if (index == SM_DBCSENABLED) return IsDoubleByteSystemOn() ? 1 : 0;
     return Metric(index);
 }
 

@@ -1,5 +1,6 @@
 #include "winsys/windows/NonClient.h"
 
+#include "winsys/menus/MenuLayout.h"
 #include "winsys/menus/MenuPainting.h"
 
 namespace {
@@ -110,6 +111,52 @@ LRESULT StandardHitTest(const Window& window, POINT point) {
     return HTBORDER;
 }
 
+namespace {
+
+void FillWithSystemColour(HDC dc, const RECT& rect, int colour) {
+    if (!IsRectEmpty(&rect)) FillRect(dc, &rect, GetSysColorBrush(colour));
+}
+
+// The border in the frame colour with a dark outer line, and the caption bar in the active
+// or inactive caption colour with the window's title.
+void PaintFrame(HWND window) {
+    const Window* record = LookupWindowRecord(window);
+    if (record == nullptr) return;
+    const SIZE border = BorderThickness(record->style, record->exStyle);
+    const bool caption = HasCaption(record->style);
+    if (border.cx == 0 && !caption) return;
+    const RECT whole{0, 0, record->rect.right - record->rect.left,
+                     record->rect.bottom - record->rect.top};
+    const RECT client{
+        record->client.left - record->rect.left, record->client.top - record->rect.top,
+        record->client.right - record->rect.left, record->client.bottom - record->rect.top};
+    HDC dc = GetWindowDC(window);
+    const int frameColour = record->captionActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+    FillWithSystemColour(dc, {whole.left, whole.top, whole.right, client.top}, frameColour);
+    FillWithSystemColour(dc, {whole.left, client.bottom, whole.right, whole.bottom}, frameColour);
+    FillWithSystemColour(dc, {whole.left, client.top, client.left, client.bottom}, frameColour);
+    FillWithSystemColour(dc, {client.right, client.top, whole.right, client.bottom}, frameColour);
+    FrameRect(dc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
+    if (caption) {
+        RECT bar{border.cx, border.cy, whole.right - border.cx,
+                 border.cy + CaptionHeight(record->exStyle)};
+        FillWithSystemColour(dc, bar,
+                             record->captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(
+            dc, GetSysColor(record->captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        HGDIOBJ font = SelectMenuFont(dc);
+        bar.left += GetSystemMetrics(SM_CXEDGE) * 2;
+        DrawTextA(dc, record->text.c_str(), static_cast<int>(record->text.size()), &bar,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SelectObject(dc, font);
+    }
+    ReleaseDC(window, dc);
+}
+
+}  // namespace
+
 void PaintNonClientArea(HWND window) {
+    PaintFrame(window);
     PaintMenuBar(window);
 }

@@ -17,5 +17,5 @@ RECT StandardClientRect(const Window& window, const RECT& windowRect);
 LRESULT StandardHitTest(const Window& window, POINT screenPoint);
 // The thickness of the sizing or fixed border, without caption.
 SIZE BorderThickness(DWORD style, DWORD exStyle);
-// Paints what the default procedure draws of the frame: the menu bar.
+// Paints what the default procedure draws of the frame: border, caption and menu bar.
 void PaintNonClientArea(HWND window);

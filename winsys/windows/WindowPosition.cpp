@@ -77,6 +77,11 @@ void Repaint(HWND window, bool shownNow, bool sized, bool raised, const RECT& ol
     RECT client{0, 0, Width(record->client), Height(record->client)};
     if (shownNow || raised || (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0)) {
         InvalidateClientArea(window, nullptr, true);
+        // Children that come into view with their parent need painting even where the
+        // parent's own invalidation leaves them out (WS_CLIPCHILDREN).
+        if (shownNow)
+            for (HWND child : DescendantsOf(window))
+                if (IsShownOnScreen(child)) InvalidateClientArea(child, nullptr, true);
     } else if (sized) {
         RECT right{Width(oldClient), 0, client.right, client.bottom};
         RECT bottom{0, Height(oldClient), client.right, client.bottom};

@@ -11,9 +11,12 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "framework/application/RApplication.h"
+#include "platform/dialogs/DialogItemClasses.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/shell/RPlatformShell.h"
 #include "tests/framework/application/ApplicationTestSupport.h"
+#include "winsys/api/WinUser.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 
@@ -90,6 +93,49 @@ TEST_F(Startup, RunsItsStepsInOrderAndFreesTheMenusAfterTheLoop) {
                                   "UpdateBackgroundBrush", "ShowFrameWindow", "Run", "FreeMenus"}));
     // The preferences were missing: start-up wrote them.
     EXPECT_TRUE(std::filesystem::exists(PreferencesPath()));
+}
+
+// The first text of each dialog shown (its item 2; item 1 is its button).
+std::vector<std::string> ShownDialogTexts() {
+    std::vector<std::string> texts;
+    EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            HWND text = GetDlgItem(window, 2);
+            if (!IsWindowVisible(window) || text == nullptr) return TRUE;
+            char bytes[64] = {};
+            GetWindowTextA(text, bytes, sizeof bytes);
+            reinterpret_cast<std::vector<std::string>*>(list)->push_back(bytes);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The start-up dialog shows from before the menus are made until the loop runs the
+// command that start-up queued last; the about box is the same dialog, run until its OK.
+TEST_F(Startup, TheStartupDialogShowsUntilTheLoopRunsAndTheAboutBoxUntilItsOK) {
+    RegisterColoredStaticClass();
+    StartupApplication application;
+    application.Shell().programFile.reset(SpecOf("C:" + config_ + "program/velmora.exe"));
+    application.Start();
+    EXPECT_EQ(ShownDialogTexts(), std::vector<std::string>{"Velmora"});
+    application.ProcessOneEvent();
+    EXPECT_TRUE(ShownDialogTexts().empty());
+
+    std::vector<std::string> shown;
+    ScriptInput([&shown] {
+        shown = ShownDialogTexts();
+        HWND ok = GetDlgItem(GetActiveWindow(), 1);
+        ASSERT_NE(ok, nullptr);
+        RECT rect;
+        GetWindowRect(ok, &rect);
+        InjectMouseMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        InjectMouseButton(MouseButton::Left, true);
+        InjectMouseButton(MouseButton::Left, false);
+    });
+    application.ShowAboutBox();
+    EXPECT_EQ(shown, std::vector<std::string>{"Velmora"});
+    EXPECT_TRUE(ShownDialogTexts().empty());
 }
 
 TEST_F(Startup, LowMemoryRefusesToStartWithItsCode) {

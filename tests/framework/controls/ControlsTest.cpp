@@ -4,11 +4,15 @@
 #include "foundation/strings/FixedStrings.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/controls/RScrollBar.h"
+#include "framework/dialogitems/DialogItemUnit.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
 #include "platform/controls/ControlWindows.h"
 #include "platform/controls/RWinNativeControl.h"
 #include "platform/toolbox/ToolboxInput.h"
 #include "tests/framework/windows/WindowFixture.h"
+#include "winsys/api/WinControls.h"
 #include "winsys/control/WinsysControl.h"
+#include "winsys/gdi/PngWriter.h"
 
 namespace framework_test {
 namespace {
@@ -220,6 +224,113 @@ TEST_F(ControlsTest, AScriptedThumbDragOfATemplateBarEndsOnItsMaximum) {
     Drag(horizontal, {189, 8}, {400, 8});
     EXPECT_EQ(horizontal->GetValue(), 100000);
     EXPECT_EQ(horizontal->GetNativeValue(), horizontal->GetNativeMaximum());
+    CloseResourceFile(file);
+}
+
+// Every kind of control from one template: each platform control shows through the
+// native control of its kind, also inside a group box and inside a scroll view.
+TEST_F(ControlsTest, ATemplateOfEveryKindShowsEachControlNatively) {
+    InitDialogItemUnit();
+    InitScrollViewUnit();
+    RResourceFile* file = OpenResourceFile(ResourcePath("controls.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 501, nullptr);
+    windows.push_back(root);
+    root->Open();
+    const auto handleOf = [&](uint32_t identifier) -> HWND {
+        auto* control = dynamic_cast<RPlatformControl*>(root->FindSubview(identifier));
+        if (control == nullptr || control->GetNativeControl() == nullptr) return nullptr;
+        return static_cast<RWinNativeControl*>(control->GetNativeControl())->GetControlHandle();
+    };
+    struct Case {
+        uint32_t identifier;
+        const char* className;
+        DWORD style;  // under the mask
+        DWORD mask;
+    };
+    const Case cases[] = {
+        {0x70757368, "BUTTON", BS_PUSHBUTTON, BS_TYPEMASK},     // 'push'
+        {0x6368656B, "BUTTON", BS_CHECKBOX, BS_TYPEMASK},       // 'chek'
+        {0x72616469, "BUTTON", BS_RADIOBUTTON, BS_TYPEMASK},    // 'radi'
+        {0x67726164, "BUTTON", BS_RADIOBUTTON, BS_TYPEMASK},    // 'grad'
+        {0x68626172, kScrollBarClassName, 0, SBS_VERT},         // 'hbar'
+        {0x76626172, kScrollBarClassName, SBS_VERT, SBS_VERT},  // 'vbar'
+        {0x636C6970, "BUTTON", BS_PUSHBUTTON, BS_TYPEMASK},     // 'clip'
+    };
+    for (const Case& c : cases) {
+        HWND handle = handleOf(c.identifier);
+        ASSERT_NE(handle, nullptr) << std::hex << c.identifier;
+        char name[32] = {};
+        GetClassNameA(handle, name, sizeof name);
+        EXPECT_STREQ(name, c.className) << std::hex << c.identifier;
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE)) & c.mask, c.style)
+            << std::hex << c.identifier;
+        EXPECT_NE(GetWindowLongA(handle, GWL_STYLE) & WS_VISIBLE, 0) << std::hex << c.identifier;
+    }
+    EXPECT_EQ(SendMessageA(handleOf(0x6368656B), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(handleOf(0x72616469), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    // Drawn, the button in the scroll view shows where the view places it: rows 50-90 and
+    // columns 180-260 of the window.
+    HWND shown = static_cast<RWinNativeWindow*>(root->GetNativeWindow())->GetHandle();
+    root->GetNativeWindow()->InvalidateRect({0, 0, 240, 320});
+    root->UpdateErase();
+    root->UpdatePaint();
+    const WindowSurface* surface = GetWindowSurface(shown);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(
+        WriteSurfacePng((testing::TempDir() + "controls-every-kind.png").c_str(), *surface));
+    RECT frame;
+    GetWindowRect(GetAncestor(shown, GA_ROOT), &frame);
+    const auto at = [&](int h, int v) {
+        POINT point{h, v};
+        ClientToScreen(shown, &point);
+        return surface->pixels[static_cast<size_t>(point.y - frame.top) * surface->width +
+                               static_cast<size_t>(point.x - frame.left)] &
+               0xFFFFFF;
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t buttonFace = static_cast<uint32_t>(GetRValue(face)) << 16 |
+                                static_cast<uint32_t>(GetGValue(face)) << 8 | GetBValue(face);
+    EXPECT_EQ(at(190, 80), buttonFace);
+    EXPECT_NE(at(190, 95), buttonFace) << "below the button";
+    CloseResourceFile(file);
+}
+
+// Inside a view that clips, the button shows only within the scroll view's 60 x 60
+// visible part: from row 40 and column 20 of the content, 20 rows and 40 columns of it.
+TEST_F(ControlsTest, AControlInAClippingViewShowsOnlyInItsVisiblePart) {
+    InitDialogItemUnit();
+    InitScrollViewUnit();
+    RResourceFile* file = OpenResourceFile(ResourcePath("controls.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 501, nullptr);
+    windows.push_back(root);
+    // Templates carry no clipping mark.
+    root->FindSubview(0x7363726C)->SetClipsToVisible(true);  // 'scrl'
+    root->Open();
+    HWND shown = static_cast<RWinNativeWindow*>(root->GetNativeWindow())->GetHandle();
+    root->GetNativeWindow()->InvalidateRect({0, 0, 240, 320});
+    root->UpdateErase();
+    root->UpdatePaint();
+    const WindowSurface* surface = GetWindowSurface(shown);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(WriteSurfacePng((testing::TempDir() + "controls-clipped.png").c_str(), *surface));
+    RECT frame;
+    GetWindowRect(GetAncestor(shown, GA_ROOT), &frame);
+    const auto at = [&](int h, int v) {
+        POINT point{h, v};
+        ClientToScreen(shown, &point);
+        return surface->pixels[static_cast<size_t>(point.y - frame.top) * surface->width +
+                               static_cast<size_t>(point.x - frame.left)] &
+               0xFFFFFF;
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t buttonFace = static_cast<uint32_t>(GetRValue(face)) << 16 |
+                                static_cast<uint32_t>(GetGValue(face)) << 8 | GetBValue(face);
+    EXPECT_EQ(at(185, 55), buttonFace) << "inside the visible part";
+    EXPECT_NE(at(185, 80), buttonFace) << "below the visible part";
+    EXPECT_NE(at(230, 55), buttonFace) << "right of the visible part";
     CloseResourceFile(file);
 }
 

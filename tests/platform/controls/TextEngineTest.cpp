@@ -2,7 +2,9 @@
 #include <string>
 
 #include "foundation/events/REvent.h"
+#include "foundation/strings/DoubleByte.h"
 #include "foundation/strings/FixedStrings.h"
+#include "platform/PlatformHooks.h"
 #include "platform/controls/RWinTextEngine.h"
 #include "tests/platform/controls/ControlFixture.h"
 #include "winsys/api/WinControls.h"
@@ -56,6 +58,70 @@ TEST_F(TextEngineTest, SetTextStoresTheLineEndsAndTheEngineKeepsItsEnabledState)
     EXPECT_FALSE(engine->IsEnabled());
     EXPECT_FALSE(IsWindowEnabled(win->GetControlHandle())) << "drawn, then disabled again";
     EXPECT_EQ(GetEditTextColor(), COLOR_WINDOWTEXT);
+}
+
+// With winsys's double-byte switch on the platform reports a Japanese system, and every
+// engine is multi-line inside a Clipper, whatever its maker asked for.
+TEST_F(TextEngineTest, ADoubleByteSystemMakesEveryEngineMultiLineInAClipper) {
+    FakeControlView& view = View({20, 20, 44, 200});
+    const auto isForced = [&] {
+        std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, false, false));
+        auto* win = static_cast<RWinTextEngine*>(engine.get());
+        const bool multiLine =
+            (GetWindowLongA(win->GetControlHandle(), GWL_STYLE) & ES_MULTILINE) != 0;
+        const bool contained = win->GetContainer() != win->GetControlHandle();
+        EXPECT_EQ(multiLine, contained);
+        return multiLine && contained;
+    };
+    EXPECT_FALSE(isForced()) << "a Western system keeps the single line";
+    // The state is computed once per source: asked under the defaults first, the platform's
+    // source is asked anew once installed.
+    EXPECT_FALSE(IsDoubleByteSystem());
+    UseDoubleByteSystem(true);
+    InstallPlatformHooks();
+    ASSERT_TRUE(IsDoubleByteSystem());
+    EXPECT_TRUE(IsLeadByte(0x82));
+    EXPECT_TRUE(isForced());
+    UseDoubleByteSystem(false);
+}
+
+// The darkest pixel of the text is the window text colour while enabled and the grey text
+// colour while disabled (smoothed glyph edges only blend towards the background).
+TEST_F(TextEngineTest, ADisabledEngineDrawsItsTextGrey) {
+    FakeControlView& view = View({20, 20, 44, 200});
+    std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, false, false));
+    auto* win = static_cast<RWinTextEngine*>(engine.get());
+    engine->AttachToWindow(native);
+    RString63 text;
+    text.AssignNulTerminated("Grey when disabled");
+    engine->SetText(text);
+    const auto darkest = [&] {
+        uint32_t found = 0xFFFFFF;
+        int foundSum = 3 * 255;
+        for (uint32_t pixel : PixelsOf(win->GetControlHandle())) {
+            const int sum =
+                static_cast<int>((pixel >> 16) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF));
+            if (sum < foundSum) {
+                found = pixel;
+                foundSum = sum;
+            }
+        }
+        return found;
+    };
+    const auto shown = [](int colour) {
+        const COLORREF value = GetSysColor(colour);
+        return static_cast<uint32_t>(GetRValue(value)) << 16 |
+               static_cast<uint32_t>(GetGValue(value)) << 8 | GetBValue(value);
+    };
+    engine->Draw();
+    EXPECT_EQ(darkest(), shown(COLOR_WINDOWTEXT));
+    engine->SetEnabled(false);
+    engine->Draw();
+    EXPECT_EQ(darkest(), shown(COLOR_GRAYTEXT));
+    Snapshot("edit-disabled");
+    engine->SetEnabled(true);
+    engine->Draw();
+    EXPECT_EQ(darkest(), shown(COLOR_WINDOWTEXT)) << "the colour is set back";
 }
 
 TEST_F(TextEngineTest, TheCaretIsOneInversionAndIsAbsentWithASelection) {

@@ -1,4 +1,5 @@
 #include "tests/support/winsys/WinsysFixture.h"
+#include "winsys/control/WindowHost.h"
 
 namespace {
 
@@ -147,4 +148,46 @@ TEST_F(MdiTest, AClickInAnInactiveChildActivatesIt) {
     Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     Pump();
     EXPECT_EQ(Active(), one);
+}
+
+// Document windows draw their frames: the active one's caption in the active caption colour
+// with its title, the other's in the inactive colour. Redrawing the one behind leaves the
+// one in front as it was.
+TEST_F(MdiTest, DocumentWindowsDrawTheirCaptionsInTheirActivationColours) {
+    HWND first = NewDocument("First");
+    HWND second = NewDocument("Second");
+    ASSERT_EQ(Active(), second);
+    Pump();
+    const WindowSurface* surface = GetWindowSurface(frame_);
+    ASSERT_NE(surface, nullptr);
+    RECT frame;
+    GetWindowRect(frame_, &frame);
+    const int captionRow = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    const auto pixel = [&](HWND window, int x) {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        return surface
+            ->pixels[static_cast<size_t>(rect.top - frame.top + captionRow) * surface->width +
+                     static_cast<size_t>(rect.left - frame.left + x)];
+    };
+    const auto shown = [](int colour) {
+        const COLORREF value = GetSysColor(colour);
+        return static_cast<uint32_t>(GetRValue(value)) << 16 |
+               static_cast<uint32_t>(GetGValue(value)) << 8 | GetBValue(value);
+    };
+    const auto titlePixels = [&](HWND window, uint32_t background) {
+        int count = 0;
+        for (int x = 8; x < 60; ++x) count += pixel(window, x) != background ? 1 : 0;
+        return count;
+    };
+    const uint32_t active = shown(COLOR_ACTIVECAPTION);
+    const uint32_t inactive = shown(COLOR_INACTIVECAPTION);
+    ASSERT_NE(active, inactive);
+    EXPECT_EQ(pixel(second, 200), active);
+    EXPECT_GT(titlePixels(second, active), 0) << "the title";
+    EXPECT_EQ(pixel(first, 200), inactive);
+    EXPECT_GT(titlePixels(first, inactive), 0);
+
+    RedrawWindow(first, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(pixel(second, 200), active);
 }

@@ -175,6 +175,58 @@ TEST_F(PaintTest, ChildrenShareTheirParentsInvalidationUnlessItClipsThem) {
     EXPECT_TRUE(Same(update, RECT{100, 100, 150, 150}));
 }
 
+// A window's drawing leaves the shown children of a WS_CLIPCHILDREN window, the shown
+// siblings in front of a WS_CLIPSIBLINGS window (or of its ancestor), and stays inside
+// every ancestor's client area.
+TEST_F(PaintTest, DrawingLeavesWhatOtherWindowsTake) {
+    HWND top =
+        MakeWindow(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 100, nullptr, 0, "Painter");
+    HWND front = MakeWindow(WS_CHILD | WS_VISIBLE, 50, 50, 100, 50, top, 0, "Painter");
+    HWND back =
+        MakeWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100, top, 0, "Painter");
+    HWND inner = MakeWindow(WS_CHILD | WS_VISIBLE, 80, 40, 40, 20, back, 0, "Painter");
+    ASSERT_EQ(GetTopWindow(top), front);
+    Pump();
+    WindowSurface* surface = GetWindowSurface(top);
+    ASSERT_NE(surface, nullptr);
+    struct Case {
+        HWND window;
+        POINT reached;  // surface points
+        POINT left;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {top, {150, 20}, {60, 60}, "a clipping parent leaves its children"},
+        {back, {10, 10}, {60, 60}, "a clipping sibling leaves the one in front"},
+        {inner, {90, 45}, {110, 45}, "a child stays inside its parent"},
+        {inner, {85, 45}, {85, 55}, "an ancestor's sibling in front is left"},
+    };
+    const uint32_t red = 0x00FF0000;
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    for (const Case& c : cases) {
+        std::fill(surface->pixels.begin(), surface->pixels.end(), 0u);
+        HDC dc = GetDC(c.window);
+        RECT all{0, 0, 200, 200};
+        FillRect(dc, &all, brush);
+        ReleaseDC(c.window, dc);
+        EXPECT_EQ(surface->pixels[c.reached.y * 200 + c.reached.x], red) << c.rule;
+        EXPECT_EQ(surface->pixels[c.left.y * 200 + c.left.x], 0u) << c.rule;
+    }
+    DeleteObject(brush);
+}
+
+// Showing a window paints the children that come into view with it, even where the
+// parent's own invalidation leaves them out.
+TEST_F(PaintTest, ShowingAParentPaintsItsClippedChildren) {
+    HWND top = MakeWindow(WS_POPUP | WS_CLIPCHILDREN, 0, 0, 100, 100, nullptr, 0, "Painter");
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top, 0, "Painter");
+    Pump();
+    ShowWindow(top, SW_SHOW);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_TRUE(Same(update, RECT{0, 0, 20, 20}));
+}
+
 TEST_F(PaintTest, RedrawingCanBeSwitchedOff) {
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, 0, "Painter");
     Pump();
