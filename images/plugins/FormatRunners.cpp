@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceStrings.h"
 #include "images/Image.h"
 #include "images/plugins/FormatBands.h"
 #include "images/plugins/FormatLayout.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int32_t kResolution72 = 72 << 16;
+constexpr int16_t kChannelNameTexts = 6103;  // the names of channels 1-3
 
 void ApplyReadResources(const FormatBlock& block, TImage& image) {
     PlugInImageResources resources =
@@ -35,6 +37,13 @@ void ApplyReadResources(const FormatBlock& block, TImage& image) {
         v = resources.vResolution;
     }
     image.SetResolution(SanePlugInResolution(h), SanePlugInResolution(v));
+    if (resources.hasChannelNames) {
+        for (int32_t channel = 1; channel <= 3; ++channel) {
+            RString255 name;
+            ReadResourceString(name, kChannelNameTexts, channel);
+            image.SetChannelName(channel, name.GetBuffer());
+        }
+    }
     for (size_t i = 0; i < resources.extraChannelNames.size() && 4 + i <= 16; ++i)
         image.SetChannelName(static_cast<int32_t>(4 + i),
                              resources.extraChannelNames[i].GetBuffer());

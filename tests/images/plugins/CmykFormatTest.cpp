@@ -31,9 +31,8 @@ protected:
     std::optional<CaughtFailure> Open(const std::string& bytes) {
         Store("page.cmk", bytes);
         image_ = std::make_unique<TImage>();
-        return CatchFailure([&] {
-            OpenWithFormatPlugIn(*At(1), *image_, cache_, Win("page.cmk").c_str(), {});
-        });
+        return CatchFailure(
+            [&] { OpenWithFormatPlugIn(*At(1), *image_, cache_, Win("page.cmk").c_str(), {}); });
     }
 
     ImageMemoryManager manager_{"Velmora"};
