@@ -11,6 +11,7 @@
 #include "images/ImageMemoryManager.h"
 #include "images/plugins/AcquireRunner.h"
 #include "images/plugins/ExportRunner.h"
+#include "platform/toolbox/PlatformModal.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "tests/images/plugins/PlugInTestSupport.h"
 
@@ -125,6 +126,7 @@ TEST_F(AcquireExportTest, AcquireSelectorOrder) {
         std::optional<CaughtFailure> failure = Acquire(c.entry);
         EXPECT_EQ(Selectors(), c.selectors);
         EXPECT_TRUE(IsApplicationActive());
+        EXPECT_FALSE(IsInPlatformModal());
         if (c.code == 0) {
             EXPECT_FALSE(failure.has_value());
             continue;
