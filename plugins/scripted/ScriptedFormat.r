@@ -1,4 +1,9 @@
-// The scripted format plug-in of the host's read-path fuzz target: it reads ".scr" files.
+// The scripted plug-in of the host's fuzz target: entry 1 reads ".scr" files, entry 2
+// acquires, entry 3 exports.
 
 resource 'PIMI' (1) $"00000000000000000000000000000000010001000100000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000534352502020202073637200";
 resource "_8BIF" (1) $"0000536372697074656400";
+resource 'PIMI' (2) $"0200";
+resource "_8BAM" (2) $"0000536372697074656400";
+resource 'PIMI' (3) $"0200";
+resource "_8BEM" (3) $"0000536372697074656400";
