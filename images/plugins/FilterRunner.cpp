@@ -10,11 +10,9 @@
 #include "images/plugins/PlugInCalls.h"
 #include "images/plugins/PlugInRecord.h"
 #include "images/plugins/PlugInScan.h"
+#include "images/plugins/PlugInSession.h"
 
 namespace {
-
-constexpr uint32_t kHostSignature = 0x4B52564Cu;  // 'KRVL'
-constexpr int32_t kPlugInFailedMessage = -59235;
 
 // A rectangle and planes of a band, as the plug-in names them.
 struct Band {
@@ -76,28 +74,14 @@ void WriteBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<ui
 // The library, suites and block of one run.
 class FilterCall {
 public:
-    FilterCall(PlugInRecord& record, const FormatCallOptions& options)
-        : record_(record), options_(options) {
-        LoadPlugInEntry(record, library_, entry_);
-        if (entry_ == nullptr) {
-            UnloadPlugIn(library_);
-            RaiseFailure(kFailOutOfMemory, 0);
-        }
-        block_.bufferSuite = bufferSuite_.get();
-        block_.handleSuite = handleSuite_.get();
+    FilterCall(PlugInRecord& record, const FormatCallOptions& options) : session_(record, options) {
+        block_.bufferSuite = session_.BufferSuite();
+        block_.handleSuite = session_.HandleSuite();
     }
-    ~FilterCall() { UnloadPlugIn(library_); }
-    FilterCall(const FilterCall&) = delete;
-    FilterCall& operator=(const FilterCall&) = delete;
 
     FilterBlock& Block() { return block_; }
-    bool AbortAsked() const { return options_.abort != nullptr && options_.abort(); }
-    int16_t Call(int16_t selector) {
-        int16_t result = 0;
-        PlugInCall call(options_.abort, options_.progress);
-        call.Call(entry_, selector, &block_, record_.GetPrivateData(), &result);
-        return result;
-    }
+    bool AbortAsked() const { return session_.AbortAsked(); }
+    int16_t Call(int16_t selector) { return session_.Call(selector, &block_); }
     // A zero result is -1 when the caller asks to stop.
     int16_t CallChecked(int16_t selector) {
         int16_t result = Call(selector);
@@ -106,12 +90,7 @@ public:
     }
 
 private:
-    PlugInRecord& record_;
-    const FormatCallOptions& options_;
-    void* library_ = nullptr;
-    PlugInEntryProc entry_ = nullptr;
-    std::unique_ptr<PlugInHandleSuite> handleSuite_ = NewPlugInHandleSuite();
-    std::unique_ptr<PlugInBufferSuite> bufferSuite_ = NewPlugInBufferSuite();
+    PlugInSession session_;
     FilterBlock block_ = {};
 };
 
@@ -128,7 +107,7 @@ void FillBlock(FilterBlock& block, TImage& source, TImage* mask, const ShortRect
     block.maxSpace = maxSpace;
     block.haveMask = mask != nullptr;
     block.autoMask = 1;
-    block.hostSignature = kHostSignature;
+    block.hostSignature = kPlugInHostSignature;
     block.hostProc = PlugInHostProcedure;
     block.imageMode = kPlugInModeRGB;
     source.GetResolution(&block.hResolution, &block.vResolution);

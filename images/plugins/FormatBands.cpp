@@ -64,6 +64,18 @@ void PackedBandToImage(const FormatBlock& block, TImage& image) {
     }
 }
 
+// Whole 5-5-5 pixels of a 16-bit image, a column step apart.
+void WordBandToImage(const FormatBlock& block, TImage& image) {
+    for (int32_t y = block.rect.top; y < block.rect.bottom; ++y) {
+        const uint8_t* row = BandRow(block, y);
+        image.MoveCursor(block.rect.left, y);
+        for (int32_t x = 0; x < block.rect.right - block.rect.left; ++x) {
+            image.WritePixel(row + static_cast<ptrdiff_t>(x) * block.columnBytes);
+            image.StepCursorRight(true);
+        }
+    }
+}
+
 // Bitmap, packed grey or indexed, or 5-5-5 pixels into an 8-bit or packed band.
 void PixelsToBand(TImage& image, const std::array<int16_t, 16>& map, const FormatBlock& block) {
     const int16_t imageDepth = image.GetDepth();
@@ -94,6 +106,10 @@ void PixelsToBand(TImage& image, const std::array<int16_t, 16>& map, const Forma
 }  // namespace
 
 void CopyBandToImage(const FormatBlock& block, const std::array<int16_t, 16>& map, TImage& image) {
+    if (block.depth == 5 && image.GetDepth() == 16) {
+        WordBandToImage(block, image);
+        return;
+    }
     if (block.depth != 8 || image.GetDepth() < 8) {
         PackedBandToImage(block, image);
         return;

@@ -85,15 +85,18 @@ static bool BandFits(const FormatBlock& block, int16_t planes) {
     if (block.firstPlane < 0 || block.firstPlane > block.lastPlane || block.lastPlane >= planes)
         return false;
     const int64_t columns = r.right - r.left;
-    const int64_t sampleBytes = block.depth == 1 ? 0 : block.depth / 8;
-    if (block.depth != 1 && (block.columnBytes < sampleBytes || block.planeBytes < 0)) return false;
+    // Packed samples fill their rows bit by bit, whatever the steps; 5-5-5 pixels are whole
+    // 16-bit words, their planes inside them.
+    const bool packed = block.depth == 1 || block.depth == 2 || block.depth == 4;
+    const bool words = block.depth == 5;
+    const int64_t sampleBytes = packed ? 0 : words ? 2 : block.depth / 8;
+    if (!packed && (block.columnBytes < sampleBytes || block.planeBytes < 0)) return false;
     // Interleaved planes lie inside a column's step and lengthen every row.
-    const int64_t interleaved = block.planeBytes < block.columnBytes
+    const int64_t interleaved = block.planeBytes < block.columnBytes && !words
                                     ? int64_t{block.lastPlane - block.firstPlane} * block.planeBytes
                                     : 0;
-    const int64_t rowReach = block.depth == 1
-                                 ? (columns + 7) / 8
-                                 : (columns - 1) * block.columnBytes + interleaved + sampleBytes;
+    const int64_t rowReach = packed ? (columns * block.depth + 7) / 8
+                                    : (columns - 1) * block.columnBytes + interleaved + sampleBytes;
     return block.rowBytes >= rowReach;
 }
 

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceStrings.h"
 #include "images/Image.h"
 #include "images/plugins/FormatBands.h"
 #include "images/plugins/FormatLayout.h"
 #include "images/plugins/FormatSession.h"
 #include "images/plugins/PlugInHandles.h"
 #include "images/plugins/PlugInImageResources.h"
+#include "images/plugins/PlugInImageSetup.h"
 #include "images/plugins/PlugInRecord.h"
 #include "images/plugins/PlugInSaveFile.h"
 #include "winsys/api/WinsysPaths.h"
@@ -23,37 +25,7 @@
 namespace {
 
 constexpr int32_t kResolution72 = 72 << 16;
-constexpr int32_t kLowestResolution = 1 << 16;
-constexpr int32_t kResolutionLimit = 10000 << 16;
-constexpr int32_t kPlugInFailedMessage = -59235;
-
-int32_t SaneResolution(int32_t value) {
-    return value < kLowestResolution || value >= kResolutionLimit ? kResolution72 : value;
-}
-
-// Image channels a band plane may name.
-int16_t ChannelLimit(const TImage& image) {
-    if (image.GetPlaneCount() > 1) return image.GetPlaneCount();
-    if (image.GetDepth() >= 24) return 4;
-    return image.GetDepth() == 16 ? 3 : 1;
-}
-
-void LoadReadColorTable(const FormatBlock& block, TImage& image) {
-    if (block.imageMode != kPlugInModeGrey && block.imageMode != kPlugInModeIndexed) return;
-    const int32_t count = 1 << image.GetDepth();
-    std::vector<uint32_t> entries(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        if (block.imageMode == kPlugInModeGrey) {
-            const uint32_t level = PlugInGreyLevel(i, image.GetDepth()) >> 8;
-            entries[static_cast<size_t>(i)] = level << 16 | level << 8 | level;
-        } else {
-            entries[static_cast<size_t>(i)] = uint32_t{block.redTable[i]} << 16 |
-                                              uint32_t{block.greenTable[i]} << 8 |
-                                              block.blueTable[i];
-        }
-    }
-    image.SetColorTable(entries.data(), static_cast<int16_t>(count));
-}
+constexpr int16_t kChannelNameTexts = 6103;  // the names of channels 1-3
 
 void ApplyReadResources(const FormatBlock& block, TImage& image) {
     PlugInImageResources resources =
@@ -64,7 +36,14 @@ void ApplyReadResources(const FormatBlock& block, TImage& image) {
         h = resources.hResolution;
         v = resources.vResolution;
     }
-    image.SetResolution(SaneResolution(h), SaneResolution(v));
+    image.SetResolution(SanePlugInResolution(h), SanePlugInResolution(v));
+    if (resources.hasChannelNames) {
+        for (int32_t channel = 1; channel <= 3; ++channel) {
+            RString255 name;
+            ReadResourceString(name, kChannelNameTexts, channel);
+            image.SetChannelName(channel, name.GetBuffer());
+        }
+    }
     for (size_t i = 0; i < resources.extraChannelNames.size() && 4 + i <= 16; ++i)
         image.SetChannelName(static_cast<int32_t>(4 + i),
                              resources.extraChannelNames[i].GetBuffer());
@@ -98,25 +77,17 @@ void ReadSequence(FormatSession& session, TImage& image, TileCache* cache,
     image.Setup(cache, block.imageWidth, block.imageHeight, RGB16{}, layout.depth,
                 layout.planeCount);
     ApplyReadResources(block, image);
-    LoadReadColorTable(block, image);
+    LoadPlugInColorTable(block.imageMode, block.redTable, block.greenTable, block.blueTable, image);
     block.imageID = 1;
     if (created != nullptr) created(image, context);
     session.CallOrRaise(kFormatReadContinue);
     while (block.data != nullptr) {
         CheckPlugInBand(block, block.planes);
-        CopyBandToImage(block, PlugInTransferMap(block, ChannelLimit(image)), image);
+        CopyBandToImage(block, PlugInTransferMap(block, PlugInChannelLimit(image)), image);
         session.CallOrRaise(kFormatReadContinue);
     }
     session.CallOrRaise(kFormatReadFinish);
     if (block.imageMode == kPlugInModeCMYK) ConvertCMYKPixels(image, options);
-}
-
-// The image's colour table is the grey ramp: entry i has i in every high byte.
-bool HasGreyRamp(const TImage& image) {
-    if (image.GetColorTable() == nullptr || image.GetColorCount() < 256) return false;
-    for (uint32_t i = 0; i < 256; ++i)
-        if ((image.GetColorTable()[i] & 0xFFFFFF) != (i << 16 | i << 8 | i)) return false;
-    return true;
 }
 
 void DescribeImageForWrite(const PlugInRecord& record, TImage& image, FormatBlock& block) {
@@ -171,7 +142,7 @@ void WriteSequence(FormatSession& session, TImage& image, FormatWritePhase phase
     session.CallOrRaise(static_cast<int16_t>(base + 1));
     while (block.data != nullptr) {
         CheckPlugInBand(block, block.planes);
-        CopyImageToBand(image, PlugInTransferMap(block, ChannelLimit(image)), block);
+        CopyImageToBand(image, PlugInTransferMap(block, PlugInChannelLimit(image)), block);
         if (int16_t result = session.Call(static_cast<int16_t>(base + 2)); result != 0) {
             session.Call(static_cast<int16_t>(base + 3));
             RaiseFailure(result, 0);

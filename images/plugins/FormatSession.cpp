@@ -9,21 +9,13 @@
 
 namespace {
 
-constexpr uint32_t kHostSignature = 0x4B52564Cu;  // 'KRVL'
 constexpr int32_t kResolution72 = 72 << 16;
 
 }  // namespace
 
 FormatSession::FormatSession(PlugInRecord& record, const FormatFile* file,
                              const FormatCallOptions& options)
-    : record_(record), options_(options) {
-    LoadPlugInEntry(record, library_, entry_);
-    if (entry_ == nullptr) {
-        UnloadPlugIn(library_);
-        RaiseFailure(kFailOutOfMemory, 0);
-    }
-    handleSuite_ = NewPlugInHandleSuite();
-    bufferSuite_ = NewPlugInBufferSuite();
+    : session_(record, options) {
     block_.abortProc = PlugInCall::GuardedAbort();
     block_.progressProc = PlugInCall::GuardedProgress();
     block_.maxData = options.maxData;
@@ -40,26 +32,19 @@ FormatSession::FormatSession(PlugInRecord& record, const FormatFile* file,
     block_.hResolution = kResolution72;
     block_.vResolution = kResolution72;
     for (int16_t i = 0; i < 16; ++i) block_.planeMap[i] = i;
-    block_.hostSignature = kHostSignature;
+    block_.hostSignature = kPlugInHostSignature;
     block_.hostProc = PlugInHostProcedure;
     block_.newHandle = NewPlugInHandle;
     block_.disposeHandle = DisposePlugInHandle;
     block_.platformData = GetPlugInPlatformData();
-    block_.bufferSuite = bufferSuite_.get();
-    block_.handleSuite = handleSuite_.get();
-}
-
-FormatSession::~FormatSession() {
-    UnloadPlugIn(library_);
+    block_.bufferSuite = session_.BufferSuite();
+    block_.handleSuite = session_.HandleSuite();
 }
 
 int16_t FormatSession::Call(int16_t selector) {
-    int16_t result = 0;
-    PlugInCall call(options_.abort, options_.progress);
-    call.Call(entry_, selector, &block_, record_.GetPrivateData(), &result);
-    return result;
+    return session_.Call(selector, &block_);
 }
 
 void FormatSession::CallOrRaise(int16_t selector) {
-    FailIfError(Call(selector));
+    session_.CallOrRaise(selector, &block_);
 }

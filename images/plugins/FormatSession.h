@@ -4,15 +4,13 @@
 
 #include "hostapi/PlugInBlocks.h"
 #include "images/plugins/FormatRunners.h"
+#include "images/plugins/PlugInSession.h"
 
 // One run of a format plug-in's selectors: the library loaded, the block filled with what
 // every call shares, and the suites, all released when the run ends.
 class FormatSession {
 public:
     FormatSession(PlugInRecord& record, const FormatFile* file, const FormatCallOptions& options);
-    ~FormatSession();
-    FormatSession(const FormatSession&) = delete;
-    FormatSession& operator=(const FormatSession&) = delete;
 
     FormatBlock& Block() { return block_; }
     // Calls the selector with the result set to 0 and answers the result.
@@ -21,12 +19,7 @@ public:
     void CallOrRaise(int16_t selector);
 
 private:
-    PlugInRecord& record_;
-    const FormatCallOptions& options_;
-    void* library_ = nullptr;
-    PlugInEntryProc entry_ = nullptr;
-    std::unique_ptr<PlugInHandleSuite> handleSuite_;
-    std::unique_ptr<PlugInBufferSuite> bufferSuite_;
+    PlugInSession session_;
     PlugInFileRecord fileRecord_ = {};
     FormatBlock block_ = {};
 };

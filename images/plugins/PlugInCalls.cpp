@@ -5,6 +5,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "images/plugins/PlugInHandles.h"
+#include "platform/toolbox/PlatformModal.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "winsys/api/WinUser.h"
 
@@ -91,9 +92,11 @@ void PlugInCall::ProgressTrampoline(int32_t done, int32_t total) {
 
 void PlugInCall::Call(PlugInEntryProc entry, int16_t selector, void* block, PlugInData* data,
                       int16_t* result) {
+    PlatformModalScope modal(1);
     SetApplicationActive(false);
     entry(static_cast<int32_t>(static_cast<uint16_t>(selector)), block, data, result);
     SetApplicationActive(true);
+    modal.Restore();
     RaisePending();
 }
 

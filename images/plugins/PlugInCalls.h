@@ -22,9 +22,9 @@ public:
     static PlugInAbortProc GuardedAbort();
     static PlugInProgressProc GuardedProgress();
 
-    // One call of the entry with the application marked inactive, so that the windows the
-    // plug-in opens get the mouse; a failure caught in a procedure during the call is
-    // raised after it.
+    // One call of the entry inside the platform-modal flag and with the application marked
+    // inactive, so that the windows the plug-in opens get the mouse; both are back when it
+    // returns, before a failure caught in a procedure during the call is raised.
     void Call(PlugInEntryProc entry, int16_t selector, void* block, PlugInData* data,
               int16_t* result);
 

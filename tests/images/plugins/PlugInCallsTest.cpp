@@ -5,6 +5,7 @@
 #include "foundation/failure/Failure.h"
 #include "images/plugins/PlugInCalls.h"
 #include "images/plugins/PlugInHandles.h"
+#include "platform/toolbox/PlatformModal.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -15,6 +16,7 @@ namespace {
 struct Notes {
     std::vector<int> answers;
     bool activeDuringCall = true;
+    bool modalDuringCall = false;
     int32_t selector = -1;
 };
 Notes gNotes;
@@ -25,6 +27,7 @@ void RecordingEntry(int32_t selector, void* parameters, PlugInData* data, int16_
     auto* block = static_cast<FilterBlock*>(parameters);
     gNotes.selector = selector;
     gNotes.activeDuringCall = IsApplicationActive();
+    gNotes.modalDuringCall = IsInPlatformModal();
     for (int i = 0; i < 3; ++i) {
         gNotes.answers.push_back(block->abortProc());
         block->progressProc(i, 3);
@@ -70,7 +73,9 @@ TEST_F(PlugInCallsTest, FailureInsideAProcedureIsRaisedOnceTheEntryHasReturned) 
     EXPECT_EQ(data_, 1);
     EXPECT_EQ(gNotes.selector, 0xFFFF);  // the selector in the low 16 bits only
     EXPECT_FALSE(gNotes.activeDuringCall);
+    EXPECT_TRUE(gNotes.modalDuringCall);
     EXPECT_TRUE(IsApplicationActive());
+    EXPECT_FALSE(IsInPlatformModal());
 }
 
 TEST_F(PlugInCallsTest, CallsWithoutFailureAnswerTheCallersProcedures) {
