@@ -161,6 +161,12 @@ void RApplication::Start() {
         return;
     }
     FreeMenus();
+    // Windows the application never listed (docked windows that were never opened) go
+    // with the dock manager.
+    while (RWindow* window = GetWindowList().LastObject<RWindow>()) {
+        window->Close();
+        delete window;
+    }
     FreeDockManager();
     ReleaseTranslationTables();
 }
