@@ -24,7 +24,9 @@
 #include "framework/documents/RDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/status/StatusUnit.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/views/ViewServer.h"
 #include "framework/windows/DocumentWindowService.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
@@ -34,6 +36,9 @@
 #include "platform/toolbox/ToolboxMessages.h"
 
 namespace {
+
+// The status bar window's template.
+constexpr int16_t kStatusBarView = 851;
 
 // Start-up failure codes of the memory check's answers.
 int16_t MemoryRefusalCode(uint16_t answer) {
@@ -52,8 +57,8 @@ int16_t MemoryRefusalCode(uint16_t answer) {
 // The framework's units, in the order they register their classes. Units that come with
 // later layers join the table as they are built.
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit,     InitControlUnit,
-    InitScrollViewUnit,    InitDialogItemUnit, InitTableUnit,
+    RegisterWindowClasses, InitDrawerUnit, InitControlUnit, InitScrollViewUnit,
+    InitDialogItemUnit,    InitTableUnit,  InitStatusUnit,
 };
 
 // The open dialog's options button follows the application's answer.
@@ -139,7 +144,9 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
 }
 
 void RApplication::OpenStatusBar() {
-    // The status bar window comes with the status views.
+    if (GetUISettings().showStatusBar == 0) return;
+    statusBarWindow_ = GetViewServer().CreateViewsByID(kStatusBarView, nullptr);
+    statusBarWindow_->Open();
 }
 
 void RApplication::OpenResourceFiles() {
