@@ -2,9 +2,10 @@
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
 // tables, text tables, text lists, scroll views, drawer lists, drawers, behaviours,
-// controls and dialog items are all registered. Each tree is built into a small window,
-// laid out, drawn, invalidated and activated; its scroll views scroll, its views are given
-// the arrow keys and its shortcuts the input's letters. Only the failures of damaged
+// controls, dialog items, status views, corner views and progress bars are all registered.
+// Each tree is built into a small window, laid out, drawn, invalidated and activated; its
+// scroll views scroll, its status views update and its bars fill, its views are given the
+// arrow keys and its shortcuts the input's letters. Only the failures of damaged
 // templates may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,11 @@
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/progress/TProgressBar.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/status/StatusUnit.h"
+#include "framework/status/StatusViews.h"
 #include "framework/tables/RTableView.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/views/RView.h"
@@ -117,6 +121,29 @@ void ExerciseScrollViews(RView* view, const uint8_t* data, size_t size) {
     scroller->DrawAll(scroller->GetVisibleExtent());
 }
 
+// Every status view of the tree updated and every progress bar filled by the input, each
+// drawn; the window's status area toggled for the status views found; and the tree resized
+// so that the corner views follow.
+void ExerciseStatus(RView* root, RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+        ExerciseStatus(root, view->GetSubviewAt(i), data, size);
+    const uint8_t byte = size > 0 ? data[size - 1] : 0;
+    if (auto* status = dynamic_cast<TStatusView*>(view)) {
+        status->SetHoldsText((byte & 1) != 0);
+        status->Update((byte & 2) != 0, (byte & 4) != 0);
+        status->DrawAll(status->GetVisibleExtent());
+        UpdateWindowStatusArea(gWindow, status->GetViewIdentifier());
+    }
+    if (auto* bar = dynamic_cast<TProgressBar*>(view)) {
+        bar->SetFilledWidth(static_cast<int16_t>(byte * 131 - 40));
+        bar->DrawAll(bar->GetVisibleExtent());
+    }
+    if (view != root) return;
+    const LongPoint& grown = root->GetSize();
+    root->SetSize({WrapLong(int64_t{grown.v} + byte - 128), WrapLong(int64_t{grown.h} + 3 * byte)},
+                  true);
+}
+
 void Register() {
     InitScreenGraphics();
     CreateUIFonts();
@@ -133,6 +160,7 @@ void Register() {
     InitControlUnit();
     InitDialogItemUnit();
     InitScrollViewUnit();
+    InitStatusUnit();
 }
 
 // Every view of the tree gets the arrow keys (groups move their radios), and the root the
@@ -176,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ExerciseTables(root, data, size);
                 ExerciseKeys(root, root, data, size);
                 ExerciseScrollViews(root, data, size);
+                ExerciseStatus(root, root, data, size);
                 delete root;
             });
     CloseResourceFile(resources);

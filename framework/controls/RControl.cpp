@@ -49,10 +49,11 @@ void RControl::InitControl(RControl* control, RView* superview, const LongPoint&
 
 void RControl::GetControlRect(LongRect* rect) {
     GetExtent(rect);
-    rect->top += inset_.top;
-    rect->left += inset_.left;
-    rect->bottom -= inset_.bottom;
-    rect->right -= inset_.right;
+    // Insets come from templates: the sums wrap as every coordinate sum of views does.
+    rect->top = WrapLong(int64_t{rect->top} + inset_.top);
+    rect->left = WrapLong(int64_t{rect->left} + inset_.left);
+    rect->bottom = WrapLong(int64_t{rect->bottom} - inset_.bottom);
+    rect->right = WrapLong(int64_t{rect->right} - inset_.right);
 }
 
 bool RControl::ContainsPoint(const LongPoint& localPoint) {
