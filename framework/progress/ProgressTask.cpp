@@ -271,7 +271,9 @@ void ProgressTask::Finish() {
             display->CloseWindow();
         } else if (openedStatusBar_) {
             openedStatusBar_ = false;
-            if (RApplication* application = GetApplication())
+            // Hidden again only while it shows: the user may have hidden it meanwhile.
+            RApplication* application = GetApplication();
+            if (application != nullptr && application->GetStatusBar() == display)
                 application->DoMenuCommand(kStatusBarCommand);
         } else {
             display->Invalidate();

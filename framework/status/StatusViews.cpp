@@ -20,8 +20,9 @@ void TStatusView::FinishCreate(RDocument* document) {
     if (GetTextView() != nullptr) return;
     auto* text = new RStaticText;
     const LongPoint& size = GetSize();
-    RStaticText::InitStaticText(text, this, {2, 2}, {size.v - 4, size.h - 4}, kStoredLength,
-                                kStoredLength, -1, 0);
+    RStaticText::InitStaticText(text, this, {2, 2},
+                                {WrapLong(int64_t{size.v} - 4), WrapLong(int64_t{size.h} - 4)},
+                                kStoredLength, kStoredLength, -1, 0);
     text->SetIdentifier(kTextViewID);
     text->SetJustification(1, false);
     text->SetTextStyle(GetUISettings().textStyle);
@@ -101,18 +102,20 @@ void UpdateWindowStatusArea(RWindow* window, uint32_t statusViewID) {
     auto* scrollView = dynamic_cast<RScrollView*>(scroller);
     RView* bottom = window->FindSubview(kBottomBarID);
 
-    int32_t width = status->GetSize().h;
+    // Frames wrap at 32 bits, as every coordinate sum of views does.
+    const int32_t width =
+        WrapLong(show ? int64_t{status->GetSize().h} : -int64_t{status->GetSize().h});
     const LongPoint& at = status->GetLocation();
-    if (!show) width = -width;
-    if (apply != nullptr) apply->SetLocation(show ? LongPoint{at.v, at.h + width} : at, true);
+    if (apply != nullptr)
+        apply->SetLocation(show ? LongPoint{at.v, WrapLong(int64_t{at.h} + width)} : at, true);
     if (scrollView != nullptr) {
         LongRect insets = scrollView->GetBarInsets();
-        insets.left += width;
+        insets.left = WrapLong(int64_t{insets.left} + width);
         scrollView->SetBarInsets(insets);
     }
     if (bottom != nullptr) {
         const LongPoint& size = bottom->GetSize();
-        bottom->SetSize({size.v, size.h + width}, false);
+        bottom->SetSize({size.v, WrapLong(int64_t{size.h} + width)}, false);
     }
     if (scrollView != nullptr) scrollView->LayoutScrollBars(false);
     status->Show(show, false);

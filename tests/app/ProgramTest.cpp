@@ -106,10 +106,12 @@ TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
     // Quit still ends it with the original opened again beside the copy.
     ExpectCleanEnd(pid, scratch_);
     ExpectSavedAs(scratch_);
-    // The shown frame, as it started and as it ended.
+    // The shown frame and the status bar, as they started, and the frame as it ended.
     EXPECT_EQ(ListFolder(scratch_.Shots()),
-              (std::vector<std::string>{"exit-1.png", "start-1.png"}));
-    ExpectFrameWithMenuBar(ReadPng(scratch_.Shots() + "/start-1.png"));
+              (std::vector<std::string>{"exit-1.png", "start-1.png", "start-2.png"}));
+    Picture first = ReadPng(scratch_.Shots() + "/start-1.png");
+    Picture second = ReadPng(scratch_.Shots() + "/start-2.png");
+    ExpectFrameWithMenuBar(first.height > second.height ? first : second);
 }
 
 // A script it cannot read keeps the program from starting, and says which line is wrong.
@@ -158,18 +160,22 @@ TEST_F(Program, EndsWithoutItsDataFileNamingItsPath) {
     EXPECT_TRUE(ListFolder(scratch_.Shots()).empty());
 }
 
-// The program's frame: the one top-level window mapped on the display.
+// The program's frame: the largest top-level window mapped on the display (the status bar
+// floats beside it).
 Window FindMappedTopLevel(Display* display) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
         return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
+    int64_t largest = 0;
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable)
-            found = children[i];
+        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        const int64_t area = int64_t{attributes.width} * attributes.height;
+        if (area > largest) largest = area, found = children[i];
     }
     if (children != nullptr) XFree(children);
     return found;

@@ -7,6 +7,9 @@
 
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/menus/MenuSet.h"
+#include "foundation/menus/RCommandMenuBar.h"
+#include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/panes/RPlatformDlogView.h"
 #include "platform/controls/ControlWindows.h"
@@ -133,6 +136,26 @@ TEST_F(PaneViewTest, EditCommandsReachThePaneAndOthersPassOn) {
     view->DoMenuCommand(102);
     EXPECT_EQ(application.menuCommands, (std::vector<int32_t>{102})) << "102 goes on";
     SetWindowLongPtrA(Dialog(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gDialogProcedure));
+}
+
+TEST_F(PaneViewTest, TheEditCommandsAreEnabledWhileThePaneViewSetsUpTheMenus) {
+    RResourceFile* menus = OpenResourceFile(ResourcePath("menus.rsrc").c_str());
+    ASSERT_NE(menus, nullptr);
+    SetCurrentResourceFile(menus);
+    InitMenus();
+    auto& bar = static_cast<RCommandMenuBar&>(*GetMainMenuBar());
+    RMenuBar::AddMenusFromMenuBarResource(bar, 128, 10000);
+    for (int32_t command = 101; command <= 105; ++command)
+        bar.InsertMenuItem(3, RString255("Edit"), static_cast<int16_t>(command - 100), command,
+                           false);
+    DisableAllMenuItems();
+    view->CreateNativeDialog(kPane);
+    view->PrepareMenus();
+    for (int32_t command : {101, 103, 104, 105}) EXPECT_TRUE(IsCommandEnabled(command)) << command;
+    EXPECT_FALSE(IsCommandEnabled(102));
+    FreeMenus();
+    SetCurrentResourceFile(resources);
+    CloseResourceFile(menus);
 }
 
 TEST_F(PaneViewTest, ThePaneTakesKeysAndClicksAndReportsChanges) {

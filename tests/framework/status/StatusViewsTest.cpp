@@ -2,9 +2,15 @@
 
 #include "foundation/utilities/UISettings.h"
 #include "foundation/utilities/ValueRecords.h"
+#include "framework/controls/ControlUnit.h"
+#include "framework/controls/RScrollBar.h"
 #include "framework/progress/ProgressTask.h"
+#include "framework/scrollviews/RScrollView.h"
+#include "framework/scrollviews/RScrollViewScrollBar.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/status/CornerViews.h"
 #include "framework/status/StatusViews.h"
+#include "platform/controls/ControlWindows.h"
 #include "tests/framework/status/StatusBarFixture.h"
 
 namespace framework_test {
@@ -99,6 +105,8 @@ struct StatusArea {
     RView* bottom;
     TStatusView* status;
     RView* apply;
+    RScrollView* scroller;
+    RView* horizontalBar;
 };
 
 StatusArea MakeStatusArea(RView* window) {
@@ -113,14 +121,24 @@ StatusArea MakeStatusArea(RView* window) {
     RView* apply = new RView;
     RView::InitFromValues(apply, nullptr, bottom, {0, 0}, {20, 60}, 4, 4);
     apply->SetIdentifier(FourCharCode("APLY"));
-    return {bottom, status, apply};
+    auto* scroller = new RScrollView;
+    RView::InitFromValues(scroller, nullptr, window, {0, 0}, {260, 380}, 4, 4);
+    scroller->SetIdentifier(FourCharCode("SCRL"));
+    RView* horizontal = scroller->CreateScrollBar(RScrollBar::kHorizontal);
+    scroller->LayoutScrollBars(false);
+    return {bottom, status, apply, scroller, horizontal};
 }
 
 TEST_F(StatusViewTest, AWindowsOwnStatusAreaMakesRoomWhileTheBarIsHiddenAndGivesItBack) {
     RWindow* bar = OpenStatusBar();
     ASSERT_NE(bar, nullptr);
+    RegisterControlClasses();
+    InitControlUnit();
+    InitScrollViewUnit();
     RWindow* window = MakeNative(NativeWindowSpec::kDocument, {40, 40}, {300, 400});
     const StatusArea area = MakeStatusArea(window);
+    const int32_t barLeft = area.horizontalBar->GetLocation().h;
+    const LongRect insets = area.scroller->GetBarInsets();
     UpdateWindowStatusArea(window, kOwnStatusID);
     EXPECT_FALSE(area.status->IsShownItself()) << "nothing changes while the bar shows";
 
@@ -130,6 +148,7 @@ TEST_F(StatusViewTest, AWindowsOwnStatusAreaMakesRoomWhileTheBarIsHiddenAndGives
     EXPECT_TRUE(area.status->IsShownItself());
     EXPECT_EQ(area.apply->GetLocation(), (LongPoint{0, 100}));
     EXPECT_EQ(area.bottom->GetSize(), (LongPoint{20, 160}));
+    EXPECT_EQ(area.horizontalBar->GetLocation().h, barLeft + 100) << "the scroll bar makes room";
     UpdateWindowStatusArea(window, kOwnStatusID);
     EXPECT_EQ(area.apply->GetLocation(), (LongPoint{0, 100})) << "a second call changes nothing";
 
@@ -139,6 +158,8 @@ TEST_F(StatusViewTest, AWindowsOwnStatusAreaMakesRoomWhileTheBarIsHiddenAndGives
     EXPECT_FALSE(area.status->IsShownItself());
     EXPECT_EQ(area.apply->GetLocation(), (LongPoint{0, 0}));
     EXPECT_EQ(area.bottom->GetSize(), (LongPoint{20, 60}));
+    EXPECT_EQ(area.horizontalBar->GetLocation().h, barLeft);
+    EXPECT_EQ(area.scroller->GetBarInsets(), insets);
     // Its text comes from the framework's status list.
     RString255 text;
     EXPECT_TRUE(area.status->GetStatusText(&text));
