@@ -15,11 +15,12 @@ resource 'STR#' (4001, "Progress windows") {
     "Cancel",
 }
 
-// The status bar: the status view at the left (its text view is made when it is built),
-// the progress bar and percentage at the right, hidden until a task shows its progress.
+// The status bar, near the bottom of the screen until it is docked there: the status view
+// at the left (its text view is made when it is built), the progress bar and percentage at
+// the right, hidden until a task shows its progress.
 resource 'View' (851) {
     root = ByName { "RFloatWindow", RWindow {
-        location = {400, 0}, size = {24, 600}, kind = 0x30, flagsA = 0x00, flagsB = 0x08,
+        location = {700, 0}, size = {24, 600}, kind = 0x30, flagsA = 0x00, flagsB = 0x08,
         subviews = {
             ByName { "TStatusViewInBar", RView {
                 identifier = 'PSt ', location = {0, 0}, size = {24, 380}, acceptsMouse = 0

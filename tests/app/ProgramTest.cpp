@@ -108,7 +108,7 @@ TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
     ExpectSavedAs(scratch_);
     // The shown frame and the status bar, as they started, and the frame as it ended.
     EXPECT_EQ(ListFolder(scratch_.Shots()),
-              (std::vector<std::string>{"exit-1.png", "start-1.png", "start-2.png"}));
+              (std::vector<std::string>{"exit-1.png", "exit-2.png", "start-1.png", "start-2.png"}));
     Picture first = ReadPng(scratch_.Shots() + "/start-1.png");
     Picture second = ReadPng(scratch_.Shots() + "/start-2.png");
     ExpectFrameWithMenuBar(first.height > second.height ? first : second);
