@@ -237,6 +237,15 @@ TEST_F(ProgressTest, NestedTasksShareTheBarAndATaskThatOpenedItClosesIt) {
     EXPECT_FALSE(IsProgressActive());
     EXPECT_EQ(statusApplication.GetStatusBar(), nullptr) << "and closed it again";
 
+    // Hidden by the user meanwhile, the bar is not shown again by the task's end.
+    ProgressTask hidden(10, "Writing", false);
+    hidden.Start();
+    hidden.Update(1, false);
+    ASSERT_EQ(statusApplication.GetStatusBar(), bar);
+    statusApplication.DoMenuCommand(68);
+    hidden.Finish();
+    EXPECT_EQ(statusApplication.GetStatusBar(), nullptr);
+
     // A task destroyed while it runs finishes first.
     {
         ProgressTask dropped;
