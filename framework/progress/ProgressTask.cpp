@@ -66,6 +66,7 @@ private:
     ShortRect saved_;
 };
 
+// Floating windows included, which UpdateAllWindows leaves out: the status bar floats.
 void UpdateEveryWindow() {
     PointerList& windows = GetWindowList();
     for (int32_t i = 1; i <= windows.Count(); ++i) {
