@@ -2,11 +2,12 @@
 // 16-bit length and that many bytes, laid out as a resource file; the first entry is the
 // root template, the others are there for include views to include. Views, include views,
 // tables, text tables, text lists, scroll views, drawer lists, drawers, behaviours,
-// controls, dialog items, fields, program-drawn buttons and tab views are all registered.
-// Each tree is built into a small window, laid out, drawn, invalidated and activated; its
-// scroll views scroll, its views are given the arrow keys and its shortcuts the input's
-// letters; its fields are typed into and stepped, its tab views select, scroll, add and
-// remove tabs. Only the failures of damaged
+// controls, dialog items, fields, program-drawn buttons, tab views, status views, corner
+// views and progress bars are all registered. Each tree is built into a small window, laid
+// out, drawn, invalidated and activated; its scroll views scroll, its status views update and
+// its bars fill, its views are given the arrow keys and its shortcuts the input's letters;
+// its fields are typed into and stepped, its tab views select, scroll, add and remove tabs.
+// Only the failures of damaged
 // templates may come out, and every view and drawer is freed with its tree.
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +26,11 @@
 #include "framework/fields/FieldUnit.h"
 #include "framework/fields/REditNumber.h"
 #include "framework/fields/REditTime.h"
+#include "framework/progress/TProgressBar.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
+#include "framework/status/StatusUnit.h"
+#include "framework/status/StatusViews.h"
 #include "framework/tables/RTableView.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/tabs/RTabButton.h"
@@ -212,43 +216,66 @@ void ExerciseFieldsAndTabs(RView* view, const uint8_t* data, size_t size) {
         button->SetHilite(1, true);
         button->SetHilite(0, true);
     }
-}
 
-void Register() {
-    InitScreenGraphics();
-    CreateUIFonts();
-    auto* native = new MemoryNativeWindow(64, 64);
-    native->keepInvalid = false;
-    gWindow = new FuzzWindow(native);
-    InitDrawerUnit();
-    RegisterClassId("RView", MakeCode("view"));
-    RegisterClassId("RView", MakeCode("dflt"));
-    RegisterClassId("RIncludeView", MakeCode("inc@"));
-    RegisterClassId("FuzzBehavior", MakeCode("behv"));
-    InitTableUnit();
-    RegisterControlClasses();
-    InitControlUnit();
-    InitDialogItemUnit();
-    InitScrollViewUnit();
-    InitFieldUnit();
-    InitDrawnButtonUnit();
-    InitTabViewUnit();
-}
-
-// Every view of the tree gets the arrow keys (groups move their radios), and the root the
-// input's first bytes as shortcuts.
-void ExerciseKeys(RView* root, RView* view, const uint8_t* data, size_t size) {
-    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
-        ExerciseKeys(root, view->GetSubviewAt(i), data, size);
-    REvent key(nullptr);
-    key.kind = kKeyDownEvent;
-    for (uint16_t arrow = 28; arrow <= 31; ++arrow) {
-        key.character = arrow;
-        view->DoKeyEvent(&key);
+    // Every status view of the tree updated and every progress bar filled by the input, each
+    // drawn; the window's status area toggled for the status views found; and the tree resized
+    // so that the corner views follow.
+    void ExerciseStatus(RView * root, RView * view, const uint8_t* data, size_t size) {
+        for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+            ExerciseStatus(root, view->GetSubviewAt(i), data, size);
+        const uint8_t byte = size > 0 ? data[size - 1] : 0;
+        if (auto* status = dynamic_cast<TStatusView*>(view)) {
+            status->SetHoldsText((byte & 1) != 0);
+            status->Update((byte & 2) != 0, (byte & 4) != 0);
+            status->DrawAll(status->GetVisibleExtent());
+            UpdateWindowStatusArea(gWindow, status->GetViewIdentifier());
+        }
+        if (auto* bar = dynamic_cast<TProgressBar*>(view)) {
+            bar->SetFilledWidth(static_cast<int16_t>(byte * 131 - 40));
+            bar->DrawAll(bar->GetVisibleExtent());
+        }
+        if (view != root) return;
+        const LongPoint& grown = root->GetSize();
+        root->SetSize(
+            {WrapLong(int64_t{grown.v} + byte - 128), WrapLong(int64_t{grown.h} + 3 * byte)}, true);
     }
-    if (view != root) return;
-    for (size_t at = 0; at < size && at < 8; ++at) root->DistributeKey(data[at]);
-}
+
+    void Register() {
+        InitScreenGraphics();
+        CreateUIFonts();
+        auto* native = new MemoryNativeWindow(64, 64);
+        native->keepInvalid = false;
+        gWindow = new FuzzWindow(native);
+        InitDrawerUnit();
+        RegisterClassId("RView", MakeCode("view"));
+        RegisterClassId("RView", MakeCode("dflt"));
+        RegisterClassId("RIncludeView", MakeCode("inc@"));
+        RegisterClassId("FuzzBehavior", MakeCode("behv"));
+        InitTableUnit();
+        RegisterControlClasses();
+        InitControlUnit();
+        InitDialogItemUnit();
+        InitScrollViewUnit();
+        InitFieldUnit();
+        InitDrawnButtonUnit();
+        InitTabViewUnit();
+        InitStatusUnit();
+    }
+
+    // Every view of the tree gets the arrow keys (groups move their radios), and the root the
+    // input's first bytes as shortcuts.
+    void ExerciseKeys(RView * root, RView * view, const uint8_t* data, size_t size) {
+        for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+            ExerciseKeys(root, view->GetSubviewAt(i), data, size);
+        REvent key(nullptr);
+        key.kind = kKeyDownEvent;
+        for (uint16_t arrow = 28; arrow <= 31; ++arrow) {
+            key.character = arrow;
+            view->DoKeyEvent(&key);
+        }
+        if (view != root) return;
+        for (size_t at = 0; at < size && at < 8; ++at) root->DistributeKey(data[at]);
+    }
 
 }  // namespace
 
@@ -277,6 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ExerciseKeys(root, root, data, size);
                 ExerciseScrollViews(root, data, size);
                 ExerciseFieldsAndTabs(root, data, size);
+                ExerciseStatus(root, root, data, size);
                 delete root;
             });
     CloseResourceFile(resources);

@@ -43,10 +43,13 @@ struct UISettings {
     uint8_t flag5 = 0;  // kept in the preferences
     // Bits 2 and 4 are read by the tab views and the drawing editor.
     uint16_t optionBits = 4;
-    uint8_t flag6 = 0;
-    // Progress windows show at once instead of after 120 ticks.
+    // Progress bars are drawn as 20 segments instead of one solid bar.
+    uint8_t segmentedProgressBars = 0;
+    // Progress shows at once, in the status bar window, instead of in a progress window
+    // after 120 ticks.
     uint8_t progressAtOnce = 0;
-    uint8_t flag8 = 0;
+    // The application opens the status bar window at start-up.
+    uint8_t showStatusBar = 0;
     uint8_t flag9 = 0;  // read by the tab views
     uint8_t flag10 = 1;
     // When clear, controls with the identifier 'help' are hidden as their view tree is built.

@@ -35,6 +35,7 @@
 #include "framework/numberfields/NumberFieldUnit.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/sliders/SliderUnit.h"
+#include "framework/status/StatusUnit.h"
 #include "framework/tables/TableUnit.h"
 #include "framework/tabs/TabViewUnit.h"
 #include "framework/toolbars/RToolbarBehavior.h"
@@ -54,6 +55,8 @@
 #include "platform/toolbox/ToolboxMessages.h"
 
 namespace {
+
+// The status bar window's template.
 
 // Start-up failure codes of the memory check's answers.
 int16_t MemoryRefusalCode(uint16_t answer) {
@@ -76,10 +79,11 @@ void StartDocking() {
 }
 
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit, InitControlUnit,     InitScrollViewUnit,
-    InitDialogItemUnit,    InitTableUnit,  InitFieldUnit,       InitDrawnButtonUnit,
-    InitTabViewUnit,       InitSliderUnit, InitValueSliderUnit, InitNumberFieldUnit,
-    InitWidgetUnit,        InitColorUnit,  InitToolbarUnit,     StartDocking,
+    RegisterWindowClasses, InitDrawerUnit,  InitControlUnit, InitScrollViewUnit,
+    InitDialogItemUnit,    InitTableUnit,   InitStatusUnit,  InitFieldUnit,
+    InitDrawnButtonUnit,   InitTabViewUnit, InitSliderUnit,  InitValueSliderUnit,
+    InitNumberFieldUnit,   InitWidgetUnit,  InitColorUnit,   InitToolbarUnit,
+    StartDocking,
 };
 
 // The tools that the space bar with and without the command key picks.
@@ -212,8 +216,10 @@ void RApplication::OpenMainToolbar() {
 }
 
 void RApplication::OpenStatusBar() {
-    if (RDockableWindow* bar = BuildDockedWindow(kStatusBarTemplate, kDockBottom))
-        statusBarWindow_ = bar;
+    RDockableWindow* bar = BuildDockedWindow(kStatusBarTemplate, kDockBottom);
+    if (bar == nullptr) return;
+    statusBarWindow_ = bar;
+    if (GetUISettings().showStatusBar != 0) bar->Open();
 }
 
 void RApplication::OpenResourceFiles() {

@@ -227,6 +227,7 @@ void RApplication::AddWindow(RWindow* window) {
 
 void RApplication::RemoveWindow(RWindow* window) {
     windows_.Remove(window);
+    if (window == statusBarWindow_) statusBarWindow_ = nullptr;
     for (int32_t index = queue_.Count(); index >= 1; --index) {
         auto* item = static_cast<RCommandBase*>(queue_.At(index));
         if (item->GetNumber() != kCommandEvent || static_cast<REvent*>(item)->window != window)

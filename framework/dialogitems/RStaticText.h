@@ -35,6 +35,8 @@ public:
     int16_t GetJustification() const { return justification_; }
     bool WrapsWords() const { return wordWrap_; }
     bool IsOpaque() const { return opaque_; }
+    // An opaque text erases its area before each drawing.
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
     int16_t listID_ = -1;

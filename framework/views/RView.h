@@ -121,6 +121,8 @@ public:
     virtual void GetFrame(LongRect* frame);
     virtual void Show(bool shown, bool redraw);
     virtual bool IsShown();
+    // The view's own shown flag, whatever its superviews show.
+    bool IsShownItself() const { return shown_; }
     virtual bool IsActive();
     virtual bool TabsIntoSubviews() { return tabsIntoSubviews_; }
     virtual int32_t CheckValue() { return 0; }

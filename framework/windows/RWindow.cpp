@@ -10,6 +10,7 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RDocument.h"
+#include "framework/status/StatusViews.h"
 #include "framework/windows/RCloseWindowCommand.h"
 #include "framework/windows/RDialogBehavior.h"
 #include "framework/windows/WindowList.h"
@@ -280,6 +281,8 @@ void RWindow::Activate(bool active) {
             application->SetTarget(nullptr);
         }
     }
+    // The newly active window may offer its own status text.
+    if (active) UpdateStatusBarText();
     if (active && !spec_.floating) NotifyFloatingWindows();
 }
 

@@ -61,6 +61,10 @@ const ShortRect& GetDefaultSizeLimits() {
     return gDefaultLimits;
 }
 
+void SetDefaultSizeLimits(const ShortRect& limits) {
+    gDefaultLimits = limits;
+}
+
 void NotifyFloatingWindows() {
     ForEachWindow([](RWindow* window) {
         if (window->IsFloating()) window->OtherWindowActivated();

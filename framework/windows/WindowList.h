@@ -15,6 +15,7 @@ void RemoveFromWindowList(RWindow* window);
 void RegisterWindowClasses();
 // Minimum (top, left) and maximum (bottom, right) height and width for new windows.
 const ShortRect& GetDefaultSizeLimits();
+void SetDefaultSizeLimits(const ShortRect& limits);
 
 void NotifyFloatingWindows();
 void NotifyWindowsStatusBarToggled();

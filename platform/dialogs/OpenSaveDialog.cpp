@@ -17,6 +17,7 @@
 #include "platform/dialogs/SystemDialogFlag.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/Help.h"
+#include "platform/toolbox/ShellWindows.h"
 #include "winsys/api/Windows.h"
 
 namespace {
@@ -263,6 +264,9 @@ UINT_PTR OpenSaveHook(HWND hook, UINT message, WPARAM wParam, LPARAM lParam) {
 bool ShowDialog(bool open, DialogSetup& setup, char* path) {
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
+    // Owned by the frame, which takes the activation back when the dialog goes, rather than
+    // whichever palette lies on top.
+    dialog.hwndOwner = GetFrameWindow();
     dialog.lpstrFilter = setup.filter.get();
     dialog.nFilterIndex = setup.filterIndex;
     std::memset(path, 0, kPathBytes);

@@ -61,9 +61,9 @@ bool RWinPlatformShell::FillUISettings(UISettings& settings) {
     settings.metric8 = 610;
     settings.flag4 = 1;
     settings.flag5 = 1;
-    settings.flag6 = 1;
+    settings.segmentedProgressBars = 1;
     settings.progressAtOnce = 1;
-    settings.flag8 = 1;
+    settings.showStatusBar = 1;
     settings.flag10 = modern ? 1 : 0;
     settings.showHelp = 1;
     settings.platformCode = kWin32PlatformCode;

@@ -1,6 +1,8 @@
 #include "winsys/gdi/Lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -85,10 +87,36 @@ void LinePainter::Segment(POINT from, POINT to) {
     }
     const std::vector<int>& runs = DashRuns(pen_.style);
     Paint line = Paint::Solid(pen_.value), gap = Paint::Solid(pen_.gap);
-    WalkLine(from.x, from.y, to.x, to.y, [&](int32_t x, int32_t y) {
+    const auto paint = [&](int32_t x, int32_t y) {
         bool on = runs.empty() || DashOn(runs, phase_++);
         if (on || pen_.gapOpaque) FillSpan(target_, y, x, x + 1, on ? line : gap, pen_.rop);
-    });
+    };
+    if (from.x != to.x && from.y != to.y) return WalkLine(from.x, from.y, to.x, to.y, paint);
+    // A level or upright line is walked only across the clip: the pixels beyond it cannot
+    // show, and lines may run for tens of thousands of them. The dash still counts them.
+    const bool upright = from.x == to.x;
+    const RECT& clip = target_.ClipBounds();
+    const int64_t start = upright ? from.y : from.x;
+    const int64_t end = upright ? to.y : to.x;
+    const int64_t low = upright ? clip.top : clip.left;
+    const int64_t high = upright ? clip.bottom : clip.right;
+    const int64_t length = end > start ? end - start : start - end;
+    const int64_t step = end > start ? 1 : -1;
+    // Pixel k of the walk lies at start + k * step.
+    const int64_t first = std::clamp(step > 0 ? low - start : start - high + 1, int64_t{0}, length);
+    const int64_t last = std::clamp(step > 0 ? high - start : start - low + 1, first, length);
+    // Kept within one period of the dash, so that it never overflows.
+    const auto skip = [&](int64_t pixels) {
+        if (runs.empty()) return;
+        const int64_t period = std::accumulate(runs.begin(), runs.end(), int64_t{0});
+        phase_ = static_cast<int>((phase_ % period + pixels % period) % period);
+    };
+    skip(first);
+    for (int64_t k = first; k < last; ++k) {
+        const auto at = static_cast<int32_t>(start + k * step);
+        paint(upright ? from.x : at, upright ? at : from.y);
+    }
+    skip(length - last);
 }
 
 void LinePainter::Flush() {

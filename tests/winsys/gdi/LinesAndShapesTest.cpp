@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/winsys/GdiTestSupport.h"
@@ -71,6 +72,34 @@ TEST(Lines, DashedPenLeavesGaps) {
     LineTo(canvas.dc(), 12, 0);
     EXPECT_EQ(canvas.Row(0).substr(0, 12), "###...###...");
     SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+// Lines that run far beyond the bitmap, both ways along each axis, keep the dash they
+// would have had from their first point.
+TEST(Lines, LongLevelAndUprightLinesKeepTheirDashPastTheEdge) {
+    Canvas canvas(12, 1);
+    Canvas upright(1, 12);
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    for (HDC dc : {canvas.dc(), upright.dc()}) {
+        SelectObject(dc, pen);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    MoveToEx(canvas.dc(), -1000, 0, nullptr);
+    LineTo(canvas.dc(), 40000, 0);
+    // Pixel x is the walk's pixel x + 1000 of a dot pattern of period 6.
+    std::string level;
+    for (int x = 0; x < 12; ++x) level += (x + 1000) % 6 < 3 ? '#' : '.';
+    EXPECT_EQ(canvas.Row(0), level);
+    MoveToEx(upright.dc(), 0, 40000, nullptr);
+    LineTo(upright.dc(), 0, -7);
+    std::string column;
+    for (int y = 0; y < 12; ++y) column += upright.Row(y);
+    // Walking up from 40000, pixel y is the walk's pixel 40000 - y.
+    std::string expected;
+    for (int y = 0; y < 12; ++y) expected += (40000 - y) % 6 < 3 ? '#' : '.';
+    EXPECT_EQ(column, expected);
+    for (HDC dc : {canvas.dc(), upright.dc()}) SelectObject(dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
 }
 
