@@ -1,6 +1,8 @@
 #include "framework/controls/RControl.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "foundation/hooks/FoundationHooks.h"
@@ -47,12 +49,16 @@ void RControl::InitControl(RControl* control, RView* superview, const LongPoint&
                    verticalDeterminer);
 }
 
+// Insets come from templates: a huge one saturates instead of overflowing.
 void RControl::GetControlRect(LongRect* rect) {
     GetExtent(rect);
-    rect->top += inset_.top;
-    rect->left += inset_.left;
-    rect->bottom -= inset_.bottom;
-    rect->right -= inset_.right;
+    const auto saturate = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    rect->top = saturate(int64_t{rect->top} + inset_.top);
+    rect->left = saturate(int64_t{rect->left} + inset_.left);
+    rect->bottom = saturate(int64_t{rect->bottom} - inset_.bottom);
+    rect->right = saturate(int64_t{rect->right} - inset_.right);
 }
 
 bool RControl::ContainsPoint(const LongPoint& localPoint) {
