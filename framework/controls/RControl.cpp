@@ -1,9 +1,7 @@
 #include "framework/controls/RControl.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <thread>
 
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/RObjectStream.h"
@@ -13,6 +11,7 @@
 #include "framework/drawers/SharedDrawers.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/toolbox/ToolboxTime.h"
+#include "winsys/api/WinBase.h"
 
 namespace {
 
@@ -95,9 +94,8 @@ void RControl::RedrawHilite() {
 void RControl::Flash() {
     const uint32_t start = ReadTickCount();
     SetHilite(1, true);
-    // Waits on the clock: the virtual clock of the tests moves it as well.
-    while (ReadTickCount() - start <= kFlashTicks)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Sleeps through the system, whose virtual clock (in tests) moves with the sleep.
+    while (ReadTickCount() - start <= kFlashTicks) Sleep(1);
     SetHilite(0, true);
 }
 

@@ -116,6 +116,8 @@ void RPopupView::CreateNativeControl(const RString& title, int32_t value, int32_
 
 void RPopupView::RebuildNativeMenu() {
     CreateNativeControl(title_, GetValue(), 1, GetItemCount(), kPopupKind);
+    // Parked like every native control until an update places it in the window.
+    GetNativeControl()->AttachToView(nullptr);
     Invalidate();
 }
 
