@@ -29,6 +29,7 @@ void ReadDependencyList(std::span<const uint8_t> bytes, ElementArray* entries) {
 void RAutoDimBehavior::SetOwner(REventHandler* owner) {
     RBehavior::SetOwner(owner);
     entries_.Clear();
+    if (owner == nullptr) return;
     const auto id = static_cast<int16_t>(GetIdentifier() & 0xFFFF);
     std::unique_ptr<RResourceHandle> resource(GetResource(kResourceType, id));
     if (resource == nullptr || resource->data == nullptr || resource->size <= 0) return;

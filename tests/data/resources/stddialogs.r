@@ -162,3 +162,11 @@ resource 'View' (544) {
         insetRight = -0x7FFFFFF0
     } },
 }
+
+// A standard dialog whose template value picks the second button set, OK alone.
+resource 'View' (545) {
+    root = ByName { "RStdDialog", RWindow {
+        location = {40, 60}, size = {50, 200}, kind = 1, flagsA = 0x10, flagsB = 0x00,
+        titleList = -1, templateValue = 1
+    } },
+}

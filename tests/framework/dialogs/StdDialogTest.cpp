@@ -307,7 +307,13 @@ TEST_F(StdDialogTest, EachLayoutPlacesTheStandardButtons) {
     EXPECT_EQ(size, (LongPoint{120, 290}));
 }
 
-TEST_F(StdDialogTest, AMissingButtonTemplateFailsTheDialog) {
+TEST_F(StdDialogTest, TheTemplateValueChoosesTheButtonSetAndAMissingSetFails) {
+    RWindow* dialog = Build(545);
+    EXPECT_NE(dialog->FindSubview(MakeCode("ok  ")), nullptr);
+    EXPECT_EQ(dialog->FindSubview(MakeCode("cncl")), nullptr) << "'View' 511 holds OK alone";
+    EXPECT_EQ(dialog->GetSize(), (LongPoint{50 + 46, 200}));
+    dialog->CloseWindow();
+
     GetUISettings().standardButtonsTemplate = 590;
     const std::optional<CaughtFailure> failure = CatchFailure([&] { Build(540); });
     ASSERT_TRUE(failure);
