@@ -2,10 +2,26 @@
 
 #include <algorithm>
 
+#include "foundation/failure/Failure.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/views/ViewServer.h"
 
 namespace {
+
+// Set while a button row is built: a row whose template is itself a standard dialog (or
+// holds one) would build rows for ever.
+bool gBuildingButtons = false;
+
+class ButtonRowBuild {
+public:
+    ButtonRowBuild() {
+        if (gBuildingButtons) RaiseFailure(kFailGeneral);
+        gBuildingButtons = true;
+    }
+    ~ButtonRowBuild() { gBuildingButtons = false; }
+    ButtonRowBuild(const ButtonRowBuild&) = delete;
+    ButtonRowBuild& operator=(const ButtonRowBuild&) = delete;
+};
 
 bool ButtonsBeside() {
     return GetUISettings().dialogButtonLayout == RStdDialog::kButtonsBesideLayout;
@@ -27,7 +43,11 @@ void RStdDialog::FinishCreate(RDocument* document) {
     const LongPoint offset = ButtonsBeside() ? LongPoint{0, content.h} : LongPoint{content.v, 0};
     const auto templateID =
         static_cast<int16_t>(GetUISettings().standardButtonsTemplate + GetTemplateValue());
-    RView* buttons = GetViewServer().CreateViews(document, this, templateID, offset, true);
+    RView* buttons = nullptr;
+    {
+        ButtonRowBuild build;
+        buttons = GetViewServer().CreateViews(document, this, templateID, offset, true);
+    }
     LongPoint size;
     PlaceButtons(buttons, content, &size);
     const LongPoint& at = GetLocation();

@@ -14,7 +14,8 @@ public:
     static constexpr int32_t kButtonsBesideLayout = 1;
     static constexpr int32_t kButtonsRightLayout = 2;
 
-    // Raises -5 when the standard-button template is missing.
+    // Raises -5 when the standard-button template is missing, -1 when it holds a standard
+    // dialog itself.
     void FinishCreate(RDocument* document) override;
     // The dialog's size for content of the size with the buttons placed after it.
     virtual void PlaceButtons(RView* buttons, const LongPoint& contentSize, LongPoint* dialogSize);

@@ -170,3 +170,11 @@ resource 'View' (545) {
         titleList = -1, templateValue = 1
     } },
 }
+
+// A standard dialog whose template value makes it its own button row (510 + 36).
+resource 'View' (546) {
+    root = ByName { "RStdDialog", RWindow {
+        location = {40, 60}, size = {50, 200}, kind = 1, flagsA = 0x10, flagsB = 0x00,
+        titleList = -1, templateValue = 36
+    } },
+}

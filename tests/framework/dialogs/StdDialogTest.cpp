@@ -307,12 +307,17 @@ TEST_F(StdDialogTest, EachLayoutPlacesTheStandardButtons) {
     EXPECT_EQ(size, (LongPoint{120, 290}));
 }
 
-TEST_F(StdDialogTest, TheTemplateValueChoosesTheButtonSetAndAMissingSetFails) {
+TEST_F(StdDialogTest, TheTemplateValueChoosesTheButtonSetAndAMissingOrNestedSetFails) {
     RWindow* dialog = Build(545);
     EXPECT_NE(dialog->FindSubview(MakeCode("ok  ")), nullptr);
     EXPECT_EQ(dialog->FindSubview(MakeCode("cncl")), nullptr) << "'View' 511 holds OK alone";
     EXPECT_EQ(dialog->GetSize(), (LongPoint{50 + 46, 200}));
     dialog->CloseWindow();
+
+    // A set that is a standard dialog itself is refused instead of nesting for ever.
+    const std::optional<CaughtFailure> nested = CatchFailure([&] { Build(546); });
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->code, kFailGeneral);
 
     GetUISettings().standardButtonsTemplate = 590;
     const std::optional<CaughtFailure> failure = CatchFailure([&] { Build(540); });
