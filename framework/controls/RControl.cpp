@@ -177,8 +177,11 @@ void RControl::ComputeFrame(LongRect* rect) {
     const LongPoint oldSize = GetSize();
     RView::ComputeFrame(rect);
     if (sizesWithFrame_) return;
-    inset_.bottom += (rect->bottom - rect->top) - oldSize.v;
-    inset_.right += (rect->right - rect->left) - oldSize.h;
+    // Template insets and frames can be anything: the sums wrap as view coordinates do.
+    inset_.bottom =
+        WrapLong(int64_t{inset_.bottom} + (int64_t{rect->bottom} - rect->top) - oldSize.v);
+    inset_.right =
+        WrapLong(int64_t{inset_.right} + (int64_t{rect->right} - rect->left) - oldSize.h);
 }
 
 void RControl::SetFrame(const LongRect& rect, bool invalidate) {

@@ -178,3 +178,12 @@ resource 'View' (546) {
         titleList = -1, templateValue = 36
     } },
 }
+
+// A control that keeps its size, with a bottom inset near the 32-bit limit, that follows
+// its superview's height.
+resource 'View' (547) {
+    root = ByCode { 'stat', RStaticText {
+        identifier = 'grow', location = {0, 0}, size = {20, 100}, vDeterminer = 0,
+        sizesWithFrame = 0, insetBottom = 0x7FFFFFF0
+    } },
+}

@@ -537,6 +537,16 @@ TEST_F(StdDialogTest, AHugeInsetSaturatesTheControlRectangle) {
     window->Open();
     window->UpdateNow();
     control->RedrawHilite();
+
+    // A control that keeps its size grows its inset with its frame; past the 32-bit limit
+    // the inset wraps instead of overflowing.
+    auto* growing = dynamic_cast<RControl*>(
+        GetViewServer().CreateViewsFromFile(file_, nullptr, nullptr, 547, {}));
+    ASSERT_NE(growing, nullptr);
+    window->AddSubview(growing);
+    window->SetSize({400, 200}, false);
+    growing->RecomputeFrame(false);
+    EXPECT_LT(growing->GetInset().bottom, 0) << "wrapped";
 }
 
 }  // namespace
