@@ -1,7 +1,8 @@
 // Dialog and alert resources from outside files: 'DLOG' or 'ALRT', 'DITL' and 'ictb' read
 // from the fuzzer's bytes, then the Win32 template built from what was read, which the
 // dialog manager must read back whole; item texts have their markers replaced on the
-// way. The raw bytes go to the dialog manager too.
+// way. The raw bytes go to the dialog manager too, and the 'ictb' part is read as a 'DPND'
+// list of dependencies as well.
 //
 // Input: one byte, the size of the 'DLOG'/'ALRT' part; two bytes (little-endian), the
 // size of the 'DITL' part; then the parts; the rest is the 'ictb'.
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "framework/dialogitems/RAutoDimBehavior.h"
 #include "platform/dialogs/DialogResources.h"
 #include "platform/dialogs/DialogTemplateBuilder.h"
 #include "winsys/dialogs/DialogTemplate.h"
@@ -30,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadDialogResource(header, dialog) != 0) ReadAlertResource(header, dialog);
     ReadItemList(list, dialog);
     ReadItemColors(colors, dialog);
+    ElementArray dependencies(sizeof(DependencyEntry));
+    ReadDependencyList(colors, &dependencies);
+    if (static_cast<size_t>(dependencies.Count()) != colors.size() / 12) std::abort();
     dialog.modal = headerSize % 2 == 0;
     for (DialogItemDescription& item : dialog.items) {
         item.text = SubstituteParameterTexts(item.text, dialog.title, item.text, "", "");

@@ -1,7 +1,7 @@
 #include "framework/controls/RControl.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <cstdint>
 
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/RObjectStream.h"
@@ -11,6 +11,7 @@
 #include "framework/drawers/SharedDrawers.h"
 #include "platform/ports/RGDPort.h"
 #include "platform/toolbox/ToolboxTime.h"
+#include "winsys/api/WinBase.h"
 
 namespace {
 
@@ -47,13 +48,16 @@ void RControl::InitControl(RControl* control, RView* superview, const LongPoint&
                    verticalDeterminer);
 }
 
+// Insets come from templates: a huge one saturates instead of overflowing.
 void RControl::GetControlRect(LongRect* rect) {
     GetExtent(rect);
-    // Template insets may be anything; edges wrap at 32 bits as view coordinates do.
-    rect->top = WrapLong(int64_t{rect->top} + inset_.top);
-    rect->left = WrapLong(int64_t{rect->left} + inset_.left);
-    rect->bottom = WrapLong(int64_t{rect->bottom} - inset_.bottom);
-    rect->right = WrapLong(int64_t{rect->right} - inset_.right);
+    const auto saturate = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    rect->top = saturate(int64_t{rect->top} + inset_.top);
+    rect->left = saturate(int64_t{rect->left} + inset_.left);
+    rect->bottom = saturate(int64_t{rect->bottom} - inset_.bottom);
+    rect->right = saturate(int64_t{rect->right} - inset_.right);
 }
 
 bool RControl::ContainsPoint(const LongPoint& localPoint) {
@@ -90,9 +94,8 @@ void RControl::RedrawHilite() {
 void RControl::Flash() {
     const uint32_t start = ReadTickCount();
     SetHilite(1, true);
-    // Waits on the clock: the virtual clock of the tests moves it as well.
-    while (ReadTickCount() - start <= kFlashTicks)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Sleeps through the system, whose virtual clock (in tests) moves with the sleep.
+    while (ReadTickCount() - start <= kFlashTicks) Sleep(1);
     SetHilite(0, true);
 }
 

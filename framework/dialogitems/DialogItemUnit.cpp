@@ -2,14 +2,25 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/dialogitems/ButtonUnit.h"
+#include "framework/dialogitems/RAutoDimBehavior.h"
 #include "framework/dialogitems/RDlogView.h"
 #include "framework/dialogitems/RGroupView.h"
+#include "framework/dialogitems/RIconControl.h"
+#include "framework/dialogitems/RPicture.h"
 #include "framework/dialogitems/RStaticText.h"
+#include "framework/dialogs/RStdDialog.h"
 #include "framework/views/ViewCodes.h"
 
 REGISTER_CLASS(RDlogView)
 REGISTER_CLASS(RGroupView)
 REGISTER_CLASS(RStaticText)
+REGISTER_CLASS(RIcon)
+REGISTER_CLASS(RSmallIcon)
+REGISTER_CLASS(RPicture)
+REGISTER_CLASS(RAutoDimBehavior)
+// The standard dialog window that dialog templates are built on.
+REGISTER_CLASS(RStdDialog)
+REGISTER_CLASS_AS(RStdDialog, TStdDialog)
 
 void InitDialogItemUnit() {
     InitButtonUnit();

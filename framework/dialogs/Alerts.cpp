@@ -2,6 +2,10 @@
 
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/threads/RThreadScheduler.h"
+#include "framework/controls/RPlatformControl.h"
+#include "framework/views/ViewServer.h"
+#include "framework/windows/RWindow.h"
 #include "platform/dialogs/DialogTemplate.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "winsys/api/Windows.h"
@@ -22,6 +26,15 @@ void FlashFor(uint32_t seconds) {
         if (ReadSecondsSinceStart() - start >= seconds) return;
         Sleep(kPaintInterval);
     }
+}
+
+constexpr uint32_t kOKItem = 0x6F6B2020;    // 'ok  '
+constexpr uint32_t kSkipItem = 0x534B4950;  // 'SKIP'
+constexpr int16_t kNotShown = -1;
+
+bool IsOnOtherThread() {
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    return scheduler != nullptr && scheduler->GetCurrentThread() != scheduler->GetProgramThread();
 }
 
 bool IsInForeground() {
@@ -62,6 +75,28 @@ int16_t ShowAlertWithText(int16_t alertID, std::string_view text) {
 
 int16_t ShowTextAlert(std::string_view text) {
     return ShowAlertWithText(kTextAlert, text);
+}
+
+int16_t ShowAlertIfMainThread(int16_t alertID) {
+    return IsOnOtherThread() ? kNotShown : ShowAlert(alertID);
+}
+
+int16_t ShowAlertWithParamsIfMainThread(int16_t alertID, std::string_view text0,
+                                        std::string_view text1, std::string_view text2) {
+    return IsOnOtherThread() ? kNotShown : ShowAlertWithParams(alertID, text0, text1, text2, true);
+}
+
+bool RunModalAlert(int16_t viewID, int16_t* skip) {
+    if (skip != nullptr && *skip != 0) return true;
+    RWindow* window = GetViewServer().CreateViewsByID(viewID, nullptr);
+    // A failure in the loop closes the window before it passes on.
+    const bool chosenOK = window->RunModal() == kOKItem;
+    if (skip != nullptr) {
+        if (auto* box = dynamic_cast<RPlatformControl*>(window->FindSubview(kSkipItem)))
+            *skip = box->GetValue() != 0 ? 1 : 0;
+    }
+    window->CloseWindow();
+    return chosenOK;
 }
 
 void PendingAlert::Show() const {

@@ -22,6 +22,18 @@ int16_t ShowAlertWithParams(int16_t alertID, std::string_view text0, std::string
 int16_t ShowAlert(int16_t alertID);
 int16_t ShowAlertWithText(int16_t alertID, std::string_view text);
 int16_t ShowTextAlert(std::string_view text);
+// As ShowAlert and ShowAlertWithParams, except that from a cooperative thread other than
+// the program's nothing is shown and -1 is answered.
+int16_t ShowAlertIfMainThread(int16_t alertID);
+int16_t ShowAlertWithParamsIfMainThread(int16_t alertID, std::string_view text0,
+                                        std::string_view text1, std::string_view text2);
+
+// A view alert: the window of the 'View' template run modally; true when OK ('ok  ') ended
+// it. With a skip flag that is already set nothing is shown and the answer is true; with
+// any skip flag, the state of the check box 'SKIP' (when there is one) is stored into it
+// whichever item ended the alert. The window is closed also when a failure passes; a
+// missing template raises -5.
+bool RunModalAlert(int16_t viewID, int16_t* skip);
 
 // A message kept to be shown later, when it is safe to: the alert of its number, or with
 // number 0 its text in the text alert. Nothing shows until it is marked pending.

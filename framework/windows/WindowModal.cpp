@@ -9,14 +9,24 @@ RDialogBehavior* RWindow::GetDialogBehavior() {
     return dynamic_cast<RDialogBehavior*>(FindBehavior(kDialogBehaviorID));
 }
 
-// A window gets its dialog behaviour from its template until the dialogs make one here.
+namespace {
+
+// The window's dialog behaviour, made when its template gave it none.
+RDialogBehavior* EnsureDialogBehavior(RWindow* window) {
+    if (RDialogBehavior* dialog = window->GetDialogBehavior()) return dialog;
+    auto* dialog = new RDialogBehavior(false, RWindow::kBlankItem, RWindow::kBlankItem);
+    window->AddBehavior(dialog);
+    return dialog;
+}
+
+}  // namespace
+
 void RWindow::SetModal(bool modal) {
-    if (RDialogBehavior* dialog = GetDialogBehavior()) dialog->SetModal(modal);
+    EnsureDialogBehavior(this)->SetModal(modal);
 }
 
 void RWindow::SetDefaultAndCancelItems(uint32_t defaultItem, uint32_t cancelItem) {
-    if (RDialogBehavior* dialog = GetDialogBehavior())
-        dialog->SetDefaultAndCancelItems(defaultItem, cancelItem);
+    EnsureDialogBehavior(this)->SetDefaultAndCancelItems(defaultItem, cancelItem);
 }
 
 bool RWindow::IsModal() {
@@ -44,10 +54,12 @@ uint32_t RWindow::RunModal() {
         Open();
         BringToFront();
         RDialogBehavior* dialog = GetDialogBehavior();
-        if (dialog != nullptr)
-            item = dialog->RunModalLoop();
-        else
+        if (dialog == nullptr) {
             CloseWindow();
+            return;
+        }
+        dialog->RunModalLoop();
+        item = dialog->GetDismissingItem();
     });
     if (failure) {
         CloseWindow();

@@ -4,6 +4,7 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/controls/RWinTextEngine.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/events/InputState.h"
 #include "platform/events/RWinEvent.h"
 #include "platform/toolbox/Ctl3D.h"
@@ -195,7 +196,13 @@ bool HandleCommonWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
         case WM_MEASUREITEM:
         case WM_DRAWITEM:
-            return HandleOwnerDrawnMenuMessage(message, lParam, result);
+            // Menus' items first, then those of the pop-up controls the window holds.
+            if (HandleOwnerDrawnMenuMessage(message, lParam, result)) return true;
+            if (message == WM_DRAWITEM)
+                return DrawOwnerDrawnItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) &&
+                       Answer(result, TRUE);
+            return MeasureOwnerDrawnItem(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) &&
+                   Answer(result, TRUE);
         case WM_ERASEBKGND:
             if (IsWhiteEraseActive()) FillWhite(window, reinterpret_cast<HDC>(wParam));
             return Answer(result, 1);

@@ -24,11 +24,6 @@ ShortPoint At(int16_t column, int16_t row) {
             static_cast<int16_t>((row - 1) * kRow + kRow / 2)};
 }
 
-class TestDialog : public RDialogBehavior {
-public:
-    void ModalStep() override {}
-};
-
 // Notes the events handed to its owner.
 class EventNotes : public RBehavior {
 public:
@@ -197,8 +192,7 @@ TEST_F(TableMouseTest, ADoubleClickOnTheSelectedCellPressesTheDefaultItem) {
     WordTable* table = MakeTable(window, 3, 3, kRow, kColumn);
     RView* okay = MakeView(window, {150, 150}, {20, 40});
     okay->SetIdentifier(MakeCode("OKAY"));
-    auto* dialog = new TestDialog;
-    dialog->SetDefaultAndCancelItems(MakeCode("OKAY"), MakeCode("CNCL"));
+    auto* dialog = new RDialogBehavior(false, MakeCode("OKAY"), MakeCode("CNCL"));
     window->AddBehavior(dialog);
     table->SelectCell({2, 2}, false, false, true);
     REvent event(nullptr);

@@ -34,6 +34,7 @@ public:
 // A dialog whose user clicks the close box at the first step.
 class CloseBoxDialog : public RDialogBehavior {
 public:
+    CloseBoxDialog() : RDialogBehavior(false, kBlankItem, kBlankItem) {}
     void ModalStep() override {
         ++steps;
         REvent event(nullptr);
