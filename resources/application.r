@@ -33,15 +33,3 @@ resource 'View' (1000) {
         }
     } },
 }
-
-// The about box and the start-up dialog: the program's name, what it is for, and a line
-// where the start-up reports what it is doing (item 4). OK closes the about box.
-resource 'DLOG' (3800) {
-    bounds = {0, 0, 150, 360}, kind = 1, itemList = 3800, title = "About Velmora"
-}
-resource 'DITL' (3800) {
-    {bounds = {118, 270, 138, 350}, kind = 4, text = "OK"},
-    {bounds = {16, 20, 40, 340}, kind = 8, text = "Velmora"},
-    {bounds = {44, 20, 80, 340}, kind = 8, text = "3D scenes and images."},
-    {bounds = {90, 20, 110, 340}, kind = 8, text = ""},
-}

@@ -7,6 +7,7 @@
 // List 130: a choice page without choices, the last step. List 140 opens itself.
 
 include "../../../resources/wizard-types.r";
+include "../../../resources/dialog-types.r";
 
 resource 'STR#' (9600, "Button titles") {
     /* 1 */ "< Back",
@@ -18,7 +19,7 @@ resource 'STR#' (9600, "Button titles") {
 resource 'View' (9501, "Wizard") {
     root = ByName { "RWindow", RWindow {
         location = {60, 80}, size = {340, 480}, kind = 1, flagsA = 0x10, flagsB = 0x32,
-        behaviors = { ByName { "TestScriptedDialog", RBehavior { identifier = 'dlog' } } },
+        behaviors = { ByName { "TestScriptedDialog", RDialogBehavior { defaultItem = 'ok  ', cancelItem = 'cncl' } } },
         subviews = {
             ByName { "RStaticText", RStaticText {
                 identifier = 'Expl', location = {8, 10}, size = {32, 460}
@@ -88,7 +89,7 @@ resource 'View' (9503, "More information") {
 resource 'View' (9515, "More information window") {
     root = ByName { "RWindow", RWindow {
         location = {80, 100}, size = {240, 360}, kind = 1, flagsA = 0x10, flagsB = 0x32,
-        behaviors = { ByName { "TestScriptedDialog", RBehavior { identifier = 'dlog' } } },
+        behaviors = { ByName { "TestScriptedDialog", RDialogBehavior { defaultItem = 'ok  ', cancelItem = 'cncl' } } },
         subviews = {
             ByName { "RTextPanel", RTextPanel {
                 identifier = 'INFO', location = {10, 10}, size = {180, 340}

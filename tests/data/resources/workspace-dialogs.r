@@ -2,6 +2,7 @@
 // tests' scripted dialog behaviour.
 
 include "../../../resources/workspace-types.r";
+include "../../../resources/dialog-types.r";
 
 resource 'STR#' (10005, "Workspace dialogs") {
     /* 1 */ "OK",
@@ -11,7 +12,7 @@ resource 'STR#' (10005, "Workspace dialogs") {
 resource 'View' (10005) {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {110, 320}, kind = 1, flagsA = 0x10, flagsB = 0x32,
-        behaviors = { ByName { "TestScriptedDialog", RBehavior { identifier = 'dlog' } } },
+        behaviors = { ByName { "TestScriptedDialog", RDialogBehavior { defaultItem = 'ok  ', cancelItem = 'cncl' } } },
         subviews = {
             ByName { "RStaticText", RStaticText {
                 identifier = 'NAME', location = {32, 16}, size = {22, 288}
@@ -31,7 +32,7 @@ resource 'View' (10005) {
 resource 'View' (10006) {
     root = ByName { "RWindow", RWindow {
         location = {100, 160}, size = {250, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
-        behaviors = { ByName { "TestScriptedDialog", RBehavior { identifier = 'dlog' } } },
+        behaviors = { ByName { "TestScriptedDialog", RDialogBehavior { defaultItem = 'ok  ', cancelItem = 'cncl' } } },
         subviews = {
             ByName { "TWSListView", TWSListView {
                 identifier = 'LIST', location = {32, 16}, size = {170, 268}, rows = 0,

@@ -18,6 +18,10 @@ constexpr uint32_t kBarID = FourCharCode("PBAR");
 // The dialog behaviour of a progress window whose user presses Cancel at the next step.
 class CancelAtNextStep : public RDialogBehavior {
 public:
+    CancelAtNextStep() {
+        SetIdentifier(RWindow::kDialogBehaviorID);
+        Reset();
+    }
     void ModalStep() override {
         ++steps;
         if (pressed) Dismiss(FourCharCode("cncl"), false);
@@ -197,6 +201,11 @@ TEST_F(ProgressTest, CancelInTheProgressWindowEndsTheTaskSilently) {
     RWindow* display = task.GetDisplay();
     ASSERT_NE(display, nullptr);
     ASSERT_NE(display->FindSubview(FourCharCode("cncl")), nullptr);
+    // The user's part stands in for the window's own dialog behaviour.
+    if (RDialogBehavior* own = display->GetDialogBehavior()) {
+        display->RemoveBehavior(own);
+        delete own;
+    }
     auto* dialog = new CancelAtNextStep;
     display->AddBehavior(dialog);
     Advance(31);

@@ -320,21 +320,3 @@ TEST_F(TSliderTest, PercentValueTextScalesTheTypedValue) {
 
 }  // namespace
 }  // namespace framework_test
-
-namespace framework_test {
-namespace {
-
-// Until the dialogs bring the modal dialog behaviour, the template dialog closes at once
-// and counts as cancelled; it must still fill its items and leave nothing behind.
-TEST_F(TSliderTest, TheTemplateDialogWithoutAModalBehaviourCountsAsCancelled) {
-    SetSliderValueDialogRunner(nullptr);
-    FixedNumber value = 5 * 0x10000;
-    EXPECT_FALSE(RunSliderValueDialog(&value, RHeapString("0 px"), RHeapString("10 px")));
-    EXPECT_EQ(value.raw, 5 * 0x10000);
-    Drag(kind, {ThumbCentre(kind)}, 2);
-    EXPECT_EQ(kind->GetValue(), 5);
-    EXPECT_TRUE(root->events.empty());
-}
-
-}  // namespace
-}  // namespace framework_test
