@@ -76,8 +76,9 @@ void RDockableWindow::FitToKind(int32_t kind, ShortPoint* size, bool apply) {
 }
 
 void RDockableWindow::SpanBand(int32_t kind, ShortPoint clientSize, ShortPoint* size) {
-    if (kind == kLayoutHorizontal) size->h = clientSize.h;
-    if (kind == kLayoutVertical) size->v = clientSize.v;
+    // Before the frame reported a client size the bar keeps its own length.
+    if (kind == kLayoutHorizontal && clientSize.h > 0) size->h = clientSize.h;
+    if (kind == kLayoutVertical && clientSize.v > 0) size->v = clientSize.v;
 }
 
 void RDockableWindow::SetNativeDocked(bool docked) {
