@@ -82,6 +82,8 @@ void DockManager::Layout(ShortPoint clientSize, bool marginsOnly) {
         DockSlot slot;
         slot.side = window->GetDockSide();
         slot.size = {ClampToShort(window->GetSize().h), ClampToShort(window->GetSize().v)};
+        if (window->SpansBand())
+            RDockableWindow::SpanBand(SideToLayoutKind(slot.side), clientSize, &slot.size);
         slots.push_back(slot);
         placed.push_back(window);
     }
@@ -95,7 +97,8 @@ void DockManager::Layout(ShortPoint clientSize, bool marginsOnly) {
     for (size_t i = 0; i < slots.size(); ++i) {
         RDockableWindow* window = placed[i];
         const LongPoint location{slots[i].location.v, slots[i].location.h};
-        if (location == window->GetLocation()) continue;
+        const LongPoint size{slots[i].size.v, slots[i].size.h};
+        if (location == window->GetLocation() && size == window->GetSize()) continue;
         window->SetFrame(
             {location.v, location.h, location.v + slots[i].size.v, location.h + slots[i].size.h},
             true);

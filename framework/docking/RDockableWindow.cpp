@@ -71,7 +71,14 @@ void RDockableWindow::FitToKind(int32_t kind, ShortPoint* size, bool apply) {
         *size = SizeOf(normalBounds_);
     }
     GetPreferredSize(kind, size, apply);
+    if (SpansBand()) SpanBand(kind, DockManager::ClientSize(), size);
     if (apply) SetSize(LongPoint{given.v, given.h}, false);
+}
+
+void RDockableWindow::SpanBand(int32_t kind, ShortPoint clientSize, ShortPoint* size) {
+    // Before the frame reported a client size the bar keeps its own length.
+    if (kind == kLayoutHorizontal && clientSize.h > 0) size->h = clientSize.h;
+    if (kind == kLayoutVertical && clientSize.v > 0) size->v = clientSize.v;
 }
 
 void RDockableWindow::SetNativeDocked(bool docked) {
@@ -206,6 +213,16 @@ void RDockableWindow::MouseDown(const LongPoint&, REvent* event, void*) {
 RStatusBarWindow::RStatusBarWindow() {
     keepsPlace_ = true;
     dockSide_ = kDockBottom;
+}
+
+void RStatusBarWindow::Draw(const LongRect&) {
+    if (!Focus(false)) return;
+    LongRect extent;
+    GetExtent(&extent);
+    ShortRect area;
+    LocalToWindowRect(extent, &area);
+    const RGB16& face = GetUISettings().colors[0];
+    GetPort()->FillRectWithColor(area, face.red, face.green, face.blue);
 }
 
 void RStatusBarWindow::DrawDockedEdge() {

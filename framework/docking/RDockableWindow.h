@@ -36,6 +36,10 @@ public:
     void FitToKind(int32_t kind, ShortPoint* size, bool apply);
     // The title up to its first ':'.
     void GetDockName(RString* name);
+    // A window that spans its band is as long as the client area along its edge.
+    virtual bool SpansBand() const { return false; }
+    // The size along a bar's edge becomes the client area's length there.
+    static void SpanBand(int32_t kind, ShortPoint clientSize, ShortPoint* size);
 
     int16_t GetDockSide() const { return dockSide_; }
     void SetDockSideField(int16_t side) { dockSide_ = side; }
@@ -88,12 +92,15 @@ public:
     bool IsCommandAllowed(int32_t) override { return true; }
 };
 
-// The status bar's window: docked at the bottom, never dragged, never moved before
-// another window, and drawn with a single highlight line along its top when docked.
+// The status bar's window: docked at the bottom across the whole band, never dragged,
+// never moved before another window, its background in the button face colour behind its
+// views, and drawn with a single highlight line along its top when docked.
 class RStatusBarWindow : public RDockableWindow {
 public:
     RStatusBarWindow();
     void MouseDown(const LongPoint&, REvent*, void*) override {}
+    bool SpansBand() const override { return true; }
+    void Draw(const LongRect& rect) override;
 
 protected:
     void DrawDockedEdge() override;

@@ -14,7 +14,6 @@
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/toolbox/ToolboxInput.h"
 #include "platform/windows/RNativeWindow.h"
-#include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinControls.h"
 #include "winsys/api/WinGDI.h"
@@ -30,11 +29,6 @@ constexpr int32_t kCutCommand = 103;
 constexpr int32_t kCopyCommand = 104;
 constexpr int32_t kPasteCommand = 105;
 constexpr int32_t kClearCommand = 106;
-
-HWND WindowHandleOf(RNativeWindow* window) {
-    auto* native = dynamic_cast<RWinNativeWindow*>(window);
-    return native == nullptr ? nullptr : native->GetHandle();
-}
 
 // The messages that end the edit control's tracking of a press.
 bool EndsClick(UINT message) {
@@ -64,7 +58,7 @@ void SetEditTextColor(int colorIndex) {
 }
 
 RWinTextEngine::RWinTextEngine(RNativeControlOwner* view, bool multiLine, bool useContainer)
-    : multiLine_(multiLine), view_(view) {
+    : multiLine_(multiLine), view_(view), caret_(view) {
     ShortRect extent;
     view->GetControlExtentInWindow(&extent);
     HWND parent = GetParentWindow(view->GetControlWindow());
@@ -83,7 +77,7 @@ RWinTextEngine::RWinTextEngine(RNativeControlOwner* view, bool multiLine, bool u
     }
     SetControlOwner(control_, view);
     if (container_ == nullptr) container_ = control_;
-    MeasureCaret();
+    caret_.Measure(control_, nullptr);
 }
 
 RWinTextEngine::~RWinTextEngine() {
@@ -169,11 +163,7 @@ void RWinTextEngine::SetBounds(bool redraw) {
 }
 
 void RWinTextEngine::Idle() {
-    if (GetTickCount() - blinkTick_ <= GetCaretBlinkTime()) return;
-    if (caretDrawn_)
-        HideCaret();
-    else
-        UpdateCaret();
+    caret_.Idle([&] { UpdateCaret(); });
 }
 
 void RWinTextEngine::SetSelection(int16_t start, int16_t end) {
@@ -194,19 +184,7 @@ void RWinTextEngine::SetTextStyle(const UITextStyle& style) {
     if (ownsFont_) DeleteObject(font_);
     ownsFont_ = GetFontForTextStyle(style, &font_);
     SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    MeasureCaret();
-}
-
-void RWinTextEngine::MeasureCaret() {
-    HDC dc = GetDC(control_);
-    auto font = reinterpret_cast<HFONT>(SendMessageA(control_, WM_GETFONT, 0, 0));
-    HFONT previous = font != nullptr ? SelectObject(dc, font) : nullptr;
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(control_, dc);
-    caretWidth_ = 2;
-    caretHeight_ = metrics.tmHeight;
+    caret_.Measure(control_, nullptr);
 }
 
 void RWinTextEngine::DoEditCommand(int32_t command) {
@@ -240,45 +218,21 @@ void RWinTextEngine::GetCaretRect(ShortRect* rect) {
     view_->GetControlExtentInWindow(&extent);
     rect->left = static_cast<int16_t>(position.x + extent.left);
     rect->top = static_cast<int16_t>(position.y + extent.top);
-    rect->right = static_cast<int16_t>(rect->left + caretWidth_);
-    rect->bottom = static_cast<int16_t>(rect->top + caretHeight_);
-}
-
-bool RWinTextEngine::InvertCaret(bool onlyWhenVisible) {
-    HWND window = WindowHandleOf(view_->GetControlWindow());
-    if (window == nullptr) return false;
-    HDC dc = GetDC(window);
-    POINT origin{0, 0};
-    SetViewportOrgEx(dc, 0, 0, &origin);
-    RECT clip{};
-    GetClipBox(dc, &clip);
-    const RECT rect{caret_.x, caret_.y, caret_.x + caretWidth_, caret_.y + caretHeight_};
-    RECT common{};
-    const bool visible = IntersectRect(&common, &clip, &rect) != FALSE;
-    if (visible || !onlyWhenVisible)
-        PatBlt(dc, rect.left, rect.top, caretWidth_, caretHeight_, DSTINVERT);
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-    ReleaseDC(window, dc);
-    return visible;
+    rect->right = static_cast<int16_t>(rect->left + caret_.GetWidth());
+    rect->bottom = static_cast<int16_t>(rect->top + caret_.GetHeight());
 }
 
 void RWinTextEngine::UpdateCaret() {
     int16_t start = 0;
     int16_t end = 0;
     GetSelection(&start, &end);
-    if (start != end || caretDrawn_ || !view_->IsApplicationTarget()) return;
     ShortRect rect;
     GetCaretRect(&rect);
-    caret_ = {rect.left, rect.top};
-    if (InvertCaret(true)) caretDrawn_ = true;
-    blinkTick_ = GetTickCount();
+    caret_.Update(start != end, {rect.left, rect.top});
 }
 
 void RWinTextEngine::HideCaret() {
-    if (!caretDrawn_) return;
-    InvertCaret(false);
-    caretDrawn_ = false;
-    blinkTick_ = GetTickCount();
+    caret_.Hide();
 }
 
 void RWinTextEngine::SetEnabled(bool enabled) {

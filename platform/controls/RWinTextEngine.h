@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/controls/InvertedCaret.h"
 #include "platform/controls/RTextEngine.h"
 #include "winsys/api/WinDef.h"
 #include "winsys/api/WinGDI.h"
@@ -37,27 +38,17 @@ public:
     HWND GetControlHandle() const { return control_; }
     HWND GetContainer() const { return container_; }
     bool IsMultiLine() const { return multiLine_; }
-    bool IsCaretDrawn() const { return caretDrawn_; }
+    bool IsCaretDrawn() const { return caret_.IsDrawn(); }
     // Draws the caret unless a selection exists, it is drawn or the view is not the target.
     void UpdateCaret();
 
 private:
-    // The caret is 2 pixels wide and as high as the control's font.
-    void MeasureCaret();
-    // Inverts the caret rectangle on the window's context; false when it lies outside the
-    // context's clip.
-    bool InvertCaret(bool onlyWhenVisible);
-
     bool multiLine_;
     bool enabled_ = true;
     HWND control_ = nullptr;
     HWND container_ = nullptr;
     RNativeControlOwner* view_;
-    uint32_t blinkTick_ = 0;
-    POINT caret_{0, 0};
-    int caretWidth_ = 2;
-    int caretHeight_ = 0;
-    bool caretDrawn_ = false;
+    InvertedCaret caret_;
     HFONT font_ = nullptr;
     bool ownsFont_ = false;
 };

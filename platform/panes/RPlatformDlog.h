@@ -6,6 +6,7 @@
 class REvent;
 class RNativeControlOwner;
 class RNativeWindow;
+struct UITextStyle;
 
 // A native dialog pane: a modeless platform dialog made from a dialog resource and shown
 // inside a view, which embeds it in its window while it is active and parks it otherwise.
@@ -23,15 +24,18 @@ public:
     virtual void Activate(RNativeWindow* window) = 0;
     // Places the pane in the view's extent (shown) or takes it away.
     virtual void SetBounds(bool shown) = 0;
+    // Blinks the caret of the focused field.
     virtual void Idle() = 0;
     // Undo (101), cut (103), copy (104) and paste (105); other numbers do nothing.
     virtual void DoEditCommand(int32_t command) = 0;
+    virtual void HideCaret() {}
     virtual void SetEnabled(bool enabled) = 0;
     // False when the pane has no item of the number.
     virtual bool GetItemValue(int16_t item, uint32_t type, void* value) = 0;
     virtual bool SetItemValue(int16_t item, uint32_t type, const void* value) = 0;
     virtual bool SetItemRange(int16_t item, uint32_t type, int32_t minimum, int32_t maximum) = 0;
     virtual void Close() {}
+    virtual void SetTextStyle(const UITextStyle& style) = 0;
     // v the height, h the width.
     virtual void GetSize(ShortPoint* size) = 0;
 };

@@ -12,10 +12,12 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceContext.h"
+#include "foundation/utilities/UITextStyle.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "platform/controls/ControlWindows.h"
 #include "platform/controls/RNativeControl.h"
 #include "platform/controls/RWinNativeControl.h"
+#include "platform/ports/UIFonts.h"
 #include "platform/toolbox/ToolboxInput.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinControls.h"
@@ -96,8 +98,11 @@ RWinPlatformDlog* FindPane(HWND dialog) {
     return nullptr;
 }
 
-// Clicks, edits and the ends of track-bar and scroll drags tell the pane's view.
-INT_PTR PaneProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+// Clicks, edits and the ends of track-bar and scroll drags tell the pane's view. A field
+// that takes the focus keeps its own caret hidden: the pane draws its caret itself.
+INT_PTR PaneProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_SETFOCUS)
+        ::HideCaret(reinterpret_cast<HWND>(lParam));
     const bool changed =
         (message == WM_COMMAND && (HIWORD(wParam) == 0 || HIWORD(wParam) == EN_CHANGE)) ||
         ((message == WM_HSCROLL || message == WM_VSCROLL) && LOWORD(wParam) == TB_ENDTRACK);
@@ -112,7 +117,7 @@ INT_PTR PaneProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 RWinPlatformDlog::RWinPlatformDlog(RNativeControlOwner* view, int16_t dialogID, bool useContainer)
-    : view_(view) {
+    : view_(view), caret_(view) {
     gPanes.push_back(this);
     HWND parent = GetParentWindow(view->GetControlWindow());
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
@@ -128,12 +133,14 @@ RWinPlatformDlog::RWinPlatformDlog(RNativeControlOwner* view, int16_t dialogID, 
         RaiseFailure(failure->code, failure->message);
     }
     if (container_ == nullptr) container_ = dialog_;
+    caret_.Measure(dialog_, nullptr);
 }
 
 RWinPlatformDlog::~RWinPlatformDlog() {
     gPanes.erase(std::find(gPanes.begin(), gPanes.end(), this));
     DestroyWindow(dialog_);
     if (container_ != dialog_) DestroyWindow(container_);
+    if (ownsFont_) DeleteObject(font_);
 }
 
 void RWinPlatformDlog::Click(const ShortPoint& point, REvent* event) {
@@ -164,9 +171,11 @@ void RWinPlatformDlog::Click(const ShortPoint& point, REvent* event) {
     }
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(dialog_, focus)) focused_ = focus;
+    UpdateCaret();
 }
 
 void RWinPlatformDlog::HandleKey(REvent* event) {
+    HideCaret();
     if (event == nullptr) return;
     if (focused_ != nullptr && !IsChild(dialog_, focused_)) focused_ = nullptr;
     SendMessageA(focused_ != nullptr ? focused_ : dialog_, event->nativeMessage.message,
@@ -174,9 +183,11 @@ void RWinPlatformDlog::HandleKey(REvent* event) {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(dialog_, focus)) focused_ = focus;
     Draw({});
+    UpdateCaret();
 }
 
 void RWinPlatformDlog::Draw(const ShortRect&) {
+    HideCaret();
     InvalidateRect(dialog_, nullptr, TRUE);
     UpdateWindow(dialog_);
 }
@@ -197,6 +208,28 @@ void RWinPlatformDlog::Activate(RNativeWindow* window) {
 void RWinPlatformDlog::SetBounds(bool shown) {
     if (!shown) focused_ = nullptr;
     Draw({});
+    if (!shown) HideCaret();
+}
+
+void RWinPlatformDlog::Idle() {
+    caret_.Idle([&] { UpdateCaret(); });
+}
+
+void RWinPlatformDlog::HideCaret() {
+    caret_.Hide();
+}
+
+void RWinPlatformDlog::UpdateCaret() {
+    HWND field = GetFocus();
+    if (field == nullptr || !IsChild(dialog_, field) || ClassOf(field) != ItemClass::kEdit) return;
+    const auto selection = static_cast<DWORD>(SendMessageA(field, EM_GETSEL, 0, 0));
+    // The field's caret is in its own coordinates; the program's is drawn in the window's.
+    POINT at{0, 0};
+    GetCaretPos(&at);
+    HWND window = caret_.GetWindow();
+    if (window == nullptr) return;
+    MapWindowPoints(field, window, &at, 1);
+    caret_.Update(LOWORD(selection) != HIWORD(selection), at);
 }
 
 void RWinPlatformDlog::DoEditCommand(int32_t command) {
@@ -328,6 +361,13 @@ bool RWinPlatformDlog::SetItemRange(int16_t item, uint32_t, int32_t minimum, int
             break;
     }
     return true;
+}
+
+void RWinPlatformDlog::SetTextStyle(const UITextStyle& style) {
+    if (ownsFont_) DeleteObject(font_);
+    ownsFont_ = GetFontForTextStyle(style, &font_);
+    SendMessageA(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    caret_.Measure(dialog_, font_);
 }
 
 void RWinPlatformDlog::GetSize(ShortPoint* size) {

@@ -10,6 +10,7 @@
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/utilities/UITextStyle.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/panes/RPlatformDlogView.h"
 #include "platform/controls/ControlWindows.h"
@@ -19,6 +20,7 @@
 #include "winsys/api/WinDialogs.h"
 #include "winsys/api/WinMessages.h"
 #include "winsys/api/WinStyles.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
 namespace {
@@ -64,6 +66,15 @@ protected:
         UnregisterControlClasses();
     }
     HWND Dialog() const { return static_cast<RWinPlatformDlog*>(view->GetPane())->GetDialog(); }
+    // Where the embedded pane puts the focused field's caret in the window.
+    POINT CaretPoint() {
+        POINT at{0, 0};
+        GetCaretPos(&at);
+        MapWindowPoints(GetFocus(), Dialog(), &at, 1);
+        LongRect frame;
+        view->GetFrame(&frame);
+        return {at.x + static_cast<LONG>(frame.left), at.y + static_cast<LONG>(frame.top)};
+    }
     std::string NameText() {
         char text[256] = {};
         view->GetPane()->GetItemValue(kNameItem, FourCharCode("c255"), text);
@@ -198,6 +209,85 @@ TEST_F(PaneViewTest, ThePaneTakesKeysAndClicksAndReportsChanges) {
         << "a pane that is not shown forgets its focused control";
     REvent ignored(nullptr);
     EXPECT_TRUE(RPlatformDlogView().DoKeyEvent(&ignored)) << "keys count as handled without a pane";
+}
+
+// The focused field's caret is one inversion of the window's pixels, blinked from idle time
+// through the view; a selection or a focused button shows none.
+TEST_F(PaneViewTest, IdleTimeBlinksTheFocusedFieldsCaret) {
+    view->CreateNativeDialog(kPane);
+    application.SetTarget(view);
+    view->BecomeTarget();
+    HWND field = GetDlgItem(Dialog(), kNameItem);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 2, 2);
+    auto* pane = static_cast<RWinPlatformDlog*>(view->GetPane());
+    const POINT at = CaretPoint();
+    view->Draw({});
+    const uint32_t before = PixelAt(window, at.x, at.y + 1);
+    ASSERT_FALSE(pane->IsCaretDrawn());
+
+    const UINT blink = GetCaretBlinkTime();
+    struct Step {
+        DWORD advance;
+        bool drawn;
+    };
+    for (const Step step :
+         {Step{blink + 1, true}, Step{blink, true}, Step{1, false}, Step{blink + 1, true}}) {
+        AdvanceClock(step.advance);
+        EXPECT_FALSE(view->DoIdle(1));
+        EXPECT_EQ(pane->IsCaretDrawn(), step.drawn) << step.advance;
+        EXPECT_EQ(PixelAt(window, at.x, at.y + 1), step.drawn ? ~before & 0xFFFFFF : before);
+    }
+    AdvanceClock(blink + 1);
+    view->DoIdle(2);
+    EXPECT_TRUE(pane->IsCaretDrawn()) << "only the first idle phase blinks";
+    view->Draw({});
+    EXPECT_FALSE(pane->IsCaretDrawn()) << "drawing takes the caret away first";
+
+    SendMessageA(field, EM_SETSEL, 0, 3);
+    AdvanceClock(blink + 1);
+    view->DoIdle(1);
+    EXPECT_FALSE(pane->IsCaretDrawn()) << "a selection";
+    SetFocus(GetDlgItem(Dialog(), kShadowsItem));
+    AdvanceClock(blink + 1);
+    view->DoIdle(1);
+    EXPECT_FALSE(pane->IsCaretDrawn()) << "a check box has no caret";
+    application.SetTarget(window);
+    view->ResignTarget();
+}
+
+// The caret is as high as the font of the pane's text style.
+TEST_F(PaneViewTest, TheTextStyleSetsTheCaretsHeight) {
+    view->CreateNativeDialog(kPane);
+    application.SetTarget(view);
+    view->BecomeTarget();
+    SetFocus(GetDlgItem(Dialog(), kNameItem));
+    auto* pane = static_cast<RWinPlatformDlog*>(view->GetPane());
+    SendMessageA(GetFocus(), EM_SETSEL, 3, 3);
+    // The rows of the caret's column that drawing it inverted.
+    auto caretHeight = [&] {
+        const POINT at = CaretPoint();
+        std::vector<uint32_t> hidden;
+        for (int v = 0; v < 40; ++v) hidden.push_back(PixelAt(window, at.x + 1, at.y + v));
+        AdvanceClock(GetCaretBlinkTime() + 1);
+        view->DoIdle(1);
+        EXPECT_TRUE(pane->IsCaretDrawn());
+        int height = 0;
+        for (int v = 0; v < 40; ++v)
+            if (PixelAt(window, at.x + 1, at.y + v) == (~hidden[static_cast<size_t>(v)] & 0xFFFFFF))
+                ++height;
+        pane->HideCaret();
+        return height;
+    };
+    const int plain = caretHeight();
+    UITextStyle large;
+    large.SetSize(30);
+    pane->SetTextStyle(large);
+    const int tall = caretHeight();
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(tall, plain);
+    application.SetTarget(window);
+    view->ResignTarget();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "foundation/utilities/UISettings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/progress/ProgressTask.h"
 #include "framework/progress/TProgressBar.h"
 #include "framework/windows/RDialogBehavior.h"
+#include "tests/framework/ScriptedDialog.h"
 #include "tests/framework/status/StatusBarFixture.h"
 #include "winsys/api/WinKeys.h"
 #include "winsys/control/WinsysControl.h"
@@ -220,6 +222,34 @@ TEST_F(ProgressTest, CancelInTheProgressWindowEndsTheTaskSilently) {
     EXPECT_FALSE(task.IsActive());
     EXPECT_EQ(GetWindowList().Count(), windowsBefore) << "the window was closed";
     EXPECT_TRUE(statusApplication.reported.empty());
+}
+
+// The progress window's own Cancel button, pressed during a refresh, ends the task as the
+// dialog's behaviour dismisses the window with it.
+TEST_F(ProgressTest, ThePressedCancelButtonOfTheProgressWindowEndsTheTask) {
+    GetUISettings().progressAtOnce = 0;
+    ProgressTask task(100, "Exporting", true);
+    task.Start();
+    auto& steps = ScriptedDialogSteps();
+    steps.clear();
+    Advance(121);
+    // The window is made during this update; the behaviour joins it before its first step.
+    std::optional<CaughtFailure> first = CatchFailure([&] { task.Update(1, false); });
+    ASSERT_FALSE(first);
+    RWindow* display = task.GetDisplay();
+    ASSERT_NE(display, nullptr);
+    display->AddBehavior(
+        static_cast<RBehavior*>(CreateObjectByClassNameOrFail("TestScriptedDialog")));
+    steps.push_back([](RWindow*) {});
+    steps.push_back([](RWindow* window) { PressButton(window, FourCharCode("cncl")); });
+    Advance(31);
+    std::optional<CaughtFailure> failure = UpdateInFrame(task, 1);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, 0);
+    EXPECT_EQ(failure->message, kSilentCancelMessage);
+    EXPECT_FALSE(task.IsActive());
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(statusApplication.reported.empty()) << "no alert";
 }
 
 TEST_F(ProgressTest, NestedTasksShareTheBarAndATaskThatOpenedItClosesIt) {
