@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "foundation/events/REvent.h"
@@ -8,12 +10,14 @@
 #include "framework/windows/WindowList.h"
 #include "platform/events/RWinEvent.h"
 #include "platform/ports/RGDPort.h"
+#include "platform/ports/RWinGDPort.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "winsys/control/WindowHost.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
+#include "winsys/gdi/SystemPalette.h"
 
 namespace framework_test {
 namespace {
@@ -72,6 +76,8 @@ public:
 std::deque<POINT> gPath;
 POINT gMouse{};
 bool gDown = false;
+// Runs when the tracking loop reads the mouse, the feedback of the last turn drawn.
+std::function<void()> gOnRead;
 
 // The mouse of a drag: each turn of the tracking loop takes the next point; the button
 // comes up after the last.
@@ -103,7 +109,9 @@ protected:
                                             static_cast<int16_t>(client.bottom));
         InputHooks& input = GetFoundationHooks().input;
         input.yieldToThreads = NextPoint;
+        input.getScreenPort = [] { return static_cast<RGDPort*>(GetScreenPort()); };
         input.getMouseLocation = [](ShortPoint* point) {
+            if (gOnRead) gOnRead();
             *point = {static_cast<int16_t>(gMouse.x), static_cast<int16_t>(gMouse.y)};
         };
         input.isMouseButtonDown = [] { return gDown; };
@@ -112,6 +120,7 @@ protected:
         for (ColourPalette* palette : palettes) delete palette;
         FreeDockManager();
         gPath.clear();
+        gOnRead = nullptr;
         frameApplication.RemoveQueuedItemsFor(nullptr);
         SetApplication(&application);
         WindowTest::TearDown();
@@ -250,8 +259,21 @@ TEST_F(DockingWindowsTest, ACaptionDragRunsTheDockTrackerInsteadOfMovingThePalet
     RECT before{};
     GetWindowRect(HandleOf(red), &before);
     const POINT top = ClientOrigin();
+    // The outline is inverted onto the screen while the drag lasts and gone after it.
+    const WindowSurface* screen = ScreenSurface();
+    const std::vector<uint32_t> screenBefore = screen->pixels;
+    size_t mostChanged = 0;
+    gOnRead = [&] {
+        size_t changed = 0;
+        for (size_t i = 0; i < screenBefore.size(); ++i)
+            changed += screen->pixels[i] != screenBefore[i] ? 1 : 0;
+        mostChanged = std::max(mostChanged, changed);
+    };
     DragByCaption(red,
                   {{top.x + 300, top.y + 200}, {top.x + 100, top.y + 5}, {top.x + 100, top.y + 5}});
+    gOnRead = nullptr;
+    EXPECT_GT(mostChanged, 0u);
+    EXPECT_EQ(screen->pixels, screenBefore) << "no outline pixels are left";
     EXPECT_EQ(red->GetDockSide(), kDockTop);
     EXPECT_EQ(GetAncestor(HandleOf(red), GA_PARENT), frame);
     EXPECT_EQ(TopMargin(), 30 + 1);
