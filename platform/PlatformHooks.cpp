@@ -5,12 +5,14 @@
 #include "platform/clipboard/RWinClipboard.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/icons/IconHooks.h"
-#include "platform/menus/RWinMenuBar.h"
 #include "platform/menus/PopUpMenus.h"
+#include "platform/menus/RWinMenuBar.h"
+#include "platform/ports/RWinGDPort.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/tablets/TabletContext.h"
 #include "platform/toolbox/FocusSaving.h"
 #include "platform/toolbox/ToolboxClient.h"
+#include "platform/toolbox/ToolboxInput.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinMemory.h"
@@ -60,6 +62,10 @@ void InstallPlatformHooks() {
     hooks.files.openablePath = PlatformOpenablePath;
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.pollTabletValue = PollTabletValue;
+    // Mouse tracking reads the mouse and draws screen feedback (dock outlines) through these.
+    hooks.input.getMouseLocation = GetMouseScreenPosition;
+    hooks.input.isMouseButtonDown = IsMouseButtonHeld;
+    hooks.input.getScreenPort = [] { return static_cast<RGDPort*>(GetScreenPort()); };
     hooks.menus.addIconToCache = AddIconToSharedCache;
     hooks.menus.popUpMenu = PopUpBarMenu;
     hooks.globalBlocks = {AllocateSystemGlobal, FreeSystemGlobal, SystemGlobalSize};

@@ -315,11 +315,16 @@ void TToolbarView::PrepareForMenuSetup() {
 }
 
 void TToolbarView::UpdateAfterMenuSetup() {
-    Focus(true);
+    // Most passes change nothing: the view is focused for the first tool that changed.
+    bool focused = false;
     ForEachTool([&](ToolRecord& tool) {
         if (tool.IsCommandButton()) tool.enabled = IsToolCommandEnabled(tool.data.menuCommand);
-        if (tool.enabled != tool.enabledBeforeSetup || tool.on != tool.onBeforeSetup)
-            InvalidateTool(tool);
+        if (tool.enabled == tool.enabledBeforeSetup && tool.on == tool.onBeforeSetup) return;
+        if (!focused) {
+            Focus(true);
+            focused = true;
+        }
+        InvalidateTool(tool);
     });
 }
 

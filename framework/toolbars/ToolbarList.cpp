@@ -1,8 +1,7 @@
 #include "framework/toolbars/ToolbarList.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
+#include <array>
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
@@ -16,8 +15,15 @@ namespace {
 struct ToolbarState {
     PointerList toolbars;
     // The menus' answers while the toolbars update after a set-up, which changes no menu:
-    // many buttons of many toolbars share a few commands.
-    std::vector<std::pair<int16_t, bool>> enabledCommands;
+    // many buttons of many toolbars share a few commands. Slots are keyed by the command's
+    // low byte; a slot of an earlier pass is empty.
+    struct EnabledCommand {
+        int16_t command = 0;
+        bool enabled = false;
+        uint32_t pass = 0;
+    };
+    std::array<EnabledCommand, 256> enabledCommands{};
+    uint32_t pass = 0;
     bool updating = false;
     int16_t pendingNew = 0;
     int16_t commandSpaceTool = 0;
@@ -100,7 +106,8 @@ void PrepareToolbarsForMenuSetup() {
 
 void UpdateToolbarsAfterMenuSetup() {
     ToolbarState& state = State();
-    state.enabledCommands.clear();
+    // Pass 0 never marks a slot, so the slots start empty.
+    if (++state.pass == 0) ++state.pass;
     state.updating = true;
     std::optional<CaughtFailure> failure = CatchFailure(
         [] { ForEachToolbar([](TToolbarView* toolbar) { toolbar->UpdateAfterMenuSetup(); }); });
@@ -111,10 +118,10 @@ void UpdateToolbarsAfterMenuSetup() {
 bool IsToolCommandEnabled(int16_t menuCommand) {
     ToolbarState& state = State();
     if (!state.updating) return IsCommandEnabled(menuCommand);
-    for (const auto& [command, enabled] : state.enabledCommands)
-        if (command == menuCommand) return enabled;
+    auto& slot = state.enabledCommands[static_cast<uint8_t>(menuCommand)];
+    if (slot.pass == state.pass && slot.command == menuCommand) return slot.enabled;
     const bool enabled = IsCommandEnabled(menuCommand);
-    state.enabledCommands.emplace_back(menuCommand, enabled);
+    slot = {menuCommand, enabled, state.pass};
     return enabled;
 }
 

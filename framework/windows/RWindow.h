@@ -125,6 +125,7 @@ public:
     void ReplaceNativeWindow(const NativeWindowSpec& spec) override;
     void OpenAgain() override { Open(); }
     int16_t GetIconPictureID() override { return GetBackgroundPatternID(); }
+    bool TakesCaptionPresses() override { return nativeDragFlag_; }
 
     void SetTemplateID(uint32_t id) { templateID_ = id; }
     // The identifier of the subview that becomes the target; four blanks for none.

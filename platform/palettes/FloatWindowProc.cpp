@@ -64,7 +64,8 @@ bool HandleFloatingMessage(RWinFloatingWindow& palette, HWND window, UINT messag
                     GetToolboxClient().GetWindowTarget(object));
             return false;
         case WM_NCLBUTTONDBLCLK:
-            if (!IsInPlatformModal()) palette.DoubleClick(static_cast<LRESULT>(wParam));
+            if (!IsInPlatformModal())
+                palette.DoubleClick(static_cast<LRESULT>(wParam), PointOf(lParam));
             *result = 0;
             return true;
         case WM_NCRBUTTONDOWN:

@@ -16,6 +16,7 @@
 #include "winsys/api/WinMenus.h"
 #include "winsys/api/WinMessages.h"
 #include "winsys/api/WinStyles.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 
@@ -95,6 +96,12 @@ void RWinFloatingWindow::Press(LRESULT hit, POINT screenPoint) {
             if (HWND frame = GetFrameWindow()) SetActiveWindow(frame);
             return;
         }
+        if (hit == HTCAPTION && TakesCaptionPresses()) {
+            // The window runs its own drag from an ordinary press; nothing is tracked here.
+            trackedHit_ = 0;
+            HandCaptionPress(WM_LBUTTONDOWN, screenPoint);
+            return;
+        }
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         anchor_ = current_ = screenPoint;
         dragging_ = true;
@@ -116,6 +123,18 @@ void RWinFloatingWindow::Press(LRESULT hit, POINT screenPoint) {
         return;
     }
     trackedHit_ = 0;
+}
+
+bool RWinFloatingWindow::TakesCaptionPresses() const {
+    return GetOwner() != nullptr && GetOwner()->TakesCaptionPresses();
+}
+
+void RWinFloatingWindow::HandCaptionPress(UINT message, POINT screenPoint) {
+    POINT client = screenPoint;
+    ScreenToClient(GetHandle(), &client);
+    // The caption lies above the client area: the point's v is negative there.
+    PostMessageA(GetHandle(), message, MK_LBUTTON,
+                 MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
 }
 
 void RWinFloatingWindow::ShowMenuFromBox() {

@@ -376,8 +376,9 @@ void RWinFloatingWindow::Close() {
     SendMessageA(GetHandle(), WM_CLOSE, 0, 0);
 }
 
-void RWinFloatingWindow::DoubleClick(LRESULT hit) {
+void RWinFloatingWindow::DoubleClick(LRESULT hit, POINT screenPoint) {
     if (hit == HTSYSMENU && spec_.hasCloseBox) Close();
+    if (hit == HTCAPTION && TakesCaptionPresses()) HandCaptionPress(WM_LBUTTONDBLCLK, screenPoint);
 }
 
 void RWinFloatingWindow::ToggleZoom() {

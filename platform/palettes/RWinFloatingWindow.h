@@ -35,7 +35,9 @@ public:
     LRESULT HitTest(WPARAM wParam, LPARAM lParam);
     void PaintFrame(WPARAM wParam, LPARAM lParam);
     void Press(LRESULT hit, POINT screenPoint);
-    void DoubleClick(LRESULT hit);
+    // A double click on the menu box closes; on the caption it reaches a window that takes
+    // caption presses.
+    void DoubleClick(LRESULT hit, POINT screenPoint);
     // A mouse move or release while the window has the capture; true when handled.
     bool TrackMove(POINT screenPoint);
     bool TrackRelease(POINT screenPoint);
@@ -55,6 +57,9 @@ private:
     RECT SizedRect(int dx, int dy) const;
     void SnapMovedRect(RECT* rect) const;
     void ShowMenuFromBox();
+    bool TakesCaptionPresses() const;
+    // Posts the press at the screen point to the window as a client-area button message.
+    void HandCaptionPress(UINT message, POINT screenPoint);
     void EndDrag();
     void EndBoxPress(POINT screenPoint);
     void Close();

@@ -118,6 +118,9 @@ public:
     virtual void OpenAgain() = 0;
     // The picture the window shows as its icon.
     virtual int16_t GetIconPictureID() = 0;
+    // True when a floating window hands presses on its caption to the owner as ordinary
+    // mouse-downs instead of moving itself.
+    virtual bool TakesCaptionPresses() { return false; }
 
 protected:
     ~RNativeWindowOwner() = default;

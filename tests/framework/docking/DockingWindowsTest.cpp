@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "foundation/events/REvent.h"
@@ -6,12 +8,16 @@
 #include "framework/docking/DockManager.h"
 #include "framework/docking/RDockableWindow.h"
 #include "framework/windows/WindowList.h"
+#include "platform/events/RWinEvent.h"
 #include "platform/ports/RGDPort.h"
+#include "platform/ports/RWinGDPort.h"
+#include "platform/windowprocs/CommonMessages.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "winsys/control/WindowHost.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
+#include "winsys/gdi/SystemPalette.h"
 
 namespace framework_test {
 namespace {
@@ -70,6 +76,8 @@ public:
 std::deque<POINT> gPath;
 POINT gMouse{};
 bool gDown = false;
+// Runs when the tracking loop reads the mouse, the feedback of the last turn drawn.
+std::function<void()> gOnRead;
 
 // The mouse of a drag: each turn of the tracking loop takes the next point; the button
 // comes up after the last.
@@ -101,7 +109,9 @@ protected:
                                             static_cast<int16_t>(client.bottom));
         InputHooks& input = GetFoundationHooks().input;
         input.yieldToThreads = NextPoint;
+        input.getScreenPort = [] { return static_cast<RGDPort*>(GetScreenPort()); };
         input.getMouseLocation = [](ShortPoint* point) {
+            if (gOnRead) gOnRead();
             *point = {static_cast<int16_t>(gMouse.x), static_cast<int16_t>(gMouse.y)};
         };
         input.isMouseButtonDown = [] { return gDown; };
@@ -110,6 +120,7 @@ protected:
         for (ColourPalette* palette : palettes) delete palette;
         FreeDockManager();
         gPath.clear();
+        gOnRead = nullptr;
         frameApplication.RemoveQueuedItemsFor(nullptr);
         SetApplication(&application);
         WindowTest::TearDown();
@@ -117,6 +128,8 @@ protected:
     ColourPalette* AddPalette(const char* title, int16_t width, int16_t height, uint32_t colour) {
         palettes.push_back(new ColourPalette(title, width, height, colour));
         palettes.back()->SetNextHandler(&frameApplication);
+        // Listed, so that the palette's own messages find it.
+        AddToWindowList(palettes.back());
         palettes.back()->Show(true, true);
         return palettes.back();
     }
@@ -141,6 +154,44 @@ protected:
         event.clickCount = 1;
         palette->MouseDown({from.y, from.x}, &event, nullptr);
         frameApplication.RunQueue();
+    }
+    // A point of the palette's caption on the screen.
+    static POINT CaptionPoint(ColourPalette* palette) {
+        RECT outer{};
+        GetWindowRect(HandleOf(palette), &outer);
+        const POINT point{outer.left + 30, outer.top + 4};
+        EXPECT_EQ(SendMessageA(HandleOf(palette), WM_NCHITTEST, 0,
+                               MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y))),
+                  HTCAPTION);
+        return point;
+    }
+    // A real press on the caption, delivered by the message loop, then the drag along the
+    // screen points.
+    void DragByCaption(ColourPalette* palette, std::vector<POINT> path) {
+        gMouse = CaptionPoint(palette);
+        gDown = true;
+        gPath.assign(path.begin(), path.end());
+        // Palettes track presses only while the program is the active one.
+        SetApplicationActive(true);
+        InjectMouseMove(gMouse.x, gMouse.y);
+        InjectMouseButton(MouseButton::Left, true);
+        PumpMessages();
+        frameApplication.RunQueue();
+        InjectMouseButton(MouseButton::Left, false);
+        PumpMessages();
+        SetApplicationActive(false);
+    }
+    // Button messages become events as the program's loop makes them; the rest are
+    // dispatched.
+    static void PumpMessages() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message < WM_LBUTTONDOWN || message.message > WM_MBUTTONDBLCLK) {
+                DispatchMessageA(&message);
+            } else if (REvent* event = NewEventFromMessage(message, true)) {
+                event->Process();
+            }
+        }
     }
     int16_t TopMargin() const { return frameApplication.documentMargins.top; }
     // Paints what is waiting, then saves the frame with its children.
@@ -201,6 +252,49 @@ TEST_F(DockingWindowsTest, DraggingOntoTheTopBandDocksAndAwayFloatsAtTheDrop) {
     Drag(red, {20, 10}, {});
     red->GetFrame(&frameNow);
     EXPECT_EQ(frameNow, before);
+}
+
+TEST_F(DockingWindowsTest, ACaptionDragRunsTheDockTrackerInsteadOfMovingThePalette) {
+    ColourPalette* red = AddPalette("Red", 200, 30, 0xFF0000);
+    RECT before{};
+    GetWindowRect(HandleOf(red), &before);
+    const POINT top = ClientOrigin();
+    // The outline is inverted onto the screen while the drag lasts and gone after it.
+    const WindowSurface* screen = ScreenSurface();
+    const std::vector<uint32_t> screenBefore = screen->pixels;
+    size_t mostChanged = 0;
+    gOnRead = [&] {
+        size_t changed = 0;
+        for (size_t i = 0; i < screenBefore.size(); ++i)
+            changed += screen->pixels[i] != screenBefore[i] ? 1 : 0;
+        mostChanged = std::max(mostChanged, changed);
+    };
+    DragByCaption(red,
+                  {{top.x + 300, top.y + 200}, {top.x + 100, top.y + 5}, {top.x + 100, top.y + 5}});
+    gOnRead = nullptr;
+    EXPECT_GT(mostChanged, 0u);
+    EXPECT_EQ(screen->pixels, screenBefore) << "no outline pixels are left";
+    EXPECT_EQ(red->GetDockSide(), kDockTop);
+    EXPECT_EQ(GetAncestor(HandleOf(red), GA_PARENT), frame);
+    EXPECT_EQ(TopMargin(), 30 + 1);
+    SaveFrame("caption-dock-top.png");
+    EXPECT_EQ(PixelAt(red, 100, 15), 0xFF0000u);
+
+    // Floating again, a caption press that does not move leaves it where it is.
+    DockWindowAt(red, kDockFloating, true);
+    GetWindowRect(HandleOf(red), &before);
+    // Long after the first press, so this one starts a new series.
+    AdvanceClock(1000);
+    DragByCaption(red, {});
+    RECT after{};
+    GetWindowRect(HandleOf(red), &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(red->GetDockSide(), kDockFloating);
+
+    // A second press there at once is a double click on the caption: the palette docks.
+    DragByCaption(red, {});
+    EXPECT_EQ(red->GetDockSide(), kDockTop);
 }
 
 TEST_F(DockingWindowsTest, DoubleClicksRowsAndHidingDrivenThroughTheManager) {
