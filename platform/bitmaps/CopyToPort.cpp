@@ -271,7 +271,7 @@ void RWinOffscreenBitmap::CopyPixelMapIntoDIB() {
     for (int32_t s = 0; s < map.height; s++) {
         const uint8_t* from = base + size_t{map.rowBytes} * size_t(map.height - 1 - s);
         uint8_t* to = bits_ + size_t{row} * size_t(s);
-        if (depth > 8) {
+        if (depth > 16) {
             int32_t step = map.depth == 24 ? 3 : 4;
             for (int32_t x = 0; x < map.width; x++)
                 CopyBytesForward(to + 3 * x, from + step * x, 3);

@@ -1,6 +1,7 @@
 #include "platform/bitmaps/PixelMapConversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/bitmaps/DibLayout.h"
 #include "platform/palette/ColorReduction.h"
@@ -37,14 +38,33 @@ public:
         switch (map_.depth) {
             case 1:
                 return IsWhite(c, y) ? kWhite : kBlack;
+            case 2:
+            case 4:
+                return TableColor(PackedIndex(row, c));
             case 8:
                 return TableColor(row[size_t(c) * (map_.pixelStep == 4 ? 4 : 1)]);
+            case 16:
+                return FromFiveFiveFive(row + 2 * size_t(c));
             default:
                 return Color{row[4 * c], row[4 * c + 1], row[4 * c + 2]};
         }
     }
 
 private:
+    // The leftmost pixel of a byte sits in its high bits.
+    uint8_t PackedIndex(const uint8_t* row, int32_t c) const {
+        const int32_t perByte = 8 / map_.depth;
+        const int32_t shift = 8 - map_.depth * (c % perByte + 1);
+        return uint8_t((row[c / perByte] >> shift) & ((1 << map_.depth) - 1));
+    }
+    // Red in bits 10 to 14; each 5-bit component k widens to k * 8 + k / 4.
+    static Color FromFiveFiveFive(const uint8_t* pixel) {
+        uint16_t value;
+        std::memcpy(&value, pixel, 2);
+        auto widen = [](uint32_t k) { return uint8_t(k << 3 | k >> 2); };
+        return Color{widen(value & 0x1F), widen((value >> 5) & 0x1F), widen((value >> 10) & 0x1F)};
+    }
+
     Color TableColor(uint8_t index) const {
         if (!map_.colorTable || index >= map_.colorCount) return kBlack;
         const uint8_t* entry = map_.colorTable + 4 * index;
@@ -111,14 +131,21 @@ uint32_t ConvertedRowBytes(int32_t width, ConvertedForm form) {
 bool IsReadablePixelMap(const PixelMapDesc& map) {
     if (!map.baseAddress || map.width <= 0 || map.height <= 0) return false;
     int64_t needed = 0;
-    if (map.depth == 1) {
-        needed = (int64_t{map.width} + 7) / 8;
-    } else if (map.depth == 8) {
-        needed = int64_t{map.width} * (map.pixelStep == 4 ? 4 : 1);
-    } else if (map.depth == 32) {
-        needed = int64_t{map.width} * 4;
-    } else {
-        return false;
+    switch (map.depth) {
+        case 1:
+        case 2:
+        case 4:
+        case 16:
+            needed = (int64_t{map.width} * map.depth + 7) / 8;
+            break;
+        case 8:
+            needed = int64_t{map.width} * (map.pixelStep == 4 ? 4 : 1);
+            break;
+        case 32:
+            needed = int64_t{map.width} * 4;
+            break;
+        default:
+            return false;
     }
     return map.rowBytes >= needed;
 }
@@ -142,6 +169,8 @@ int32_t MagnificationShift(int32_t sourceWidth, int32_t sourceHeight, int32_t de
     if (factor <= 4) return 2;
     if (factor <= 8) return 3;
     if (factor <= 16) return 4;
+    if (factor <= 32) return 5;
+    if (factor <= 64) return 6;
     return 0;
 }
 
@@ -170,7 +199,8 @@ void ConvertReduced(const PixelMapDesc& map, int32_t sourceLeft, int32_t sourceW
     RowWriter writer(bits, width, form, dither);
     const int64_t stepX = (int64_t{sourceWidth} << 16) / width;
     const int64_t stepY = (int64_t{map.height} << 16) / height;
-    const bool roundColumns = map.depth == 32;
+    // Direct colours round to the nearest column, indices truncate.
+    const bool roundColumns = map.depth >= 16;
     auto column = [&](int64_t fixed) {
         return sourceLeft + static_cast<int32_t>(roundColumns ? Rounded(fixed) : fixed >> 16);
     };

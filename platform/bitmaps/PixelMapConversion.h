@@ -8,7 +8,8 @@
 // palette indices through gPaletteIndexMap, dithered or not) for 8- and 4-bit devices.
 // Output rows are bottom-up, each padded to 4 bytes; dithering counts rows from the
 // bottom of the area built and columns from its left. Source pixels outside the pixel map
-// are read from its nearest edge; depth 8 indices without a table entry read as black.
+// are read from its nearest edge; indices of depths 2, 4 and 8 without a table entry read
+// as black; depth 16 pixels are 5-5-5 with red in bits 10 to 14.
 
 enum class ConvertedForm { kNone, kTrueColor, kIndexed };
 
@@ -16,15 +17,16 @@ enum class ConvertedForm { kNone, kTrueColor, kIndexed };
 ConvertedForm FormForDeviceDepth(int32_t deviceBits);
 uint16_t ConvertedBitCount(ConvertedForm form);
 uint32_t ConvertedRowBytes(int32_t width, ConvertedForm form);
-// Whether the pixel map can be read: pixels, a depth of 1, 8 or 32, a positive size and
+// Whether the pixel map can be read: pixels, a depth of 1, 2, 4, 8, 16 or 32, a positive size and
 // row bytes that hold a row.
 bool IsReadablePixelMap(const PixelMapDesc& pixelMap);
 
 // The whole pixel map at its own size.
 void ConvertSameSize(const PixelMapDesc& pixelMap, ConvertedForm form, bool dither, uint8_t* bits);
 
-// Magnification by pixel replication: 0 when the rounded factor exceeds 16, else the
-// shift (1 to 4) that makes each source pixel a 2^shift square.
+// Magnification by pixel replication: 0 when the rounded factor exceeds 64, else the
+// shift (1 to 6) that makes each source pixel a 2^shift square. Images draw at up to 64
+// times their size.
 int32_t MagnificationShift(int32_t sourceWidth, int32_t sourceHeight, int32_t destinationWidth,
                            int32_t destinationHeight);
 

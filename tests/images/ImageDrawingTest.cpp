@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -77,8 +79,8 @@ TEST(ScalePowerTest, PowersOfTwoFromTheRoundedRatio) {
 
 TEST_F(ImageDrawingTest, EveryPowerMatchesTheReferenceScaler) {
     // Reductions of a 256 x 256 image whose blocks match the scale, and enlargements of
-    // an 8 x 8 image of distinct pixels. The offscreen bitmap enlarges at most 16 times.
-    for (int32_t power = -6; power <= 4; ++power) {
+    // an 8 x 8 image of distinct pixels.
+    for (int32_t power = -6; power <= 6; ++power) {
         const int32_t size = power < 0 ? 256 : 8;
         const int32_t block = power < 0 ? 1 << -power : 1;
         const ColorAt source = [&](int32_t x, int32_t y) {
@@ -103,6 +105,66 @@ TEST_F(ImageDrawingTest, EveryPowerMatchesTheReferenceScaler) {
     }
 }
 
+// Pixel values of an image of the depth: the colour index, the 5-5-5 pixel in the upper
+// half, or 0x00RRGGBB.
+uint32_t DepthValue(int16_t depth, int32_t bx, int32_t by) {
+    const uint32_t mixed = BlockColor(bx, by) ^ uint32_t(bx * 5 + by * 3);
+    if (depth <= 8) return mixed & ((1u << depth) - 1);
+    if (depth == 16) return (mixed & 0x7FFF) << 16;
+    return mixed;
+}
+
+void WriteValue(TImage& image, uint32_t value) {
+    const int16_t depth = image.GetDepth();
+    if (depth < 8) return image.WritePixel8(uint8_t(value << (8 - depth)));
+    if (depth == 8) return image.WritePixel8(uint8_t(value));
+    if (depth == 16) {
+        const uint16_t sample = uint16_t(value >> 16);
+        uint8_t bytes[2];
+        std::memcpy(bytes, &sample, 2);
+        return image.WritePixel(bytes);
+    }
+    image.WritePixel32(value);
+}
+
+TEST_F(ImageDrawingTest, EveryDepthMatchesTheReferenceScalerThroughItsColours) {
+    // The reference takes each pixel's colour from the image itself, so tables and the
+    // 5-5-5 widening are held against the image's own reading of its pixels.
+    for (int16_t depth : {1, 2, 4, 8, 16, 32}) {
+        for (int32_t power : {-2, 0, 3, 5, 6}) {
+            const int32_t size = power < 0 ? 64 : 8;
+            const int32_t block = power < 0 ? 1 << -power : 1;
+            // Tiles of at least 64 x 64, so that reductions meet no tile edge mid-block.
+            TImage* image = NewImage(size, size, depth, 1, std::max(4096, 512 * depth));
+            for (int32_t y = 0; y < size; ++y) {
+                image->MoveCursor(0, y);
+                for (int32_t x = 0; x < size; ++x) {
+                    WriteValue(*image, DepthValue(depth, x / block, y / block));
+                    image->StepCursorRight(true);
+                }
+            }
+            const ColorAt source = [&](int32_t x, int32_t y) {
+                const RGB16 c = image->PixelToRGB(DepthValue(depth, x / block, y / block));
+                return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | (c.blue >> 8);
+            };
+            const int32_t drawn = power >= 0 ? size << power : size >> -power;
+            TargetPort port(drawn + 2, drawn + 2);
+            const int16_t side = int16_t(1 + drawn);
+            CopyImageRect(*image, &port, {0, 0, int16_t(size), int16_t(size)}, {1, 1, side, side},
+                          0, false);
+            if (power == 3) WritePng(port, "depth" + std::to_string(depth));
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < drawn; ++y) {
+                for (int32_t x = 0; x < drawn; ++x) {
+                    wrong += PortColor(port, x + 1, y + 1) != ReferencePixel(source, power, x, y);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "depth " << depth << " power " << power;
+            EXPECT_EQ(PortColor(port, side, side), 0xFFFFFFu) << depth << " " << power;
+        }
+    }
+}
+
 // Records the bitmaps drawn into it, drawing nothing.
 class RecordingPort : public TargetPort {
 public:
@@ -115,7 +177,7 @@ public:
 };
 
 TEST_F(ImageDrawingTest, TheLargestEnlargementsReachThePortScaled) {
-    // 2 x 2 tiles of 64 x 64 at 32 and 64 times; the bitmap is left to draw them.
+    // 2 x 2 tiles of 64 x 64 at 32 and 64 times, each handed over at its own scale.
     TImage* image = PaintedImage(100, 100, [](int32_t, int32_t) { return 0u; });
     for (int32_t power : {5, 6}) {
         RecordingPort port;

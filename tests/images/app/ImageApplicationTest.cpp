@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "images/plugins/PlugInScan.h"
 #include "platform/files/Win32Volumes.h"
 #include "tests/images/app/ImageApplicationTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/control/MemoryBudget.h"
 
 namespace {
@@ -135,6 +138,34 @@ TEST_F(ImageApplicationStartup, PlugInMemoryHalvesDownToNothingUnderTheBudget) {
     EXPECT_TRUE(application.MakeRoomFor(0x8000, &freed));
     EXPECT_GE(freed, 0x8000);
     EXPECT_FALSE(application.MakeRoomFor(int64_t{1} << 40, nullptr));
+    SetPageFileBudget(kRoomyBudget);
+}
+
+TEST_F(ImageApplicationStartup, MakingRoomSwallowsAFailedWriteBack) {
+    TImageApplication& application = StartApplication();
+    auto* image = new TTiledImage;  // the cache deletes it
+    image->SetupTileGrid(application.GetTileCache(), 64 * 24, 64, 64, 64, 0, 32, 1);
+    for (int32_t column = 0; column < 24; ++column) WritePattern(*image->GetTile(column, 0), 3);
+    SetPageFileBudget(GlobalBlockBytes() + ImageMemoryManager::kReserve);
+    // Writes that would grow any file fail, so the changed tiles cannot be paged out.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    int64_t freed = 0;
+    bool room = true;
+    EXPECT_EQ(RaisedCode([&] { room = application.MakeRoomFor(0x8000, &freed); }), 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(room);
+    EXPECT_EQ(freed, 0);
+    // With writes allowed again the same tiles give way.
+    EXPECT_TRUE(application.MakeRoomFor(0x8000, &freed));
+    EXPECT_GE(freed, 0x8000);
+    for (int32_t column = 0; column < 24; ++column)
+        EXPECT_TRUE(HoldsPattern(*image->GetTile(column, 0), 3)) << column;
     SetPageFileBudget(kRoomyBudget);
 }
 

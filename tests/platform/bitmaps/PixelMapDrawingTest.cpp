@@ -50,7 +50,7 @@ struct MagnifyCase {
 TEST_F(PixelMapDrawingTest, MagnificationReplicatesPixelsInPowerOfTwoBlocks) {
     // A 4 x 4 map with a distinct colour per column; the factor rounds to the nearest
     // whole number and the block is the next power of two.
-    const MagnifyCase cases[] = {{10, 4}, {6, 2}, {12, 4}, {20, 8}, {68, 0}};
+    const MagnifyCase cases[] = {{10, 4}, {6, 2}, {12, 4}, {20, 8}, {68, 32}, {200, 64}, {260, 0}};
     for (const MagnifyCase& c : cases) {
         PixelMap32 map(4, 4, std::vector<uint32_t>(16, kRed));
         for (int y = 0; y < 4; y++) {
@@ -264,6 +264,47 @@ TEST_F(PixelMapDrawingTest, EightBitSourcesReadTheirTableAndStepOverWords) {
     pixels[0] = 5;
     ConvertSameSize(desc, ConvertedForm::kTrueColor, false, out);
     EXPECT_EQ(out[0] | out[1] | out[2], 0);
+}
+
+TEST_F(PixelMapDrawingTest, PackedAndFiveFiveFiveSourcesReadTheirPixels) {
+    // Entries red, green, blue; index 3 has none and reads as black.
+    const uint8_t table[12] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
+    struct Case {
+        uint16_t depth;
+        std::vector<uint8_t> row;
+        std::vector<uint32_t> colors;  // 0x00RRGGBB of the five pixels
+    };
+    const uint16_t white = 0x7FFF, red = 0x7C00, dim = 0x0421;  // components 31 / 31,0,0 / 1
+    auto bytes = [](std::initializer_list<uint16_t> samples) {
+        std::vector<uint8_t> out;
+        for (uint16_t v : samples) out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
+        return out;
+    };
+    const Case cases[] = {
+        {2, {0b00011011, 0b01000000}, {kRed, kGreen, kBlue, 0, kGreen}},
+        {4, {0x01, 0x23, 0x10}, {kRed, kGreen, kBlue, 0, kGreen}},
+        {16, bytes({white, red, dim, 0, red}), {0xFFFFFF, kRed, 0x080808, 0, kRed}},
+    };
+    for (const Case& c : cases) {
+        PixelMapDesc desc;
+        desc.baseAddress = const_cast<uint8_t*>(c.row.data());
+        desc.width = 5;
+        desc.height = 1;
+        desc.depth = c.depth;
+        desc.rowBytes = uint16_t(c.row.size());
+        desc.colorTable = table;
+        desc.colorCount = 3;
+        ASSERT_TRUE(IsReadablePixelMap(desc)) << c.depth;
+        uint8_t out[16] = {};
+        ConvertSameSize(desc, ConvertedForm::kTrueColor, false, out);
+        for (int x = 0; x < 5; x++) {
+            const uint32_t got = uint32_t(out[3 * x + 2]) << 16 | out[3 * x + 1] << 8 | out[3 * x];
+            EXPECT_EQ(got, c.colors[size_t(x)]) << "depth " << c.depth << " pixel " << x;
+        }
+        // A row one byte short of the five pixels is not read at all.
+        desc.rowBytes = uint16_t(c.row.size() - 1);
+        EXPECT_FALSE(IsReadablePixelMap(desc)) << c.depth;
+    }
 }
 
 TEST_F(PixelMapDrawingTest, PaletteIndexFormUsesTheButtonFaceForIcons) {
