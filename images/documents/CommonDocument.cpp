@@ -198,10 +198,12 @@ void TCommonDocument::WriteWholeDocument(RFileSpec* file, uint32_t) {
     file->GetName(name);
     const bool direct = saveDirectly_ != 0;
     StartOperation(direct, kSaveName, name, SaveBody, record);
+    if (!direct) return;
+    const bool failed = record->failed;
+    delete record;
     // A save run here that failed was reported: the handler must not take the document
     // for saved.
-    if (direct && record->failed) RaiseSilentCancel();
-    if (direct) delete record;
+    if (failed) RaiseSilentCancel();
 }
 
 void TCommonDocument::SaveBody(int32_t threadID, void* data) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/documents/DocumentCodes.h"
 #include "images/documents/ProgressView.h"
 #include "images/documents/TarnoView.h"
@@ -47,6 +49,40 @@ TEST_F(ImageDocumentTest, AFailedOpenReportsAndClosesTheDocument) {
     Forget(&document);
     RunQueued();
     EXPECT_EQ(application_->GetDocuments().Count(), before - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A save writes the file anew; one that fails keeps the original file, leaves nothing
+// beside it and keeps the document changed.
+TEST_F(ImageDocumentTest, SavingReplacesTheFileAndAFailedSaveKeepsTheOriginal) {
+    WriteFile("picture.bmp", BitmapBytes(7, 5, Gradient));
+    TImageDocument& document = OpenDocument("picture.bmp");
+    const uint32_t bmp = TypeOf(*Format("bmp"));
+    std::unique_ptr<RFileSpec> copy(Spec("copy.bmp"));
+    document.SetChangeCount(1);
+    document.WriteWholeDocument(copy.get(), bmp);
+    EXPECT_TRUE(alerts_.empty());
+    TImageDocument& reread = OpenDocument("copy.bmp");
+    ASSERT_NE(reread.GetImage(), nullptr);
+    EXPECT_EQ(PixelAt(*reread.GetImage(), 3, 2), Gradient(3, 2));
+
+    WriteFile("keep.rec", {'o', 'l', 'd'});
+    FailSelector(kFormatWriteContinue, -1);
+    std::unique_ptr<RFileSpec> keep(Spec("keep.rec"));
+    std::optional<CaughtFailure> failure = CatchFailure(
+        [&] { document.WriteWholeDocument(keep.get(), TypeOf(*Format("rec"))); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->message, kSilentCancelMessage);
+    EXPECT_FALSE(alerts_.empty());
+    EXPECT_EQ(ReadFile("keep.rec"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(document.GetChangeCount(), 1);
+    EXPECT_FALSE(document.IsBusy());
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(""))) files += entry.is_regular_file();
+    EXPECT_EQ(files, 3);
 }
 
 }  // namespace

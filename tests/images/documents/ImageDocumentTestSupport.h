@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ protected:
         InstallBuiltIn("BmpFormat.so");
         InstallBuiltIn("PngFormat.so");
         InstallBuiltIn("InvertFilter.so");
+        InstallBuiltIn("RecordingFormat.so");
+        ::unsetenv("VELMORA_RECORDING_SCRIPT");
         InstallImageDocuments();
         application_ = &StartApplication();
     }
@@ -71,6 +74,7 @@ protected:
         for (TImageDocument* document : documents_) delete document;
         documents_.clear();
         ShutdownCoThreads();
+        ::unsetenv("VELMORA_RECORDING_SCRIPT");
         ImageApplicationTest::TearDown();
     }
 
@@ -97,9 +101,18 @@ protected:
         format.FillFileTypeRecord(record, true);
         return record.GetTypeCode();
     }
-    PlugInRecord* Filter() {
+    PlugInRecord* Filter(const char* name) {
         PointerList& filters = application_->GetFilterPlugIns();
-        return filters.Count() > 0 ? static_cast<PlugInRecord*>(filters.At(1)) : nullptr;
+        for (int32_t i = 1; i <= filters.Count(); ++i) {
+            auto* filter = static_cast<PlugInRecord*>(filters.At(i));
+            if (std::string(filter->GetName().GetBuffer()) == name) return filter;
+        }
+        return nullptr;
+    }
+    // The recording plug-in answers the selector with the result.
+    static void FailSelector(int selector, int result) {
+        const std::string script = "fail=" + std::to_string(selector) + ":" + std::to_string(result);
+        ::setenv("VELMORA_RECORDING_SCRIPT", script.c_str(), 1);
     }
     // A document of the file through its format, kept until the test ends; direct runs
     // every operation on the caller's thread.
@@ -131,6 +144,16 @@ protected:
             else
                 delete item;
         }
+    }
+    // An image of the depth on the application's cache, the document's from now on.
+    TImage& GiveImage(TImageDocument& document, int16_t depth, int32_t width = 8,
+                      int32_t height = 6) {
+        auto* image = new TImage;
+        image->Setup(application_->GetTileCache(), width, height, RGB16{0xFFFF, 0xFFFF, 0xFFFF},
+                     depth, 1);
+        document.SetImage(image);
+        document.SetImageValid(true);
+        return *image;
     }
     static uint32_t PixelAt(TImage& image, int32_t x, int32_t y) {
         image.MoveCursorForRead(x, y);
