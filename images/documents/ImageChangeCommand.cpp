@@ -1,5 +1,6 @@
 #include "images/documents/ImageChangeCommand.h"
 
+#include "foundation/failure/Failure.h"
 #include "foundation/threads/CoThreads.h"
 #include "framework/windows/RWindow.h"
 #include "images/Image.h"
@@ -51,7 +52,11 @@ TShowImageCommand::TShowImageCommand(TImageDocument* document, TTarnoView* view,
     : RCommand(0, document, false, false, nullptr), view_(view), threadID_(threadID) {}
 
 void TShowImageCommand::DoIt() {
-    view_->FitToImage();
-    if (RWindow* window = view_->GetWindow()) window->Open();
+    // The thread goes on whatever happens here: it must not wait for ever.
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        view_->FitToImage();
+        if (RWindow* window = view_->GetWindow()) window->Open();
+    });
     ResumeCoThread(threadID_);
+    if (failure) RaiseFailure(failure->code, failure->message);
 }

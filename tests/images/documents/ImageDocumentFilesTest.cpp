@@ -72,8 +72,8 @@ TEST_F(ImageDocumentTest, SavingReplacesTheFileAndAFailedSaveKeepsTheOriginal) {
     WriteFile("keep.rec", {'o', 'l', 'd'});
     FailSelector(kFormatWriteContinue, -1);
     std::unique_ptr<RFileSpec> keep(Spec("keep.rec"));
-    std::optional<CaughtFailure> failure = CatchFailure(
-        [&] { document.WriteWholeDocument(keep.get(), TypeOf(*Format("rec"))); });
+    std::optional<CaughtFailure> failure =
+        CatchFailure([&] { document.WriteWholeDocument(keep.get(), TypeOf(*Format("rec"))); });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message, kSilentCancelMessage);
     EXPECT_FALSE(alerts_.empty());
@@ -81,7 +81,8 @@ TEST_F(ImageDocumentTest, SavingReplacesTheFileAndAFailedSaveKeepsTheOriginal) {
     EXPECT_EQ(document.GetChangeCount(), 1);
     EXPECT_FALSE(document.IsBusy());
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Path(""))) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 3);
 }
 

@@ -16,7 +16,9 @@
 #include "images/documents/ImageDocumentUnit.h"
 #include "images/plugins/PlugInRecord.h"
 #include "platform/files/Win32FileSpec.h"
+#include "platform/toolbox/ShellWindows.h"
 #include "tests/images/app/ImageApplicationTestSupport.h"
+#include "winsys/api/WinUser.h"
 
 namespace image_document_test {
 
@@ -53,7 +55,8 @@ std::vector<uint8_t> BitmapBytes(int32_t width, int32_t height, Colour colour) {
 }
 
 inline uint32_t Gradient(int32_t x, int32_t y) {
-    return static_cast<uint32_t>(x * 20) << 16 | static_cast<uint32_t>(y * 30) << 8 | 0x40;
+    return static_cast<uint32_t>(x * 20 & 0xFF) << 16 | static_cast<uint32_t>(y * 30 & 0xFF) << 8 |
+           0x40;
 }
 
 // The image application started with the BMP, PNG and invert plug-ins and the image
@@ -69,15 +72,33 @@ protected:
         ::unsetenv("VELMORA_RECORDING_SCRIPT");
         InstallImageDocuments();
         application_ = &StartApplication();
+        MakeFrame();
     }
     void TearDown() override {
         for (TImageDocument* document : documents_) delete document;
         documents_.clear();
         ShutdownCoThreads();
+        SetShellWindows(nullptr, nullptr);
+        DestroyWindow(frame_);
         ::unsetenv("VELMORA_RECORDING_SCRIPT");
         ImageApplicationTest::TearDown();
     }
 
+    // Document windows live in a frame's client window.
+    void MakeFrame() {
+        WNDCLASSA frameClass{};
+        frameClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return DefFrameProcA(window, GetMDIClientWindow(), message, wParam, lParam);
+        };
+        frameClass.lpszClassName = "ImageTestFrame";
+        RegisterClassA(&frameClass);
+        frame_ = CreateWindowExA(0, "ImageTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+        CLIENTCREATESTRUCT create{nullptr, 100};
+        HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 780,
+                                      540, frame_, nullptr, nullptr, &create);
+        SetShellWindows(frame_, client);
+    }
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(Path(name), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -111,7 +132,8 @@ protected:
     }
     // The recording plug-in answers the selector with the result.
     static void FailSelector(int selector, int result) {
-        const std::string script = "fail=" + std::to_string(selector) + ":" + std::to_string(result);
+        const std::string script =
+            "fail=" + std::to_string(selector) + ":" + std::to_string(result);
         ::setenv("VELMORA_RECORDING_SCRIPT", script.c_str(), 1);
     }
     // A document of the file through its format, kept until the test ends; direct runs
@@ -162,6 +184,7 @@ protected:
 
     image_app_test::TestImageApplication* application_ = nullptr;
     std::vector<TImageDocument*> documents_;
+    HWND frame_ = nullptr;
 };
 
 }  // namespace image_document_test
