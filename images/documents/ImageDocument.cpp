@@ -14,6 +14,8 @@
 #include "images/documents/ImageOperations.h"
 #include "images/documents/ProgressView.h"
 #include "images/documents/TarnoView.h"
+#include "images/enhance/EnhanceSettings.h"
+#include "images/enhance/EnhancementEngine.h"
 #include "images/plugins/FilterRunner.h"
 #include "images/plugins/PlugInRecord.h"
 
@@ -226,6 +228,44 @@ void TImageDocument::ImageReady(TImage& image) {
     PostCommand(new TShowImageCommand(this, view_, current->GetID()));
     SuspendCoThread(current->GetID());
     AttachProgressView(this);
+}
+
+TImage* TImageDocument::ConvertImage(TImage& image, const EnhanceSettings& settings) {
+    if (settings.resample == 0 && settings.addColors == 0) {
+        SetActivity(kConverting);
+        return ReduceColors(image, settings.systemPalette != 0, settings.dither != 0,
+                            settings.targetDepth, settings.ntsc != 0);
+    }
+    SetActivity(kResampling);
+    const int16_t depth = image.GetDepth();
+    int16_t working = depth;
+    if (settings.addColors != 0 && (depth == 1 || depth == 16)) working = depth == 1 ? 8 : 16;
+    if (settings.addColors != 0 && (depth == 2 || depth == 4 || depth == 8 || depth == 32))
+        working = 32;
+    if (settings.targetDepth > working) working = settings.targetDepth;
+    std::unique_ptr<TImage> enhanced(EnhanceImage(
+        image, GetSelectionBounds(), settings.newWidth, settings.newHeight, working,
+        settings.targetResolution, settings.rmlp != 0, settings.ntsc != 0, settings.threshold));
+    if (settings.targetDepth >= working) return enhanced.release();
+    SetActivity(kConverting);
+    return ReduceColors(*enhanced, settings.systemPalette != 0, settings.dither != 0,
+                        settings.targetDepth, settings.ntsc != 0);
+}
+
+void TImageDocument::ApplyImageSettings(const EnhanceSettings& settings) {
+    AttachProgressView(this);
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            std::unique_ptr<TImage> converted(ConvertImage(*FailIfNull(image_), settings));
+            ClearOperationProgress(1);
+            RString255 title;
+            GetOperationTitle(title);
+            PostCommand(new TImageChangeCommand(kCommandImageSize, this, converted.release(), title,
+                                                CurrentZoom(), true));
+        })) {
+        ClearOperationProgress(1);
+        SetActivity(kIdle);
+        RaiseFailure(failure->code, failure->message);
+    }
 }
 
 void TImageDocument::RunFilter(FilterRecord& record) {

@@ -54,6 +54,7 @@ public:
     TProgressView* GetProgressView() override;
     void RefreshWindow() override;
     void SetActivity(int16_t activity) override;
+    void ApplyImageSettings(const EnhanceSettings& settings) override;
     void RunFilter(FilterRecord& record) override;
     void ReadImage(RFileSpec* file) override;
     void WriteImage(RFileSpec* file) override;
@@ -87,6 +88,9 @@ public:
     bool AcquireFailed() const { return acquireFailed_ != 0; }
 
 private:
+    // The image at the settings' size, resolution and depth, through the enhancement
+    // engine; the caller owns it.
+    TImage* ConvertImage(TImage& image, const EnhanceSettings& settings);
     // The document's format replaced by a copy of the record (the old one deleted).
     void AdoptFormat(const PlugInRecord& record);
     void ChangeZoom(int16_t zoom);
