@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/events/REvent.h"
+#include "foundation/events/RFailureAlertCommand.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/menus/MenuCommands.h"
@@ -49,9 +50,14 @@ struct ImageSettingsRecord {
     EnhanceSettings* settings = nullptr;
 };
 
-// Reports a failure of a background operation; a killed thread ends quietly.
+// Reports a failure of an operation; a killed thread ends quietly. Alerts are shown by
+// the program thread, so a background operation posts its report there.
 void ReportOperationFailure(const CaughtFailure& failure) {
     if (failure.code == kFailThreadKilled) return;
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    RWorkerThread* current = scheduler != nullptr ? scheduler->GetCurrentThread() : nullptr;
+    if (current != nullptr && current != scheduler->GetProgramThread())
+        return PostFailureAlertCommand(failure.code, failure.message);
     if (RApplication* application = GetApplication())
         application->ReportFailure(failure.code, failure.message);
 }

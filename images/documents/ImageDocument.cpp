@@ -9,6 +9,7 @@
 #include "foundation/threads/RThreadScheduler.h"
 #include "framework/views/ViewServer.h"
 #include "images/Image.h"
+#include "images/ImageDrawing.h"
 #include "images/app/ImageApplication.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
@@ -158,6 +159,45 @@ void TImageDocument::GetOperationTitle(RString& title) {
     }
     if (text.GetByteLength() > kTitleLimit) text.Delete(kTitleLimit + 1, text.GetByteLength());
     title.Assign(text);
+}
+
+void TImageDocument::SetUpImage(int32_t width, int32_t height, int16_t planes,
+                                int16_t bitsPerPlane) {
+    TImageApplication* application = FailIfNull(GetImageApplication());
+    SetImage(nullptr);
+    auto image = std::make_unique<TImage>();
+    image->Setup(application->GetTileCache(), width, height, RGB16{0xFFFF, 0xFFFF, 0xFFFF},
+                 static_cast<int16_t>(planes * bitsPerPlane), planes);
+    SetImage(image.release());
+    imageValid_ = 1;
+}
+
+void TImageDocument::ShowWithTitle(const RString& title) {
+    if (title.GetByteLength() != 0) SetTitle(title);
+    MakeWindows(false);
+    view_->SetZoom(0);
+    RWindow* window = view_->GetWindow();
+    RString255 text;
+    GetTitle(text);
+    window->SetTitle(text);
+    window->Open();
+}
+
+void TImageDocument::SetImageChannelName(int32_t index, const std::string& name) {
+    FailIfNull(image_)->SetChannelName(index, name);
+}
+
+void TImageDocument::RedrawImageRect(const ShortRect& rect) {
+    if (view_ == nullptr || image_ == nullptr) return;
+    const int16_t zoom = view_->GetZoom();
+    auto scaled = [zoom](int16_t value) {
+        return static_cast<int16_t>(zoom >= 0 ? value << zoom : value >> -zoom);
+    };
+    LongRect local{scaled(rect.top), scaled(rect.left), scaled(rect.bottom), scaled(rect.right)};
+    if (!view_->Focus(true)) return;
+    ShortRect destination;
+    view_->LocalToWindowRect(local, &destination);
+    if (RGDPort* port = view_->GetPort()) CopyImageRect(*image_, port, rect, destination, 5, false);
 }
 
 int16_t TImageDocument::CountChannels() {

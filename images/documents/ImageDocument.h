@@ -73,6 +73,14 @@ public:
     // around the title, once; at most 31 characters.
     void GetOperationTitle(RString& title);
 
+    // For a render job drawing into the document: a new white image of the size and
+    // planes, the window shown with the title, channel names, and a rectangle of image
+    // pixels drawn again at the view's zoom.
+    void SetUpImage(int32_t width, int32_t height, int16_t planes, int16_t bitsPerPlane);
+    void ShowWithTitle(const RString& title);
+    void SetImageChannelName(int32_t index, const std::string& name);
+    void RedrawImageRect(const ShortRect& rect);
+
     int16_t CountChannels();
     void GetChannelLabel(std::string& label);
     ImageSelection& GetSelection() { return selection_; }

@@ -6,6 +6,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
+#include "images/documents/DeferredClose.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
 #include "images/documents/ProgressView.h"
@@ -180,6 +181,26 @@ TEST_F(ImageDocumentTest, ClosingAScratchDocumentDeletesItsFile) {
     document->SetScratchFile(true);
     document->Close();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+
+namespace {
+
+using image_document_test::ImageDocumentTest;
+
+// Deferred closes count until they ran; one whose document closed meanwhile does nothing.
+TEST_F(ImageDocumentTest, DeferredClosesCountUntilTheyRan) {
+    auto* kept = new TImageDocument(nullptr, nullptr, false);
+    auto* closed = new TImageDocument(nullptr, nullptr, false);
+    const int32_t documents = application_->GetDocuments().Count();
+    kept->PostCommand(new TDeferredCloseCommand(kept));
+    closed->PostCommand(new TDeferredCloseCommand(closed));
+    EXPECT_EQ(GetPendingCloseCount(), 2);
+    closed->Close();
+    RunQueued();
+    EXPECT_EQ(GetPendingCloseCount(), 0);
+    EXPECT_EQ(application_->GetDocuments().Count(), documents - 2);
 }
 
 }  // namespace

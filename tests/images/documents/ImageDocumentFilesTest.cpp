@@ -76,7 +76,6 @@ TEST_F(ImageDocumentTest, SavingReplacesTheFileAndAFailedSaveKeepsTheOriginal) {
         CatchFailure([&] { document.WriteWholeDocument(keep.get(), TypeOf(*Format("rec"))); });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message, kSilentCancelMessage);
-    EXPECT_FALSE(alerts_.empty());
     EXPECT_EQ(ReadFile("keep.rec"), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(document.GetChangeCount(), 1);
     EXPECT_FALSE(document.IsBusy());

@@ -182,3 +182,35 @@ TEST_F(ImageDocumentTest, EscapeAndCommandFullStopAreConsumed) {
 }
 
 }  // namespace
+
+namespace {
+
+using image_document_test::ImageDocumentTest;
+
+// What a render job asks of its output document.
+TEST_F(ImageDocumentTest, ARenderSetsUpTheImageAndShowsItsWindow) {
+    TImageDocument& document = MakeDocument("render.bmp");
+    document.SetUpImage(10, 6, 1, 32);
+    ASSERT_NE(document.GetImage(), nullptr);
+    EXPECT_EQ(document.GetImageWidth(), 10);
+    EXPECT_EQ(document.GetImageDepth(), 32);
+    EXPECT_TRUE(document.IsImageValid());
+    // A named channel shows its name, the others their default names.
+    document.SetImageChannelName(1, "Depth");
+    std::string label;
+    document.DoMenuCommand(TImageDocument::kCommandNextChannel);
+    document.GetChannelLabel(label);
+    EXPECT_EQ(label, "Depth");
+    document.DoMenuCommand(TImageDocument::kCommandNextChannel);
+    document.GetChannelLabel(label);
+    EXPECT_EQ(label, "Green");
+    document.ShowWithTitle(RString255("Render 1"));
+    RString255 title;
+    document.GetTitle(title);
+    EXPECT_STREQ(title.GetBuffer(), "Render 1");
+    EXPECT_TRUE(document.GetView()->GetWindow()->IsShown());
+    EXPECT_EQ(document.GetView()->GetSize().h, 10);
+    document.RedrawImageRect({0, 0, 6, 10});
+}
+
+}  // namespace
