@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "foundation/failure/Failure.h"
@@ -181,11 +182,20 @@ std::vector<uint32_t> MedianCutPalette(const std::vector<uint32_t>& pixels, size
     return palette;
 }
 
-}  // namespace
+// The engine's buffers come from the standard allocator: running out of memory there is
+// the program's -108, not an exception that would leave the operation's thread.
+template <typename Body>
+TImage* ReportingMemory(Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        RaiseFailure(kFailOutOfMemory, 0);
+        return nullptr;
+    }
+}
 
-TImage* EnhanceImage(TImage& image, const ShortRect& rect, int16_t newWidth, int16_t newHeight,
-                     int16_t workingDepth, int32_t resolution, bool rmlp, bool ntsc,
-                     int16_t threshold) {
+TImage* Enhance(TImage& image, const ShortRect& rect, int16_t newWidth, int16_t newHeight,
+                int16_t workingDepth, int32_t resolution, bool rmlp, bool ntsc, int16_t threshold) {
     ShortRect area{};
     const ShortRect whole{0, 0, static_cast<int16_t>(image.GetHeight()),
                           static_cast<int16_t>(image.GetWidth())};
@@ -205,8 +215,7 @@ TImage* EnhanceImage(TImage& image, const ShortRect& rect, int16_t newWidth, int
     return result.release();
 }
 
-TImage* ReduceColors(TImage& image, bool systemPalette, bool dither, int16_t targetDepth,
-                     bool ntsc) {
+TImage* Reduce(TImage& image, bool systemPalette, bool dither, int16_t targetDepth, bool ntsc) {
     if (!IsDepth(targetDepth) || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         RaiseFailure(kFailGeneral, 0);
     const ShortRect whole{0, 0, static_cast<int16_t>(image.GetHeight()),
@@ -225,4 +234,20 @@ TImage* ReduceColors(TImage& image, bool systemPalette, bool dither, int16_t tar
     const Quantizer quantizer(*result, ntsc);
     WriteQuantized(*result, pixels, quantizer, dither);
     return result.release();
+}
+
+}  // namespace
+
+TImage* EnhanceImage(TImage& image, const ShortRect& rect, int16_t newWidth, int16_t newHeight,
+                     int16_t workingDepth, int32_t resolution, bool rmlp, bool ntsc,
+                     int16_t threshold) {
+    return ReportingMemory([&] {
+        return Enhance(image, rect, newWidth, newHeight, workingDepth, resolution, rmlp, ntsc,
+                       threshold);
+    });
+}
+
+TImage* ReduceColors(TImage& image, bool systemPalette, bool dither, int16_t targetDepth,
+                     bool ntsc) {
+    return ReportingMemory([&] { return Reduce(image, systemPalette, dither, targetDepth, ntsc); });
 }
