@@ -85,6 +85,12 @@ RFileHandler* RFileDocument::MakeFileHandler(RFileSpec* file) {
     return new RFileHandler(this, file);
 }
 
+void RFileDocument::ReplaceFileHandler(RFileHandler* handler) {
+    if (handler == handler_) return;
+    delete handler_;
+    handler_ = handler;
+}
+
 bool RFileDocument::HasFile(RFileSpec* file) {
     return handler_->FileMatches(file);
 }

@@ -78,6 +78,11 @@ public:
 
     static uint32_t GetDefaultFileType();
 
+protected:
+    // Replaces the handler made at construction by one of a derived class, which takes
+    // over the old handler's file specification.
+    void ReplaceFileHandler(RFileHandler* handler);
+
 private:
     // A known document type or '****' becomes the file's own; 35535 when it has none.
     static uint32_t ResolveType(RFileSpec* file, uint32_t type);

@@ -73,18 +73,26 @@ void ReadSequence(FormatSession& session, TImage& image, TileCache* cache,
     block.hostModes = 31;
     session.CallOrRaise(kFormatReadPrepare);
     session.CallOrRaise(kFormatReadStart);
-    const PlugInImageLayout layout = LayoutForPlugInImage(block);
-    image.Setup(cache, block.imageWidth, block.imageHeight, RGB16{}, layout.depth,
-                layout.planeCount);
-    ApplyReadResources(block, image);
-    LoadPlugInColorTable(block.imageMode, block.redTable, block.greenTable, block.blueTable, image);
-    block.imageID = 1;
-    if (created != nullptr) created(image, context);
-    session.CallOrRaise(kFormatReadContinue);
-    while (block.data != nullptr) {
-        CheckPlugInBand(block, block.planes);
-        CopyBandToImage(block, PlugInTransferMap(block, PlugInChannelLimit(image)), image);
-        session.CallOrRaise(kFormatReadContinue);
+    // Once started, the plug-in frees what it holds in its finish: a failure of the image
+    // or of a band still gets that call.
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
+            const PlugInImageLayout layout = LayoutForPlugInImage(block);
+            image.Setup(cache, block.imageWidth, block.imageHeight, RGB16{}, layout.depth,
+                        layout.planeCount);
+            ApplyReadResources(block, image);
+            LoadPlugInColorTable(block.imageMode, block.redTable, block.greenTable, block.blueTable,
+                                 image);
+            block.imageID = 1;
+            if (created != nullptr) created(image, context);
+            session.CallOrRaise(kFormatReadContinue);
+            while (block.data != nullptr) {
+                CheckPlugInBand(block, block.planes);
+                CopyBandToImage(block, PlugInTransferMap(block, PlugInChannelLimit(image)), image);
+                session.CallOrRaise(kFormatReadContinue);
+            }
+        })) {
+        session.Call(kFormatReadFinish);
+        RaiseFailure(failure->code, failure->message);
     }
     session.CallOrRaise(kFormatReadFinish);
     if (block.imageMode == kPlugInModeCMYK) ConvertCMYKPixels(image, options);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "images/app/ImageApplication.h"
+#include "images/documents/ImageDocumentUnit.h"
 #include "platform/entry/ApplicationFactory.h"
 #include "platform/entry/WinMain.h"
 #include "winsys/api/WinBase.h"
@@ -17,10 +18,11 @@ class ImageProgramApplication final : public TImageApplication {
 public:
     ImageProgramApplication() {
         SetPlugInMenuID(PlugInMenuIDForLayout());
-        // Image documents come with the next layer: nothing to open at start.
+        // An image document without an image has nothing to show: none opens at start.
         SetOpensUntitledAtStart(false);
     }
     void InitApplication(uint32_t mainFileType, uint32_t signature) override {
+        InstallImageDocuments();
         TImageApplication::InitApplication(mainFileType, signature);
         InstallBatchEnhancement();
     }

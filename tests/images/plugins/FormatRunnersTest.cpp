@@ -239,10 +239,11 @@ struct SelectorCase {
 TEST_F(FormatRunnersTest, SelectorOrderOfReadAndWrite) {
     const SelectorCase cases[] = {
         {"", false, "1 2 3 3 4", 0, 0},
-        {"fail=3:-36", false, "1 2 3", -36, -59235},
+        // Once started, a read that fails still gets its finish.
+        {"fail=3:-36", false, "1 2 3 4", -36, -59235},
         {"fail=2:-108", false, "1 2", -108, 0},
-        {"width=20000", false, "1 2", -1, -59230},
-        {"mode=5", false, "1 2", -1, -59235},
+        {"width=20000", false, "1 2 4", -1, -59230},
+        {"mode=5", false, "1 2 4", -1, -59235},
         {"", true, "5 6 8 9 10 12 13 14 15 16", 0, 0},
         {"fail=15:-36", true, "5 6 8 9 10 12 13 14 15 16", -36, -59235},
         {"fail=10:-39", true, "5 6 8 9 10", -39, -59235},

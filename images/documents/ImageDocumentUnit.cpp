@@ -1,0 +1,16 @@
+#include "images/documents/ImageDocumentUnit.h"
+
+#include "images/app/ImageLayerMakers.h"
+#include "images/documents/ImageDocument.h"
+
+namespace {
+
+RDocument* NewImageDocument(RFileSpec* file, PlugInRecord* format, bool batch) {
+    return new TImageDocument(file, format, batch);
+}
+
+}  // namespace
+
+void InstallImageDocuments() {
+    GetImageLayerMakers().newImageDocument = NewImageDocument;
+}
