@@ -36,7 +36,8 @@ resource 'STR#' (6005, "Selection commands") {
     /* 3 */ "&Repeat Filter on Selection",
 }
 
-// Channel names by the shown channel's number.
+// Channel names by the shown channel's number; also the names of an image's first three
+// channels when a plug-in names its extra channels.
 resource 'STR#' (6103, "Channel names") {
     /* 1 */ "Red",
     /* 2 */ "Green",

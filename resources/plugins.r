@@ -9,13 +9,6 @@ resource 'STR#' (6011, "Plug-in chooser") {
     /* 3 */ "Cancel",
 }
 
-// The names of an image's first three channels when a plug-in names its extra channels.
-resource 'STR#' (6103, "Channel names") {
-    /* 1 */ "Red",
-    /* 2 */ "Green",
-    /* 3 */ "Blue",
-}
-
 // The chooser: the list of plug-ins 'PLUG'; a double click there ends it as OK does.
 resource 'View' (6001) {
     root = ByName { "RWindow", RWindow {

@@ -6,10 +6,6 @@ resource 'STR#' (180, "Status bar") {
     "Ready",
 }
 
-resource 'STR#' (6501, "Status texts") {
-    "Ready",
-}
-
 resource 'STR#' (4001, "Progress windows") {
     "Working",
     "Cancel",

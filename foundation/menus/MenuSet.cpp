@@ -81,9 +81,13 @@ void InitMenus() {
 }
 
 void FreeMenus() {
+    // Cleared too, so that a second call and later look-ups find no freed bar.
     delete gMenus.activePopUp;
+    gMenus.activePopUp = nullptr;
     delete gMenus.popUp;
+    gMenus.popUp = nullptr;
     delete gMenus.main;
+    gMenus.main = nullptr;
     gMenus.bars.RemoveRange(1, gMenus.bars.Count());
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/menus/MenuSet.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -119,6 +120,8 @@ protected:
         CloseResourceFile(program_);
         RegisterClassId("RButton", MakeCode("butn"));
         InitUISettings();
+        // The alerts' pop-ups and menus go with the dialogs' application.
+        FreeMenus();
         WindowTest::TearDown();
         UnregisterControlClasses();
     }

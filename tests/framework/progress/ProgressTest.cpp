@@ -20,10 +20,6 @@ constexpr uint32_t kBarID = FourCharCode("PBAR");
 // The dialog behaviour of a progress window whose user presses Cancel at the next step.
 class CancelAtNextStep : public RDialogBehavior {
 public:
-    CancelAtNextStep() {
-        SetIdentifier(RWindow::kDialogBehaviorID);
-        Reset();
-    }
     void ModalStep() override {
         ++steps;
         if (pressed) Dismiss(FourCharCode("cncl"), false);
@@ -31,6 +27,18 @@ public:
     bool pressed = false;
     int steps = 0;
 };
+
+// The user's part stands in for the window's own dialog behaviour: it takes the window's
+// dialog identifier and starts not dismissed.
+void StandInForDialogBehavior(RWindow* display, RDialogBehavior* standIn) {
+    if (RDialogBehavior* own = display->GetDialogBehavior()) {
+        display->RemoveBehavior(own);
+        delete own;
+    }
+    standIn->SetIdentifier(RWindow::kDialogBehaviorID);
+    standIn->Reset();
+    display->AddBehavior(standIn);
+}
 
 class ProgressTest : public StatusBarTest {
 protected:
@@ -203,13 +211,8 @@ TEST_F(ProgressTest, CancelInTheProgressWindowEndsTheTaskSilently) {
     RWindow* display = task.GetDisplay();
     ASSERT_NE(display, nullptr);
     ASSERT_NE(display->FindSubview(FourCharCode("cncl")), nullptr);
-    // The user's part stands in for the window's own dialog behaviour.
-    if (RDialogBehavior* own = display->GetDialogBehavior()) {
-        display->RemoveBehavior(own);
-        delete own;
-    }
     auto* dialog = new CancelAtNextStep;
-    display->AddBehavior(dialog);
+    StandInForDialogBehavior(display, dialog);
     Advance(31);
     ASSERT_FALSE(UpdateInFrame(task, 1));
     EXPECT_EQ(dialog->steps, 2) << "two steps of the modal loop per refresh";
@@ -238,8 +241,8 @@ TEST_F(ProgressTest, ThePressedCancelButtonOfTheProgressWindowEndsTheTask) {
     ASSERT_FALSE(first);
     RWindow* display = task.GetDisplay();
     ASSERT_NE(display, nullptr);
-    display->AddBehavior(
-        static_cast<RBehavior*>(CreateObjectByClassNameOrFail("TestScriptedDialog")));
+    StandInForDialogBehavior(display, dynamic_cast<RDialogBehavior*>(static_cast<RBehavior*>(
+                                          CreateObjectByClassNameOrFail("TestScriptedDialog"))));
     steps.push_back([](RWindow*) {});
     steps.push_back([](RWindow* window) { PressButton(window, FourCharCode("cncl")); });
     Advance(31);
