@@ -2,13 +2,19 @@
 
 #include "components/MissingComponentDialog.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/ValueRecords.h"
+#include "framework/application/RApplication.h"
 
 namespace {
 
 std::vector<TModuleComponent*> gWaitingModules;
 
-void ShowNoStatus(int16_t, const char*) {}
+// The application's start-up dialog shows it while it is up; nothing otherwise.
+void ShowInStartupDialog(int16_t item, const char* text) {
+    if (RApplication* application = GetApplication())
+        application->ShowStartupStatus(item, RString255(text));
+}
 
 void KeepWaiting(TModuleComponent* module) {
     gWaitingModules.push_back(module);
@@ -23,7 +29,7 @@ uint32_t AskThroughAlert(const char* familyName, const char* identifier) {
     return item >= 1 && item <= 5 ? kItems[item - 1] : 0;
 }
 
-constexpr ComponentHooks kDefaults = {ShowNoStatus, KeepWaiting, AskThroughAlert};
+constexpr ComponentHooks kDefaults = {ShowInStartupDialog, KeepWaiting, AskThroughAlert};
 
 ComponentHooks gHooks = kDefaults;
 

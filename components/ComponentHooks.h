@@ -11,7 +11,7 @@ class TModuleComponent;
 // defaults back.
 struct ComponentHooks {
     // Sets a status item of the start-up dialog (the extension files use item 8).
-    // Default: nothing, since no start-up dialog is up.
+    // Default: the application's start-up dialog, which does nothing once it is gone.
     void (*showStartupStatus)(int16_t item, const char* text);
     // Hands a module component to the shell manager (TShellManager::RegisterModule).
     // Default: the record waits in GetWaitingModules until the shell takes it.
