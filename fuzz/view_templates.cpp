@@ -216,66 +216,67 @@ void ExerciseFieldsAndTabs(RView* view, const uint8_t* data, size_t size) {
         button->SetHilite(1, true);
         button->SetHilite(0, true);
     }
+}
 
-    // Every status view of the tree updated and every progress bar filled by the input, each
-    // drawn; the window's status area toggled for the status views found; and the tree resized
-    // so that the corner views follow.
-    void ExerciseStatus(RView * root, RView * view, const uint8_t* data, size_t size) {
-        for (int16_t i = 1; i <= view->CountSubviews(); ++i)
-            ExerciseStatus(root, view->GetSubviewAt(i), data, size);
-        const uint8_t byte = size > 0 ? data[size - 1] : 0;
-        if (auto* status = dynamic_cast<TStatusView*>(view)) {
-            status->SetHoldsText((byte & 1) != 0);
-            status->Update((byte & 2) != 0, (byte & 4) != 0);
-            status->DrawAll(status->GetVisibleExtent());
-            UpdateWindowStatusArea(gWindow, status->GetViewIdentifier());
-        }
-        if (auto* bar = dynamic_cast<TProgressBar*>(view)) {
-            bar->SetFilledWidth(static_cast<int16_t>(byte * 131 - 40));
-            bar->DrawAll(bar->GetVisibleExtent());
-        }
-        if (view != root) return;
-        const LongPoint& grown = root->GetSize();
-        root->SetSize(
-            {WrapLong(int64_t{grown.v} + byte - 128), WrapLong(int64_t{grown.h} + 3 * byte)}, true);
+// Every status view of the tree updated and every progress bar filled by the input, each
+// drawn; the window's status area toggled for the status views found; and the tree resized
+// so that the corner views follow.
+void ExerciseStatus(RView* root, RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+        ExerciseStatus(root, view->GetSubviewAt(i), data, size);
+    const uint8_t byte = size > 0 ? data[size - 1] : 0;
+    if (auto* status = dynamic_cast<TStatusView*>(view)) {
+        status->SetHoldsText((byte & 1) != 0);
+        status->Update((byte & 2) != 0, (byte & 4) != 0);
+        status->DrawAll(status->GetVisibleExtent());
+        UpdateWindowStatusArea(gWindow, status->GetViewIdentifier());
     }
+    if (auto* bar = dynamic_cast<TProgressBar*>(view)) {
+        bar->SetFilledWidth(static_cast<int16_t>(byte * 131 - 40));
+        bar->DrawAll(bar->GetVisibleExtent());
+    }
+    if (view != root) return;
+    const LongPoint& grown = root->GetSize();
+    root->SetSize({WrapLong(int64_t{grown.v} + byte - 128), WrapLong(int64_t{grown.h} + 3 * byte)},
+                  true);
+}
 
-    void Register() {
-        InitScreenGraphics();
-        CreateUIFonts();
-        auto* native = new MemoryNativeWindow(64, 64);
-        native->keepInvalid = false;
-        gWindow = new FuzzWindow(native);
-        InitDrawerUnit();
-        RegisterClassId("RView", MakeCode("view"));
-        RegisterClassId("RView", MakeCode("dflt"));
-        RegisterClassId("RIncludeView", MakeCode("inc@"));
-        RegisterClassId("FuzzBehavior", MakeCode("behv"));
-        InitTableUnit();
-        RegisterControlClasses();
-        InitControlUnit();
-        InitDialogItemUnit();
-        InitScrollViewUnit();
-        InitFieldUnit();
-        InitDrawnButtonUnit();
-        InitTabViewUnit();
-        InitStatusUnit();
-    }
+void Register() {
+    InitScreenGraphics();
+    CreateUIFonts();
+    auto* native = new MemoryNativeWindow(64, 64);
+    native->keepInvalid = false;
+    gWindow = new FuzzWindow(native);
+    InitDrawerUnit();
+    RegisterClassId("RView", MakeCode("view"));
+    RegisterClassId("RView", MakeCode("dflt"));
+    RegisterClassId("RIncludeView", MakeCode("inc@"));
+    RegisterClassId("FuzzBehavior", MakeCode("behv"));
+    InitTableUnit();
+    RegisterControlClasses();
+    InitControlUnit();
+    InitDialogItemUnit();
+    InitScrollViewUnit();
+    InitFieldUnit();
+    InitDrawnButtonUnit();
+    InitTabViewUnit();
+    InitStatusUnit();
+}
 
-    // Every view of the tree gets the arrow keys (groups move their radios), and the root the
-    // input's first bytes as shortcuts.
-    void ExerciseKeys(RView * root, RView * view, const uint8_t* data, size_t size) {
-        for (int16_t i = 1; i <= view->CountSubviews(); ++i)
-            ExerciseKeys(root, view->GetSubviewAt(i), data, size);
-        REvent key(nullptr);
-        key.kind = kKeyDownEvent;
-        for (uint16_t arrow = 28; arrow <= 31; ++arrow) {
-            key.character = arrow;
-            view->DoKeyEvent(&key);
-        }
-        if (view != root) return;
-        for (size_t at = 0; at < size && at < 8; ++at) root->DistributeKey(data[at]);
+// Every view of the tree gets the arrow keys (groups move their radios), and the root the
+// input's first bytes as shortcuts.
+void ExerciseKeys(RView* root, RView* view, const uint8_t* data, size_t size) {
+    for (int16_t i = 1; i <= view->CountSubviews(); ++i)
+        ExerciseKeys(root, view->GetSubviewAt(i), data, size);
+    REvent key(nullptr);
+    key.kind = kKeyDownEvent;
+    for (uint16_t arrow = 28; arrow <= 31; ++arrow) {
+        key.character = arrow;
+        view->DoKeyEvent(&key);
     }
+    if (view != root) return;
+    for (size_t at = 0; at < size && at < 8; ++at) root->DistributeKey(data[at]);
+}
 
 }  // namespace
 
