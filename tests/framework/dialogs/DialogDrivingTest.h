@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/menus/MenuSet.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/StandardCommands.h"
 #include "platform/shell/RWinPlatformShell.h"
@@ -52,6 +53,8 @@ protected:
         delete poll_;
         delete dialogApplication_;
         SetApplication(&application);
+        // Menu set-up during a modal run enables commands in the shared menus.
+        DisableAllMenuItems();
         WindowTest::TearDown();
     }
 
