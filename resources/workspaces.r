@@ -2,6 +2,7 @@
 
 include "types.r";
 include "workspace-types.r";
+include "dialog-types.r";
 
 const kWorkspaceMenu = 63;
 const kCommandSaveWorkspace = 401;
@@ -32,24 +33,29 @@ resource 'STR#' (10005, "Workspace dialogs") {
     /* 5 */ "Choose the workspace to delete:",
 }
 
-// The Save dialog: the name goes into 'NAME'.
+// The Save dialog: the name is edited in 'NAME' (a workspace name holds 31 characters).
 resource 'View' (10005) {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {110, 320}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        behaviors = {
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
+            } },
+        },
         subviews = {
             ByName { "RStaticText", RStaticText {
                 location = {10, 16}, size = {18, 288}, textList = 10005, textIndex = 3
             } },
-            ByName { "RStaticText", RStaticText {
-                identifier = 'NAME', location = {32, 16}, size = {22, 288}
+            ByName { "REditText", REditText {
+                identifier = 'NAME', location = {32, 16}, size = {22, 288}, maximumLength = 31
             } },
             ByName { "RButton", RButton {
                 identifier = 'cncl', location = {74, 134}, size = {24, 80},
-                titleList = 10005, titleIndex = 2
+                hitEvent = 34, titleList = 10005, titleIndex = 2
             } },
             ByName { "RButton", RButton {
                 identifier = 'ok  ', location = {74, 224}, size = {24, 80},
-                titleList = 10005, titleIndex = 1
+                hitEvent = 34, titleList = 10005, titleIndex = 1
             } },
         }
     } },
@@ -59,6 +65,11 @@ resource 'View' (10005) {
 resource 'View' (10006) {
     root = ByName { "RWindow", RWindow {
         location = {100, 160}, size = {250, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        behaviors = {
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
+            } },
+        },
         subviews = {
             ByName { "RStaticText", RStaticText {
                 location = {10, 16}, size = {18, 268}, textList = 10005, textIndex = 5
@@ -69,11 +80,11 @@ resource 'View' (10006) {
             } },
             ByName { "RButton", RButton {
                 identifier = 'cncl', location = {214, 114}, size = {24, 80},
-                titleList = 10005, titleIndex = 2
+                hitEvent = 34, titleList = 10005, titleIndex = 2
             } },
             ByName { "RButton", RButton {
                 identifier = 'ok  ', location = {214, 204}, size = {24, 80},
-                titleList = 10005, titleIndex = 4
+                hitEvent = 34, titleList = 10005, titleIndex = 4
             } },
         }
     } },

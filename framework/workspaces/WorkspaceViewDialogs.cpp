@@ -84,6 +84,8 @@ uint32_t RWorkspaceViewDialogs::RunSaveDialog(RString& name) {
     RHeapString text;
     uint32_t item = RWindow::kBlankItem;
     do {
+        // Typing goes to the name again after OK refused an empty one.
+        field->MakeTarget();
         item = dialog.Run();
         field->GetText(&text);
     } while (!TWSSaveDlgBehavior::AllowsEnd(item, text));

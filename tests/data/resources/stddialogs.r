@@ -15,6 +15,8 @@ resource 'STR#' (540) {
     "Name: ^0",
     "Size",
     "&Do not show this again",
+    "&Push",
+    "&Off",
 }
 
 resource 'CMNU' (540) {
@@ -185,5 +187,34 @@ resource 'View' (547) {
     root = ByCode { 'stat', RStaticText {
         identifier = 'grow', location = {0, 0}, size = {20, 100}, vDeterminer = 0,
         sizesWithFrame = 0, insetBottom = 0x7FFFFFF0
+    } },
+}
+
+// Platform controls under the accelerator behaviour, ahead of the dialog's own: a push button,
+// a check box and a dimmed push button, each with its letter.
+resource 'View' (548) {
+    root = ByName { "RWindow", RWindow {
+        location = {40, 60}, size = {110, 200}, kind = 1, flagsA = 0x10, flagsB = 0x00,
+        titleList = -1,
+        behaviors = {
+            ByName { "RAcceleratorKeyBehavior", RBehavior {} },
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
+            } },
+        },
+        subviews = {
+            ByCode { 'butn', RButton {
+                identifier = 'push', location = {10, 10}, size = {20, 80}, hitEvent = 3,
+                titleList = 540, titleIndex = 10
+            } },
+            ByCode { 'chkb', RCheckBox {
+                identifier = 'deta', location = {40, 10}, size = {20, 120},
+                hitEvent = 4, titleList = 540, titleIndex = 1
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'off ', location = {70, 10}, size = {20, 80}, hitEvent = 3,
+                dimmed = 1, titleList = 540, titleIndex = 11
+            } },
+        }
     } },
 }

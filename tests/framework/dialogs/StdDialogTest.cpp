@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <optional>
@@ -7,7 +8,6 @@
 
 #include "foundation/events/REvent.h"
 #include "foundation/failure/Failure.h"
-#include "foundation/menus/MenuSet.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -27,8 +27,9 @@
 #include "framework/views/ViewCodes.h"
 #include "framework/windows/RDialogBehavior.h"
 #include "platform/controls/ControlWindows.h"
+#include "platform/controls/RWinNativeControl.h"
 #include "platform/shell/RWinPlatformShell.h"
-#include "tests/framework/windows/WindowFixture.h"
+#include "tests/framework/dialogs/DialogDrivingTest.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
 
@@ -44,39 +45,19 @@ public:
     int reports = 0;
 };
 
-// The buttons of the tests' dialogs count their flashes.
+// The buttons of the tests' dialogs count their flashes and note the events they handle.
 class CountingButton : public RButton {
 public:
     void Flash() override {
         ++flashes;
         RButton::Flash();
     }
+    void* DoEvent(int32_t number, RObject* source, void* data) override {
+        events.push_back(number);
+        return RButton::DoEvent(number, source, data);
+    }
     int flashes = 0;
-};
-
-// The application under the platform's own event source, so that dialogs run on scripted
-// input. A dialog that does not end within the turns a test allows is cancelled.
-class DialogApplication final : public RApplication {
-public:
-    static constexpr int kTurnLimit = 2000;
-
-    DialogApplication() : RApplication(new RWinPlatformShell(nullptr)) {}
-    ~DialogApplication() override {
-        RemoveQueuedItemsFor(nullptr);
-        delete GetShell();
-    }
-    void SetupMenus() override {}
-    void ProcessOneEvent() override {
-        if (++turns > kTurnLimit && watched != nullptr && !watched->IsDismissed()) {
-            ADD_FAILURE() << "the dialog did not end";
-            watched->CancelDialog();
-            return;
-        }
-        RApplication::ProcessOneEvent();
-    }
-
-    RWindow* watched = nullptr;
-    int turns = 0;
+    std::vector<int32_t> events;
 };
 
 }  // namespace
@@ -90,10 +71,10 @@ REGISTER_CLASS(CountingButton)
 namespace framework_test {
 namespace {
 
-class StdDialogTest : public WindowTest {
+class StdDialogTest : public DialogDrivingTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        DialogDrivingTest::SetUp();
         RegisterControlClasses();
         InitControlUnit();
         InitDialogItemUnit();
@@ -107,22 +88,13 @@ protected:
         ASSERT_NE(file_, nullptr);
         file_->SetNextFile(program_);
         SetCurrentResourceFile(file_);
-        dialogApplication_ = new DialogApplication;
-        poll_ = new RPollEventsCommand(dialogApplication_);
-        dialogApplication_->QueueCommand(poll_);
     }
     void TearDown() override {
-        dialogApplication_->RemoveQueuedItemsFor(dialogApplication_);
-        delete poll_;
-        delete dialogApplication_;
-        SetApplication(&application);
         CloseResourceFile(file_);
         CloseResourceFile(program_);
         RegisterClassId("RButton", MakeCode("butn"));
         InitUISettings();
-        // The alerts' pop-ups and menus go with the dialogs' application.
-        FreeMenus();
-        WindowTest::TearDown();
+        DialogDrivingTest::TearDown();
         UnregisterControlClasses();
     }
 
@@ -138,53 +110,8 @@ protected:
         return view;
     }
 
-    // Each step runs when the dialog waits for input: the picture of the dialog as the
-    // input before left it is saved under the step's name, then the step looks and acts.
-    void Script(RWindow* dialog, std::vector<std::pair<std::string, std::function<void()>>> steps) {
-        for (auto& [name, act] : steps)
-            ScriptInput([this, dialog, name = name, act = act] {
-                SavePng(dialog, name);
-                act();
-            });
-    }
-    // The dialog is painted afresh through its paint message first, so that the picture
-    // shows what its views draw now.
-    void SavePng(RWindow* dialog, const std::string& name) {
-        InvalidateRect(HandleOf(dialog), nullptr, TRUE);
-        UpdateWindow(HandleOf(dialog));
-        const WindowSurface* surface = GetWindowSurface(GetAncestor(HandleOf(dialog), GA_ROOT));
-        ASSERT_NE(surface, nullptr) << name;
-        EXPECT_TRUE(WriteSurfacePng((testing::TempDir() + name + ".png").c_str(), *surface));
-    }
-    static void Type(int key) {
-        InjectKey(key, true);
-        InjectKey(key, false);
-    }
-    static void TypeWithControl(int key) {
-        InjectKey(VK_CONTROL, true);
-        Type(key);
-        InjectKey(VK_CONTROL, false);
-    }
-    // A press in the middle of the view, placed by the frames of the views up to the
-    // window (none of them scrolls). The control tracks it in a loop of its own, which
-    // takes the next step: that one releases.
-    void Press(RWindow* dialog, RView* view) {
-        LongPoint middle = {view->GetSize().v / 2, view->GetSize().h / 2};
-        for (RView* at = view; at != nullptr && at != dialog; at = at->GetSuperview()) {
-            middle.v += at->GetLocation().v;
-            middle.h += at->GetLocation().h;
-        }
-        POINT point{middle.h, middle.v};
-        ClientToScreen(HandleOf(dialog), &point);
-        InjectMouseMove(point.x, point.y);
-        InjectMouseButton(MouseButton::Left, true);
-    }
-    static void Release() { InjectMouseButton(MouseButton::Left, false); }
-
     RResourceFile* program_ = nullptr;
     RResourceFile* file_ = nullptr;
-    DialogApplication* dialogApplication_ = nullptr;
-    RPollEventsCommand* poll_ = nullptr;
 };
 
 TEST_F(StdDialogTest, KeysAndClicksDriveTheDialogUntilOKEndsIt) {
@@ -246,6 +173,52 @@ TEST_F(StdDialogTest, KeysAndClicksDriveTheDialogUntilOKEndsIt) {
     EXPECT_EQ(dialog->RunModal(), MakeCode("ok  "));
     EXPECT_EQ(PendingScriptSteps(), 0u);
     EXPECT_TRUE(dialog->IsDismissed());
+    dialog->CloseWindow();
+}
+
+TEST_F(StdDialogTest, AShortcutLetterHitsItsEnabledPlatformControl) {
+    RWindow* dialog = Build(548);
+    auto* push = Item<CountingButton>(dialog, "push");
+    auto* details = Item<RCheckBox>(dialog, "deta");
+    auto* off = Item<CountingButton>(dialog, "off ");
+    ASSERT_TRUE(push && details && off);
+    const auto hitsOf = [](CountingButton* button) {
+        return std::count(button->events.begin(), button->events.end(), 3);
+    };
+    const auto checkedNatively = [&] {
+        HWND handle =
+            static_cast<RWinNativeControl*>(details->GetNativeControl())->GetControlHandle();
+        return SendMessageA(handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    Script(dialog, {
+                       {"shortcut-open", [&] { Type('P'); }},
+                       {"shortcut-push",
+                        [&] {
+                            EXPECT_EQ(hitsOf(push), 1) << "the key types a small letter";
+                            EXPECT_EQ(dialog->GetTarget(), push);
+                            Type('D');
+                        }},
+                       {"shortcut-check",
+                        [&] {
+                            EXPECT_TRUE(details->IsChecked());
+                            EXPECT_TRUE(checkedNatively());
+                            EXPECT_EQ(dialog->GetTarget(), details);
+                            Type('O');
+                        }},
+                       {"shortcut-dimmed",
+                        [&] {
+                            EXPECT_EQ(hitsOf(off), 0) << "a dimmed control takes no key";
+                            Type('Z');
+                        }},
+                       {"shortcut-none",
+                        [&] {
+                            EXPECT_EQ(hitsOf(push), 1);
+                            EXPECT_TRUE(details->IsChecked());
+                            dialog->CancelDialog();
+                        }},
+                   });
+    dialog->RunModal();
+    EXPECT_EQ(PendingScriptSteps(), 0u);
     dialog->CloseWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/UISettings.h"
+#include "framework/dialogitems/RIconControl.h"
 #include "framework/tabs/RTabButton.h"
 #include "framework/tabs/TTabsView.h"
 #include "framework/views/ViewCodes.h"
@@ -55,6 +56,13 @@ TEST_F(ProgramTabRowsTest, EachRowHoldsItsStripAndItsArrowsAtTheTabViewsWidth) {
         RView* right = tabs->FindSubview(MakeCode("RGHT"));
         EXPECT_EQ(right != nullptr, c.arrows);
         EXPECT_EQ(tabs->FindSubview(MakeCode("LEFT")) != nullptr, c.arrows);
+        for (RView* view : {tabs->FindSubview(MakeCode("LEFT")), right}) {
+            auto* arrow = dynamic_cast<RIcon*>(view);
+            if (!c.arrows) continue;
+            ASSERT_NE(arrow, nullptr) << "an arrow is an icon view";
+            EXPECT_EQ(arrow->GetHitEventNumber(), TTabsView::kIconHitEvent);
+            EXPECT_NE(arrow->GetIconKey(), 0) << "its icon is in the program";
+        }
         if (right != nullptr) {
             LongPoint corner{0, 0};
             right->LocalToRoot(&corner);
