@@ -1,8 +1,6 @@
 #include "components/ComponentHooks.h"
 
 #include "components/MissingComponentDialog.h"
-#include "foundation/hooks/FoundationHooks.h"
-#include "foundation/utilities/ValueRecords.h"
 
 namespace {
 
@@ -14,16 +12,7 @@ void KeepWaiting(TModuleComponent* module) {
     gWaitingModules.push_back(module);
 }
 
-uint32_t AskThroughAlert(const char* familyName, const char* identifier) {
-    // The dialog's items in the order the alert numbers them.
-    constexpr uint32_t kItems[] = {FourCharCode("REPL"), FourCharCode("REPA"), FourCharCode("SKIP"),
-                                   FourCharCode("SKPA"), FourCharCode("ABRT")};
-    int16_t item = GetFoundationHooks().alerts.showAlertWithParams(
-        kMissingComponentView, familyName, identifier, "", true);
-    return item >= 1 && item <= 5 ? kItems[item - 1] : 0;
-}
-
-constexpr ComponentHooks kDefaults = {ShowNoStatus, KeepWaiting, AskThroughAlert};
+constexpr ComponentHooks kDefaults = {ShowNoStatus, KeepWaiting, RunMissingComponentDialog};
 
 ComponentHooks gHooks = kDefaults;
 
