@@ -15,19 +15,20 @@
 namespace {
 
 using test_support::ScriptedDialogApplication;
+using test_support::ScriptedDialogHost;
 
 constexpr uint32_t kCamera = 0x43616D31;  // 'Cam1'
 
 class MissingComponentDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        application_ = std::make_unique<ScriptedDialogApplication>();
+        host_ = std::make_unique<ScriptedDialogHost>();
         program_ = OpenResourceFile(VELMORA_DATA_FILE);
         ASSERT_NE(program_, nullptr);
         SetCurrentResourceFile(program_);
     }
     void TearDown() override {
-        application_.reset();
+        host_.reset();
         CloseResourceFile(program_);
     }
     // The dialog that the question has up while its loop runs.
@@ -40,7 +41,7 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<ScriptedDialogApplication> application_;
+    std::unique_ptr<ScriptedDialogHost> host_;
     RResourceFile* program_ = nullptr;
 };
 
@@ -64,7 +65,7 @@ TEST_F(MissingComponentDialogTest, TheEndingItemGivesTheAnswer) {
         ScriptInput([&] {
             RWindow* dialog = Dialog();
             ASSERT_NE(dialog, nullptr);
-            application_->watched = dialog;
+            host_->application->watched = dialog;
             EXPECT_EQ(GetAlertParameterText(0), "Cameras");
             EXPECT_EQ(GetAlertParameterText(1), "Cam1");
             EXPECT_EQ(GetAlertParameterText(2), "");

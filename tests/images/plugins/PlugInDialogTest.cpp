@@ -13,6 +13,7 @@
 namespace {
 
 using test_support::ScriptedDialogApplication;
+using test_support::ScriptedDialogHost;
 
 class PlugInDialogTest : public test_support::PlugInScanTest {
 protected:
@@ -21,12 +22,12 @@ protected:
         Install("RecordingFormat.so", "RecordingFormat.so");
         Scan(FourCharCode("8BAM"));
         ASSERT_EQ(list_.Count(), 2);
-        application_ = std::make_unique<ScriptedDialogApplication>();
+        host_ = std::make_unique<ScriptedDialogHost>();
         RegisterPlugInViewClasses();
     }
     void TearDown() override {
         if (dialog_ != nullptr) dialog_->CloseWindow();
-        application_.reset();
+        host_.reset();
         PlugInScanTest::TearDown();
     }
     // The chooser over the two records, the first one selected.
@@ -35,7 +36,7 @@ protected:
             GetViewServer().CreateViewsByIDFromFile(dataFile_, kPlugInChooserViewID, nullptr));
         EXPECT_NE(dialog_, nullptr);
         if (dialog_ == nullptr) return nullptr;
-        application_->watched = dialog_;
+        host_->application->watched = dialog_;
         listView_ = dialog_->GetPlugInList();
         EXPECT_NE(listView_, nullptr);
         listView_->SetPlugInList(&list_);
@@ -43,7 +44,7 @@ protected:
         return dialog_;
     }
 
-    std::unique_ptr<ScriptedDialogApplication> application_;
+    std::unique_ptr<ScriptedDialogHost> host_;
     TPlugDialog* dialog_ = nullptr;
     TPlugListView* listView_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/resources/ResourceChain.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/StandardCommands.h"
@@ -23,22 +25,10 @@
 
 namespace test_support {
 
-// An application under the platform's own event source, with a frame window, so that
-// dialogs run modally on scripted input. A dialog that does not end within the turns a
-// test allows is cancelled.
-class ScriptedDialogApplication final : public RApplication {
+// A frame window with its document client, which dialog windows need as their owner.
+class ScriptedDialogFrame {
 public:
-    static constexpr int kTurnLimit = 2000;
-
-    ScriptedDialogApplication() : RApplication(new RWinPlatformShell(nullptr)) {
-        ResetWinsys();
-        UseVirtualClock(1000);
-        InitScreenGraphics();
-        CreateUIFonts();
-        InitDrawerUnit();
-        RegisterControlClasses();
-        InitControlUnit();
-        InitDialogItemUnit();
+    ScriptedDialogFrame() {
         WNDCLASSA frameClass{};
         frameClass.lpfnWndProc = FrameProc;
         frameClass.lpszClassName = "ScriptedFrame";
@@ -49,6 +39,30 @@ public:
         HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 780,
                                       540, frame_, nullptr, nullptr, &create);
         SetShellWindows(frame_, client);
+    }
+    ~ScriptedDialogFrame() {
+        SetShellWindows(nullptr, nullptr);
+        DestroyWindow(frame_);
+    }
+    ScriptedDialogFrame(const ScriptedDialogFrame&) = delete;
+    ScriptedDialogFrame& operator=(const ScriptedDialogFrame&) = delete;
+
+private:
+    static LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return DefFrameProcA(window, GetMDIClientWindow(), message, wParam, lParam);
+    }
+
+    HWND frame_ = nullptr;
+};
+
+// An application under the platform's own event source, so that dialogs run modally on
+// scripted input; it becomes the current application. A dialog that does not end within
+// the turns a test allows is cancelled.
+class ScriptedDialogApplication final : public RApplication {
+public:
+    static constexpr int kTurnLimit = 2000;
+
+    ScriptedDialogApplication() : RApplication(new RWinPlatformShell(nullptr)) {
         SetApplication(this);
         poll_ = new RPollEventsCommand(this);
         QueueCommand(poll_);
@@ -56,17 +70,8 @@ public:
     ~ScriptedDialogApplication() override {
         RemoveQueuedItemsFor(nullptr);
         delete poll_;
-        RView::ClearFocus();
-        FreeViewGlobals();
         SetApplication(nullptr);
         delete GetShell();
-        SetShellWindows(nullptr, nullptr);
-        UnregisterWindowClasses();
-        UnregisterControlClasses();
-        FreeIconCache();
-        FreePortGlobals();
-        FreeScreenGraphics();
-        ResetWinsys();
     }
     void SetupMenus() override {}
     void ProcessOneEvent() override {
@@ -105,13 +110,46 @@ public:
     RWindow* watched = nullptr;
 
 private:
-    static LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        return DefFrameProcA(window, GetMDIClientWindow(), message, wParam, lParam);
-    }
-
-    HWND frame_ = nullptr;
     RPollEventsCommand* poll_ = nullptr;
     int turns_ = 0;
+};
+
+// Everything a scripted dialog needs of the window system and the UI, set up afresh and
+// torn down again: the screen, fonts, drawers, control classes and dialog items, the frame
+// and the application.
+class ScriptedDialogHost {
+public:
+    ScriptedDialogHost() {
+        ResetWinsys();
+        UseVirtualClock(1000);
+        InitScreenGraphics();
+        CreateUIFonts();
+        InitDrawerUnit();
+        RegisterControlClasses();
+        InitControlUnit();
+        InitDialogItemUnit();
+        frame_ = std::make_unique<ScriptedDialogFrame>();
+        application = std::make_unique<ScriptedDialogApplication>();
+    }
+    ~ScriptedDialogHost() {
+        application.reset();
+        frame_.reset();
+        RView::ClearFocus();
+        FreeViewGlobals();
+        UnregisterWindowClasses();
+        UnregisterControlClasses();
+        FreeIconCache();
+        FreePortGlobals();
+        FreeScreenGraphics();
+        ResetWinsys();
+    }
+    ScriptedDialogHost(const ScriptedDialogHost&) = delete;
+    ScriptedDialogHost& operator=(const ScriptedDialogHost&) = delete;
+
+    std::unique_ptr<ScriptedDialogApplication> application;
+
+private:
+    std::unique_ptr<ScriptedDialogFrame> frame_;
 };
 
 }  // namespace test_support
