@@ -1,9 +1,7 @@
 #include "components/ComponentHooks.h"
 
 #include "components/MissingComponentDialog.h"
-#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/strings/FixedStrings.h"
-#include "foundation/utilities/ValueRecords.h"
 #include "framework/application/RApplication.h"
 
 namespace {
@@ -20,16 +18,7 @@ void KeepWaiting(TModuleComponent* module) {
     gWaitingModules.push_back(module);
 }
 
-uint32_t AskThroughAlert(const char* familyName, const char* identifier) {
-    // The dialog's items in the order the alert numbers them.
-    constexpr uint32_t kItems[] = {FourCharCode("REPL"), FourCharCode("REPA"), FourCharCode("SKIP"),
-                                   FourCharCode("SKPA"), FourCharCode("ABRT")};
-    int16_t item = GetFoundationHooks().alerts.showAlertWithParams(
-        kMissingComponentView, familyName, identifier, "", true);
-    return item >= 1 && item <= 5 ? kItems[item - 1] : 0;
-}
-
-constexpr ComponentHooks kDefaults = {ShowInStartupDialog, KeepWaiting, AskThroughAlert};
+constexpr ComponentHooks kDefaults = {ShowInStartupDialog, KeepWaiting, RunMissingComponentDialog};
 
 ComponentHooks gHooks = kDefaults;
 

@@ -17,10 +17,8 @@ struct ComponentHooks {
     // Default: the record waits in GetWaitingModules until the shell takes it.
     void (*registerModule)(TModuleComponent* module);
     // Runs the missing-component dialog ('View' 2621) with its parameter texts (the family
-    // name, the identifier as four characters, two empty) and answers the identifier of
-    // the item that ended it. Default: the alert hook (FoundationHooks.h) shows the
-    // dialog's number with the texts, and the item number it answers stands for the
-    // dialog's items in their order ('REPL', 'REPA', 'SKIP', 'SKPA', 'ABRT').
+    // name, the identifier as four characters) and answers the identifier of the item that
+    // ended it. Default: RunMissingComponentDialog, modally.
     uint32_t (*runMissingComponentDialog)(const char* familyName, const char* identifier);
 };
 

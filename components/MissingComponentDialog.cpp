@@ -2,7 +2,11 @@
 
 #include "components/ComponentHooks.h"
 #include "components/ComponentRegistry.h"
+#include "foundation/strings/RHeapString.h"
 #include "foundation/utilities/ValueRecords.h"
+#include "framework/dialogitems/ParameterTexts.h"
+#include "framework/views/ViewServer.h"
+#include "framework/windows/RWindow.h"
 
 int16_t AskMissingComponent(const char* familyName, uint32_t component) {
     const char identifier[5] = {static_cast<char>(component >> 24),
@@ -20,4 +24,14 @@ int16_t AskMissingComponent(const char* familyName, uint32_t component) {
         default:
             return kMissingAsk;
     }
+}
+
+uint32_t RunMissingComponentDialog(const char* familyName, const char* identifier) {
+    const RHeapString empty;
+    SetAlertParameterTexts(RHeapString(familyName), RHeapString(identifier), empty, empty);
+    RWindow* dialog = GetViewServer().CreateViewsByID(kMissingComponentView, nullptr);
+    // A failure in the loop closes the dialog before it passes on.
+    const uint32_t item = dialog->RunModal();
+    dialog->CloseWindow();
+    return item;
 }

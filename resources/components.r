@@ -5,6 +5,7 @@
 include "types.r";
 include "component-types.r";
 include "alert-types.r";
+include "dialog-types.r";
 
 resource 'vers' (1) { 0x01000000, 0, "1.0", "Velmora 1.0" }
 
@@ -69,19 +70,53 @@ resource 'DITL' (1004) {
             "loaded."},
 }
 
-// The question about a component that a document needs and that is not installed. Its
-// items in order: use the family's default this time, for all, skip this one, skip all,
-// stop reading. Its texts join it with the controls that show them.
+// The question about a component that a document needs and that is not installed: "^0"
+// is the family, "^1" the component. Its buttons in order: use the family's default this
+// time (the default item), for all, skip this one, skip all, stop reading (the cancel
+// item); each ends the dialog.
+resource 'STR#' (2621, "Missing component") {
+    /* 1 */ "A document needs the ^0 component \"^1\", which is not installed.",
+    /* 2 */ "Use the default",
+    /* 3 */ "Default for all",
+    /* 4 */ "Skip",
+    /* 5 */ "Skip all",
+    /* 6 */ "Stop",
+}
+
 resource 'View' (2621) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {150, 420}, kind = 1, target = 'REPL',
         flagsA = 0x10, flagsB = 0x30, titleList = -1,
+        behaviors = {
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'REPL', cancelItem = 'ABRT'
+            } },
+        },
         subviews = {
-            ByName { "RView", RView { identifier = 'REPL', location = {110, 10}, size = {24, 74} } },
-            ByName { "RView", RView { identifier = 'REPA', location = {110, 92}, size = {24, 74} } },
-            ByName { "RView", RView { identifier = 'SKIP', location = {110, 174}, size = {24, 74} } },
-            ByName { "RView", RView { identifier = 'SKPA', location = {110, 256}, size = {24, 74} } },
-            ByName { "RView", RView { identifier = 'ABRT', location = {110, 338}, size = {24, 74} } },
+            ByCode { 'stat', RStaticText {
+                identifier = 'text', location = {16, 16}, size = {80, 388},
+                textList = 2621, textIndex = 1
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'REPL', location = {110, 10}, size = {24, 74},
+                hitEvent = 34, titleList = 2621, titleIndex = 2
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'REPA', location = {110, 92}, size = {24, 74},
+                hitEvent = 34, titleList = 2621, titleIndex = 3
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'SKIP', location = {110, 174}, size = {24, 74},
+                hitEvent = 34, titleList = 2621, titleIndex = 4
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'SKPA', location = {110, 256}, size = {24, 74},
+                hitEvent = 34, titleList = 2621, titleIndex = 5
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'ABRT', location = {110, 338}, size = {24, 74},
+                hitEvent = 34, titleList = 2621, titleIndex = 6
+            } },
         }
     } },
 }

@@ -2,6 +2,7 @@
 
 include "types.r";
 include "alert-types.r";
+include "dialog-types.r";
 
 // The plug-in menu: the image application appends a separator, Acquire, Export, another
 // separator and the filter categories after its own items. 45 is its number in the second
@@ -117,12 +118,17 @@ resource 'DITL' (6304) {
      text = "Some images or movies are still being worked on. Stop the work and quit?"},
 }
 
-// The image preferences dialog. 'POPM' shows the scratch drive and 'SVWP', 'PRFX' and
-// 'SFFX' their texts as static texts until the pop-up and edit field classes come.
+// The image preferences dialog: the scratch drive in the pop-up 'POPM', the batch interval
+// and the title prefix and suffix in edit fields. OK and Cancel end it.
 resource 'View' (6002) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {330, 420}, kind = 1, flagsA = 0x10, flagsB = 0x30,
         titleList = -1,
+        behaviors = {
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
+            } },
+        },
         subviews = {
             ByCode { 'dlog', RDlogView {
                 identifier = 'DLOG', location = {0, 0}, size = {330, 420},
@@ -132,9 +138,9 @@ resource 'View' (6002) {
                         identifier = 'SCTL', location = {12, 10}, size = {18, 110},
                         wordWrap = 0, textList = 6003, textIndex = 12
                     } },
-                    ByCode { 'stat', RStaticText {
+                    ByCode { 'popp', RPopupView {
                         identifier = 'POPM', location = {10, 125}, size = {20, 180},
-                        wordWrap = 0, textList = -1
+                        hitEvent = 11
                     } },
                     ByCode { 'stat', RStaticText {
                         identifier = 'PLTL', location = {40, 10}, size = {18, 110},
@@ -178,9 +184,9 @@ resource 'View' (6002) {
                                 identifier = 'SVWC', location = {24, 10}, size = {20, 200},
                                 hitEvent = 4, state = 1, titleList = 6003, titleIndex = 9
                             } },
-                            ByCode { 'stat', RStaticText {
+                            ByCode { 'edit', REditText {
                                 identifier = 'SVWP', location = {24, 215}, size = {20, 50},
-                                wordWrap = 0, textList = -1
+                                wordWrap = 0, textList = -1, maximumLength = 5
                             } },
                             ByCode { 'stat', RStaticText {
                                 identifier = 'HOUR', location = {24, 270}, size = {20, 100},
@@ -194,7 +200,7 @@ resource 'View' (6002) {
                                         identifier = 'PFTL', location = {22, 10}, size = {18, 60},
                                         wordWrap = 0, textList = 6003, textIndex = 14
                                     } },
-                                    ByCode { 'stat', RStaticText {
+                                    ByCode { 'edit', REditText {
                                         identifier = 'PRFX', location = {22, 75}, size = {18, 290},
                                         wordWrap = 0, textList = -1
                                     } },
@@ -202,7 +208,7 @@ resource 'View' (6002) {
                                         identifier = 'SFTL', location = {44, 10}, size = {18, 60},
                                         wordWrap = 0, textList = 6003, textIndex = 15
                                     } },
-                                    ByCode { 'stat', RStaticText {
+                                    ByCode { 'edit', REditText {
                                         identifier = 'SFFX', location = {44, 75}, size = {18, 290},
                                         wordWrap = 0, textList = -1
                                     } },
@@ -212,11 +218,11 @@ resource 'View' (6002) {
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'ok  ', location = {292, 320}, size = {26, 90},
-                        hitEvent = 3, titleList = 6003, titleIndex = 1
+                        hitEvent = 34, titleList = 6003, titleIndex = 1
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'cncl', location = {292, 220}, size = {26, 90},
-                        hitEvent = 3, titleList = 6003, titleIndex = 2
+                        hitEvent = 34, titleList = 6003, titleIndex = 2
                     } },
                 }
             } },

@@ -12,6 +12,7 @@
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/controls/RControl.h"
 #include "framework/dialogitems/RCheckBox.h"
+#include "framework/dialogitems/RPopupView.h"
 #include "framework/dialogitems/RRadio.h"
 #include "framework/dialogitems/RStaticText.h"
 #include "framework/views/ViewServer.h"
@@ -99,19 +100,33 @@ std::vector<RString255> FixedDriveNames() {
     return names;
 }
 
-// 'POPM' shows the drive of the scratch path; a path on no fixed drive moves to the first.
+// 'POPM' offers the fixed drives and shows the one of the scratch path; a path on no fixed
+// drive moves to the first.
 void FillDrive(RView& root, RString& scratchPath) {
+    RPopupView& popup = RequireView<RPopupView>(root, "POPM");
+    popup.RemoveAllItems(false);
     const std::vector<RString255> drives = FixedDriveNames();
+    for (const RString255& drive : drives) popup.AppendItem(drive, false);
+    popup.RebuildNativeMenu();
     if (drives.empty()) return;
     RString255 root1;
     GetVolumeRootPath(scratchPath.GetBuffer(), root1);
-    for (const RString255& drive : drives) {
+    for (size_t i = 0; i < drives.size(); ++i) {
         RString255 root2;
-        GetVolumeRootPath(drive.GetBuffer(), root2);
-        if (EqualsIgnoringCase(root1, root2)) return SetTextOf(root, "POPM", drive);
+        GetVolumeRootPath(drives[i].GetBuffer(), root2);
+        if (EqualsIgnoringCase(root1, root2))
+            return popup.SetShortValue(static_cast<int16_t>(i + 1), false);
     }
-    SetTextOf(root, "POPM", drives.front());
+    popup.SetShortValue(1, false);
     GetTempFolderPath(drives.front().GetBuffer(), scratchPath);
+}
+
+// The drive chosen in 'POPM'; false when it offers none.
+bool ChosenDrive(RView& root, RString& drive) {
+    RPopupView& popup = RequireView<RPopupView>(root, "POPM");
+    if (popup.GetCurrentItem() < 1 || popup.GetCurrentItem() > popup.GetItemCount()) return false;
+    popup.GetItemText(popup.GetCurrentItem(), &drive);
+    return drive.GetByteLength() != 0;
 }
 
 bool TitlesEmpty(RView& root) {
@@ -247,8 +262,11 @@ void TImageApplication::EditPreferences() {
         item = RunDialog(*tree.window);
     if (item != kOkItem) return;
 
-    GetTempFolderPath(TextOf(root, "POPM").GetBuffer(), preferences_.scratchPath);
-    SetScratchFolder(preferences_.scratchPath);
+    RString255 drive;
+    if (ChosenDrive(root, drive)) {
+        GetTempFolderPath(drive.GetBuffer(), preferences_.scratchPath);
+        SetScratchFolder(preferences_.scratchPath);
+    }
     GetChosenPlugInFolder(preferences_.plugInPath);
     if (naming) {
         preferences_.prefix.AssignNulTerminated("");

@@ -5,6 +5,7 @@
 #include "foundation/containers/PointerList.h"
 #include "foundation/events/REvent.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "images/plugins/PlugInDialog.h"
 #include "images/plugins/PlugInRecord.h"
 
 REGISTER_CLASS(TPlugListView)
@@ -39,4 +40,5 @@ void TPlugListView::SetPlugInList(const PointerList* records) {
 
 void RegisterPlugInViewClasses() {
     RegisterClassId("TPlugListView", TPlugListView::kClassSignature);
+    RegisterClassId("TPlugDialog", TPlugDialog::kClassSignature);
 }

@@ -27,6 +27,6 @@ private:
 // it.
 void RegisterPlugInViewClasses();
 
-// The view template of the chooser: a TPlugListView 'PLUG' and an OK button 'ok  '.
+// The view template of the chooser: a TPlugDialog holding a TPlugListView 'PLUG'.
 inline constexpr int16_t kPlugInChooserViewID = 6001;
 inline constexpr uint32_t kPlugInListView = 0x504C5547;  // 'PLUG'

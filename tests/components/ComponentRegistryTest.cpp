@@ -1,7 +1,8 @@
+#include "components/ComponentHooks.h"
 #include "components/ComponentRegistry.h"
 #include "components/ModuleComponent.h"
-#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/utilities/ValueRecords.h"
 #include "tests/components/ExtensionTestSupport.h"
 
 namespace {
@@ -26,14 +27,15 @@ protected:
         registry_ = std::make_unique<TComponentRegistry>();
         asked_ = 0;
         questions_.clear();
-        // The missing-component dialog answers through the alert hook, by item number.
-        GetFoundationHooks().alerts.showAlertWithParams =
-            [](int16_t alert, std::string_view family, std::string_view identifier,
-               std::string_view third, bool) -> int16_t {
+        // The missing-component dialog answers the item that the test names by number.
+        GetComponentHooks().runMissingComponentDialog = [](const char* family,
+                                                           const char* identifier) -> uint32_t {
+            constexpr uint32_t kItems[] = {FourCharCode("REPL"), FourCharCode("REPA"),
+                                           FourCharCode("SKIP"), FourCharCode("SKPA"),
+                                           FourCharCode("ABRT")};
             ++asked_;
-            questions_.push_back(std::to_string(alert) + " " + std::string(family) + " " +
-                                 std::string(identifier) + std::string(third));
-            return item_;
+            questions_.push_back(std::string(family) + " " + identifier);
+            return item_ >= 1 && item_ <= 5 ? kItems[item_ - 1] : 0;
         };
     }
     void TearDown() override {
@@ -166,7 +168,7 @@ TEST_F(RegistryTest, MissingComponentsFollowThePolicy) {
         EXPECT_EQ(asked_, test.asksAgain ? 2 : 1) << test.item;
         EXPECT_EQ(registry_->GetMissingPolicy(), test.policy) << test.item;
     }
-    EXPECT_EQ(questions_.back(), "2621 Cameras miss") << "the family and the identifier";
+    EXPECT_EQ(questions_.back(), "Cameras miss") << "the family and the identifier";
     registry_->SetMissingPolicyDefault();
     item_ = kDefaultForAll;
     EXPECT_FALSE(create(kOther)) << "a family without default";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileRequests.h"
 #include "foundation/memory/Memory.h"
@@ -16,19 +17,23 @@
 #include "framework/controls/RControl.h"
 #include "framework/dialogitems/RButton.h"
 #include "framework/dialogitems/RCheckBox.h"
+#include "framework/dialogitems/RPopupView.h"
 #include "framework/dialogitems/RStaticText.h"
 #include "framework/windows/RWindow.h"
+#include "framework/windows/WindowList.h"
 #include "images/app/ImagePreferences.h"
 #include "images/app/ImagePreferencesDialog.h"
 #include "images/plugins/PlugInRecord.h"
 #include "platform/files/Win32Volumes.h"
 #include "tests/images/app/ImageApplicationTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/framework/ScriptedDialog.h"
 #include "winsys/control/FileMappings.h"
 
 namespace {
 
 using image_app_test::ImageApplicationTest;
+using test_support::ScriptedDialogApplication;
 
 std::string Written(TImageApplication& application) {
     RMemoryStream stream;
@@ -254,13 +259,29 @@ protected:
     static View* Find(RView& root, const char (&id)[5]) {
         return dynamic_cast<View*>(root.FindSubview(FourCharCode(id)));
     }
+    // A field's text; for the drive pop-up the chosen item's.
     static std::string TextOf(RView& root, const char (&id)[5]) {
         RString255 text;
-        Find<RStaticText>(root, id)->GetText(&text);
+        if (auto* popup = Find<RPopupView>(root, id))
+            popup->GetItemText(popup->GetCurrentItem(), &text);
+        else
+            Find<RStaticText>(root, id)->GetText(&text);
         return text.GetBuffer();
     }
+    // Sets a field's text; in the drive pop-up chooses the item of that text.
     static void SetTextOf(RView& root, const char (&id)[5], const char* text) {
+        if (auto* popup = Find<RPopupView>(root, id)) {
+            for (int16_t item = 1; item <= popup->GetItemCount(); ++item)
+                if (TextOfItem(*popup, item) == text) return popup->SetShortValue(item, false);
+            ADD_FAILURE() << "no item " << text;
+            return;
+        }
         Find<RStaticText>(root, id)->SetText(RString255(text), false);
+    }
+    static std::string TextOfItem(const RPopupView& popup, int16_t item) {
+        RString255 text;
+        popup.GetItemText(item, &text);
+        return text.GetBuffer();
     }
     static void Press(RView& root, const char (&id)[5], int32_t event) {
         RView* view = root.FindSubview(FourCharCode(id));
@@ -365,6 +386,51 @@ TEST_F(PreferencesDialog, CancelChangesNothingAndAQuotedFolderIsNotTaken) {
     EXPECT_EQ(std::string(application.GetPreferences().plugInPath.GetBuffer()), plugIns);
     RString255 chosen;
     EXPECT_FALSE(GetChosenPlugInFolder(chosen));
+}
+
+// The dialog as the program runs it: modally, on typed and clicked input.
+TEST_F(PreferencesDialog, RunsModallyOnScriptedInput) {
+    TImageApplication& application = StartApplication();
+    application.GetPreferences().prefix.AssignNulTerminated("");
+    application.GetPreferences().suffix.AssignNulTerminated("");
+    application.GetPreferences().saveBatchQueue = 1;
+    SetPreferencesDialogRunner(nullptr);
+    {
+        test_support::ScriptedDialogFrame frame;
+        ScriptedDialogApplication events;
+        static RWindow* dialog = nullptr;
+        static ScriptedDialogApplication* source = nullptr;
+        dialog = nullptr;
+        source = &events;
+        ScriptInput([] {
+            PointerList& windows = GetWindowList();
+            for (int32_t i = 1; i <= windows.Count(); ++i)
+                if (auto* window = static_cast<RWindow*>(windows.At(i));
+                    window->GetTemplateID() == 6002)
+                    dialog = window;
+            ASSERT_NE(dialog, nullptr);
+            source->watched = dialog;
+            ScriptedDialogApplication::Press(dialog, dialog->FindSubview(FourCharCode("SVWC")));
+        });
+        ScriptInput(ScriptedDialogApplication::Release);
+        ScriptInput([] {
+            EXPECT_TRUE(dialog->FindSubview(FourCharCode("SVWP"))->IsDimmed())
+                << "the interval dims with the batch box off";
+            ScriptedDialogApplication::Press(dialog, dialog->FindSubview(FourCharCode("PRFX")));
+        });
+        ScriptInput(ScriptedDialogApplication::Release);
+        ScriptInput([] { ScriptedDialogApplication::Type('7'); });
+        ScriptInput([] {
+            ScriptedDialogApplication::Press(dialog, dialog->FindSubview(FourCharCode("ok  ")));
+        });
+        ScriptInput(ScriptedDialogApplication::Release);
+        application.EditPreferences();
+        EXPECT_EQ(PendingScriptSteps(), 0u);
+    }
+    SetApplication(&application);
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_EQ(application.GetPreferences().saveBatchQueue, 0);
+    EXPECT_STREQ(application.GetPreferences().prefix.GetBuffer(), "7");
 }
 
 }  // namespace

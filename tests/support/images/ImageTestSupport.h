@@ -7,6 +7,7 @@
 
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
+#include "framework/views/ViewGlobals.h"
 #include "images/ImagePools.h"
 #include "images/ImageTile.h"
 #include "images/ScratchFile.h"
@@ -40,6 +41,8 @@ protected:
         SetCurrentResourceFile(dataFile_);
     }
     void TearDown() override {
+        // Views measured outside windows made the views' shared port in this test's memory.
+        FreeViewGlobals();
         CloseResourceFile(dataFile_);
         UseDefaultPageFileBudget();
         KernelFilesTest::TearDown();
