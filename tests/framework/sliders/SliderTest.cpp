@@ -337,6 +337,8 @@ public:
         delete GetShell();
     }
     void SetupMenus() override {}
+    // The program's menu bar would outlive the test and enable others' commands.
+    void RebuildMenuBar() override {}
 
 private:
     RPollEventsCommand poll_;
