@@ -122,11 +122,11 @@ resource 'View' (1703) {
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'ok  ', location = {84, 176}, size = {24, 72},
-                        hitEvent = 3, titleList = 1713, titleIndex = 4,
+                        hitEvent = 34, titleList = 1713, titleIndex = 4,
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'cncl', location = {84, 96}, size = {24, 72},
-                        hitEvent = 3, titleList = 1713, titleIndex = 5,
+                        hitEvent = 34, titleList = 1713, titleIndex = 5,
                     } },
                 },
             } },

@@ -26,7 +26,12 @@ void RIconControl::InitIconControl(RIconControl* control, RView* superview,
 
 void RIconControl::AddIcon(int16_t iconID) {
     if (iconID == 0) return;
-    iconKey_ = GetIconCache()->AddIcon(iconID, onButtonFace_ ? kFaceVariants : kPlainVariants);
+    iconID_ = iconID;
+    iconKey_ = AddIconVariants(iconID);
+}
+
+int32_t RIconControl::AddIconVariants(int16_t iconID) {
+    return GetIconCache()->AddIcon(iconID, onButtonFace_ ? kFaceVariants : kPlainVariants);
 }
 
 void RIconControl::ReadFields(RObjectStream& stream) {

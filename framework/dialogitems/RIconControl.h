@@ -27,11 +27,17 @@ public:
 protected:
     explicit RIconControl(bool readsFaceFlag);
 
+    int16_t GetIconID() const { return iconID_; }
+    // The cache key of another icon in this control's variants, and the key drawn.
+    int32_t AddIconVariants(int16_t iconID);
+    void SetIconKey(int32_t key) { iconKey_ = key; }
+
 private:
     void AddIcon(int16_t iconID);
     void DrawVariant(bool darkened);
 
     int32_t iconKey_ = 0;
+    int16_t iconID_ = 0;
     bool onButtonFace_ = true;
     bool readsFaceFlag_;
 };

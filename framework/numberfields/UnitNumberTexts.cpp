@@ -7,11 +7,13 @@
 #include "foundation/failure/FailureCodes.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
+#include "framework/dialogitems/RPopupView.h"
 #include "framework/widgets/MeasuringUnits.h"
 
 namespace {
 
 constexpr int16_t kPopupGap = 5;
+constexpr int32_t kFollowsRightAndBottom = 4;
 
 std::vector<RUnitNumberTextBase*>* gUnitFields = nullptr;
 int16_t gCurrentUnit = 1;
@@ -61,8 +63,28 @@ void RUnitNumberTextBase::GetControlRect(LongRect* rect) {
 
 void RUnitNumberTextBase::ReadFields(RObjectStream& stream) {
     TFixedNumberText::ReadFields(stream);
+    AddUnitPopup();
     unit_ = GetDefaultUnit();
     SetScale(FactorAsFixed(GetUnitFactor(unit_)));
+}
+
+void RUnitNumberTextBase::AddUnitPopup() {
+    LongRect extent;
+    GetExtent(&extent);
+    auto* popup = new RPopupView;
+    RPopupView::InitPopup(popup, this, {0, extent.right + kPopupGap},
+                          {GetSize().v, GetPopupWidth()}, kFollowsRightAndBottom,
+                          kFollowsRightAndBottom, GetUnitMenuID(), GetDefaultUnit(), -1, -1,
+                          GetTextStyle());
+    popup->SetHitEvent(kUnitChangedEvent);
+    popup->SetDimmed(IsDimmed(), false, false);
+    popup_ = popup;
+}
+
+void* RUnitNumberTextBase::DoEvent(int32_t number, RObject* source, void* data) {
+    if (number == kUnitChangedEvent && popup_ != nullptr && source == popup_)
+        SetUnit(static_cast<int16_t>(popup_->GetValue()));
+    return TFixedNumberText::DoEvent(number, source, data);
 }
 
 double RUnitNumberTextBase::GetUnitFactor(int16_t item) {
@@ -84,6 +106,7 @@ double RUnitNumberTextBase::GetUnitFactor(int16_t item) {
 void RUnitNumberTextBase::SetUnit(int16_t item) {
     const double factor = GetUnitFactor(item);
     unit_ = item;
+    if (popup_ != nullptr && popup_->GetValue() != item) popup_->SetValue(item, true);
     SetScale(FactorAsFixed(factor));
 }
 

@@ -3,6 +3,8 @@
 
 #include "framework/numberfields/TFixedNumberText.h"
 
+class RPopupView;
+
 // A fixed-point field in a measuring unit: it shows its value divided by the unit's
 // size, steps by one displayed unit, and leaves room at its right for the unit pop-up.
 // Every instance is in a process-wide list, so that a change of the program's unit
@@ -15,6 +17,7 @@ public:
     void GetExtent(LongRect* extent) override;
     void GetControlRect(LongRect* rect) override;
     void ReadFields(RObjectStream& stream) override;
+    void* DoEvent(int32_t number, RObject* source, void* data) override;
     void Step(bool up) override;
     int32_t GetStep(bool up) override;
 
@@ -27,12 +30,20 @@ public:
     // The program's unit changed: the field takes it.
     virtual void UnitsChanged();
 
-    // The unit item shown; the value stays, its text follows the unit.
+    // The unit item shown; the value stays, its text follows the unit, and so does the
+    // pop-up.
     void SetUnit(int16_t item);
     int16_t GetUnit() const { return unit_; }
+    RPopupView* GetUnitPopup() const { return popup_; }
+
+    // Sent by the unit pop-up when the user picks another unit.
+    static constexpr int32_t kUnitChangedEvent = 1602;
 
 private:
+    void AddUnitPopup();
+
     int16_t unit_ = 1;
+    RPopupView* popup_ = nullptr;
 };
 
 // Runs UnitsChanged on every unit field there is.

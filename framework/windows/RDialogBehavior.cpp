@@ -6,6 +6,7 @@
 #include "foundation/objects/RObjectStream.h"
 #include "framework/application/RApplication.h"
 #include "framework/windows/RWindow.h"
+#include "winsys/api/WinBase.h"
 
 REGISTER_CLASS(RDialogBehavior)
 REGISTER_CLASS_AS(RDialogBehavior, TDialogBehavior)
@@ -63,13 +64,34 @@ void RDialogBehavior::Reset() {
 
 bool RDialogBehavior::RunModalLoop() {
     Reset();
+    // Restored however the loop ends, a failure leaving it included.
+    struct LoopingFlag {
+        bool& flag;
+        const bool saved;
+        ~LoopingFlag() { flag = saved; }
+    } restore{looping_, looping_};
+    looping_ = true;
     while (!dismissed_) ModalStep();
     return dismissed_;
 }
 
 void RDialogBehavior::ModalStep() {
     if (dismissed_) RaiseFailure(0, kDismissedMessage);
-    if (RApplication* application = GetApplication()) application->ProcessOneEvent();
+    RApplication* application = GetApplication();
+    // In the modal loop, with nothing queued or once the event source says no input can
+    // come, the loop would wait for ever: the dialog ends as cancelled instead. A modeless
+    // dialog's owner steps it on its own account.
+    if (looping_ && (application == nullptr || application->CountQueuedItems() == 0))
+        return EndUnanswered();
+    if (application == nullptr) return;
+    SetLastError(0);
+    application->ProcessOneEvent();
+    if (looping_ && !dismissed_ && GetLastError() == ERROR_TIMEOUT) EndUnanswered();
+}
+
+void RDialogBehavior::EndUnanswered() {
+    dismissingItem_ = kBlankItem;
+    dismissed_ = true;
 }
 
 void* RDialogBehavior::HandleEvent(int32_t number, RObject* source, void* data) {

@@ -62,10 +62,13 @@ private:
     // Presses the item as a click would: its hit event from the window.
     void PressItem(RView* item);
     bool PressCancelItem();
+    // Dismissed with no item, even without a window: nothing can answer the dialog.
+    void EndUnanswered();
 
     bool modal_ = false;
     uint32_t defaultItem_ = kBlankItem;
     uint32_t cancelItem_ = kBlankItem;
     uint32_t dismissingItem_ = kBlankItem;
     bool dismissed_ = true;
+    bool looping_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "foundation/events/REvent.h"
 #include "foundation/strings/RHeapString.h"
+#include "framework/dialogitems/RPopupView.h"
 #include "framework/fields/REditText.h"
 #include "framework/numberfields/TFixedNumberText.h"
 #include "framework/numberfields/UnitNumberTexts.h"
@@ -130,6 +131,30 @@ TEST_F(NumberFieldsTest, UnitFieldsFollowTheirUnitAndTheProgramsUnit) {
     LongRect extent;
     unit->GetExtent(&extent);
     EXPECT_EQ(extent.right - extent.left, 160 - 65);
+}
+
+TEST_F(NumberFieldsTest, UnitPopupSwitchesTheUnitAndFollowsTheProgramsUnit) {
+    RPopupView* popup = unit->GetUnitPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetSuperview(), unit);
+    EXPECT_EQ(popup->GetLocation().h, 160 - 65 + 5);
+    EXPECT_EQ(popup->GetSize().h, 60);
+    EXPECT_EQ(popup->GetHitEventNumber(), RUnitNumberTextBase::kUnitChangedEvent);
+    EXPECT_EQ(popup->GetValue(), 1);
+    // The user picks inches: the field shows its value in them and tells its superview.
+    root->events.clear();
+    popup->SetValue(2, false);
+    popup->DoEvent(popup->GetHitEventNumber(), popup, nullptr);
+    EXPECT_EQ(unit->GetUnit(), 2);
+    EXPECT_EQ(TextOf(unit), "1.00");
+    EXPECT_EQ(unit->GetValue(), 72 * kOne);
+    EXPECT_EQ(other->GetUnit(), 1);
+    EXPECT_EQ(root->events, (std::vector<int32_t>{RUnitNumberTextBase::kUnitChangedEvent}));
+    // A change of the program's unit moves every pop-up with its field.
+    SetCurrentUnit(5);
+    UpdateAllUnitNumberTexts();
+    EXPECT_EQ(popup->GetValue(), 5);
+    EXPECT_EQ(other->GetUnitPopup()->GetValue(), 5);
 }
 
 TEST_F(NumberFieldsTest, ThreeDUnitFieldsReadFloatsAndStepByQuarters) {

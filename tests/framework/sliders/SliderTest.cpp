@@ -1,13 +1,19 @@
 #include <string>
 #include <vector>
 
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
 #include "foundation/strings/RHeapString.h"
+#include "framework/application/RApplication.h"
+#include "framework/application/StandardCommands.h"
 #include "framework/sliders/SliderGeometry.h"
 #include "framework/sliders/SliderScales.h"
 #include "framework/sliders/SliderValueDialog.h"
 #include "framework/sliders/TSlider.h"
+#include "platform/shell/RWinPlatformShell.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
 namespace {
@@ -316,6 +322,100 @@ TEST_F(TSliderTest, PercentValueTextScalesTheTypedValue) {
     Drag(plain, {ThumbCentre(plain)}, 2);
     EXPECT_EQ(gDialog.given, 50 * 0x10000);
     EXPECT_EQ(plain->GetValue(), 0x4000);
+}
+
+// The platform's message queue is the event source: scripted keys reach the dialog as a
+// user's would, and the dialog ends as cancelled once the script has nothing left.
+class PlatformApplication final : public RApplication {
+public:
+    PlatformApplication() : RApplication(new RWinPlatformShell(nullptr)), poll_(this) {
+        QueueCommand(&poll_);
+    }
+    ~PlatformApplication() override {
+        RemoveQueuedItemsFor(nullptr);
+        RemoveQueuedItemsFor(this);
+        delete GetShell();
+    }
+    void SetupMenus() override {}
+    // The program's menu bar would outlive the test and enable others' commands.
+    void RebuildMenuBar() override {}
+
+private:
+    RPollEventsCommand poll_;
+};
+
+// The dialog comes from the program's data file, as the program shows it.
+class SliderValueDialogTest : public SliderTest {
+protected:
+    void SetUp() override {
+        SliderTest::SetUp();
+        program_ = OpenResourceFile(VELMORA_DATA_FILE);
+        ASSERT_NE(program_, nullptr);
+        SetCurrentResourceFile(program_);
+        dialogApplication_ = new PlatformApplication;
+    }
+    void TearDown() override {
+        delete dialogApplication_;
+        SetApplication(&application);
+        SetCurrentResourceFile(sliderResources);
+        CloseResourceFile(program_);
+        SliderTest::TearDown();
+    }
+    static void Type(int key) {
+        InjectKey(key, true);
+        InjectKey(key, false);
+    }
+    // Clears the field whether its text is selected or the caret is at its end.
+    static void ScriptClearing() {
+        ScriptInput([] {
+            Type(VK_END);
+            for (int i = 0; i < 8; ++i) Type(VK_BACK);
+        });
+    }
+    static bool Run(FixedNumber* value) {
+        return RunSliderValueDialog(value, RHeapString("0"), RHeapString("10"));
+    }
+
+    RResourceFile* program_ = nullptr;
+    PlatformApplication* dialogApplication_ = nullptr;
+};
+
+// The tests' own application queues nothing: the loop must end instead of spinning.
+TEST_F(TSliderTest, ValueDialogNoInputCanReachEndsCancelled) {
+    FixedNumber value{5 * 0x10000};
+    EXPECT_FALSE(RunSliderValueDialog(&value, RHeapString("0"), RHeapString("10")));
+    EXPECT_EQ(value.raw, 5 * 0x10000);
+}
+
+TEST_F(SliderValueDialogTest, TypedValueAndReturnAreTaken) {
+    ScriptClearing();
+    ScriptInput([] {
+        Type('7');
+        Type(VK_RETURN);
+    });
+    FixedNumber value{2 * 0x10000};
+    EXPECT_TRUE(Run(&value));
+    EXPECT_EQ(value.raw, 7 * 0x10000);
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+}
+
+TEST_F(SliderValueDialogTest, EscapeAndExhaustedInputCancelWithoutChange) {
+    for (const bool escape : {true, false}) {
+        const char* name = escape ? "escape" : "no more input";
+        ScriptClearing();
+        ScriptInput([escape] {
+            Type('9');
+            if (escape) Type(VK_ESCAPE);
+        });
+        // Escape must end the dialog by itself, before the input runs dry.
+        if (escape) ScriptInput([] {});
+        FixedNumber value{2 * 0x10000};
+        EXPECT_FALSE(Run(&value)) << name;
+        EXPECT_EQ(value.raw, 2 * 0x10000) << name;
+        EXPECT_EQ(PendingScriptSteps(), escape ? 1u : 0u) << name;
+        MSG message;
+        while (PendingScriptSteps() != 0) PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    }
 }
 
 }  // namespace

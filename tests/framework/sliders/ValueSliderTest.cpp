@@ -7,6 +7,7 @@
 #include "framework/valuesliders/KVMinMaxSliders.h"
 #include "framework/valuesliders/KVPercentSliders.h"
 #include "framework/valuesliders/LimiterModes.h"
+#include "framework/valuesliders/LimiterPopup.h"
 #include "framework/widgets/MeasuringUnits.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -193,6 +194,20 @@ TEST_F(ValueSliderTest, KeysMoveAmongEnabledKnobs) {
     EXPECT_EQ(line->GetCurrentKnob(), 1);
     Key(line, kUp);
     EXPECT_EQ(line->GetCurrentKnob(), 1);
+}
+
+TEST_F(ValueSliderTest, LimiterPopupAppliesItsItemAtEachValueAndSelection) {
+    auto* popup = new LimiterPopup;
+    root->AddSubview(popup);
+    popup->SetValues(1, 1, 3, false);
+    EXPECT_EQ(line->GetLimiterMode(), kLimiterOff);
+    popup->SetValue(2, false);
+    EXPECT_EQ(line->GetLimiterMode(), kLimiterLimited);
+    EXPECT_EQ(dial->GetLimiterMode(), kLimiterLimited);
+    // A selection re-applies the item even where a slider was switched by hand.
+    line->SetLimiterMode(kLimiterFree);
+    popup->DoEvent(RPopupView::kHitEvent, popup, nullptr);
+    EXPECT_EQ(line->GetLimiterMode(), kLimiterLimited);
 }
 
 TEST_F(ValueSliderTest, LimiterItemsSwitchEverySliderBeside) {

@@ -5,6 +5,7 @@
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RMenuBar.h"
 #include "foundation/strings/RHeapString.h"
+#include "framework/widgets/TEasyExpertSwitch.h"
 #include "framework/widgets/TVEditText.h"
 #include "framework/widgets/TWindowMenu.h"
 #include "framework/widgets/ToggleFloatWindow.h"
@@ -169,6 +170,31 @@ TEST_F(WidgetsTest, AWindowMenuTracksInsideItsWindow) {
     press.clickCount = 2;
     menu->MouseDown({5, 8}, &press, nullptr);
     EXPECT_FALSE(menu->IsListed());
+}
+
+TEST_F(WidgetsTest, EasyExpertSwitchFoldsTheDialogAndRestoresItsExactSize) {
+    struct Case {
+        int32_t horizontalDeterminer;
+        LongPoint easy;
+    };
+    // The switch's bottom-right corner is at v 56, h 26 of the window.
+    Build(200, 300, 140);
+    RView* dialog = window->GetRootView();
+    const LongPoint full = dialog->GetSize();
+    for (const Case& c : {Case{RView::kKeepLength, {58, 300}}, Case{4, {140, 28}}}) {
+        auto* easyExpert = new TEasyExpertSwitch;
+        RIconControl::InitIconControl(easyExpert, dialog, {40, 10}, {16, 16},
+                                      c.horizontalDeterminer, RView::kKeepLength, 0);
+        const int32_t click = easyExpert->GetHitEventNumber();
+        easyExpert->DoEvent(click, easyExpert, nullptr);
+        EXPECT_FALSE(easyExpert->IsExpert());
+        EXPECT_EQ(dialog->GetSize().v, c.easy.v);
+        EXPECT_EQ(dialog->GetSize().h, c.easy.h);
+        easyExpert->DoEvent(click, easyExpert, nullptr);
+        EXPECT_TRUE(easyExpert->IsExpert());
+        EXPECT_EQ(dialog->GetSize().v, full.v);
+        EXPECT_EQ(dialog->GetSize().h, full.h);
+    }
 }
 
 }  // namespace
