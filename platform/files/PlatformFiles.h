@@ -8,7 +8,7 @@ class RFolderIterator;
 // The platform's file specifications and folder iterators; null when out of memory.
 RFileSpec* NewPlatformFileSpec();
 RFolderIterator* NewPlatformFolderIterator(const char* folderPath, uint32_t typeCode);
-// The POSIX path of the specification's Win32 path; false when it maps to none.
+// The POSIX path of the file spec's Win32 path; false when it maps to none.
 bool PlatformOpenablePath(const RFileSpec& file, std::string* path);
 
 void CopyFileSpecContents(RFileSpec& source, RFileSpec& destination);

@@ -5,14 +5,13 @@
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/strings/RHeapString.h"
 #include "framework/application/RApplication.h"
-#include "framework/application/StandardCommands.h"
 #include "framework/sliders/SliderGeometry.h"
 #include "framework/sliders/SliderScales.h"
 #include "framework/sliders/SliderValueDialog.h"
 #include "framework/sliders/TSlider.h"
-#include "platform/shell/RWinPlatformShell.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/framework/ScriptedDialog.h"
 #include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
@@ -326,23 +325,7 @@ TEST_F(TSliderTest, PercentValueTextScalesTheTypedValue) {
 
 // The platform's message queue is the event source: scripted keys reach the dialog as a
 // user's would, and the dialog ends as cancelled once the script has nothing left.
-class PlatformApplication final : public RApplication {
-public:
-    PlatformApplication() : RApplication(new RWinPlatformShell(nullptr)), poll_(this) {
-        QueueCommand(&poll_);
-    }
-    ~PlatformApplication() override {
-        RemoveQueuedItemsFor(nullptr);
-        RemoveQueuedItemsFor(this);
-        delete GetShell();
-    }
-    void SetupMenus() override {}
-    // The program's menu bar would outlive the test and enable others' commands.
-    void RebuildMenuBar() override {}
-
-private:
-    RPollEventsCommand poll_;
-};
+using PlatformApplication = test_support::ScriptedDialogApplication;
 
 // The dialog comes from the program's data file, as the program shows it.
 class SliderValueDialogTest : public SliderTest {
@@ -361,10 +344,7 @@ protected:
         CloseResourceFile(program_);
         SliderTest::TearDown();
     }
-    static void Type(int key) {
-        InjectKey(key, true);
-        InjectKey(key, false);
-    }
+    static void Type(int key) { PlatformApplication::Type(key); }
     // Clears the field whether its text is selected or the caret is at its end.
     static void ScriptClearing() {
         ScriptInput([] {

@@ -74,6 +74,8 @@ public:
         delete GetShell();
     }
     void SetupMenus() override {}
+    // The program's menu bar would outlive the test and enable others' commands.
+    void RebuildMenuBar() override {}
     void ProcessOneEvent() override {
         if (++turns_ > kTurnLimit && watched != nullptr && !watched->IsDismissed()) {
             ADD_FAILURE() << "the dialog did not end";
