@@ -185,7 +185,7 @@ TEST_F(WizardRunTest, FinishingHandsTheCallbackEveryVisitedStepWithItsFieldValue
         for (int k : {2, 3, 5})
             values.push_back(TextOf(
                 dynamic_cast<RStaticText*>(frame->GetSubviewAt(k)->FindSubview(0x56616C75))));
-        EXPECT_EQ(values, (std::vector<std::string>{"1.5", "100", "2"}));
+        EXPECT_EQ(values, (std::vector<std::string>{"1.50", "100", "2.00"}));
         RView* picture = frame->GetSubviewAt(4)->FindSubview(0x56616C50);
         EXPECT_EQ(picture->GetSize(), (LongPoint{2, 4}));
         EXPECT_EQ(picture->GetLocation().h, (460 - 4) / 2);
