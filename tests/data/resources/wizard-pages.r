@@ -5,7 +5,7 @@
 // the five fields, step 3 skipped, step 4 the last pictures (choice 1 opens list 120).
 // List 110: a page of two pictures, then a page with one text. List 120: one field.
 // List 130: a choice page without choices, the last step. List 140 opens itself.
-// List 160 starts with a skipped step.
+// List 160 starts with a skipped step and skips two more before its last page.
 
 include "../../../resources/wizard-types.r";
 include "../../../resources/dialog-types.r";
@@ -254,6 +254,8 @@ resource 'MWPG' (160, "Skipped start") {
     steps = {
         {page = 0, entries = {{5, 0, 0}}},
         {page = 230, entries = {{41, 0, 0}}},
+        {page = 0, entries = {{6, 0, 0}}},
+        {page = 0, entries = {{7, 0, 0}}},
         {page = 220, entries = {{33, 0, 0}}},
     },
 }

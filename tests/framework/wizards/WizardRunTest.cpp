@@ -447,15 +447,23 @@ TEST_F(WizardRunTest, ThePictureFieldDrawsItsPictureThroughItsIcon) {
     EXPECT_EQ(blue + red, 8);
 }
 
-TEST_F(WizardRunTest, BackIsOfferedOnlyOnceAShownPageLiesBehind) {
+TEST_F(WizardRunTest, BackIsOfferedOnlyOnceAShownPageLiesBehindAndPassesOverSkippedSteps) {
     Page(0, kOK);
-    Page(0, kPrevious);
-    Page(0, kCancel);
-    EXPECT_FALSE(Run(160));
-    ASSERT_EQ(Titles(), (std::vector<std::string>{"Amount", "Name", "Amount"}));
+    Page(0, kPrevious);  // over both skipped steps to the first page shown
+    Page(0, kOK);
+    Page(0, kOK);
+    EXPECT_TRUE(Run(160));
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Amount", "Name", "Amount", "Name"}));
     EXPECT_FALSE(seen_[0].previousShown) << "the skipped first step leaves nothing behind";
     EXPECT_TRUE(seen_[1].previousShown);
     EXPECT_FALSE(seen_[2].previousShown);
+    EXPECT_EQ(seen_[3].label, "Finish");
+    const std::vector<Visit> expected = {{5, 0, 1, {}, {}},
+                                         {41, 0, 1, {5 << 16}, {}},
+                                         {6, 0, 1, {}, {}},
+                                         {7, 0, 1, {}, {}},
+                                         {33, 0, 1, {}, {""}}};
+    EXPECT_EQ(gHistory, expected);
 }
 
 }  // namespace
