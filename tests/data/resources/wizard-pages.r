@@ -6,6 +6,7 @@
 // List 110: a page of two pictures, then a page with one text. List 120: one field.
 // List 130: a choice page without choices, the last step. List 140 opens itself.
 // List 160 starts with a skipped step and skips two more before its last page.
+// List 170 is the five fields alone.
 
 include "../../../resources/wizard-types.r";
 include "../../../resources/dialog-types.r";
@@ -258,4 +259,8 @@ resource 'MWPG' (160, "Skipped start") {
         {page = 0, entries = {{7, 0, 0}}},
         {page = 220, entries = {{33, 0, 0}}},
     },
+}
+
+resource 'MWPG' (170, "Fields alone") {
+    steps = {{page = 300, entries = {{11, 0, 0}}}},
 }

@@ -23,11 +23,19 @@ constexpr uint32_t kValueView = 0x56616C75;   // 'Valu'
 constexpr uint32_t kFieldFrame = 0x5346726D;  // 'SFrm'
 
 std::vector<int32_t> gValues;
+std::vector<std::string> gTexts;
 
+// The answers of the last page.
 void RecordValues(intptr_t, const WizardHistory& history, RResourceFile*) {
     gValues.clear();
+    gTexts.clear();
     const WizardPage* page = history.GetStep(history.GetDepth());
     for (int32_t n = 1; n <= page->CountValues(); ++n) gValues.push_back(page->GetChoiceValue(n));
+    for (int32_t n = 1; n <= page->CountTexts(); ++n) {
+        RString63 text;
+        page->GetChoiceText(n, &text);
+        gTexts.emplace_back(text.GetBuffer());
+    }
 }
 
 // The test wizard under the program's dialog behaviour, run by scripted keys and clicks.
@@ -45,6 +53,7 @@ protected:
         ASSERT_NE(program_, nullptr);
         SetCurrentResourceFile(program_);
         gValues.clear();
+        gTexts.clear();
     }
     void TearDown() override {
         EXPECT_EQ(GetWindowList().Count(), 0) << "a wizard window was left";
@@ -106,6 +115,21 @@ TEST_F(WizardInputTest, ATypedNumberReachesTheHistoryAndOneOutOfRangeKeepsThePag
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "42"}));
     EXPECT_NE(alert, nullptr);
     EXPECT_EQ(gValues, std::vector<int32_t>{7 << 16});
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+}
+
+TEST_F(WizardInputTest, TheFirstTextFieldTakesTheKeysAndItsTextReachesTheHistory) {
+    ScriptInput([] {
+        // Letters typed unshifted come in small.
+        Type(VK_END);
+        for (int n = 0; n < 8; ++n) Type(VK_BACK);
+        for (char c : std::string("LAMP")) Type(c);
+        Type(VK_RETURN);
+    });
+    EXPECT_TRUE(
+        RunWizardFromResource(0, 170, ResourcePath("wizard-input.rsrc").c_str(), RecordValues));
+    EXPECT_EQ(gTexts, std::vector<std::string>{"lamp"});
+    EXPECT_EQ(gValues, (std::vector<int32_t>{0x18000, 100 << 16, 0x20000}));
     EXPECT_EQ(PendingScriptSteps(), 0u);
 }
 
