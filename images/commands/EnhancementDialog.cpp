@@ -25,7 +25,6 @@ REGISTER_CLASS(TAADialog)
 namespace {
 
 constexpr int32_t kValueEntered = 1500;
-constexpr int32_t kWantsTarget = 26;
 constexpr int16_t kSizeTexts = 6503;
 constexpr int16_t kHelpTexts = 6006;
 constexpr int16_t kSmallerText = 6007;
@@ -298,9 +297,7 @@ void TAADialog::ResizeFromField(bool width) {
 
 void* TAADialog::DoEvent(int32_t number, RObject* source, void* data) {
     auto* view = dynamic_cast<RView*>(source);
-    // A field clicked into still becomes the target.
-    const uint32_t identifier =
-        view != nullptr && number != kWantsTarget ? view->GetViewIdentifier() : 0;
+    const uint32_t identifier = view != nullptr ? view->GetViewIdentifier() : 0;
     switch (identifier) {
         case kAddColors:
         case kResample: {
@@ -317,7 +314,7 @@ void* TAADialog::DoEvent(int32_t number, RObject* source, void* data) {
             return nullptr;
         }
         case kProcessedResolution: {
-            if (number != kValueEntered) return nullptr;
+            if (number != kValueEntered) break;
             const int32_t value = Require<TFixedNumberText>(kProcessedResolution).GetValue();
             // A resolution of nothing would make every size infinite.
             if (value > 0) processedResolution_ = value;
@@ -326,7 +323,8 @@ void* TAADialog::DoEvent(int32_t number, RObject* source, void* data) {
         }
         case kProcessedWidth:
         case kProcessedHeight:
-            if (number == kValueEntered) ResizeFromField(identifier == kProcessedWidth);
+            if (number != kValueEntered) break;
+            ResizeFromField(identifier == kProcessedWidth);
             return nullptr;
         case kUnitPopup: {
             const int16_t item = Require<RPopupView>(kUnitPopup).GetCurrentItem();
@@ -335,8 +333,10 @@ void* TAADialog::DoEvent(int32_t number, RObject* source, void* data) {
             return nullptr;
         }
         default:
-            return RWindow::DoEvent(number, source, data);
+            break;
     }
+    // What the fields report besides a new value (editing, targeting) is the window's.
+    return RWindow::DoEvent(number, source, data);
 }
 
 int32_t TAADialog::GetResolutionFieldValue() {
