@@ -108,6 +108,7 @@ void TFilterCommand::DoIt() {
     PlugInHandle parameters = nullptr;
     if (GetCommandNumber() == TCommonDocument::kCommandRepeatFilter) {
         filter = application->GetLastFilter();
+        if (filter == nullptr) return;
         parameters = application->GetLastFilterParameters();
         // The operation owns what it is given; the application keeps its own.
         ConvertPlugInHandle(parameters);

@@ -9,6 +9,7 @@
 #include "foundation/events/EventNumbers.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/menus/MenuSet.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "foundation/utilities/ValueRecords.h"
@@ -297,6 +298,21 @@ TEST_F(ImageCommandTest, AFailedExportKeepsTheDocument) {
     EXPECT_EQ(document.GetImage(), &image);
     EXPECT_NE(application_->GetDocuments().IndexOf(&document), 0);
     EXPECT_EQ(document.GetActivity(), TCommonDocument::kIdle);
+}
+
+// The flat Export item posts the export command, which asks for the plug-in.
+TEST_F(ImageCommandTest, TheExportItemPostsTheExportCommand) {
+    TImageDocument& document = MakeDocument("picture.bmp");
+    GiveImage(document, 32);
+    const int32_t exportItem =
+        MenuItemToCommand(application_->GetPlugInMenuID(),
+                          static_cast<int16_t>(application_->GetPlugInMenuBaseCount() + 3));
+    ASSERT_TRUE(document.DoMenuCommand(exportItem));
+    ASSERT_FALSE(application_->queued.empty());
+    EXPECT_NE(dynamic_cast<TExportCommand*>(application_->queued.back()), nullptr);
+    RunQueued();
+    EXPECT_EQ(runs_, 1);
+    EXPECT_FALSE(document.IsBusy());
 }
 
 }  // namespace
