@@ -4,6 +4,7 @@
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/ValueRecords.h"
@@ -30,6 +31,12 @@ constexpr int16_t kWorkingDepthWithSelection = 32;
 constexpr uint32_t kOKItem = RStdDialog::kOKItem;
 
 ImageCommandDialogRunner gDialogRunner = nullptr;
+
+// A command posted twice, or while an operation is being launched, must not start a second
+// operation on the same image.
+bool IsWorking(TImageDocument& document) {
+    return document.IsBusy() || document.GetOperationThread() != 0;
+}
 
 // The dialog closed and deleted however the caller leaves.
 struct DialogCloser {
@@ -95,6 +102,7 @@ TExportCommand::TExportCommand(TImageDocument* document)
 
 void TExportCommand::DoIt() {
     TImageApplication* application = FailIfNull(GetImageApplication());
+    if (IsWorking(*document_)) return;
     PlugInRecord* plugIn = ChoosePlugIn(application->GetExportPlugIns(), kExportTitle);
     if (plugIn != nullptr) document_->ExportImage(*plugIn);
 }
@@ -104,6 +112,7 @@ TFilterCommand::TFilterCommand(int32_t number, TImageDocument* document)
 
 void TFilterCommand::DoIt() {
     TImageApplication* application = FailIfNull(GetImageApplication());
+    if (IsWorking(*document_)) return;
     PlugInRecord* filter = nullptr;
     PlugInHandle parameters = nullptr;
     if (GetCommandNumber() == TCommonDocument::kCommandRepeatFilter) {
@@ -186,6 +195,7 @@ bool TImageModeCommand::ChooseSettings(EnhanceSettings& settings) {
 
 void TImageModeCommand::DoIt() {
     TImageApplication* application = FailIfNull(GetImageApplication());
+    if (IsWorking(*document_)) return;
     auto settings = std::make_unique<EnhanceSettings>();
     if (!ChooseSettings(*settings)) return;
     document_->CommitLastCommand();
@@ -214,4 +224,5 @@ void InstallImageCommands() {
     ImageLayerMakers& makers = GetImageLayerMakers();
     makers.newAcquireCommand = NewAcquireCommand;
     makers.acquireImage = AcquireInto;
+    RegisterClassId("TAADialog", TAADialog::kClassSignature);
 }

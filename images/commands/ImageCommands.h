@@ -79,5 +79,5 @@ uint32_t RunImageCommandDialog(RWindow& dialog);
 // disabled and dimmed.
 PlugInRecord* ChoosePlugIn(const PointerList& plugIns, int16_t titleItem);
 
-// Fills the image layer's acquire command maker and registers the dialog's class.
+// Fills the image layer's acquire makers and registers the dialog's class ID.
 void InstallImageCommands();

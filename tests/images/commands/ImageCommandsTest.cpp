@@ -283,7 +283,8 @@ TEST_F(ImageCommandTest, RepeatEnhanceScalesToTheDocument) {
     EXPECT_EQ(runs_, 0);
 }
 
-// An export failing in the background shows its alert and leaves the document as it was.
+// An export failing in the background shows its alert and leaves the document as it was;
+// while it runs, no other command starts on the image.
 TEST_F(ImageCommandTest, AFailedExportKeepsTheDocument) {
     InitCoThreads();
     TImageDocument& document = MakeDocument("picture.bmp", false);
@@ -292,6 +293,11 @@ TEST_F(ImageCommandTest, AFailedExportKeepsTheDocument) {
     ::setenv("VELMORA_RECORDING_SCRIPT", "fail=2:9", 1);
     TExportCommand(&document).DoIt();
     EXPECT_TRUE(document.IsBusy());
+    // Nothing else starts on the image meanwhile: no chooser comes up.
+    TFilterCommand(TCommonDocument::kCommandFilter, &document).DoIt();
+    TImageModeCommand(TCommonDocument::kCommandImageMode, &document).DoIt();
+    EXPECT_EQ(runs_, 1);
+    EXPECT_FALSE(application_->HasLastSettings());
     RunUntilIdle(document);
     RunQueued();
     EXPECT_EQ(alerts_, std::vector<int16_t>{6301});
