@@ -321,4 +321,27 @@ TEST_F(ImageCommandTest, TheExportItemPostsTheExportCommand) {
     EXPECT_FALSE(document.IsBusy());
 }
 
+// An item of the acquire submenu acquires with its plug-in into a new document at once;
+// without a scheduler the acquire runs inside the call.
+TEST_F(ImageCommandTest, TheAcquireSubmenuAcquiresIntoANewDocument) {
+    const int32_t documents = application_->GetDocuments().Count();
+    int16_t item = 0;
+    PointerList& plugIns = application_->GetAcquirePlugIns();
+    for (int16_t i = 1; i <= plugIns.Count(); ++i)
+        if (std::string(static_cast<PlugInRecord*>(plugIns.At(i))->GetName().GetBuffer()) ==
+            "RecAcquire2")
+            item = i;
+    ASSERT_NE(item, 0);
+    ASSERT_TRUE(
+        application_->DoMenuCommand(MenuItemToCommand(TImageApplication::kAcquireMenuID, item)));
+    TImageDocument* document = Acquired();
+    ASSERT_NE(document, nullptr);
+    documents_.push_back(document);
+    EXPECT_EQ(application_->GetDocuments().Count(), documents + 1);
+    EXPECT_TRUE(document->IsImageValid());
+    EXPECT_EQ(document->GetImageWidth(), 4);
+    EXPECT_NE(document->GetView(), nullptr);
+    EXPECT_EQ(runs_, 0);
+}
+
 }  // namespace
