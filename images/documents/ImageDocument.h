@@ -69,6 +69,12 @@ public:
     // What the reader hands over as soon as the image exists: it becomes the document's,
     // and in the background the window is shown while the plug-in goes on filling it.
     void ImageReady(TImage& image);
+    // Start an acquire into the document or an export of its image with a copy of the
+    // plug-in, in the background (at once with open- or save-directly). A failed
+    // acquire closes the document; a failed export leaves it as it was. Both report
+    // the failure's alert, a cancel excepted.
+    void AcquireImage(const PlugInRecord& plugIn);
+    void ExportImage(const PlugInRecord& plugIn);
     // The title an image change gives the document: the application's prefix and suffix
     // around the title, once; at most 31 characters.
     void GetOperationTitle(RString& title);
@@ -101,6 +107,10 @@ private:
     TImage* ConvertImage(TImage& image, const EnhanceSettings& settings);
     // The document's format replaced by a copy of the record (the old one deleted).
     void AdoptFormat(const PlugInRecord& record);
+    static void AcquireBody(int32_t threadID, void* record);
+    static void ExportBody(int32_t threadID, void* record);
+    void Acquire(PlugInRecord& plugIn);
+    void Export(PlugInRecord& plugIn);
     void ChangeZoom(int16_t zoom);
     void StepChannel(int16_t step);
     int16_t CurrentZoom() const;

@@ -1,6 +1,7 @@
 #include "images/documents/ImageDocumentUnit.h"
 
 #include "images/app/ImageLayerMakers.h"
+#include "images/commands/ImageCommands.h"
 #include "images/documents/ImageDocument.h"
 
 namespace {
@@ -13,4 +14,5 @@ RDocument* NewImageDocument(RFileSpec* file, PlugInRecord* format, bool batch) {
 
 void InstallImageDocuments() {
     GetImageLayerMakers().newImageDocument = NewImageDocument;
+    InstallImageCommands();
 }
