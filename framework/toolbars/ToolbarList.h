@@ -27,9 +27,6 @@ void SetToolStateInToolbars(int16_t command, bool enabled, bool on);
 // The pair around the application's menu set-up.
 void PrepareToolbarsForMenuSetup();
 void UpdateToolbarsAfterMenuSetup();
-// Whether the menus enable the command; during the update after a set-up each command is
-// looked up once.
-bool IsToolCommandEnabled(int16_t menuCommand);
 TToolbarView* FindToolbarByID(int16_t id);
 // Names agree up to the end of either or a ':' in either.
 bool SameToolSet(const RString& a, const RString& b);
