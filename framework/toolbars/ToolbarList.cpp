@@ -145,6 +145,15 @@ bool FindToolByKeyInToolbars(uint16_t key, int16_t* command, int16_t* menuComman
     return false;
 }
 
+void FreeDetachedToolbars() {
+    PointerList& list = State().toolbars;
+    // Each toolbar leaves the list as it is deleted.
+    for (int32_t i = list.Count(); i >= 1; --i) {
+        TToolbarView* toolbar = ToolbarAt(i);
+        if (toolbar->GetSuperview() == nullptr) delete toolbar;
+    }
+}
+
 bool ArePalettesShown() {
     return false;
 }
