@@ -325,8 +325,8 @@ void TToolbarView::PrepareForMenuSetup() {
 }
 
 void TToolbarView::UpdateAfterMenuSetup() {
-    states_.FollowMenuCommands();
     // Most passes change nothing: the view is focused for the first tool that changed.
+    if (!states_.FollowMenuCommands()) return;
     bool focused = false;
     states_.ForEachChanged([&](uint32_t slot) {
         ToolRecord* tool = ToolInSlot(slot);

@@ -61,7 +61,7 @@ void ToolStates::AskAboutButtons() {
     }
 }
 
-void ToolStates::FollowMenuCommands() {
+bool ToolStates::FollowMenuCommands() {
     // Outside the program's update the answers are asked afresh and kept for nobody.
     const bool updating = commands_.IsUpdating();
     if (!updating || !answersKnown_ || answersGeneration_ != commands_.GetGeneration()) {
@@ -69,5 +69,10 @@ void ToolStates::FollowMenuCommands() {
         answersKnown_ = updating;
         answersGeneration_ = commands_.GetGeneration();
     }
-    for (Word& word : words_) word.enabled = (word.enabled & ~word.buttons) | word.buttonsEnabled;
+    uint64_t changed = 0;
+    for (Word& word : words_) {
+        word.enabled = (word.enabled & ~word.buttons) | word.buttonsEnabled;
+        changed |= (word.enabled ^ word.enabledBefore) | (word.on ^ word.onBefore);
+    }
+    return changed != 0;
 }

@@ -35,8 +35,9 @@ public:
     // Before the set-up: the states are kept to compare with, every tool is off, and only
     // the tools that are always enabled stay enabled.
     void SaveAndReset();
-    // After it: every button is enabled exactly when the menus enable its command.
-    void FollowMenuCommands();
+    // After it: every button is enabled exactly when the menus enable its command. True
+    // when any state now differs from the saved one.
+    bool FollowMenuCommands();
     // Calls visit(slot) for every slot whose enabled or on state differs from the saved one.
     template <typename Visit>
     void ForEachChanged(Visit visit) const {

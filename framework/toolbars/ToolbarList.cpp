@@ -30,7 +30,9 @@ TToolbarView* ToolbarAt(int32_t index) {
 
 template <typename Visit>
 void ForEachToolbar(Visit visit) {
-    for (int32_t i = 1; i <= State().toolbars.Count(); ++i) visit(ToolbarAt(i));
+    // The count is read at every step, since a visit may change the list.
+    const PointerList& list = State().toolbars;
+    for (int32_t i = 1; i <= list.Count(); ++i) visit(static_cast<TToolbarView*>(list.At(i)));
 }
 
 }  // namespace
