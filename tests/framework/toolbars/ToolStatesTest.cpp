@@ -42,48 +42,48 @@ protected:
         gEnabledCommand = 101;
         gQuestions = 0;
         for (uint32_t slot = 0; slot < kSlots; ++slot) {
-            ASSERT_EQ(states.AddSlot(), slot);
-            states.SetMenuCommand(slot, MenuCommandOf(slot));
+            ASSERT_EQ(states_.AddSlot(), slot);
+            states_.SetMenuCommand(slot, MenuCommandOf(slot));
         }
     }
     // One set-up in the program's update; before it runs between the reset and the
     // buttons following the menus. The slots whose state changed.
     std::set<uint32_t> RunSetUp(const std::function<void()>& during = [] {}) {
-        states.SaveAndReset();
+        states_.SaveAndReset();
         during();
-        commands.BeginUpdate();
-        states.FollowMenuCommands();
-        commands.EndUpdate();
+        commands_.BeginUpdate();
+        states_.FollowMenuCommands();
+        commands_.EndUpdate();
         std::set<uint32_t> changed;
-        states.ForEachChanged([&](uint32_t slot) { changed.insert(slot); });
+        states_.ForEachChanged([&](uint32_t slot) { changed.insert(slot); });
         return changed;
     }
 
-    ButtonCommands commands{AskMenus};
-    ToolStates states{commands};
+    ButtonCommands commands_{AskMenus};
+    ToolStates states_{commands_};
 };
 
 TEST_F(ToolStatesTest, TheSetUpResetsFollowsTheMenusAndReportsOnlyChanges) {
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
-        EXPECT_TRUE(states.IsEnabled(slot)) << "a new tool starts enabled";
-        states.SetOn(slot, slot % 5 == 0);
+        EXPECT_TRUE(states_.IsEnabled(slot)) << "a new tool starts enabled";
+        states_.SetOn(slot, slot % 5 == 0);
     }
     // Slot 66's button is enabled by hand during the set-up, which its menus override.
     const std::set<uint32_t> changed = RunSetUp([&] {
-        states.SetEnabled(66, true);
-        states.SetEnabled(64, true);
+        states_.SetEnabled(66, true);
+        states_.SetEnabled(64, true);
     });
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
         const int16_t menu = MenuCommandOf(slot);
         const bool enabled = menu == kModeToolAlways || menu == 101 || slot == 64;
-        EXPECT_EQ(states.IsEnabled(slot), enabled) << slot;
-        EXPECT_FALSE(states.IsOn(slot)) << slot;
+        EXPECT_EQ(states_.IsEnabled(slot), enabled) << slot;
+        EXPECT_FALSE(states_.IsOn(slot)) << slot;
         EXPECT_EQ(changed.count(slot) == 1, !enabled || slot % 5 == 0) << slot;
     }
     // The same set-up again changes nothing; a tool told otherwise is the one change.
     EXPECT_EQ(RunSetUp([&] {
-                  states.SetEnabled(64, true);
-                  states.SetOn(129, true);
+                  states_.SetEnabled(64, true);
+                  states_.SetOn(129, true);
               }),
               std::set<uint32_t>{129});
 }
@@ -100,20 +100,20 @@ TEST_F(ToolStatesTest, ButtonsFollowChangedAnswersAndCommandsAskingEachCommandOn
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
         const int16_t menu = MenuCommandOf(slot);
         if (menu < 100) continue;
-        EXPECT_EQ(states.IsEnabled(slot), menu == 100) << slot;
+        EXPECT_EQ(states_.IsEnabled(slot), menu == 100) << slot;
         EXPECT_EQ(changed.count(slot) == 1, menu != 102) << slot;
     }
     // A button switched to another command, a mode tool made a button and a button made
     // a tool that is always enabled: each follows its new kind.
-    states.SetMenuCommand(70, 100);
-    states.SetMenuCommand(68, 100);
-    states.SetMenuCommand(74, kModeToolAlways);
+    states_.SetMenuCommand(70, 100);
+    states_.SetMenuCommand(68, 100);
+    states_.SetMenuCommand(74, kModeToolAlways);
     EXPECT_EQ(RunSetUp(), (std::set<uint32_t>{68, 70, 74}));
-    EXPECT_TRUE(states.IsEnabled(68) && states.IsEnabled(70) && states.IsEnabled(74));
+    EXPECT_TRUE(states_.IsEnabled(68) && states_.IsEnabled(70) && states_.IsEnabled(74));
 
     // A command no button holds any more is not asked about.
     for (uint32_t slot = 0; slot < kSlots; ++slot)
-        if (MenuCommandOf(slot) == 101) states.SetMenuCommand(slot, kModeToolAlways);
+        if (MenuCommandOf(slot) == 101) states_.SetMenuCommand(slot, kModeToolAlways);
     gQuestions = 0;
     RunSetUp();
     EXPECT_EQ(gQuestions, 2);
