@@ -2,6 +2,7 @@
 
 #include "images/app/ImageLayerMakers.h"
 #include "images/documents/ImageDocument.h"
+#include "images/views/ImageViewsUnit.h"
 
 namespace {
 
@@ -12,5 +13,6 @@ RDocument* NewImageDocument(RFileSpec* file, PlugInRecord* format, bool batch) {
 }  // namespace
 
 void InstallImageDocuments() {
+    InitImageViewsUnit();
     GetImageLayerMakers().newImageDocument = NewImageDocument;
 }

@@ -1,16 +1,11 @@
 #include "images/views/ImageWindow.h"
 
 #include "foundation/menus/RMenuBar.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "framework/toolbars/ToolbarList.h"
 #include "images/app/ImageApplication.h"
 #include "images/documents/ImageDocument.h"
 #include "images/views/TarnoView.h"
-
-REGISTER_CLASS(TTarnoWindow)
-REGISTER_CLASS(TarnoToolView)
-REGISTER_CLASS(TTarnoStatusView)
 
 namespace {
 
@@ -80,6 +75,7 @@ void TTarnoWindow::ExchangePalette(uint32_t* word1, uint32_t* word2) {
 
 void TarnoToolView::FinishCreate(RDocument* document) {
     TToolbarView::FinishCreate(document);
+    LoadTools(kToolbarID, nullptr);
     FitToOrientation(kVerticalLayout);
 }
 

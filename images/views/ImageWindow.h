@@ -37,9 +37,11 @@ private:
     int16_t tool_ = 0;
 };
 
-// The image window's tool bar: the tools stand in one column.
+// The image window's tool bar: the tools of 'TBAR' 6000 in one column.
 class TarnoToolView : public TToolbarView {
 public:
+    static constexpr int16_t kToolbarID = 6000;
+
     void FinishCreate(RDocument* document) override;
     bool HandleToolClick(int16_t) override { return true; }
 };

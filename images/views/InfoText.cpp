@@ -1,10 +1,7 @@
 #include "images/views/InfoText.h"
 
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "images/documents/ImageDocument.h"
-
-REGISTER_CLASS(TInfoText)
 
 namespace {
 

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/objects/ClassRegistry.h"
 #include "framework/printing/TPrintBehavior.h"
 #include "images/Image.h"
 #include "images/ImageDrawing.h"
 #include "images/documents/ImageDocument.h"
 #include "platform/printing/RPrinter.h"
-
-REGISTER_CLASS(TPrintView)
 
 namespace {
 

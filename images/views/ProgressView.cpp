@@ -1,13 +1,10 @@
 #include "images/views/ProgressView.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/utilities/UISettings.h"
 #include "images/documents/CommonDocument.h"
 #include "platform/ports/Bevels.h"
 #include "platform/ports/RGDPort.h"
-
-REGISTER_CLASS(TProgressView)
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/menus/MenuSet.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
@@ -21,14 +20,22 @@
 #include "platform/printing/RPrinter.h"
 #include "platform/toolbox/ToolboxInput.h"
 
-REGISTER_CLASS(TTarnoView)
-
 namespace {
 
 constexpr int16_t kOperationNames = 6170;
 constexpr int16_t kDrawingNameItem = 4;
 constexpr int32_t kTransferDither = 5;
 constexpr int16_t kDashLength = 4;
+
+constexpr int16_t kTools[] = {TTarnoView::kRectTool,   TTarnoView::kLassoTool,
+                              TTarnoView::kZoomTool,   TTarnoView::kHandTool,
+                              TTarnoView::kZoomInTool, TTarnoView::kZoomOutTool};
+
+bool IsToolCommand(int32_t number) {
+    for (int16_t tool : kTools)
+        if (tool == number) return true;
+    return false;
+}
 
 int32_t Zoomed(int32_t length, int16_t zoom) {
     return zoom >= 0 ? length << zoom : length >> -zoom;
@@ -290,6 +297,10 @@ bool TTarnoView::DoIdle(int32_t) {
 }
 
 bool TTarnoView::DoMenuCommand(int32_t number) {
+    if (IsToolCommand(number)) {
+        SelectToolInToolbars(static_cast<int16_t>(number), true);
+        return true;
+    }
     if (number != TPrintBehavior::kPrintCommand) return RView::DoMenuCommand(number);
     RApplication* application = GetApplication();
     REventHandler* target = application != nullptr ? application->GetTarget() : nullptr;
@@ -305,6 +316,7 @@ void TTarnoView::HandlePrepareMenus() {
     const bool idle = document != nullptr && !document->IsBusy();
     EnableCommand(TPrintBehavior::kPrintCommand, idle);
     EnableCommand(TPrintBehavior::kPageSetupCommand, idle);
+    for (int16_t tool : kTools) EnableCommand(tool, true);
 }
 
 void TTarnoView::ReservedHookA(RBehavior* behavior) {
