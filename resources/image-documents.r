@@ -14,12 +14,12 @@ resource 'View' (6000) {
         titleList = -1,
         subviews = {
             ByName { "TarnoToolView", RView {
-                identifier = 'TOOL', location = {0, 0}, size = {314, 27}, vDeterminer = 0,
+                identifier = 'TOOL', location = {0, 0}, size = {314, 27}, vDeterminer = 1,
                 hDeterminer = 5
             } },
             ByName { "RScrollView", RScrollView {
                 identifier = 'SCRL', location = {0, 28}, size = {298, 396},
-                vDeterminer = 0, hDeterminer = 0, verticalBar = 'VBAR', horizontalBar = 'HBAR',
+                vDeterminer = 1, hDeterminer = 1, verticalBar = 'VBAR', horizontalBar = 'HBAR',
                 subviews = {
                     ByName { "TTarnoView", RView {
                         identifier = 'TARN', location = {0, 0}, size = {298, 396},
@@ -29,22 +29,22 @@ resource 'View' (6000) {
             } },
             ByName { "RScrollViewScrollBar", RScrollViewScrollBar {
                 identifier = 'VBAR', location = {0, 424}, size = {298, 16}, axis = 0,
-                vDeterminer = 0, hDeterminer = 1
+                vDeterminer = 1, hDeterminer = 5
             } },
             ByName { "RScrollViewScrollBar", RScrollViewScrollBar {
                 identifier = 'HBAR', location = {298, 28}, size = {16, 396}, axis = 1,
-                vDeterminer = 1, hDeterminer = 0
+                vDeterminer = 5, hDeterminer = 1
             } },
             ByName { "TTarnoStatusView", RView {
-                identifier = 'STAT', location = {298, 28}, size = {16, 170}, vDeterminer = 1,
+                identifier = 'STAT', location = {298, 28}, size = {16, 170}, vDeterminer = 5,
                 hDeterminer = 5, shown = 0
             } },
             ByName { "TProgressView", RView {
-                identifier = 'PROG', location = {316, 32}, size = {12, 120}, vDeterminer = 1,
+                identifier = 'PROG', location = {316, 32}, size = {12, 120}, vDeterminer = 5,
                 hDeterminer = 5
             } },
             ByName { "RStaticText", RStaticText {
-                identifier = 'MAGN', location = {315, 160}, size = {14, 60}, vDeterminer = 1,
+                identifier = 'MAGN', location = {315, 160}, size = {14, 60}, vDeterminer = 5,
                 hDeterminer = 5, wordWrap = 0, textList = 6000, textIndex = 1
             } },
         }
@@ -56,7 +56,8 @@ resource 'STR#' (6000, "Image window texts") {
     /* 1 */ "1:1",
 }
 
-// The image window's tools: the two selection tools, then the zoom and the hand.
+// The image window's tools: the two selection tools, then the zoom (which zooms out with
+// Alt), zoom in, zoom out and the hand.
 resource 'TBAR' (6000, "Image tools") {
     name = "Image",
     entries = {
@@ -64,6 +65,8 @@ resource 'TBAR' (6000, "Image tools") {
         Tool { 2, 'L', -2, "Lasso" },
         EndGroup {},
         Tool { 9401, 'Z', -2, "Zoom" },
+        Tool { 9420, 0, -2, "Zoom in" },
+        Tool { 9421, 0, -2, "Zoom out" },
         Tool { 9402, 'H', -2, "Hand" },
         EndGroup {},
     },
@@ -339,6 +342,86 @@ resource 'SICN' (9452) {
         $"EFFB"
         $"F7F7"
         $"FBF7"
+        $"FFFF",
+}
+
+resource 'SICN' (9420) {
+    image =
+        $"0000"
+        $"0F00"
+        $"30C0"
+        $"2040"
+        $"4420"
+        $"4420"
+        $"5FA0"
+        $"4420"
+        $"2440"
+        $"30E0"
+        $"0F30"
+        $"0018"
+        $"000C"
+        $"0006"
+        $"0002"
+        $"0000",
+}
+
+resource 'SICN' (9470) {
+    image =
+        $"FFFF"
+        $"F0FF"
+        $"CF3F"
+        $"DFBF"
+        $"BBDF"
+        $"BBDF"
+        $"A05F"
+        $"BBDF"
+        $"DBBF"
+        $"CF1F"
+        $"F0CF"
+        $"FFE7"
+        $"FFF3"
+        $"FFF9"
+        $"FFFD"
+        $"FFFF",
+}
+
+resource 'SICN' (9421) {
+    image =
+        $"0000"
+        $"0F00"
+        $"30C0"
+        $"2040"
+        $"4020"
+        $"4020"
+        $"5FA0"
+        $"4020"
+        $"2040"
+        $"30E0"
+        $"0F30"
+        $"0018"
+        $"000C"
+        $"0006"
+        $"0002"
+        $"0000",
+}
+
+resource 'SICN' (9471) {
+    image =
+        $"FFFF"
+        $"F0FF"
+        $"CF3F"
+        $"DFBF"
+        $"BFDF"
+        $"BFDF"
+        $"A05F"
+        $"BFDF"
+        $"DFBF"
+        $"CF1F"
+        $"F0CF"
+        $"FFE7"
+        $"FFF3"
+        $"FFF9"
+        $"FFFD"
         $"FFFF",
 }
 

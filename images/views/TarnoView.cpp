@@ -116,6 +116,8 @@ void TTarnoView::SetZoomCallback(ZoomCallback callback, void* data) {
 
 void TTarnoView::FitToImage() {
     SetSize(GetZoomedImageSize(), true);
+    // A new size moves the view to the centre of its scroller's room again.
+    RecomputeFrame(true);
 }
 
 LongPoint TTarnoView::GetZoomedImageSize() {
