@@ -213,7 +213,7 @@ void TTarnoView::Draw(const LongRect& rect) {
         record.options.maskRegion = &record.updateRegion;
         record.options.channel = document->GetShownChannel();
         KillDrawing();
-        if (GetThreadScheduler() == nullptr) return DrawRecordNow();
+        if (GetThreadScheduler() == nullptr) return;
         RString255 name;
         ReadResourceString(name, kOperationNames, kDrawingNameItem);
         RString255 title;
@@ -224,6 +224,8 @@ void TTarnoView::Draw(const LongRect& rect) {
         drawingThread_ = CreateCoThread(name.GetBuffer(), nullptr, kDrawingStackSize, DrawingBody,
                                         this, this, 0);
     });
+    // Without a scheduler the drawing runs here, reporting its own failure once.
+    if (!failure && GetThreadScheduler() == nullptr) return DrawRecordNow();
     if (!failure || failureReported_ != 0) return;
     failureReported_ = 1;
     RaiseFailure(failure->code, failure->message);

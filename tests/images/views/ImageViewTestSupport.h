@@ -56,6 +56,7 @@ class ImageViewTest : public image_document_test::ImageDocumentTest {
 protected:
     void SetUp() override {
         ImageDocumentTest::SetUp();
+        InitCoThreads();
         reports_.clear();
         savedReport_ = GetFoundationHooks().threads.postWorkerFailure;
         GetFoundationHooks().threads.postWorkerFailure = [](int32_t code, int32_t) {

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "foundation/failure/FailureCodes.h"
+#include "images/Image.h"
+#include "images/views/TarnoView.h"
+#include "platform/ports/RGDPort.h"
+#include "tests/images/views/ImageViewTestSupport.h"
+
+namespace {
+
+using image_view_test::ImageViewTest;
+using image_view_test::RecordingPort;
+
+LongRect ExtentOf(RView& view) {
+    LongRect extent;
+    view.GetExtent(&extent);
+    return extent;
+}
+
+// Each Draw replaces the running drawing by one for everything pending; a zoom kills it.
+TEST_F(ImageViewTest, EachDrawReplacesTheDrawingThreadAndAZoomKillsIt) {
+    TImageDocument& document = ShowDocument(40, 30);
+    TTarnoView& view = *document.GetView();
+    RecordingPort port;
+    view.SetOwnPort(&port);
+    view.Draw({0, 0, 10, 10});
+    const int32_t first = view.GetDrawingThread();
+    ASSERT_NE(first, 0);
+    view.Draw({20, 20, 30, 40});
+    const int32_t second = view.GetDrawingThread();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(CoThreadExists(first));
+    EXPECT_TRUE(CoThreadExists(second));
+    FinishDrawing(document);
+    EXPECT_EQ(view.GetDrawingThread(), 0);
+    // One drawing for the union of both updates, over the part of the image they cover.
+    ShortPoint origin;
+    view.LocalToWindowPoint({0, 0}, &origin);
+    ShortRect expected{origin.v, origin.h, static_cast<int16_t>(origin.v + 30),
+                       static_cast<int16_t>(origin.h + 40)};
+    EXPECT_EQ(port.BitmapBounds(), expected);
+    EXPECT_TRUE(reports_.empty());
+
+    view.Draw(ExtentOf(view));
+    const int32_t third = view.GetDrawingThread();
+    ASSERT_TRUE(CoThreadExists(third));
+    view.SetZoom(1);
+    EXPECT_FALSE(CoThreadExists(third));
+    EXPECT_EQ(view.GetDrawingThread(), 0);
+    EXPECT_TRUE(reports_.empty()) << "a killed drawing ends quietly";
+    view.SetOwnPort(nullptr);
+}
+
+// A drawing failure is reported once; later ones are dropped until a drawing succeeds.
+TEST_F(ImageViewTest, ADrawingFailureIsReportedOnceUntilADrawingSucceeds) {
+    TImageDocument& document = ShowDocument(16, 16);
+    TTarnoView& view = *document.GetView();
+    RecordingPort port;
+    view.SetOwnPort(&port);
+    auto drawAll = [&] {
+        view.Draw(ExtentOf(view));
+        FinishDrawing(document);
+    };
+    port.failure = kFailOutOfMemory;
+    drawAll();
+    drawAll();
+    EXPECT_EQ(reports_, (std::vector<int32_t>{kFailOutOfMemory}));
+    port.failure = 0;
+    drawAll();
+    EXPECT_FALSE(port.bitmaps.empty());
+    port.failure = kFailOutOfMemory;
+    drawAll();
+    EXPECT_EQ(reports_, (std::vector<int32_t>{kFailOutOfMemory, kFailOutOfMemory}));
+    view.SetOwnPort(nullptr);
+}
+
+// Enlarged or not, the window shows each image pixel as a square where the view lies.
+TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
+    TImageDocument& document = ShowDocument(24, 12);
+    TTarnoView& view = *document.GetView();
+    TImage& image = *document.GetImage();
+    for (int16_t zoom : {0, 1, 2}) {
+        view.SetZoom(zoom);
+        view.GetWindow()->UpdateNow();
+        FinishDrawing(document);
+        ASSERT_TRUE(view.Focus(true));
+        RGDPort* port = view.GetPort();
+        ShortPoint origin;
+        view.LocalToWindowPoint({0, 0}, &origin);
+        const LongPoint size = view.GetSize();
+        int mismatches = 0;
+        for (int32_t v = 0; v < size.v; ++v) {
+            for (int32_t h = 0; h < size.h; ++h) {
+                const int32_t x = h >> zoom;
+                const int32_t y = v >> zoom;
+                RGB16 colour;
+                ASSERT_TRUE(port->GetPixel(&colour, static_cast<int16_t>(origin.h + h),
+                                           static_cast<int16_t>(origin.v + v)));
+                const uint32_t shown = static_cast<uint32_t>(colour.red >> 8) << 16 |
+                                       static_cast<uint32_t>(colour.green >> 8) << 8 |
+                                       static_cast<uint32_t>(colour.blue >> 8);
+                if (shown != PixelAt(image, x, y)) ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "zoom " << zoom;
+    }
+}
+
+}  // namespace
