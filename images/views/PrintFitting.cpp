@@ -41,10 +41,10 @@ ShortRect FitImageToPage(const PrintPage& page, int32_t width, int32_t height,
         const int64_t heightRatio = (bottom - top) * page.dpi / kPointsPerInch / height;
         if (widthRatio <= heightRatio) {
             destinationRight = areaRight;
-            destinationBottom = areaTop + int64_t{height} * widthRatio / kOne;
+            destinationBottom = areaTop + (int64_t{height} * widthRatio + kOne / 2) / kOne;
         } else {
             destinationBottom = areaBottom;
-            destinationRight = areaLeft + int64_t{width} * heightRatio / kOne;
+            destinationRight = areaLeft + (int64_t{width} * heightRatio + kOne / 2) / kOne;
         }
     }
     return {ToShort(areaTop), ToShort(areaLeft), ToShort(destinationBottom),
