@@ -6,12 +6,12 @@ include "icon-types.r";
 
 // The image window: the tool bar down its left side, the image view in its scroller, the
 // status left of the horizontal scroll bar (shown only without a status bar window), and
-// the progress bar and the magnification below. The image view prints through its print
-// behaviour.
+// the progress bar and the magnification below. The image view is the window's target: it
+// prints through its print behaviour and its idle turns move the selection outline.
 resource 'View' (6000) {
     root = ByName { "TTarnoWindow", RWindow {
-        location = {40, 40}, size = {330, 440}, kind = 8, flagsA = 0xD6, flagsB = 0x82,
-        titleList = -1,
+        location = {40, 40}, size = {330, 440}, kind = 8, target = 'TARN', flagsA = 0xD6,
+        flagsB = 0x82, titleList = -1,
         subviews = {
             ByName { "TarnoToolView", RView {
                 identifier = 'TOOL', location = {0, 0}, size = {314, 27}, vDeterminer = 1,
@@ -22,7 +22,8 @@ resource 'View' (6000) {
                 vDeterminer = 1, hDeterminer = 1, verticalBar = 'VBAR', horizontalBar = 'HBAR',
                 subviews = {
                     ByName { "TTarnoView", RView {
-                        identifier = 'TARN', location = {0, 0}, size = {298, 396},
+                        identifier = 'TARN', idleFrequency = 10, wantsTarget = 1,
+                        location = {0, 0}, size = {298, 396},
                         behaviors = { ByName { "TPrintBehavior", RBehavior {} } }
                     } },
                 }

@@ -315,11 +315,14 @@ bool TTarnoView::DoMenuCommand(int32_t number) {
 }
 
 void TTarnoView::HandlePrepareMenus() {
+    // The print behaviour enables Print and Page Setup while a printer exists; a busy
+    // document takes them away.
     RView::HandlePrepareMenus();
     TImageDocument* document = GetImageDocument();
-    const bool idle = document != nullptr && !document->IsBusy();
-    EnableCommand(TPrintBehavior::kPrintCommand, idle);
-    EnableCommand(TPrintBehavior::kPageSetupCommand, idle);
+    if (document == nullptr || document->IsBusy()) {
+        EnableCommand(TPrintBehavior::kPrintCommand, false);
+        EnableCommand(TPrintBehavior::kPageSetupCommand, false);
+    }
     for (int16_t tool : kTools) EnableCommand(tool, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/failure/FailureCodes.h"
 #include "images/Image.h"
+#include "images/documents/ImageSelection.h"
 #include "images/views/TarnoView.h"
 #include "platform/ports/RGDPort.h"
 #include "tests/images/views/ImageViewTestSupport.h"
@@ -104,6 +105,49 @@ TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
         }
         EXPECT_EQ(mismatches, 0) << "zoom " << zoom;
     }
+}
+
+// Each idle turn inverts the outline of the selection's bounds away and draws it again,
+// dashed one step further; without a selection only the phase moves.
+TEST_F(ImageViewTest, IdleTurnsMarchTheSelectionOutline) {
+    TImageDocument& document = ShowDocument(16, 12);
+    TTarnoView& view = *document.GetView();
+    RecordingPort port;
+    view.SetOwnPort(&port);
+    view.DoIdle(0);
+    EXPECT_EQ(view.GetOutlinePhase(), 1);
+    EXPECT_TRUE(port.lines.empty());
+
+    ImageSelection& selection = document.GetSelection();
+    selection.SetMode(false, false);
+    selection.BeginPaint(application_->GetTileCache());
+    selection.PaintRect({2, 3, 8, 12});
+    selection.EndPaint();
+    selection.UpdateBounds({2, 3, 8, 12});
+    view.SetZoom(1);
+    FinishDrawing(document);
+    port.lines.clear();
+    port.penModes.clear();
+    view.DoIdle(0);
+    EXPECT_EQ(view.GetOutlinePhase(), 2);
+    EXPECT_EQ(port.penModes, (std::vector<int32_t>{RGDPort::kPenInverting, RGDPort::kPenCopy}));
+    ASSERT_FALSE(port.lines.empty());
+    // The dashes lie on the zoomed bounds' edges, in window coordinates.
+    ShortPoint origin;
+    view.LocalToWindowPoint({0, 0}, &origin);
+    const ShortRect edges{static_cast<int16_t>(origin.v + 4), static_cast<int16_t>(origin.h + 6),
+                          static_cast<int16_t>(origin.v + 15), static_cast<int16_t>(origin.h + 23)};
+    for (const ShortRect& line : port.lines) {
+        const bool onEdge = line.top == edges.top || line.top == edges.bottom ||
+                            line.left == edges.left || line.left == edges.right;
+        EXPECT_TRUE(onEdge) << line.top << "," << line.left << " " << line.bottom << ","
+                            << line.right;
+    }
+    const size_t dashes = port.lines.size();
+    view.DoIdle(0);
+    EXPECT_EQ(port.penModes.size(), 6u) << "the old outline goes, the new one comes";
+    EXPECT_GT(port.lines.size(), dashes);
+    view.SetOwnPort(nullptr);
 }
 
 }  // namespace
