@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+#include <vector>
 
 #include "foundation/failure/FailureCodes.h"
 #include "images/Image.h"
 #include "images/documents/ImageSelection.h"
 #include "images/views/TarnoView.h"
 #include "platform/ports/RGDPort.h"
+#include "platform/windows/RWinNativeWindow.h"
 #include "tests/images/views/ImageViewTestSupport.h"
+#include "winsys/api/WinUser.h"
+#include "winsys/gdi/PngWriter.h"
 
 namespace {
 
@@ -75,32 +82,49 @@ TEST_F(ImageViewTest, ADrawingFailureIsReportedOnceUntilADrawingSucceeds) {
     view.SetOwnPort(nullptr);
 }
 
-// Enlarged or not, the window shows each image pixel as a square where the view lies.
+// The window's pixels, written as a PNG file and read back by libpng, show each image
+// pixel as a square where the view lies, enlarged or not.
 TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
     TImageDocument& document = ShowDocument(24, 12);
     TTarnoView& view = *document.GetView();
     TImage& image = *document.GetImage();
+    auto* native = dynamic_cast<RWinNativeWindow*>(view.GetWindow()->GetNativeWindow());
+    ASSERT_NE(native, nullptr);
     for (int16_t zoom : {0, 1, 2}) {
         view.SetZoom(zoom);
         view.GetWindow()->UpdateNow();
         FinishDrawing(document);
-        ASSERT_TRUE(view.Focus(true));
-        RGDPort* port = view.GetPort();
+        const std::string path = Path("window" + std::to_string(zoom) + ".png");
+        HDC dc = GetDC(native->GetHandle());
+        ASSERT_TRUE(WriteDCPng(path.c_str(), dc));
+        ReleaseDC(native->GetHandle(), dc);
+
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << png.message;
+        png.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+        ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) << png.message;
+
         ShortPoint origin;
         view.LocalToWindowPoint({0, 0}, &origin);
+        // The view's place in the client area, then on the screen the picture shows.
+        origin.SubtractInPlace(view.GetPortOrigin());
+        POINT client{origin.h, origin.v};
+        ClientToScreen(native->GetHandle(), &client);
+        origin = {static_cast<int16_t>(client.x), static_cast<int16_t>(client.y)};
         const LongPoint size = view.GetSize();
+        ASSERT_LE(origin.h + size.h, static_cast<int32_t>(png.width));
+        ASSERT_LE(origin.v + size.v, static_cast<int32_t>(png.height));
         int mismatches = 0;
         for (int32_t v = 0; v < size.v; ++v) {
             for (int32_t h = 0; h < size.h; ++h) {
-                const int32_t x = h >> zoom;
-                const int32_t y = v >> zoom;
-                RGB16 colour;
-                ASSERT_TRUE(port->GetPixel(&colour, static_cast<int16_t>(origin.h + h),
-                                           static_cast<int16_t>(origin.v + v)));
-                const uint32_t shown = static_cast<uint32_t>(colour.red >> 8) << 16 |
-                                       static_cast<uint32_t>(colour.green >> 8) << 8 |
-                                       static_cast<uint32_t>(colour.blue >> 8);
-                if (shown != PixelAt(image, x, y)) ++mismatches;
+                const size_t at = (static_cast<size_t>(origin.v + v) * png.width +
+                                   static_cast<size_t>(origin.h + h)) *
+                                  3;
+                const uint32_t shown =
+                    uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
+                if (shown != PixelAt(image, h >> zoom, v >> zoom)) ++mismatches;
             }
         }
         EXPECT_EQ(mismatches, 0) << "zoom " << zoom;
