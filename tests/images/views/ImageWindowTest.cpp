@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RCommandMenuBar.h"
+#include "framework/printing/TPrintBehavior.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "framework/toolbars/ToolbarList.h"
 #include "images/views/ImageWindow.h"
@@ -72,6 +74,25 @@ TEST_F(ImageViewTest, TheImageWindowAddsTheImageMenus) {
         int16_t menu = 0;
         int16_t item = 0;
         EXPECT_TRUE(bar.FindCommand(command, &menu, &item)) << command;
+    }
+}
+
+// Print and Page Setup follow the view's print behaviour, and a busy document takes them
+// away.
+TEST_F(ImageViewTest, ABusyDocumentCannotPrint) {
+    TImageDocument& document = ShowDocument(8, 6);
+    TTarnoView& view = *document.GetView();
+    RBehavior* behavior = view.GetFirstBehavior();
+    auto* print = dynamic_cast<TPrintBehavior*>(behavior);
+    ASSERT_NE(print, nullptr);
+    const bool printable = print->GetPrinter()->HasPrinter();
+    for (bool busy : {true, false}) {
+        document.SetBusy(busy);
+        EnableCommand(TPrintBehavior::kPrintCommand, !printable);
+        EnableCommand(TPrintBehavior::kPageSetupCommand, !printable);
+        view.HandlePrepareMenus();
+        EXPECT_EQ(IsCommandEnabled(TPrintBehavior::kPrintCommand), printable && !busy) << busy;
+        EXPECT_EQ(IsCommandEnabled(TPrintBehavior::kPageSetupCommand), printable && !busy) << busy;
     }
 }
 
