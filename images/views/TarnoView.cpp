@@ -79,7 +79,7 @@ void GetMagnificationText(int16_t zoom, RString& text) {
 TTarnoView::TTarnoView() : record_(std::make_unique<DrawRecord>()) {}
 
 TTarnoView::~TTarnoView() {
-    KillDrawing();
+    StopDrawing();
     // A running tracker belongs to the framework, which deletes it when tracking ends.
     if (tracker_ != nullptr) tracker_->DetachView();
 }
@@ -88,7 +88,7 @@ TImageDocument* TTarnoView::GetImageDocument() const {
     return dynamic_cast<TImageDocument*>(GetDocument());
 }
 
-void TTarnoView::KillDrawing() {
+void TTarnoView::StopDrawing() {
     const int32_t thread = drawingThread_;
     drawingThread_ = 0;
     if (thread != 0 && CoThreadExists(thread)) KillCoThread(thread, 0);
@@ -96,7 +96,7 @@ void TTarnoView::KillDrawing() {
 
 void TTarnoView::SetZoom(int16_t zoom) {
     zoom_ = zoom;
-    KillDrawing();
+    StopDrawing();
     FitToImage();
     if (RWindow* window = GetWindow()) {
         if (auto* text = dynamic_cast<RStaticText*>(window->FindSubview(kMagnificationID))) {
@@ -176,6 +176,8 @@ void TTarnoView::Draw(const LongRect& rect) {
     if (document == nullptr || !document->IsImageValid() || document->GetImage() == nullptr) return;
     outlineShown_ = 0;
     std::optional<CaughtFailure> failure = CatchFailure([&] {
+        // The running drawing uses the record: it goes before the record changes.
+        StopDrawing();
         DrawRecord& record = *record_;
         ShortRect destination;
         LocalToWindowRect(rect, &destination);
@@ -212,7 +214,6 @@ void TTarnoView::Draw(const LongRect& rect) {
         record.options.fill = false;
         record.options.maskRegion = &record.updateRegion;
         record.options.channel = document->GetShownChannel();
-        KillDrawing();
         if (GetThreadScheduler() == nullptr) return;
         RString255 name;
         ReadResourceString(name, kOperationNames, kDrawingNameItem);

@@ -68,6 +68,8 @@ public:
     void DrawSelectionOutlineIn();
     int16_t GetOutlinePhase() const { return outlinePhase_; }
     int32_t GetDrawingThread() const { return drawingThread_; }
+    // Ends the running drawing; the image it draws may go afterwards.
+    void StopDrawing();
     // The image fitted into the printer's page at its resolution, drawn into the job port.
     void PrintImage(RPrinter& printer);
 
@@ -100,7 +102,6 @@ private:
     static void DrawingBody(int32_t threadID, void* record);
     // Draws the record now; failures other than a kill are reported once.
     void DrawRecordNow();
-    void KillDrawing();
     // The scroller's translation after a zoom click so that the point stays put.
     void ZoomAt(const LongPoint& point, int16_t step);
 
