@@ -15,12 +15,12 @@
 #include "images/commands/ImageCommands.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
-#include "images/documents/ProgressView.h"
-#include "images/documents/TarnoView.h"
 #include "images/enhance/EnhanceSettings.h"
 #include "images/enhance/EnhancementEngine.h"
 #include "images/plugins/FilterRunner.h"
 #include "images/plugins/PlugInRecord.h"
+#include "images/views/ProgressView.h"
+#include "images/views/TarnoView.h"
 
 namespace {
 
@@ -60,6 +60,8 @@ TImageDocument::TImageDocument(RFileSpec* file, PlugInRecord* format, bool batch
 
 TImageDocument::~TImageDocument() {
     WaitForOperation();
+    // The window goes after the image: its drawing must not outlive the image.
+    if (view_ != nullptr) view_->StopDrawing();
     // The last change may hold the image the document no longer shows.
     if (RCommand* last = GetLastCommand()) {
         ClearLastCommand();
@@ -127,6 +129,7 @@ TImage* TImageDocument::NewImage() {
 
 void TImageDocument::SetImage(TImage* image) {
     if (image == image_) return;
+    if (view_ != nullptr) view_->StopDrawing();
     TImage* old = image_;
     image_ = image;
     selection_.SetImage(image);
@@ -244,8 +247,17 @@ void TImageDocument::MakeWindows(bool show) {
         if (IsBatch()) window->SetStaggers(false);
         view_ = dynamic_cast<TTarnoView*>(window->FindSubview(kViewIdentifier));
         if (view_ == nullptr) RaiseFailure(kFailNullObject, 0);
+        window_ = window;
     }
     if (show) view_->GetWindow()->Open();
+}
+
+void TImageDocument::RemoveWindow(RWindow* window) {
+    if (window == window_) {
+        window_ = nullptr;
+        view_ = nullptr;
+    }
+    TCommonDocument::RemoveWindow(window);
 }
 
 void TImageDocument::OpenWindows() {
@@ -255,6 +267,7 @@ void TImageDocument::OpenWindows() {
 
 void TImageDocument::ImageReady(TImage& image) {
     if (&image != image_) {
+        if (view_ != nullptr) view_->StopDrawing();
         TImage* old = image_;
         image_ = &image;
         selection_.SetImage(image_);

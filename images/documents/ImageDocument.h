@@ -34,6 +34,8 @@ public:
     bool DoMenuCommand(int32_t number) override;
     void PrepareMenus() override;
     void MakeWindows(bool show) override;
+    // The image window going first takes its view along.
+    void RemoveWindow(RWindow* window) override;
     void OpenWindows() override;
     void AddFileTypes(int32_t command, PointerList* list) override;
     void GetFileTypes(int32_t command, PointerList* types, uint32_t* defaultType) override;
@@ -116,6 +118,7 @@ private:
     int16_t CurrentZoom() const;
 
     TTarnoView* view_ = nullptr;
+    RWindow* window_ = nullptr;
     TImage* image_ = nullptr;
     ImageSelection selection_;
     PlugInRecord* format_ = nullptr;

@@ -14,9 +14,9 @@
 #include "images/app/ImageApplication.h"
 #include "images/documents/ImageDocument.h"
 #include "images/documents/ImageOperations.h"
-#include "images/documents/TarnoView.h"
 #include "images/plugins/AcquireRunner.h"
 #include "images/plugins/ExportRunner.h"
+#include "images/views/TarnoView.h"
 #include "images/plugins/FormatRunners.h"
 #include "images/plugins/PlugInRecord.h"
 

@@ -3,6 +3,7 @@
 #include "images/app/ImageLayerMakers.h"
 #include "images/commands/ImageCommands.h"
 #include "images/documents/ImageDocument.h"
+#include "images/views/ImageViewsUnit.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ RDocument* NewImageDocument(RFileSpec* file, PlugInRecord* format, bool batch) {
 }  // namespace
 
 void InstallImageDocuments() {
+    InitImageViewsUnit();
     GetImageLayerMakers().newImageDocument = NewImageDocument;
     InstallImageCommands();
 }

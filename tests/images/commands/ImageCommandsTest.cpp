@@ -18,7 +18,7 @@
 #include "images/commands/EnhancementDialog.h"
 #include "images/commands/ImageCommands.h"
 #include "images/documents/ImageChangeCommand.h"
-#include "images/documents/TarnoView.h"
+#include "images/views/TarnoView.h"
 #include "images/plugins/PlugInDialog.h"
 #include "images/plugins/PlugInHandles.h"
 #include "images/plugins/PlugInListView.h"
