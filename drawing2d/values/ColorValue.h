@@ -97,32 +97,33 @@ inline int32_t Product(int32_t a, int32_t b) {
 // Bits 16..47 of each component's 64-bit product with the factor, both read as unsigned,
 // two lanes to a multiply; the answer's order is c1, c3, c2, c4.
 inline __m128i UnsignedProducts(__m128i components, __m128i factor) {
-    const __m128i odd = _mm_srli_epi64(components, 32);
+    const __m128i odd = _mm_shuffle_epi32(components, _MM_SHUFFLE(3, 3, 1, 1));
     const __m128i first = _mm_srli_epi64(_mm_mul_epu32(components, factor), 16);
     const __m128i second = _mm_srli_epi64(_mm_mul_epu32(odd, factor), 16);
     return _mm_castps_si128(
         _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
-// Reading a negative operand as unsigned adds the other operand times 2^32 to the product,
-// which moves the kept bits by that operand << 16; this is that amount for a product.
-inline __m128i SignCorrection(__m128i components, int32_t factor) {
-    const __m128i wide = _mm_set1_epi32(factor);
-    return _mm_add_epi32(_mm_and_si128(_mm_srai_epi32(components, 31), wide),
-                         _mm_and_si128(_mm_set1_epi32(factor >> 31), components));
-}
-
-// a * u + b * t per component with Product's bits for every input. Components and
-// factors are rarely negative, so the correction runs only when one is.
+// a * u + b * t per component with Product's bits for every input. Each component goes in
+// offset by 2^31, which makes it non-negative as unsigned and adds 2^31 times the factor to
+// its product: a constant per call, taken back out at the end. A negative factor read as
+// unsigned adds 2^32 times the offset component, which only such factors pay back.
 inline __m128i Blend(__m128i a, int32_t u, __m128i b, int32_t t) {
-    const __m128i sum = _mm_add_epi32(UnsignedProducts(a, _mm_set1_epi32(u)),
-                                      UnsignedProducts(b, _mm_set1_epi32(t)));
-    const __m128i blend = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 1, 2, 0));
-    const bool negative = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(a, b))) != 0;
-    if (!negative && (u | t) >= 0) [[likely]]
-        return blend;
-    const __m128i correction = _mm_add_epi32(SignCorrection(a, u), SignCorrection(b, t));
-    return _mm_sub_epi32(blend, _mm_slli_epi32(correction, 16));
+    const __m128i offset = _mm_set1_epi32(INT32_MIN);
+    const __m128i offsetA = _mm_xor_si128(a, offset);
+    const __m128i offsetB = _mm_xor_si128(b, offset);
+    const __m128i sum = _mm_add_epi32(UnsignedProducts(offsetA, _mm_set1_epi32(u)),
+                                      UnsignedProducts(offsetB, _mm_set1_epi32(t)));
+    const auto added =
+        static_cast<int32_t>((static_cast<uint32_t>(u) + static_cast<uint32_t>(t)) << 15);
+    __m128i blend =
+        _mm_sub_epi32(_mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 1, 2, 0)), _mm_set1_epi32(added));
+    if ((u | t) < 0) [[unlikely]] {
+        const __m128i wrapped = _mm_add_epi32(_mm_and_si128(_mm_set1_epi32(u >> 31), offsetA),
+                                              _mm_and_si128(_mm_set1_epi32(t >> 31), offsetB));
+        blend = _mm_sub_epi32(blend, _mm_slli_epi32(wrapped, 16));
+    }
+    return blend;
 }
 
 inline __m128i LoadComponents(const ColorValue* colour) {
