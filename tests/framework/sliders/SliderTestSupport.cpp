@@ -40,10 +40,10 @@ void SliderTest::SetUp() {
     InitControlUnit();
     sliderResources = OpenResourceFile(ResourcePath("sliders.rsrc").c_str());
     ASSERT_NE(sliderResources, nullptr);
-    programResources = OpenResourceFile(VELMORA_DATA_FILE);
-    ASSERT_NE(programResources, nullptr);
+    programResources_ = OpenResourceFile(VELMORA_DATA_FILE);
+    ASSERT_NE(programResources_, nullptr);
     sliderResources->SetNextFile(resources);
-    resources->SetNextFile(programResources);
+    resources->SetNextFile(programResources_);
     SetCurrentResourceFile(sliderResources);
     InitDialogItemUnit();
     InitFieldUnit();
@@ -80,7 +80,7 @@ void SliderTest::TearDown() {
     UnregisterControlClasses();
     InitUISettings();
     CloseResourceFile(sliderResources);
-    CloseResourceFile(programResources);
+    CloseResourceFile(programResources_);
 }
 
 TEventRecorder* SliderTest::Build(int16_t templateID, int width, int height) {

@@ -46,7 +46,7 @@ protected:
     static uint32_t MakeCode(const char* code);
 
     RResourceFile* sliderResources = nullptr;
-    RResourceFile* programResources = nullptr;
+    RResourceFile* programResources_ = nullptr;
     RWindow* window = nullptr;
     FoundationHooks saved;
 };
