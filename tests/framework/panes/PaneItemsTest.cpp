@@ -63,6 +63,8 @@ protected:
         dialogApplication_->watched = window;
     }
     void TearDown() override {
+        // The pane's operations leave its view focused.
+        RView::ClearFocus();
         DialogDrivingTest::TearDown();
         // The Clipper class and the repository window were made on first use.
         UnregisterControlClasses();
@@ -180,7 +182,6 @@ TEST_F(PaneItemsTest, EachClassTransfersTheValueTypesItTakes) {
     EXPECT_EQ(SendMessageA(Control(kUpDown), UDM_GETRANGE, 0, 0), MAKELPARAM(500, -50));
     EXPECT_EQ(SendMessageA(Control(kTrackBar), TBM_GETRANGEMIN, 0, 0), -100);
     EXPECT_EQ(SendMessageA(Control(kTrackBar), TBM_GETRANGEMAX, 0, 0), 1000);
-    Forget(window);
 }
 
 TEST_F(PaneItemsTest, AScriptedTrackBarDragTellsTheViewWhenItEnds) {
@@ -212,7 +213,6 @@ TEST_F(PaneItemsTest, AScriptedTrackBarDragTellsTheViewWhenItEnds) {
     EXPECT_EQ(view->changes, 1) << "the end of the drag is event 1600";
     EXPECT_GT(Position(kTrackBar), start) << "the thumb followed the mouse";
     SavePng(window, "pane-drag-released");
-    Forget(window);
 }
 
 TEST_F(PaneItemsTest, AClickOnTheColourButtonStoresTheChosenColourAndRepaintsIt) {
@@ -263,7 +263,6 @@ TEST_F(PaneItemsTest, AClickOnTheColourButtonStoresTheChosenColourAndRepaintsIt)
     pane->GetItemValue(kColorButton, kColor, stored);
     EXPECT_EQ(std::memcmp(stored, chosen, sizeof chosen), 0);
     EXPECT_EQ(view->changes, 1);
-    Forget(window);
 }
 
 // The button's notice carries its control ID, whatever its window handle.
@@ -298,7 +297,6 @@ TEST_F(PaneItemsTest, TheColourButtonsNoticeNamesItsControl) {
     EXPECT_EQ(stored[1], 0x100);
     SetWindowLongPtrA(pane->GetDialog(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     ResetColorDialog();
-    Forget(window);
 }
 
 }  // namespace
