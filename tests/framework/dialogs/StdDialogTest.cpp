@@ -346,6 +346,10 @@ TEST_F(StdDialogTest, EachLayoutPlacesTheStandardButtons) {
 }
 
 TEST_F(StdDialogTest, TheTemplateValueChoosesTheButtonSetAndAMissingOrNestedSetFails) {
+    // The platform's settings name the sets that the program's file holds.
+    UISettings platform;
+    dialogApplication_->GetShell()->FillUISettings(platform);
+    GetUISettings().standardButtonsTemplate = platform.standardButtonsTemplate;
     RWindow* dialog = Build(545);
     EXPECT_NE(dialog->FindSubview(MakeCode("ok  ")), nullptr);
     EXPECT_EQ(dialog->FindSubview(MakeCode("cncl")), nullptr) << "'View' 511 holds OK alone";
