@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/events/REvent.h"
+#include "foundation/failure/Failure.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/RObjectStream.h"
 #include "foundation/utilities/UISettings.h"
@@ -64,11 +65,18 @@ void RPopupView::InitPopup(RPopupView* popup, RView* superview, const LongPoint&
                            const LongPoint& size, int32_t horizontalDeterminer,
                            int32_t verticalDeterminer, int16_t menuID, int16_t initialItem,
                            int16_t titleList, int16_t titleIndex, const UITextStyle& style) {
-    if (titleList != -1) LoadListText(titleList, titleIndex, &popup->title_);
-    popup->SetTextStyle(style);
-    popup->menuID_ = menuID;
-    popup->items_->RemoveAll();
-    popup->LoadItemsFromMenu(menuID, false);
+    // The pop-up is not in the tree yet, so nothing else would free it.
+    CatchFrame frame;
+    try {
+        if (titleList != -1) LoadListText(titleList, titleIndex, &popup->title_);
+        popup->SetTextStyle(style);
+        popup->menuID_ = menuID;
+        popup->items_->RemoveAll();
+        popup->LoadItemsFromMenu(menuID, false);
+    } catch (const FailureException& failure) {
+        delete popup;
+        RaiseFailure(failure.code, failure.message);
+    }
     InitPlatformControl(popup, superview, location, size, horizontalDeterminer, verticalDeterminer,
                         popup->title_, initialItem, 1, popup->GetItemCount(), kPopupKind);
     popup->SetKeyboardTarget(false);

@@ -35,12 +35,14 @@ bool IsEditCommand(int32_t number) {
 
 }  // namespace
 
-EngineAttachment::EngineAttachment(REditText* field) : engine_(field->GetEngine()) {
-    if (engine_ != nullptr) engine_->AttachToWindow(field->GetNativeWindow());
+EngineAttachment::EngineAttachment(REditText* field) : field_(field) {
+    if (field_->engineAttachments_++ == 0 && field_->engine_ != nullptr)
+        field_->engine_->AttachToWindow(field_->GetNativeWindow());
 }
 
 EngineAttachment::~EngineAttachment() {
-    if (engine_ != nullptr) engine_->AttachToWindow(nullptr);
+    if (--field_->engineAttachments_ == 0 && field_->engine_ != nullptr)
+        field_->engine_->AttachToWindow(nullptr);
 }
 
 REditText::REditText() {

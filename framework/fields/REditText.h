@@ -97,9 +97,12 @@ private:
     bool PassesKeyOn(const REvent& event) const;
     void SetInsetAll(int32_t inset);
 
+    friend class EngineAttachment;
+
     int16_t maximumLength_ = 255;
     bool multiLine_ = false;
     RTextEngine* engine_ = nullptr;
+    int32_t engineAttachments_ = 0;
 };
 
 // Shows a field's problem in alert 300 when the queue reaches it, after the event that found
@@ -115,7 +118,7 @@ private:
 };
 
 // The engine shows in the field's window for the life of this guard and is parked again
-// afterwards.
+// afterwards. Guards nest: a paint during a click must not park the engine under the click.
 class EngineAttachment {
 public:
     explicit EngineAttachment(REditText* field);
@@ -124,5 +127,5 @@ public:
     EngineAttachment& operator=(const EngineAttachment&) = delete;
 
 private:
-    RTextEngine* engine_;
+    REditText* field_;
 };

@@ -45,12 +45,17 @@ void SetRedraw(HWND window, bool on) {
 // the kept region and the given one invalidated.
 class SuspendedRedraw {
 public:
-    explicit SuspendedRedraw(HWND window) : window_(window), kept_(CreateRectRgn(0, 0, 0, 0)) {
-        SetRedraw(window_, false);
+    // A hidden window is left alone: switched back on only once shown, its redrawing would
+    // stay off and its first showing would paint nothing.
+    explicit SuspendedRedraw(HWND window)
+        : window_(window),
+          suspended_(IsWindowVisible(window) != FALSE),
+          kept_(CreateRectRgn(0, 0, 0, 0)) {
+        if (suspended_) SetRedraw(window_, false);
         GetUpdateRgn(window_, kept_, FALSE);
     }
     ~SuspendedRedraw() {
-        if (IsWindowVisible(window_)) SetRedraw(window_, true);
+        if (suspended_) SetRedraw(window_, true);
         InvalidateRgn(window_, kept_, TRUE);
         DeleteObject(kept_);
     }
@@ -59,6 +64,7 @@ public:
 
 private:
     HWND window_;
+    bool suspended_;
     HRGN kept_;
 };
 

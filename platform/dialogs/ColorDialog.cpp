@@ -25,11 +25,12 @@ UINT_PTR CentringHook(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 }  // namespace
 
-bool ChooseColorDialog(uint16_t* red, uint16_t* green, uint16_t* blue) {
+bool ChooseColorDialog(uint16_t* red, uint16_t* green, uint16_t* blue, HWND owner) {
     COLORREF custom[kCustomColors];
     for (int i = 0; i < kCustomColors; ++i) custom[i] = RGB(0, 0, static_cast<BYTE>(16 * i));
     CHOOSECOLORA dialog{};
     dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
     dialog.rgbResult = RGB(HighByte(*red), HighByte(*green), HighByte(*blue));
     dialog.lpCustColors = custom;
     dialog.Flags = CC_RGBINIT | CC_ENABLEHOOK;

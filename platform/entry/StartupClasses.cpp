@@ -3,6 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "platform/controls/ControlWindows.h"
 #include "platform/dialogs/DialogItemClasses.h"
+#include "platform/panes/ColorButtonClass.h"
 #include "platform/toolbox/ShellWindows.h"
 #include "platform/tooltips/ToolTipWindow.h"
 #include "platform/windows/NativeWindowClasses.h"
@@ -24,6 +25,7 @@ const StartupClass kStartupClasses[] = {
     {"FloatWindow", [] { RegisterNativeWindowClass(NativeWindowSpec::kFloating); }},
     {kColoredStaticClassName, RegisterColoredStaticClass},
     {kPictureItemClassName, RegisterPictureItemClass},
+    {kColorButtonClassName, RegisterColorButtonClass},
 };
 
 }  // namespace

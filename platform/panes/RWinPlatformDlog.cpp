@@ -17,6 +17,7 @@
 #include "platform/controls/ControlWindows.h"
 #include "platform/controls/RNativeControl.h"
 #include "platform/controls/RWinNativeControl.h"
+#include "platform/panes/ColorButtonClass.h"
 #include "platform/ports/UIFonts.h"
 #include "platform/toolbox/ToolboxInput.h"
 #include "winsys/api/WinBase.h"
@@ -38,9 +39,7 @@ constexpr uint32_t kTextType = FourCharCode("c255");
 constexpr uint32_t kBoolType = FourCharCode("bool");
 constexpr uint32_t kColorType = FourCharCode("colo");
 constexpr size_t kTextBytes = 256;
-constexpr size_t kColorBytes = 20;
-constexpr UINT kSetColorMessage = 0x401;
-constexpr UINT kGetColorMessage = 0x402;
+constexpr size_t kColorBytes = kButtonColorWords * 4;
 
 enum class ItemClass { kTrackBar, kUpDown, kEdit, kButton, kColorButton, kOther };
 
@@ -51,7 +50,7 @@ ItemClass ClassOf(HWND control) {
     if (strcasecmp(name, "msctls_updown32") == 0) return ItemClass::kUpDown;
     if (strcasecmp(name, "Edit") == 0) return ItemClass::kEdit;
     if (strcasecmp(name, "Button") == 0) return ItemClass::kButton;
-    if (strcasecmp(name, "colorbutton") == 0) return ItemClass::kColorButton;
+    if (strcasecmp(name, kColorButtonClassName) == 0) return ItemClass::kColorButton;
     return ItemClass::kOther;
 }
 
@@ -291,7 +290,7 @@ bool RWinPlatformDlog::GetItemValue(int16_t item, uint32_t type, void* value) {
         }
         case ItemClass::kColorButton:
             if (type == kColorType)
-                SendMessageA(control, kGetColorMessage, 0, reinterpret_cast<LPARAM>(value));
+                SendMessageA(control, kGetButtonColorMessage, 0, reinterpret_cast<LPARAM>(value));
             break;
         case ItemClass::kOther:
             break;
@@ -336,7 +335,7 @@ bool RWinPlatformDlog::SetItemValue(int16_t item, uint32_t type, const void* val
             if (type == kColorType) {
                 uint8_t words[kColorBytes];
                 std::memcpy(words, value, kColorBytes);
-                SendMessageA(control, kSetColorMessage, 0, reinterpret_cast<LPARAM>(words));
+                SendMessageA(control, kSetButtonColorMessage, 0, reinterpret_cast<LPARAM>(words));
             }
             break;
         case ItemClass::kOther:

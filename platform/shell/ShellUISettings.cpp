@@ -31,7 +31,7 @@ bool RWinPlatformShell::FillUISettings(UISettings& settings) {
     settings.controlsTakeFocus = 1;
     settings.threeDLook = 1;
     settings.dialogButtonLayout = 1;
-    settings.standardButtonsTemplate = 500;
+    settings.standardButtonsTemplate = 510;
     settings.defaultButtonWidth = 80;
     settings.defaultButtonHeight = 23;
     settings.metric4 = 60;

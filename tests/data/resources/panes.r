@@ -26,3 +26,16 @@ resource '#5  ' (301, "WIDE") {
         { kChild | kVisible | kTabStop, 0, 4, 4, 150, 12, 10, DialogOrdinal { kEditClass }, DialogText { "" } },
     },
 }
+
+// One control of every class the pane reads and writes: a field, a check box, a track bar,
+// an up-down control and a colour button.
+resource '#5  ' (302, "ALL ") {
+    kPaneStyle | kVisible, 0, 5, 0, 0, 160, 90, title = "",
+    items = {
+        { kChild | kVisible | kTabStop, 0, 4, 4, 80, 12, 20, DialogOrdinal { kEditClass }, DialogText { "Ada" } },
+        { kChild | kVisible | kTabStop | kAutoCheckBox, 0, 4, 20, 80, 10, 21, DialogOrdinal { kButtonClass }, DialogText { "Shadows" } },
+        { kChild | kVisible | kTabStop, 0, 4, 34, 100, 16, 22, DialogText { "msctls_trackbar32" }, DialogText { "" } },
+        { kChild | kVisible, 0, 110, 34, 10, 16, 23, DialogText { "msctls_updown32" }, DialogText { "" } },
+        { kChild | kVisible | kTabStop, 0, 4, 56, 30, 20, 24, DialogText { "colorbutton" }, DialogText { "" } },
+    },
+}

@@ -218,3 +218,47 @@ resource 'View' (548) {
         }
     } },
 }
+
+// A dialog laid out as the program's own: its items in a dialog-item view, a one-line text
+// field in a group and a field of several lines beside it, and the OK and Cancel buttons.
+resource 'View' (549) {
+    root = ByName { "RWindow", RWindow {
+        location = {40, 60}, size = {150, 260}, kind = 1, flagsA = 0x10, flagsB = 0x30,
+        titleList = -1,
+        behaviors = {
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
+            } },
+        },
+        subviews = {
+            ByCode { 'dlog', RDlogView {
+                identifier = 'DLOG', location = {0, 0}, size = {150, 260},
+                defaultItem = 'ok  ', cancelItem = 'cncl',
+                subviews = {
+                    ByCode { 'clus', RGroupView {
+                        identifier = 'grup', location = {4, 4}, size = {40, 240},
+                        hitEvent = 5, titleList = 540, titleIndex = 2,
+                        subviews = {
+                            ByCode { 'edit', REditText {
+                                identifier = 'line', location = {16, 10}, size = {18, 200},
+                                wordWrap = 0, textList = 540, textIndex = 2
+                            } },
+                        }
+                    } },
+                    ByCode { 'edit', REditText {
+                        identifier = 'many', location = {50, 10}, size = {50, 200},
+                        textList = 540, textIndex = 5, maximumLength = 200, flags = 0x2000
+                    } },
+                    ByCode { 'butn', RButton {
+                        identifier = 'ok  ', location = {116, 160}, size = {24, 80},
+                        hitEvent = 34, titleList = 540, titleIndex = 10
+                    } },
+                    ByCode { 'butn', RButton {
+                        identifier = 'cncl', location = {116, 70}, size = {24, 80},
+                        hitEvent = 34, titleList = 540, titleIndex = 11
+                    } },
+                }
+            } },
+        }
+    } },
+}

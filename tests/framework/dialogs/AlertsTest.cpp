@@ -6,6 +6,7 @@
 #include "foundation/failure/FailureAlert.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/threads/CoThreads.h"
 #include "framework/dialogs/Alerts.h"
 #include "platform/dialogs/DialogItemClasses.h"
 #include "platform/toolbox/ToolboxTime.h"
@@ -230,6 +231,38 @@ TEST_F(AlertsTest, InTheBackgroundAnAlertIsFlashedPaintedWithoutTakingInput) {
         << "the key waits for the program";
     EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_RETURN));
     DestroyWindow(frame);
+}
+
+// Only the main thread shows them; a worker is answered -1 and no window appears.
+TEST_F(AlertsTest, TheMainThreadVariantsShowOnTheMainThreadOnly) {
+    InitCoThreads();
+    ClickOKOfNextAlert("main-thread-alert.png");
+    EXPECT_EQ(ShowAlertIfMainThread(185), 1);
+    ClickOKOfNextAlert("main-thread-params-alert.png");
+    EXPECT_EQ(ShowAlertWithParamsIfMainThread(kTextAlert, "From the main thread.", "", ""), 1);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].texts, std::vector<std::string>{"From the main thread."});
+
+    struct Answers {
+        int16_t plain = 0;
+        int16_t withParams = 0;
+        bool ran = false;
+    } answers;
+    CreateCoThread(
+        "alerts", nullptr, 0,
+        [](int32_t, void* data) {
+            auto* seen = static_cast<Answers*>(data);
+            seen->plain = ShowAlertIfMainThread(185);
+            seen->withParams = ShowAlertWithParamsIfMainThread(kTextAlert, "Worker.", "", "");
+            seen->ran = true;
+        },
+        &answers, nullptr, 0);
+    YieldCurrentCoThread(0);
+    ShutdownCoThreads();
+    ASSERT_TRUE(answers.ran);
+    EXPECT_EQ(answers.plain, -1);
+    EXPECT_EQ(answers.withParams, -1);
+    EXPECT_EQ(shown_.size(), 2u);
 }
 
 }  // namespace

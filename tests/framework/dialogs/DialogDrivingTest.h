@@ -6,6 +6,7 @@
 
 #include "foundation/menus/MenuSet.h"
 #include "framework/application/RApplication.h"
+#include "platform/windowprocs/CommonMessages.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "tests/support/framework/ScriptedDialog.h"
 #include "winsys/control/WinsysControl.h"
@@ -21,8 +22,12 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         dialogApplication_ = new DialogApplication;
+        // The program's frame notes this from the activation messages; only an active
+        // program takes the keyboard back from a parked field.
+        SetApplicationActive(true);
     }
     void TearDown() override {
+        SetApplicationActive(false);
         delete dialogApplication_;
         SetApplication(&application);
         // Menu set-up during a modal run enables commands in the shared menus.

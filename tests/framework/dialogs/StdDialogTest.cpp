@@ -11,7 +11,9 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
+#include "foundation/strings/RHeapString.h"
 #include "foundation/utilities/UISettings.h"
+#include "foundation/utilities/UITextStyle.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
@@ -24,6 +26,8 @@
 #include "framework/dialogitems/RRadio.h"
 #include "framework/dialogs/Alerts.h"
 #include "framework/dialogs/RStdDialog.h"
+#include "framework/fields/FieldUnit.h"
+#include "framework/fields/REditText.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/windows/RDialogBehavior.h"
 #include "platform/controls/ControlWindows.h"
@@ -78,6 +82,7 @@ protected:
         RegisterControlClasses();
         InitControlUnit();
         InitDialogItemUnit();
+        InitFieldUnit();
         RegisterClassId("CountingButton", MakeCode("butn"));
         UISettings& settings = GetUISettings();
         settings.controlsTakeFocus = 1;
@@ -222,6 +227,63 @@ TEST_F(StdDialogTest, AShortcutLetterHitsItsEnabledPlatformControl) {
     dialog->CloseWindow();
 }
 
+// Return typed in a one-line field presses the default item; a field of several lines
+// keeps it as a line break.
+TEST_F(StdDialogTest, ReturnInAOneLineFieldPressesTheDefaultItem) {
+    RWindow* dialog = Build(549);
+    auto* line = Item<REditText>(dialog, "line");
+    auto* many = Item<REditText>(dialog, "many");
+    ASSERT_TRUE(line && many);
+    const auto textOf = [](REditText* field) {
+        RHeapString text;
+        field->GetText(&text);
+        return std::string(text.GetBuffer());
+    };
+    Script(dialog, {
+                       {"field-return-open",
+                        [&] {
+                            ASSERT_TRUE(many->MakeTarget());
+                            many->SetSelection(0, 0, false);
+                            Type(VK_RETURN);
+                        }},
+                       {"field-return-many",
+                        [&] {
+                            EXPECT_FALSE(dialog->IsDismissed());
+                            EXPECT_NE(textOf(many).find_first_of("\r\n"), std::string::npos)
+                                << "a line break in the text";
+                            Press(dialog, line);
+                        }},
+                       {"field-return-pressed", Release},
+                       {"field-return-clicked",
+                        [&] {
+                            EXPECT_EQ(dialog->GetTarget(), line);
+                            Type('X');
+                        }},
+                       {"field-return-typed", [&] { Type(VK_RETURN); }},
+                   });
+    EXPECT_EQ(dialog->RunModal(), MakeCode("ok  "));
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+    EXPECT_NE(textOf(line).find('x'), std::string::npos) << "the key before Return";
+    dialog->CloseWindow();
+}
+
+// A window whose controls were parked while it was hidden is painted whole when it opens,
+// with no other invalidation.
+TEST_F(StdDialogTest, AnOpenedDialogIsPaintedAtOnce) {
+    RWindow* dialog = Build(540);
+    dialog->Open();
+    const WindowSurface* surface = GetWindowSurface(GetAncestor(HandleOf(dialog), GA_ROOT));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(WriteSurfacePng((testing::TempDir() + "std-dialog-opened.png").c_str(), *surface));
+    EXPECT_EQ(PixelAt(dialog, 200, 180), 0xC0C0C0u) << "the grey background";
+    RView* box = dialog->FindSubview(MakeCode("deta"));
+    ASSERT_NE(box, nullptr);
+    int inked = 0;
+    for (int x = 10; x < 130; ++x) inked += PixelAt(dialog, x, 20) == 0x000000u;
+    EXPECT_GT(inked, 0) << "the check box and its title";
+    dialog->CloseWindow();
+}
+
 TEST_F(StdDialogTest, EscapeAndCtrlPeriodPressTheCancelItemWithoutValidation) {
     const struct {
         const char* name;
@@ -284,6 +346,10 @@ TEST_F(StdDialogTest, EachLayoutPlacesTheStandardButtons) {
 }
 
 TEST_F(StdDialogTest, TheTemplateValueChoosesTheButtonSetAndAMissingOrNestedSetFails) {
+    // The platform's settings name the sets that the program's file holds.
+    UISettings platform;
+    dialogApplication_->GetShell()->FillUISettings(platform);
+    GetUISettings().standardButtonsTemplate = platform.standardButtonsTemplate;
     RWindow* dialog = Build(545);
     EXPECT_NE(dialog->FindSubview(MakeCode("ok  ")), nullptr);
     EXPECT_EQ(dialog->FindSubview(MakeCode("cncl")), nullptr) << "'View' 511 holds OK alone";
@@ -471,12 +537,103 @@ TEST_F(StdDialogTest, PopupsKeepTheirItemsAndMarkMixedOnce) {
     EXPECT_EQ(popup->GetValue(), 1) << "appending selects item 1 again";
     dialog->CloseWindow();
 
+    // A pop-up built in code whose menu is missing is freed before the failure passes on.
+    struct NotedPopup : RPopupView {
+        ~NotedPopup() override { *deleted = true; }
+        bool* deleted = nullptr;
+    };
+    bool deleted = false;
+    auto* orphan = new NotedPopup;
+    orphan->deleted = &deleted;
+    RWindow* host = MakeNative(NativeWindowSpec::kMovableDialog, {0, 0}, {100, 200});
+    const std::optional<CaughtFailure> missing = CatchFailure([&] {
+        RPopupView::InitPopup(orphan, host, {10, 10}, {22, 150}, RView::kDefaultDeterminer,
+                              RView::kDefaultDeterminer, 599, 1, -1, 0, UITextStyle{});
+    });
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code, kFailNullObject);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(host->CountSubviews(), 0);
+
     // A list filled in code stays when the tree is finished.
     auto* filled = new RPopupView;
     filled->AppendItem(RString63("One"), false);
     filled->FinishCreate(nullptr);
     EXPECT_EQ(filled->GetItemCount(), 1);
     delete filled;
+}
+
+// The open list of a pop-up: the one top-level window of its class.
+HWND FindOpenList() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "ComboLBox" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(StdDialogTest, AClickedPopupShowsItsListAndTheClickedItemIsItsValue) {
+    RWindow* dialog = Build(540);
+    auto* popup = Item<RPopupView>(dialog, "size");
+    ASSERT_NE(popup, nullptr);
+    struct HitNotes : RBehavior {
+        void* HandleEvent(int32_t number, RObject* source, void* data) override {
+            if (source == watched) numbers.push_back(number);
+            return RBehavior::HandleEvent(number, source, data);
+        }
+        RObject* watched = nullptr;
+        std::vector<int32_t> numbers;
+    };
+    auto* notes = new HitNotes;
+    notes->watched = popup;
+    dialog->AddBehavior(notes);
+    Script(
+        dialog,
+        {
+            {"popup-closed", [&] { Press(dialog, popup); }},
+            {"popup-pressed", Release},
+            {"popup-open",
+             [&] {
+                 HWND list = FindOpenList();
+                 ASSERT_NE(list, nullptr) << "the press shows the list";
+                 EXPECT_TRUE(WriteSurfacePng((testing::TempDir() + "popup-list.png").c_str(),
+                                             *GetWindowSurface(list)));
+                 // "Large" is the last item, the bottom row of the list (the separator has no
+                 // row). The native control is the one the opened window built.
+                 HWND combo =
+                     static_cast<RWinNativeControl*>(popup->GetNativeControl())->GetControlHandle();
+                 const LRESULT last = SendMessageA(combo, CB_GETCOUNT, 0, 0) - 1;
+                 const auto height = static_cast<int>(
+                     SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(last), 0));
+                 RECT rows{};
+                 GetClientRect(list, &rows);
+                 POINT at{10, rows.bottom - height / 2};
+                 ClientToScreen(list, &at);
+                 InjectMouseMove(at.x, at.y);
+                 InjectMouseButton(MouseButton::Left, true);
+                 InjectMouseButton(MouseButton::Left, false);
+             }},
+            {"popup-chosen",
+             [&] {
+                 EXPECT_EQ(FindOpenList(), nullptr) << "the pick closes the list";
+                 EXPECT_EQ(popup->GetValue(), 4);
+                 RString63 text;
+                 popup->GetItemText(popup->GetValue(), &text);
+                 EXPECT_EQ(std::string(text.GetBuffer(), text.GetByteLength()), "Large");
+                 EXPECT_EQ(std::count(notes->numbers.begin(), notes->numbers.end(), 11), 1)
+                     << "its hit event";
+                 dialog->CancelDialog();
+             }},
+        });
+    dialog->RunModal();
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+    dialog->CloseWindow();
 }
 
 TEST(DependencyListTest, EntriesAreWholeTwelveByteRecords) {

@@ -94,7 +94,7 @@ TEST_F(ShellTest, FillUISettingsCompletesTheRecordAndKeepsWhatIsNotItsOwn) {
     settings.flag9 = 7;
     EXPECT_TRUE(shell_->FillUISettings(settings));
     EXPECT_EQ(settings.dialogButtonLayout, 1);
-    EXPECT_EQ(settings.standardButtonsTemplate, 500);
+    EXPECT_EQ(settings.standardButtonsTemplate, 510);
     EXPECT_EQ(settings.defaultButtonWidth, 80);
     EXPECT_EQ(settings.defaultButtonHeight, 23);
     EXPECT_EQ(settings.tabRowHeight, 26);

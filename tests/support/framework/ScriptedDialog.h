@@ -18,6 +18,7 @@
 #include "platform/ports/UIFonts.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "platform/windowprocs/CommonMessages.h"
 #include "platform/windows/RNativeWindow.h"
 #include "platform/windows/RWinNativeWindow.h"
 #include "winsys/api/Windows.h"
@@ -39,8 +40,12 @@ public:
         HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 780,
                                       540, frame_, nullptr, nullptr, &create);
         SetShellWindows(frame_, client);
+        // The program's frame notes this from the activation messages; only an active
+        // program takes the keyboard back from a parked field.
+        SetApplicationActive(true);
     }
     ~ScriptedDialogFrame() {
+        SetApplicationActive(false);
         SetShellWindows(nullptr, nullptr);
         DestroyWindow(frame_);
     }
