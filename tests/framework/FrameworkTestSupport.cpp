@@ -19,6 +19,7 @@
 #include "platform/ports/UIFonts.h"
 #include "framework/windows/WindowList.h"
 #include "platform/shell/RPlatformShell.h"
+#include "platform/toolbox/ToolboxInput.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/SystemPalette.h"
 
@@ -174,6 +175,9 @@ void TestDocument::RemoveView(RView* view) {
 
 void FrameworkTest::SetUp() {
     ResetWinsys();
+    // The toolbox keeps the buttons a dispatched press left down; a test starts with none.
+    SetLeftButtonDown(false);
+    SetRightButtonDown(false);
     UseVirtualClock(1000);
     InitScreenGraphics();
     CreateUIFonts();

@@ -12,6 +12,7 @@
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/threads/CoThreads.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
@@ -77,6 +78,8 @@ void ApplicationTest::SetUp() {
 }
 
 void ApplicationTest::TearDown() {
+    // Start-up makes the co-thread scheduler, which only the application's Free ends.
+    ShutdownCoThreads();
     FreeMenus();
     CloseResourceFile(data_);
     unsetenv("XDG_CONFIG_HOME");
