@@ -1,5 +1,6 @@
 #include "images/views/TarnoView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/failure/Failure.h"
@@ -47,6 +48,27 @@ bool IsEmptyRect(const ShortRect& rect) {
 
 int16_t ZoomedShort(int16_t value, int16_t zoom) {
     return static_cast<int16_t>(Zoomed(value, zoom));
+}
+
+// The image pixels that a window rectangle inside the zoomed image shows, taken whole, and
+// where they lie in the window. Their sizes differ by exactly the zoom's power of two, so
+// the drawing scales by the zoom and every pixel lands on its place; a plain proportional
+// mapping of an update that cuts through zoomed pixels gives other ratios.
+void MapToWholePixels(const ShortRect& window, const ShortPoint& origin, int16_t zoom,
+                      const ShortRect& imageFrame, ShortRect* source, ShortRect* destination) {
+    auto near = [zoom](int32_t offset) { return zoom >= 0 ? offset >> zoom : offset << -zoom; };
+    auto far = [zoom](int32_t offset) {
+        return zoom >= 0 ? (offset + (1 << zoom) - 1) >> zoom : offset << -zoom;
+    };
+    *source = {
+        static_cast<int16_t>(near(window.top - origin.v)),
+        static_cast<int16_t>(near(window.left - origin.h)),
+        static_cast<int16_t>(std::min<int32_t>(far(window.bottom - origin.v), imageFrame.bottom)),
+        static_cast<int16_t>(std::min<int32_t>(far(window.right - origin.h), imageFrame.right))};
+    *destination = {static_cast<int16_t>(origin.v + Zoomed(source->top, zoom)),
+                    static_cast<int16_t>(origin.h + Zoomed(source->left, zoom)),
+                    static_cast<int16_t>(origin.v + Zoomed(source->bottom, zoom)),
+                    static_cast<int16_t>(origin.h + Zoomed(source->right, zoom))};
 }
 
 // One side of the outline, dashed from its start by the phase: a dash is drawn where
@@ -198,10 +220,10 @@ void TTarnoView::Draw(const LongRect& rect) {
         ShortRect inside;
         destination.Intersection(&inside, zoomedInWindow);
         destination = inside;
-        if (IsEmptyRect(destination))
+        if (IsEmptyRect(inside))
             record.source = {};
         else
-            destination.MapBetween(&record.source, zoomedInWindow, imageFrame);
+            MapToWholePixels(inside, origin, zoom_, imageFrame, &record.source, &destination);
         record.image = &image;
         record.view = this;
         record.port = GetPort();
