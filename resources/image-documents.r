@@ -115,16 +115,17 @@ resource 'CMNU' (kImageViewMenu, "View") {
     },
 }
 
-// Menu texts of the image commands without a selection.
+// Menu texts of the quick enhance, filter and repeat filter commands without a selection;
+// Image Mode... (the enhancement dialog) keeps its own text and is dimmed with one.
 resource 'STR#' (6004, "Image commands") {
-    /* 1 */ "Image &Mode...",
+    /* 1 */ "&Quick Enhance",
     /* 2 */ "&Filter...",
     /* 3 */ "&Repeat Filter",
 }
 
-// Menu texts of the image commands with a selection.
+// The same commands' texts with a selection.
 resource 'STR#' (6005, "Selection commands") {
-    /* 1 */ "Selection &Mode...",
+    /* 1 */ "&Quick Enhance Selection",
     /* 2 */ "&Filter Selection...",
     /* 3 */ "&Repeat Filter on Selection",
 }
