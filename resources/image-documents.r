@@ -24,7 +24,7 @@ resource 'View' (6000) {
                     ByName { "TTarnoView", RView {
                         identifier = 'TARN', idleFrequency = 10, wantsTarget = 1,
                         location = {0, 0}, size = {298, 396},
-                        behaviors = { ByName { "TPrintBehavior", RBehavior {} } }
+                        behaviors = { ByName { "TImagePrintBehavior", RBehavior {} } }
                     } },
                 }
             } },

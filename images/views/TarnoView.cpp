@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/geometry/LongRect.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/CoThreads.h"
@@ -328,13 +329,7 @@ bool TTarnoView::DoMenuCommand(int32_t number) {
         SelectToolInToolbars(static_cast<int16_t>(number), true);
         return true;
     }
-    if (number != TPrintBehavior::kPrintCommand) return RView::DoMenuCommand(number);
-    RApplication* application = GetApplication();
-    REventHandler* target = application != nullptr ? application->GetTarget() : nullptr;
-    std::optional<CaughtFailure> failure = CatchFailure([&] { RView::DoMenuCommand(number); });
-    if (application != nullptr) application->SetTarget(target);
-    if (failure) RaiseFailure(failure->code, failure->message);
-    return true;
+    return RView::DoMenuCommand(number);
 }
 
 void TTarnoView::HandlePrepareMenus() {
@@ -369,11 +364,18 @@ void TTarnoView::PrintImage(RPrinter& printer) {
         page.rect[2] = height;
         page.rect[3] = width;
     }
+    // The job port's origin is the printable rectangle's corner.
+    page.rect[2] = WrapLong(int64_t{page.rect[2]} - page.rect[0]);
+    page.rect[3] = WrapLong(int64_t{page.rect[3]} - page.rect[1]);
+    page.rect[0] = 0;
+    page.rect[1] = 0;
     page.dpi = printer.GetDeviceCapability();
     int32_t h = 0;
     int32_t v = 0;
     image.GetResolution(&h, &v);
-    const ShortRect destination = FitImageToPage(page, image.GetWidth(), image.GetHeight(), h);
+    const ShortRect destination =
+        PowerOfTwoPlacement(FitImageToPage(page, image.GetWidth(), image.GetHeight(), h),
+                            image.GetWidth(), image.GetHeight());
     RGDPort* port = printer.GetJobPort();
     if (port == nullptr || IsEmptyRect(destination)) return;
     const ShortRect source{0, 0, static_cast<int16_t>(image.GetHeight()),
