@@ -104,6 +104,53 @@ TEST_F(ImageViewTest, TheImageWindowKeepsItsToolLimitsAndStatus) {
     document.SetActivity(TCommonDocument::kIdle);
 }
 
+// Enlarging the window grows the scroller; the scroll bars follow its edges, and the
+// status, the progress bar and the magnification stay on the bottom row with their sizes.
+TEST_F(ImageViewTest, EnlargingTheWindowKeepsTheBottomRowAtTheBottom) {
+    TImageDocument& document = ShowDocument(8, 6);
+    TTarnoWindow& window = WindowOf(document);
+    auto frameOf = [&window](uint32_t id) {
+        RView* view = window.FindSubview(id);
+        EXPECT_NE(view, nullptr) << std::hex << id;
+        LongRect frame{};
+        if (view != nullptr) view->GetFrame(&frame);
+        // In the window's coordinates, whatever holds the view.
+        if (view != nullptr && view->GetSuperview() != &window) {
+            LongRect holder;
+            view->GetSuperview()->GetFrame(&holder);
+            frame = {frame.top + holder.top, frame.left + holder.left, frame.bottom + holder.top,
+                     frame.right + holder.left};
+        }
+        return frame;
+    };
+    constexpr uint32_t kScroller = 0x5343524C, kVerticalBar = 0x56424152,
+                       kHorizontalBar = 0x48424152, kProgress = 0x50524F47,
+                       kMagnification = 0x4D41474E;
+    const uint32_t views[] = {kScroller, kVerticalBar,  kHorizontalBar, TTarnoWindow::kStatusID,
+                              kProgress, kMagnification};
+    std::vector<LongRect> before;
+    for (uint32_t id : views) before.push_back(frameOf(id));
+    const LongPoint size = window.GetSize();
+    constexpr int32_t dv = 60, dh = 80;
+    window.SetSize({size.v + dv, size.h + dh}, true);
+    ASSERT_EQ(window.GetSize().v, size.v + dv);
+    // How each view's top, left, bottom and right move.
+    const LongRect moves[] = {
+        {0, 0, dv, dh},   // the scroller grows
+        {0, dh, dv, dh},  // the vertical bar follows its right edge and grows down
+        {dv, 0, dv, dh},  // the horizontal bar follows its bottom edge and grows across
+        {dv, 0, dv, 0},   // the bottom row moves down
+        {dv, 0, dv, 0},  {dv, 0, dv, 0},
+    };
+    for (size_t i = 0; i < std::size(views); ++i) {
+        const LongRect after = frameOf(views[i]);
+        const LongRect expected{before[i].top + moves[i].top, before[i].left + moves[i].left,
+                                before[i].bottom + moves[i].bottom,
+                                before[i].right + moves[i].right};
+        EXPECT_EQ(after, expected) << std::hex << views[i];
+    }
+}
+
 TEST_F(ImageViewTest, TheImageWindowAddsTheImageMenus) {
     TImageDocument& document = ShowDocument(8, 6);
     RCommandMenuBar bar(false);
