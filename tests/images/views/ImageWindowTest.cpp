@@ -294,7 +294,7 @@ TEST_F(ImageViewTest, ThePrintCommandPrintsTheImageFittedAndKeepsTheTarget) {
     int width = 0, height = 0, maximum = 0;
     file >> magic >> width >> height >> maximum;
     file.get();
-    const std::string rgb{std::istreambuf_iterator<char>(file), {}};
+    const std::string rgb((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_EQ(rgb.size(), size_t(width) * height * 3);
     auto at = [&](int x, int y) {
         const size_t i = (size_t(y) * width + x) * 3;
