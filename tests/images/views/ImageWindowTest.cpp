@@ -325,6 +325,23 @@ TEST_F(ImageViewTest, ThePrintCommandPrintsTheImageFittedAndKeepsTheTarget) {
     EXPECT_LE(right, width - 18);
 }
 
+// The print view draws the image inside its scaled rectangle, at the power of two below
+// the scale: 200 dpi over 72 is 2.78, which the drawing alone would round up to 4.
+TEST_F(ImageViewTest, ThePrintViewDrawsInsideItsScaledRectangle) {
+    TImageDocument& document = ShowDocument(100, 50);
+    document.GetImage()->SetResolution(72 * kOne, 72 * kOne);
+    auto* view = new TPrintView;
+    view->SetDocument(&document);
+    RecordingPort port;
+    view->SetOwnPort(&port);
+    view->SetPrintResolution(200);
+    view->Draw({});
+    EXPECT_EQ(port.BitmapBounds(), (ShortRect{0, 0, 100, 200}));
+    view->SetOwnPort(nullptr);
+    view->SetDocument(nullptr);
+    delete view;
+}
+
 TEST(PrintViewScale, EdgesScaleByPrintOverImageResolution) {
     const struct {
         int32_t width, height;
