@@ -6,8 +6,10 @@ include "icon-types.r";
 
 // The image window: the tool bar down its left side, the image view in its scroller, the
 // status left of the horizontal scroll bar (shown only without a status bar window), and
-// the progress bar and the magnification below. The image view is the window's target: it
-// prints through its print behaviour and its idle turns move the selection outline.
+// the progress bar and the magnification below. The scroller places its bars along its
+// edges; the bottom row keeps its distance to the window's bottom edge. The image view is
+// the window's target: it prints through its print behaviour and its idle turns move the
+// selection outline.
 resource 'View' (6000) {
     root = ByName { "TTarnoWindow", RWindow {
         location = {40, 40}, size = {330, 440}, kind = 8, target = 'TARN', flagsA = 0xD6,
@@ -24,29 +26,36 @@ resource 'View' (6000) {
                     ByName { "TTarnoView", RView {
                         identifier = 'TARN', idleFrequency = 10, wantsTarget = 1,
                         location = {0, 0}, size = {298, 396},
-                        behaviors = { ByName { "TPrintBehavior", RBehavior {} } }
+                        behaviors = { ByName { "TImagePrintBehavior", RBehavior {} } }
                     } },
                 }
             } },
             ByName { "RScrollViewScrollBar", RScrollViewScrollBar {
                 identifier = 'VBAR', location = {0, 424}, size = {298, 16}, axis = 0,
-                vDeterminer = 1, hDeterminer = 5
+                vDeterminer = 5, hDeterminer = 5
             } },
             ByName { "RScrollViewScrollBar", RScrollViewScrollBar {
                 identifier = 'HBAR', location = {298, 28}, size = {16, 396}, axis = 1,
-                vDeterminer = 5, hDeterminer = 1
+                vDeterminer = 5, hDeterminer = 5
             } },
-            ByName { "TTarnoStatusView", RView {
-                identifier = 'STAT', location = {298, 28}, size = {16, 170}, vDeterminer = 5,
-                hDeterminer = 5, shown = 0
-            } },
-            ByName { "TProgressView", RView {
-                identifier = 'PROG', location = {316, 32}, size = {12, 120}, vDeterminer = 5,
-                hDeterminer = 5
-            } },
-            ByName { "RStaticText", RStaticText {
-                identifier = 'MAGN', location = {315, 160}, size = {14, 60}, vDeterminer = 5,
-                hDeterminer = 5, wordWrap = 0, textList = 6000, textIndex = 1
+            ByName { "TRelBotLeftView", RView {
+                identifier = 'BROW', location = {298, 28}, size = {32, 192}, vDeterminer = 5,
+                hDeterminer = 5,
+                subviews = {
+                    ByName { "TTarnoStatusView", RView {
+                        identifier = 'STAT', location = {0, 0}, size = {16, 170},
+                        vDeterminer = 5, hDeterminer = 5, shown = 0
+                    } },
+                    ByName { "TProgressView", RView {
+                        identifier = 'PROG', location = {18, 4}, size = {12, 120},
+                        vDeterminer = 5, hDeterminer = 5
+                    } },
+                    ByName { "RStaticText", RStaticText {
+                        identifier = 'MAGN', location = {17, 132}, size = {14, 60},
+                        vDeterminer = 5, hDeterminer = 5, wordWrap = 0, textList = 6000,
+                        textIndex = 1
+                    } },
+                }
             } },
         }
     } },
@@ -115,16 +124,17 @@ resource 'CMNU' (kImageViewMenu, "View") {
     },
 }
 
-// Menu texts of the image commands without a selection.
+// Menu texts of the quick enhance, filter and repeat filter commands without a selection;
+// Image Mode... (the enhancement dialog) keeps its own text and is dimmed with one.
 resource 'STR#' (6004, "Image commands") {
-    /* 1 */ "Image &Mode...",
+    /* 1 */ "&Quick Enhance",
     /* 2 */ "&Filter...",
     /* 3 */ "&Repeat Filter",
 }
 
-// Menu texts of the image commands with a selection.
+// The same commands' texts with a selection.
 resource 'STR#' (6005, "Selection commands") {
-    /* 1 */ "Selection &Mode...",
+    /* 1 */ "&Quick Enhance Selection",
     /* 2 */ "&Filter Selection...",
     /* 3 */ "&Repeat Filter on Selection",
 }

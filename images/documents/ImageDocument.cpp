@@ -218,7 +218,10 @@ int16_t TImageDocument::CountChannels() {
 void TImageDocument::GetChannelLabel(std::string& label) {
     label.clear();
     if (image_ == nullptr) return;
-    if (const std::string* name = image_->GetChannelName(shownChannel_)) {
+    // Naming a later channel leaves the earlier ones with empty names: those keep their
+    // default names.
+    const std::string* name = image_->GetChannelName(shownChannel_);
+    if (name != nullptr && !name->empty()) {
         label = *name;
         return;
     }

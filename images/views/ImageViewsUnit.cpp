@@ -1,6 +1,7 @@
 #include "images/views/ImageViewsUnit.h"
 
 #include "foundation/objects/ClassRegistry.h"
+#include "images/views/ImagePrintBehavior.h"
 #include "images/views/ImageWindow.h"
 #include "images/views/InfoText.h"
 #include "images/views/PrintView.h"
@@ -14,6 +15,7 @@ REGISTER_CLASS(TProgressView)
 REGISTER_CLASS(TInfoText)
 REGISTER_CLASS(TTarnoStatusView)
 REGISTER_CLASS(TTarnoWindow)
+REGISTER_CLASS(TImagePrintBehavior)
 
 void InitImageViewsUnit() {
     // The registrations above come with this unit; linking it in is what counts.

@@ -1,8 +1,10 @@
 #include "images/views/TarnoView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/geometry/LongRect.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/CoThreads.h"
@@ -47,6 +49,27 @@ bool IsEmptyRect(const ShortRect& rect) {
 
 int16_t ZoomedShort(int16_t value, int16_t zoom) {
     return static_cast<int16_t>(Zoomed(value, zoom));
+}
+
+// The image pixels that a window rectangle inside the zoomed image shows, taken whole, and
+// where they lie in the window. Their sizes differ by exactly the zoom's power of two, so
+// the drawing scales by the zoom and every pixel lands on its place; a plain proportional
+// mapping of an update that cuts through zoomed pixels gives other ratios.
+void MapToWholePixels(const ShortRect& window, const ShortPoint& origin, int16_t zoom,
+                      const ShortRect& imageFrame, ShortRect* source, ShortRect* destination) {
+    auto near = [zoom](int32_t offset) { return zoom >= 0 ? offset >> zoom : offset << -zoom; };
+    auto far = [zoom](int32_t offset) {
+        return zoom >= 0 ? (offset + (1 << zoom) - 1) >> zoom : offset << -zoom;
+    };
+    *source = {
+        static_cast<int16_t>(near(window.top - origin.v)),
+        static_cast<int16_t>(near(window.left - origin.h)),
+        static_cast<int16_t>(std::min<int32_t>(far(window.bottom - origin.v), imageFrame.bottom)),
+        static_cast<int16_t>(std::min<int32_t>(far(window.right - origin.h), imageFrame.right))};
+    *destination = {static_cast<int16_t>(origin.v + Zoomed(source->top, zoom)),
+                    static_cast<int16_t>(origin.h + Zoomed(source->left, zoom)),
+                    static_cast<int16_t>(origin.v + Zoomed(source->bottom, zoom)),
+                    static_cast<int16_t>(origin.h + Zoomed(source->right, zoom))};
 }
 
 // One side of the outline, dashed from its start by the phase: a dash is drawn where
@@ -198,10 +221,10 @@ void TTarnoView::Draw(const LongRect& rect) {
         ShortRect inside;
         destination.Intersection(&inside, zoomedInWindow);
         destination = inside;
-        if (IsEmptyRect(destination))
+        if (IsEmptyRect(inside))
             record.source = {};
         else
-            destination.MapBetween(&record.source, zoomedInWindow, imageFrame);
+            MapToWholePixels(inside, origin, zoom_, imageFrame, &record.source, &destination);
         record.image = &image;
         record.view = this;
         record.port = GetPort();
@@ -306,13 +329,7 @@ bool TTarnoView::DoMenuCommand(int32_t number) {
         SelectToolInToolbars(static_cast<int16_t>(number), true);
         return true;
     }
-    if (number != TPrintBehavior::kPrintCommand) return RView::DoMenuCommand(number);
-    RApplication* application = GetApplication();
-    REventHandler* target = application != nullptr ? application->GetTarget() : nullptr;
-    std::optional<CaughtFailure> failure = CatchFailure([&] { RView::DoMenuCommand(number); });
-    if (application != nullptr) application->SetTarget(target);
-    if (failure) RaiseFailure(failure->code, failure->message);
-    return true;
+    return RView::DoMenuCommand(number);
 }
 
 void TTarnoView::HandlePrepareMenus() {
@@ -347,11 +364,18 @@ void TTarnoView::PrintImage(RPrinter& printer) {
         page.rect[2] = height;
         page.rect[3] = width;
     }
+    // The job port's origin is the printable rectangle's corner.
+    page.rect[2] = WrapLong(int64_t{page.rect[2]} - page.rect[0]);
+    page.rect[3] = WrapLong(int64_t{page.rect[3]} - page.rect[1]);
+    page.rect[0] = 0;
+    page.rect[1] = 0;
     page.dpi = printer.GetDeviceCapability();
     int32_t h = 0;
     int32_t v = 0;
     image.GetResolution(&h, &v);
-    const ShortRect destination = FitImageToPage(page, image.GetWidth(), image.GetHeight(), h);
+    const ShortRect destination =
+        PowerOfTwoPlacement(FitImageToPage(page, image.GetWidth(), image.GetHeight(), h),
+                            image.GetWidth(), image.GetHeight());
     RGDPort* port = printer.GetJobPort();
     if (port == nullptr || IsEmptyRect(destination)) return;
     const ShortRect source{0, 0, static_cast<int16_t>(image.GetHeight()),

@@ -2,6 +2,7 @@
 
 #include "foundation/events/REvent.h"
 #include "images/documents/ImageChangeCommand.h"
+#include "images/documents/ImageSelection.h"
 #include "images/views/TarnoView.h"
 #include "tests/images/documents/ImageDocumentTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -77,6 +78,70 @@ TEST_F(ImageDocumentTest, ZoomStopsAtItsLimitsAndChannelsWrap) {
     EXPECT_EQ(document.GetShownChannel(), 0);
     document.DoMenuCommand(TImageDocument::kCommandPreviousChannel);
     EXPECT_EQ(document.GetShownChannel(), channels - 1);
+}
+
+// Each shown channel's label: the default names of red, green and blue, an extra channel's
+// name as its plug-in gave it, nothing for all channels or an unnamed extra channel.
+TEST_F(ImageDocumentTest, ChannelLabelsNameEachShownChannel) {
+    TImageDocument& document = MakeDocument("planes.bmp");
+    auto* image = new TImage;
+    image->Setup(application_->GetTileCache(), 8, 6, RGB16{0xFFFF, 0xFFFF, 0xFFFF}, 32, 6);
+    document.SetImage(image);
+    document.SetImageValid(true);
+    document.SetImageChannelName(4, "Mask");
+    ASSERT_EQ(document.CountChannels(), 6);
+    const char* const expected[] = {"", "Red", "Green", "Blue", "Mask", ""};
+    for (int16_t channel = 0; channel < 6; ++channel) {
+        EXPECT_EQ(document.GetShownChannel(), channel);
+        std::string label = "stale";
+        document.GetChannelLabel(label);
+        EXPECT_EQ(label, expected[channel]) << "channel " << channel;
+        document.DoMenuCommand(TImageDocument::kCommandNextChannel);
+    }
+}
+
+// Image Mode... always names the enhancement dialog, dimmed while there is a selection; the
+// quick enhance and filter commands name what they work on. Menu texts lose their "&".
+TEST_F(ImageDocumentTest, MenuTextsNameWhatTheCommandsWorkOn) {
+    WriteFile("picture.bmp", BitmapBytes(16, 12, Gradient));
+    TImageDocument& document = OpenDocument("picture.bmp");
+    RString255 text;
+    if (!GetCommandText(TImageDocument::kCommandImageSize, text))
+        RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 200, 10000);
+    const struct {
+        bool selected;
+        const char* quickEnhance;
+        const char* filter;
+        const char* repeatFilter;
+    } cases[] = {
+        {false, "Quick Enhance", "Filter...", "Repeat Filter"},
+        {true, "Quick Enhance Selection", "Filter Selection...", "Repeat Filter on Selection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected ? "with a selection" : "without a selection");
+        if (c.selected) {
+            ImageSelection& selection = document.GetSelection();
+            selection.SetMode(false, false);
+            selection.BeginPaint(application_->GetTileCache());
+            selection.PaintRect({2, 3, 8, 12});
+            selection.EndPaint();
+            selection.UpdateBounds({2, 3, 8, 12});
+        }
+        DisableAllMenuItems();
+        document.PrepareMenus();
+        const std::pair<int32_t, const char*> texts[] = {
+            {TImageDocument::kCommandImageSize, "Image Mode..."},
+            {TImageDocument::kCommandImageMode, c.quickEnhance},
+            {TImageDocument::kCommandFilter, c.filter},
+            {TImageDocument::kCommandRepeatFilter, c.repeatFilter},
+        };
+        for (auto [command, expected] : texts) {
+            ASSERT_TRUE(GetCommandText(command, text)) << command;
+            EXPECT_STREQ(text.GetBuffer(), expected);
+        }
+        EXPECT_EQ(IsCommandEnabled(TImageDocument::kCommandImageSize), !c.selected);
+        EXPECT_TRUE(IsCommandEnabled(TImageDocument::kCommandImageMode));
+    }
 }
 
 // Shapes painted in each mode, and the bounds found afterwards.

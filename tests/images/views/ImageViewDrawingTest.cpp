@@ -59,6 +59,44 @@ TEST_F(ImageViewTest, EachDrawReplacesTheDrawingThreadAndAZoomKillsIt) {
     view.SetOwnPort(nullptr);
 }
 
+// An update that cuts through zoomed pixels draws those pixels whole, each at its place on
+// the zoom's grid, enlarged or reduced.
+TEST_F(ImageViewTest, AnUpdateDrawsWholeZoomedPixelsOnTheGrid) {
+    TImageDocument& document = ShowDocument(40, 30);
+    TTarnoView& view = *document.GetView();
+    RecordingPort port;
+    view.SetOwnPort(&port);
+    for (int16_t zoom : {2, 1, -1}) {
+        view.SetZoom(zoom);
+        FinishDrawing(document);
+        port.sources.clear();
+        port.bitmaps.clear();
+        view.Draw({3, 5, 7, 10});
+        FinishDrawing(document);
+        ShortPoint origin;
+        view.LocalToWindowPoint({0, 0}, &origin);
+        ASSERT_FALSE(port.bitmaps.empty()) << "zoom " << zoom;
+        const int32_t cell = zoom > 0 ? 1 << zoom : 1;
+        for (size_t i = 0; i < port.bitmaps.size(); ++i) {
+            const ShortRect& to = port.bitmaps[i];
+            const ShortRect& from = port.sources[i];
+            for (int32_t edge :
+                 {to.left - origin.h, to.right - origin.h, to.top - origin.v, to.bottom - origin.v})
+                EXPECT_EQ(edge % cell, 0) << "zoom " << zoom;
+            const int32_t width = from.right - from.left;
+            EXPECT_EQ(zoom > 0 ? width << zoom : width >> -zoom, to.right - to.left)
+                << "zoom " << zoom;
+        }
+        // The zoomed pixels the update touches are all drawn.
+        const ShortRect drawn = port.BitmapBounds();
+        EXPECT_LE(drawn.left - origin.h, 5);
+        EXPECT_GE(drawn.right - origin.h, 10);
+        EXPECT_LE(drawn.top - origin.v, 3);
+        EXPECT_GE(drawn.bottom - origin.v, 7);
+    }
+    view.SetOwnPort(nullptr);
+}
+
 // A drawing failure is reported once; later ones are dropped until a drawing succeeds.
 TEST_F(ImageViewTest, ADrawingFailureIsReportedOnceUntilADrawingSucceeds) {
     TImageDocument& document = ShowDocument(16, 16);
@@ -82,15 +120,32 @@ TEST_F(ImageViewTest, ADrawingFailureIsReportedOnceUntilADrawingSucceeds) {
     view.SetOwnPort(nullptr);
 }
 
-// The window's pixels, written as a PNG file and read back by libpng, show each image
-// pixel as a square where the view lies, enlarged or not.
+// The window's pixels, written as a PNG file and read back by libpng, show the image
+// where the view lies at each zoom: each image pixel as a square when enlarged, blocks
+// averaged when reduced.
 TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
     TImageDocument& document = ShowDocument(24, 12);
     TTarnoView& view = *document.GetView();
     TImage& image = *document.GetImage();
     auto* native = dynamic_cast<RWinNativeWindow*>(view.GetWindow()->GetNativeWindow());
     ASSERT_NE(native, nullptr);
-    for (int16_t zoom : {0, 1, 2}) {
+    // Reduced, a window pixel averages four samples of the block it covers: its first
+    // column and the one halfway across, its last row and the one halfway up (rows are
+    // sampled upwards from the image's last one).
+    auto expectedAt = [&image](int32_t h, int32_t v, int16_t zoom) {
+        if (zoom >= 0) return PixelAt(image, h >> zoom, v >> zoom);
+        const int32_t block = 1 << -zoom;
+        const int32_t lastRow = v * block + block - 1;
+        uint32_t sums[3] = {};
+        for (int32_t y : {lastRow, lastRow - block / 2}) {
+            for (int32_t x : {h * block, h * block + block / 2}) {
+                const uint32_t pixel = PixelAt(image, x, y);
+                for (int c = 0; c < 3; ++c) sums[c] += pixel >> (8 * c) & 0xFF;
+            }
+        }
+        return (sums[2] >> 2) << 16 | (sums[1] >> 2) << 8 | sums[0] >> 2;
+    };
+    for (int16_t zoom : {-2, -1, 0, 1, 2}) {
         view.SetZoom(zoom);
         view.GetWindow()->UpdateNow();
         FinishDrawing(document);
@@ -124,7 +179,7 @@ TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
                                   3;
                 const uint32_t shown =
                     uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
-                if (shown != PixelAt(image, h >> zoom, v >> zoom)) ++mismatches;
+                if (shown != expectedAt(h, v, zoom)) ++mismatches;
             }
         }
         EXPECT_EQ(mismatches, 0) << "zoom " << zoom;

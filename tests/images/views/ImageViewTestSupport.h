@@ -16,9 +16,10 @@ namespace image_view_test {
 // A port that records where bitmaps and fills land, and fails every bitmap while told to.
 class RecordingPort : public RGDPort {
 public:
-    void DrawBitmap(ROffscreenBitmap*, const ShortRect&, const ShortRect& destination,
+    void DrawBitmap(ROffscreenBitmap*, const ShortRect& source, const ShortRect& destination,
                     int32_t mode) override {
         if (failure != 0) RaiseFailure(failure, 0);
+        sources.push_back(source);
         bitmaps.push_back(destination);
         modes.push_back(mode);
     }
@@ -44,6 +45,8 @@ public:
     }
 
     int32_t failure = 0;
+    // The tile parts drawn and where they landed, in the same order.
+    std::vector<ShortRect> sources;
     std::vector<ShortRect> bitmaps;
     std::vector<int32_t> modes;
     std::vector<ShortRect> fills;

@@ -1,4 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RCommandMenuBar.h"
@@ -11,6 +20,8 @@
 #include "images/views/TarnoView.h"
 #include "platform/printing/RPrinter.h"
 #include "tests/images/views/ImageViewTestSupport.h"
+#include "winsys/api/WinProfile.h"
+#include "winsys/control/PrintControl.h"
 
 namespace {
 
@@ -18,6 +29,34 @@ using image_view_test::ImageViewTest;
 using image_view_test::RecordingPort;
 
 constexpr FixedNumber kOne = 0x10000;
+
+// Profile values set for one test and put back afterwards.
+class ProfileKeeper {
+public:
+    struct Value {
+        std::string section, key, value;
+    };
+    explicit ProfileKeeper(std::vector<Value> values) : saved_(std::move(values)) {
+        for (Value& entry : saved_) {
+            char old[512] = {};
+            const bool had = GetProfileStringA(entry.section.c_str(), entry.key.c_str(), "\x01",
+                                               old, sizeof old) != 1 ||
+                             old[0] != '\x01';
+            WriteProfileStringA(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+            entry.value = had ? old : std::string(1, '\x01');
+        }
+    }
+    ~ProfileKeeper() {
+        for (const Value& entry : saved_)
+            WriteProfileStringA(entry.section.c_str(), entry.key.c_str(),
+                                entry.value == "\x01" ? nullptr : entry.value.c_str());
+    }
+    ProfileKeeper(const ProfileKeeper&) = delete;
+    ProfileKeeper& operator=(const ProfileKeeper&) = delete;
+
+private:
+    std::vector<Value> saved_;
+};
 
 TTarnoWindow& WindowOf(TImageDocument& document) {
     auto* window = dynamic_cast<TTarnoWindow*>(document.GetView()->GetWindow());
@@ -63,6 +102,53 @@ TEST_F(ImageViewTest, TheImageWindowKeepsItsToolLimitsAndStatus) {
     EXPECT_EQ(static_cast<TTarnoStatusView*>(status)->GetStatusIndex(),
               TCommonDocument::kFiltering);
     document.SetActivity(TCommonDocument::kIdle);
+}
+
+// Enlarging the window grows the scroller; the scroll bars follow its edges, and the
+// status, the progress bar and the magnification stay on the bottom row with their sizes.
+TEST_F(ImageViewTest, EnlargingTheWindowKeepsTheBottomRowAtTheBottom) {
+    TImageDocument& document = ShowDocument(8, 6);
+    TTarnoWindow& window = WindowOf(document);
+    auto frameOf = [&window](uint32_t id) {
+        RView* view = window.FindSubview(id);
+        EXPECT_NE(view, nullptr) << std::hex << id;
+        LongRect frame{};
+        if (view != nullptr) view->GetFrame(&frame);
+        // In the window's coordinates, whatever holds the view.
+        if (view != nullptr && view->GetSuperview() != &window) {
+            LongRect holder;
+            view->GetSuperview()->GetFrame(&holder);
+            frame = {frame.top + holder.top, frame.left + holder.left, frame.bottom + holder.top,
+                     frame.right + holder.left};
+        }
+        return frame;
+    };
+    constexpr uint32_t kScroller = 0x5343524C, kVerticalBar = 0x56424152,
+                       kHorizontalBar = 0x48424152, kProgress = 0x50524F47,
+                       kMagnification = 0x4D41474E;
+    const uint32_t views[] = {kScroller, kVerticalBar,  kHorizontalBar, TTarnoWindow::kStatusID,
+                              kProgress, kMagnification};
+    std::vector<LongRect> before;
+    for (uint32_t id : views) before.push_back(frameOf(id));
+    const LongPoint size = window.GetSize();
+    constexpr int32_t dv = 60, dh = 80;
+    window.SetSize({size.v + dv, size.h + dh}, true);
+    ASSERT_EQ(window.GetSize().v, size.v + dv);
+    // How each view's top, left, bottom and right move.
+    const LongRect moves[] = {
+        {0, 0, dv, dh},   // the scroller grows
+        {0, dh, dv, dh},  // the vertical bar follows its right edge and grows down
+        {dv, 0, dv, dh},  // the horizontal bar follows its bottom edge and grows across
+        {dv, 0, dv, 0},   // the bottom row moves down
+        {dv, 0, dv, 0},  {dv, 0, dv, 0},
+    };
+    for (size_t i = 0; i < std::size(views); ++i) {
+        const LongRect after = frameOf(views[i]);
+        const LongRect expected{before[i].top + moves[i].top, before[i].left + moves[i].left,
+                                before[i].bottom + moves[i].bottom,
+                                before[i].right + moves[i].right};
+        EXPECT_EQ(after, expected) << std::hex << views[i];
+    }
 }
 
 TEST_F(ImageViewTest, TheImageWindowAddsTheImageMenus) {
@@ -151,6 +237,109 @@ TEST_F(ImageViewTest, PrintingDrawsTheWholeImageFittedAtThePrintersResolution) {
     EXPECT_EQ(drawn.left, 4);
     EXPECT_TRUE((ShortRect{4, 4, 21, 2545}).ContainsRect(drawn));
     for (int32_t mode : printer.port.modes) EXPECT_EQ(mode & 0xFFFF, 5);
+}
+
+// The drawing scales by powers of two: the largest one that keeps the image inside the
+// fitted rectangle, also where the fitted ratio rounds up to the next power.
+TEST(PrintFitting, ThePowerOfTwoPlacementStaysInsideTheFit) {
+    const struct {
+        ShortRect fitted;
+        int32_t width, height;
+        ShortRect expected;
+    } cases[] = {
+        {{1, 1, 48, 575}, 1224, 100, {1, 1, 26, 307}},   // 0.47: a quarter, not a half
+        {{4, 4, 212, 420}, 100, 50, {4, 4, 204, 404}},   // 4.16: four times
+        {{1, 1, 181, 361}, 100, 50, {1, 1, 101, 201}},   // 3.6: twice, not four times
+        {{1, 1, 51, 101}, 100, 50, {1, 1, 51, 101}},     // its own size
+        {{4, 4, 21, 2545}, 3000, 20, {4, 4, 14, 1504}},  // a short side keeps a pixel at least
+        {{0, 0, 10, 10}, 8000, 4, {0, 0, 1, 125}},       // at most 1/64
+        {{0, 0, 0, 10}, 8, 4, {}},
+        {{0, 0, 10, 10}, 0, 4, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PowerOfTwoPlacement(c.fitted, c.width, c.height), c.expected)
+            << c.width << "x" << c.height;
+}
+
+// Print from the menu: the behaviour prints the page into the job's file, with the image
+// fitted inside the printable part of the page, and the view is the target again
+// afterwards even though the print dialog took the target away.
+TEST_F(ImageViewTest, ThePrintCommandPrintsTheImageFittedAndKeepsTheTarget) {
+    if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_EQ(mkdir(Path("prints").c_str(), 0700), 0);
+    const ProfileKeeper keeper({{"winsys", "PrintFolder", Win("prints")},
+                                {"windows", "device", "Winsys PDF,WINSYS,FILE:"},
+                                {"Winsys PDF", "Resolution", "72"}});
+    WriteFile("wide.bmp", image_document_test::BitmapBytes(
+                              1140, 100, [](int32_t, int32_t) { return 0x3060A0u; }));
+    TImageDocument& document = OpenDocument("wide.bmp");
+    document.MakeWindows(true);
+    FinishDrawing(document);
+    document.GetImage()->SetResolution(72 * kOne, 72 * kOne);
+    TTarnoView& view = *document.GetView();
+    application_->SetTarget(&view);
+    QueuePrintDialogAnswer([this, &document](HWND) {
+        application_->SetTarget(&WindowOf(document));
+        return true;
+    });
+    ASSERT_TRUE(application_->GetTarget()->HandleMenuCommand(TPrintBehavior::kPrintCommand));
+    EXPECT_EQ(application_->GetTarget(), &view);
+
+    const std::string command = "pdftoppm -r 72 '" + Path("prints/Print File.pdf") + "' '" +
+                                Path("page") + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream file(Path("page-1.ppm"), std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    file >> magic >> width >> height >> maximum;
+    file.get();
+    const std::string rgb((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(rgb.size(), size_t(width) * height * 3);
+    auto at = [&](int x, int y) {
+        const size_t i = (size_t(y) * width + x) * 3;
+        return uint32_t(uint8_t(rgb[i])) << 16 | uint32_t(uint8_t(rgb[i + 1])) << 8 |
+               uint8_t(rgb[i + 2]);
+    };
+    // The image's colour covers a rectangle inside the page's printable part, in proportion.
+    int left = width, top = height, right = -1, bottom = -1, coloured = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (at(x, y) == 0xFFFFFF) continue;
+            ++coloured;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    ASSERT_GT(coloured, 0);
+    EXPECT_EQ(coloured, (right - left) * (bottom - top)) << "one solid rectangle";
+    EXPECT_EQ(at((left + right) / 2, (top + bottom) / 2), 0x3060A0u);
+    // The printable part starts a quarter inch in; the image a point further, at half its
+    // size, the power of two below the fit, and wholly on the printable part.
+    EXPECT_NEAR(left, 19, 1);
+    EXPECT_NEAR(top, 19, 1);
+    EXPECT_NEAR(right, 19 + 570, 1);
+    EXPECT_NEAR(bottom, 19 + 50, 1);
+    EXPECT_LE(right, width - 18);
+}
+
+// The print view draws the image inside its scaled rectangle, at the power of two below
+// the scale: 200 dpi over 72 is 2.78, which the drawing alone would round up to 4.
+TEST_F(ImageViewTest, ThePrintViewDrawsInsideItsScaledRectangle) {
+    TImageDocument& document = ShowDocument(100, 50);
+    document.GetImage()->SetResolution(72 * kOne, 72 * kOne);
+    auto* view = new TPrintView;
+    view->SetDocument(&document);
+    RecordingPort port;
+    view->SetOwnPort(&port);
+    view->SetPrintResolution(200);
+    view->Draw({});
+    EXPECT_EQ(port.BitmapBounds(), (ShortRect{0, 0, 100, 200}));
+    view->SetOwnPort(nullptr);
+    view->SetDocument(nullptr);
+    delete view;
 }
 
 TEST(PrintViewScale, EdgesScaleByPrintOverImageResolution) {
