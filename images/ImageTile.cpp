@@ -65,9 +65,9 @@ void TImageTile::FillAsNew() {
     owner->FillRectHook(rect, owner->GetImagePort());
 }
 
-// The touch of a resident tile stays free of the loading path's frame and saved registers:
-// it is the common case and runs once per tile of every pass over an image.
-void TImageTile::MakeResident() {
+// The touch of a resident tile stays inline and free of this path's frame and saved
+// registers: it is the common case and runs once per tile of every pass over an image.
+void TImageTile::LoadAndTouch() {
     if (!IsResident() && !BecomeResident()) return;
     if (!owner->IsSingleBlock()) owner->GetCache()->TouchTile(*this);
 }

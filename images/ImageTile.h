@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "images/LruList.h"
+
 class RGDPort;
 class RectRegion;
 struct ChannelRange;
@@ -33,9 +35,11 @@ inline constexpr int64_t kNoScratchOffset = -1;
 //
 // The records come from the tile pool (ImagePools.h) once it is registered.
 class TImageTile {
-    // Place in the cache's tile list; -1 outside it. First, beside the flags and the
-    // owner, so that touching a resident tile reads one line of its record.
-    int32_t lruSlot_ = -1;
+    // The tile list holding the record (null outside every list) and the record's slot
+    // in it. First, beside the flags, so that touching a resident tile reads these few
+    // bytes of its record and goes straight to the list, not through owner and cache.
+    LruList* lruList_ = nullptr;
+    int16_t lruSlot_ = -1;
 
 public:
     explicit TImageTile(TTiledImage* owner);
@@ -52,7 +56,12 @@ public:
 
     // Loads the tile when it is not resident (from its scratch copy, else as new) and
     // marks it most recently used. EnsureResident is the same.
-    void MakeResident();
+    void MakeResident() {
+        if (lruList_ != nullptr && IsResident())
+            lruList_->MoveSlotToEnd(lruSlot_);
+        else
+            LoadAndTouch();
+    }
     void EnsureResident() { MakeResident(); }
     // MakeResident, then marks the tile changed (for the scratch copy and for drawing)
     // and forgets its change region.
@@ -96,7 +105,6 @@ public:
     TTiledImage* owner;
     void* data = nullptr;
     int16_t lockCount = 0;
-    bool cacheManaged = true;
     RectRegion* changeRegion = nullptr;
     // Byte offset of the tile's copy in the scratch file.
     int64_t scratchOffset = kNoScratchOffset;
@@ -117,8 +125,10 @@ private:
     Links spare_;
 
     TileCache* Cache() const;
+    // The rest of MakeResident: a tile not yet resident, or not yet in its cache's list.
+    [[gnu::noinline]] void LoadAndTouch();
     // Takes a buffer and loads it; false when either failed (raised).
-    [[gnu::noinline]] bool BecomeResident();
+    bool BecomeResident();
     // Fills the fresh buffer from the scratch copy, else as new.
     void Load();
     // Returns the buffer to the owner, also while the tile is locked.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/failure/Failure.h"
+#include "images/ImageTile.h"
 
 TImageTile* LruList::Next(const TImageTile* item) const {
     const int32_t next = links_[item->lruSlot_].next;
@@ -10,9 +11,15 @@ TImageTile* LruList::Next(const TImageTile* item) const {
 }
 
 bool LruList::Contains(const TImageTile* item) const {
-    return item->lruSlot_ >= 0;
+    return item->lruList_ == this;
 }
 
+LruList::~LruList() {
+    for (TImageTile* item : items_)
+        if (item != nullptr) item->lruList_ = nullptr;
+}
+
+// A record keeps one place: one that was in another list (or this one) leaves it.
 void LruList::Append(TImageTile* item) {
     int32_t slot;
     if (freeSlots_.empty()) {
@@ -28,17 +35,27 @@ void LruList::Append(TImageTile* item) {
         freeSlots_.pop_back();
         items_[slot] = item;
     }
-    item->lruSlot_ = slot;
+    if (item->lruList_ != nullptr) item->lruList_->Remove(item);
+    item->lruList_ = this;
+    item->lruSlot_ = static_cast<int16_t>(slot);
     LinkAtEnd(slot);
     ++count_;
 }
 
+void LruList::MoveToEnd(TImageTile* item) {
+    if (item->lruList_ != this)
+        Append(item);
+    else
+        MoveSlotToEnd(item->lruSlot_);
+}
+
 void LruList::Remove(TImageTile* item) {
-    const int32_t slot = item->lruSlot_;
-    if (slot < 0) return;
+    if (item->lruList_ != this) return;
+    const int16_t slot = item->lruSlot_;
     Unlink(slot);
     items_[slot] = nullptr;
     freeSlots_.push_back(slot);
+    item->lruList_ = nullptr;
     item->lruSlot_ = -1;
     --count_;
 }

@@ -2,14 +2,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "images/ImageTile.h"
+class TImageTile;
 
-// The tile list of a cache in least-recently-used order. Each record in it holds a slot
-// number; the links live in one dense array of slots, so that touching a tile changes a
-// few words of that array and no other record, whatever the order. A cache holds at most
-// 32,767 buffers, so slot numbers fit 16 bits, which halves the array a touch reads.
+// The tile list of a cache in least-recently-used order. Each record in it holds the list
+// and a slot number; the links live in one dense array of slots, so that touching a tile
+// changes a few words of that array and no other record, whatever the order. A cache
+// holds at most 32,767 buffers, so slot numbers fit 16 bits, which halves the array a
+// touch reads.
 class LruList {
 public:
+    LruList() = default;
+    // Its records are left outside every list.
+    ~LruList();
+    LruList(const LruList&) = delete;
+    LruList& operator=(const LruList&) = delete;
+
     TImageTile* First() const { return first_ < 0 ? nullptr : items_[first_]; }
     TImageTile* Next(const TImageTile* item) const;
     int32_t Count() const { return count_; }
@@ -18,20 +25,19 @@ public:
     void Append(TImageTile* item);
     // Nothing for an item not in the list.
     void Remove(TImageTile* item);
-    // Moves the item to the end, adding it when absent. Inline: every touch of a
-    // resident tile comes here.
-    void MoveToEnd(TImageTile* item) {
-        const int32_t slot = item->lruSlot_;
-        if (slot < 0) {
-            Append(item);
-            return;
-        }
+    // Moves the item to the end, adding it when absent.
+    void MoveToEnd(TImageTile* item);
+
+private:
+    friend class TImageTile;
+
+    // Inline: every touch of a resident tile comes here.
+    void MoveSlotToEnd(int32_t slot) {
         if (slot == last_) return;
         Unlink(slot);
         LinkAtEnd(slot);
     }
 
-private:
     struct Link {
         int16_t previous;
         int16_t next;
@@ -59,7 +65,7 @@ private:
 
     std::vector<Link> links_;
     std::vector<TImageTile*> items_;
-    std::vector<int32_t> freeSlots_;
+    std::vector<int16_t> freeSlots_;
     int32_t first_ = -1;
     int32_t last_ = -1;
     int32_t count_ = 0;

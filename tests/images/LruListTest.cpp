@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "images/ImageTile.h"
 #include "images/LruList.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -31,6 +32,28 @@ TEST(LruListTest, TouchesReorderAndSlotsStopAtTheCacheLimit) {
     EXPECT_EQ(list.First(), tiles[2].get());
     EXPECT_EQ(list.Next(tiles[kMost / 2].get()), tiles[kMost].get());
     EXPECT_EQ(list.Count(), kMost);
+}
+
+// A record is in one list at a time: appending it elsewhere takes it out of the first,
+// and a list that goes first leaves its records outside every list.
+TEST(LruListTest, ARecordMovesBetweenListsAndOutlivesThem) {
+    TImageTile first(nullptr);
+    TImageTile second(nullptr);
+    LruList kept;
+    kept.Append(&first);
+    kept.Append(&second);
+    {
+        LruList other;
+        other.MoveToEnd(&first);
+        EXPECT_FALSE(kept.Contains(&first));
+        EXPECT_TRUE(other.Contains(&first));
+        EXPECT_EQ(kept.First(), &second);
+        EXPECT_EQ(kept.Next(&second), nullptr);
+        EXPECT_EQ(kept.Count(), 1);
+    }
+    kept.Append(&first);
+    EXPECT_EQ(kept.Count(), 2);
+    EXPECT_EQ(kept.Next(&second), &first);
 }
 
 }  // namespace
