@@ -87,6 +87,7 @@ resource 'View' (2621) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {150, 420}, kind = 1, target = 'REPL',
         flagsA = 0x10, flagsB = 0x30, titleList = -1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'REPL', cancelItem = 'ABRT'

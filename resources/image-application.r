@@ -125,6 +125,7 @@ resource 'View' (6002) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {330, 420}, kind = 1, flagsA = 0x10, flagsB = 0x30,
         titleList = -1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'

@@ -148,6 +148,7 @@ resource 'View' (6003) {
     root = ByName { "TAADialog", RWindow {
         location = {0, 0}, size = {422, 460}, kind = 1, flagsA = 0x10, flagsB = 0x30,
         titleList = 6510, titleIndex = 1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'

@@ -14,6 +14,7 @@ resource 'View' (6001) {
     root = ByName { "TPlugDialog", RWindow {
         location = {100, 160}, size = {218, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
         titleList = 6011, titleIndex = 1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'

@@ -96,6 +96,7 @@ resource 'View' (1703) {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {120, 260}, kind = 1, flagsA = 0x10, flagsB = 0x30,
         target = 'VALU', titleList = 1713, titleIndex = 1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         subviews = {
             ByCode { 'dlog', RDlogView {
                 identifier = 'DLOG', location = {0, 0}, size = {120, 260},

@@ -41,6 +41,36 @@ resource 'View' (511, "OK") {
     } },
 }
 
+// The same rows in the platform's own measures (buttons of 80 x 23), which the shell's UI
+// settings choose: 500 OK and Cancel, 501 OK alone.
+resource 'View' (500, "OK and Cancel") {
+    root = ByName { "RView", RView {
+        identifier = 'StBt', location = {0, 0}, size = {74, 100},
+        subviews = {
+            ByCode { 'butn', RButton {
+                identifier = 'ok  ', location = {12, 10}, size = {23, 80},
+                hitEvent = 34, titleList = 510, titleIndex = 1
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'cncl', location = {41, 10}, size = {23, 80},
+                hitEvent = 34, titleList = 510, titleIndex = 2
+            } },
+        }
+    } },
+}
+
+resource 'View' (501, "OK") {
+    root = ByName { "RView", RView {
+        identifier = 'StBt', location = {0, 0}, size = {45, 100},
+        subviews = {
+            ByCode { 'butn', RButton {
+                identifier = 'ok  ', location = {12, 10}, size = {23, 80},
+                hitEvent = 34, titleList = 510, titleIndex = 1
+            } },
+        }
+    } },
+}
+
 // Why a field's entry was refused, by the field's problem number; alert 300 shows the
 // text as ^0.
 resource 'STR#' (300, "Field problems") {

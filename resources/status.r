@@ -38,6 +38,7 @@ resource 'View' (851) {
 resource 'View' (4001) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {100, 320}, kind = 1, flagsA = 0x10, flagsB = 0x30,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         subviews = {
             ByCode { 'stat', RStaticText {
                 identifier = 'PROM', location = {12, 16}, size = {18, 288}, hitEvent = 13,
@@ -62,6 +63,7 @@ resource 'View' (4001) {
 resource 'View' (4002) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {136, 320}, kind = 1, flagsA = 0x10, flagsB = 0x30,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         subviews = {
             ByCode { 'dlog', RDlogView {
                 identifier = 'DLOG', location = {0, 0}, size = {136, 320},

@@ -61,6 +61,7 @@ resource 'View' (852, "Toolbars dialog") {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {230, 280}, kind = 1, flagsA = 0x10, flagsB = 0x32,
         titleList = 850, titleIndex = 1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'

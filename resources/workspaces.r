@@ -37,6 +37,7 @@ resource 'STR#' (10005, "Workspace dialogs") {
 resource 'View' (10005) {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {110, 320}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
@@ -65,6 +66,7 @@ resource 'View' (10005) {
 resource 'View' (10006) {
     root = ByName { "RWindow", RWindow {
         location = {100, 160}, size = {250, 300}, kind = 1, flagsA = 0x10, flagsB = 0x32,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
             ByName { "RDialogBehavior", RDialogBehavior {
                 modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/utilities/UISettings.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/StandardCommands.h"
 #include "framework/controls/ControlUnit.h"
@@ -137,8 +138,11 @@ public:
         InitDialogItemUnit();
         frame_ = std::make_unique<ScriptedDialogFrame>();
         application = std::make_unique<ScriptedDialogApplication>();
+        // The shell's settings, as at start-up: the erase colour and the button rows.
+        application->GetShell()->FillUISettings(GetUISettings());
     }
     ~ScriptedDialogHost() {
+        InitUISettings();
         application.reset();
         frame_.reset();
         RView::ClearFocus();
