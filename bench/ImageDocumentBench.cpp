@@ -149,12 +149,17 @@ void BM_InvertFilterThroughDocument(benchmark::State& state) {
     image->Setup(setting.Cache(), kSide, kSide, RGB16{0x8000, 0x4000, 0xC000}, 32, 1);
     document.SetImage(image);
     document.SetImageValid(true);
+    int64_t runs = 0;
     for (auto _ : state) {
         // Each run commits the change before it, freeing the image that change held.
         document.StartFilter(invert, nullptr, true);
         benchmark::DoNotOptimize(document.GetImage());
+        ++runs;
     }
-    if (document.GetImage() == image) state.SkipWithError("the filter changed nothing");
+    TImage& last = *document.GetImage();
+    last.MoveCursorForRead(kSide - 1, kSide - 1);
+    const uint32_t expected = runs % 2 == 1 ? 0x7FBF3F : 0x8040C0;
+    if ((last.ReadPixel32() & 0xFFFFFF) != expected) state.SkipWithError("the filter went wrong");
 }
 BENCHMARK(BM_InvertFilterThroughDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -57,18 +57,16 @@ std::vector<uint8_t> ReadBand(TImage& image, const Band& band, int32_t rowBytes)
     if (band.Empty()) return bytes;
     bytes.assign(static_cast<size_t>(band.Rows()) * static_cast<size_t>(rowBytes), 0);
     const PixelBufferDesc desc = BandDesc(bytes, band, rowBytes);
-    for (int16_t plane = band.first; plane <= band.last; ++plane)
-        image.ReadRect(band.Short(), desc, {plane, static_cast<int16_t>(plane - band.first), 1},
-                       false);
+    // All planes in one pass over the tiles.
+    image.ReadRect(band.Short(), desc, {band.first, 0, static_cast<int16_t>(band.Planes())}, false);
     return bytes;
 }
 
 void WriteBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<uint8_t>& bytes) {
     if (band.Empty()) return;
     const PixelBufferDesc desc = BandDesc(bytes, band, rowBytes);
-    for (int16_t plane = band.first; plane <= band.last; ++plane)
-        image.WriteRect(band.Short(), desc, {static_cast<int16_t>(plane - band.first), plane, 1},
-                        false);
+    image.WriteRect(band.Short(), desc, {0, band.first, static_cast<int16_t>(band.Planes())},
+                    false);
 }
 
 // The library, suites and block of one run.
