@@ -191,6 +191,134 @@ void ConvertRow(Conversion conversion, const uint8_t* from, uint8_t* to, const S
     }
 }
 
+// The walks of the range's channels on both sides, when every channel has one.
+struct RangeWalks {
+    static constexpr int32_t kMostChannels = 4;
+    SideWalk from[kMostChannels];
+    SideWalk to[kMostChannels];
+    int32_t count = 0;
+};
+
+// The bytes a walk reaches over the size, first to one past the last.
+SampleSpan WalkSpan(const SideWalk& walk, ShortPoint size, ptrdiff_t sampleBytes) {
+    const ptrdiff_t down = ptrdiff_t(size.v - 1) * walk.rowStep;
+    const ptrdiff_t across = ptrdiff_t(size.h - 1) * walk.pixelStep;
+    return {
+        walk.start + std::min<ptrdiff_t>(down, 0) + std::min<ptrdiff_t>(across, 0),
+        walk.start + std::max<ptrdiff_t>(down, 0) + std::max<ptrdiff_t>(across, 0) + sampleBytes};
+}
+
+// 8-bit channels that share their row and pixel steps on each side, in buffers that do
+// not overlap, move pixel by pixel in one pass instead of one pass per channel; the
+// result is the same as moving them in turn.
+bool InterleavedWalks(const PixelBufferDesc& source, const PixelBufferDesc& destination,
+                      ShortPoint sourceOrigin, ShortPoint destinationOrigin, ShortPoint size,
+                      const ChannelRange& range, RangeWalks* walks) {
+    if (range.count < 2 || range.count > RangeWalks::kMostChannels) return false;
+    const uint8_t* fromLow = nullptr;
+    const uint8_t* fromHigh = nullptr;
+    const uint8_t* toLow = nullptr;
+    const uint8_t* toHigh = nullptr;
+    for (int32_t c = 0; c < range.count; ++c) {
+        SideWalk& from = walks->from[c];
+        SideWalk& to = walks->to[c];
+        if (!WalkFor(source, destination, Conversion::k8To8, true, range.firstSource + c,
+                     sourceOrigin, &from) ||
+            !WalkFor(destination, source, Conversion::k8To8, false, range.firstDestination + c,
+                     destinationOrigin, &to)) {
+            return false;
+        }
+        if (from.rowStep != walks->from[0].rowStep || from.pixelStep != walks->from[0].pixelStep ||
+            to.rowStep != walks->to[0].rowStep || to.pixelStep != walks->to[0].pixelStep) {
+            return false;
+        }
+        const SampleSpan fromSpan = WalkSpan(from, size, 1);
+        const SampleSpan toSpan = WalkSpan(to, size, 1);
+        const uint8_t* fromFirst = source.base + fromSpan.first;
+        const uint8_t* toFirst = destination.base + toSpan.first;
+        if (c == 0 || fromFirst < fromLow) fromLow = fromFirst;
+        if (c == 0 || source.base + fromSpan.end > fromHigh) fromHigh = source.base + fromSpan.end;
+        if (c == 0 || toFirst < toLow) toLow = toFirst;
+        if (c == 0 || destination.base + toSpan.end > toHigh)
+            toHigh = destination.base + toSpan.end;
+    }
+    walks->count = range.count;
+    return fromHigh <= toLow || toHigh <= fromLow;
+}
+
+template <int32_t kCount>
+void MoveInterleavedRow(const uint8_t* __restrict from, uint8_t* __restrict to,
+                        const RangeWalks& walks, int32_t width) {
+    ptrdiff_t fromAt[kCount];
+    ptrdiff_t toAt[kCount];
+    for (int32_t c = 0; c < kCount; ++c) {
+        fromAt[c] = walks.from[c].start - walks.from[0].start;
+        toAt[c] = walks.to[c].start - walks.to[0].start;
+    }
+    const ptrdiff_t fromStep = walks.from[0].pixelStep;
+    const ptrdiff_t toStep = walks.to[0].pixelStep;
+    for (int32_t x = 0; x < width; ++x, from += fromStep, to += toStep)
+        for (int32_t c = 0; c < kCount; ++c) to[toAt[c]] = from[fromAt[c]];
+}
+
+// Channels whose samples lie side by side in each pixel, in channel order or against it
+// (a tile keeps red and blue swapped), with steps known here, move by fixed offsets,
+// which the compiler turns into a few wide moves.
+template <int32_t kCount, int32_t kFromStep, int32_t kToStep, int32_t kFromWay, int32_t kToWay>
+void MoveAdjacentRow(const uint8_t* __restrict from, uint8_t* __restrict to, int32_t width) {
+    for (int32_t x = 0; x < width; ++x)
+        for (int32_t c = 0; c < kCount; ++c)
+            to[ptrdiff_t(x) * kToStep + c * kToWay] = from[ptrdiff_t(x) * kFromStep + c * kFromWay];
+}
+
+// 1 when each channel's samples follow the one before, -1 when they precede it, else 0.
+int32_t AdjacentWay(const SideWalk* walks, int32_t count) {
+    bool forward = true;
+    bool backward = true;
+    for (int32_t c = 1; c < count; ++c) {
+        forward = forward && walks[c].start == walks[0].start + c;
+        backward = backward && walks[c].start == walks[0].start - c;
+    }
+    return forward ? 1 : backward ? -1 : 0;
+}
+
+using InterleavedRowMove = void (*)(const uint8_t*, uint8_t*, const RangeWalks&, int32_t);
+
+template <int32_t kCount, int32_t kFromStep, int32_t kToStep, int32_t kFromWay, int32_t kToWay>
+void MoveAdjacent(const uint8_t* from, uint8_t* to, const RangeWalks&, int32_t width) {
+    MoveAdjacentRow<kCount, kFromStep, kToStep, kFromWay, kToWay>(from, to, width);
+}
+
+// The row move for the walks: three-channel band pixels against four-byte tile pixels,
+// both ways, are the common ones.
+InterleavedRowMove RowMoveFor(const RangeWalks& walks) {
+    const ptrdiff_t fromStep = walks.from[0].pixelStep;
+    const ptrdiff_t toStep = walks.to[0].pixelStep;
+    const int32_t fromWay = AdjacentWay(walks.from, walks.count);
+    const int32_t toWay = AdjacentWay(walks.to, walks.count);
+    if (walks.count == 3 && fromStep == 4 && toStep == 3 && toWay == 1) {
+        if (fromWay == -1) return MoveAdjacent<3, 4, 3, -1, 1>;
+        if (fromWay == 1) return MoveAdjacent<3, 4, 3, 1, 1>;
+    }
+    if (walks.count == 3 && fromStep == 3 && toStep == 4 && fromWay == 1) {
+        if (toWay == -1) return MoveAdjacent<3, 3, 4, 1, -1>;
+        if (toWay == 1) return MoveAdjacent<3, 3, 4, 1, 1>;
+    }
+    if (walks.count == 2) return MoveInterleavedRow<2>;
+    if (walks.count == 3) return MoveInterleavedRow<3>;
+    return MoveInterleavedRow<4>;
+}
+
+void MoveInterleaved(const PixelBufferDesc& source, const PixelBufferDesc& destination,
+                     ShortPoint size, const RangeWalks& walks) {
+    const InterleavedRowMove move = RowMoveFor(walks);
+    for (int32_t y = 0; y < size.v; ++y) {
+        const uint8_t* from = source.base + walks.from[0].start + y * walks.from[0].rowStep;
+        uint8_t* to = destination.base + walks.to[0].start + y * walks.to[0].rowStep;
+        move(from, to, walks, size.h);
+    }
+}
+
 }  // namespace
 
 void SetIdentityChannelOrder(int16_t* order) {
@@ -246,15 +374,13 @@ bool ChannelSpan(const PixelBufferDesc& source, const PixelBufferDesc& destinati
                  origin, &walk)) {
         return false;
     }
-    const ptrdiff_t down = (size.v - 1) * walk.rowStep;
-    ptrdiff_t across = (size.h - 1) * walk.pixelStep;
-    ptrdiff_t last = SampleBytes(conversion, ofSource);
     if (conversion == Conversion::k1To1) {
-        across = 0;
-        last = (size.h + 7) / 8;
+        // A row of bits is one block of bytes whatever the pixel step says.
+        walk.pixelStep = 0;
+        *span = WalkSpan(walk, size, (size.h + 7) / 8);
+    } else {
+        *span = WalkSpan(walk, size, SampleBytes(conversion, ofSource));
     }
-    span->first = walk.start + std::min<ptrdiff_t>(down, 0) + std::min<ptrdiff_t>(across, 0);
-    span->end = walk.start + std::max<ptrdiff_t>(down, 0) + std::max<ptrdiff_t>(across, 0) + last;
     return true;
 }
 
@@ -263,6 +389,13 @@ void ConvertRect(const PixelBufferDesc& source, const PixelBufferDesc& destinati
                  const ChannelRange& range) {
     const Conversion conversion = ConversionFor(source, destination);
     if (conversion == Conversion::kNone || size.h <= 0 || size.v <= 0) return;
+    RangeWalks walks;
+    if (conversion == Conversion::k8To8 &&
+        InterleavedWalks(source, destination, sourceOrigin, destinationOrigin, size, range,
+                         &walks)) {
+        MoveInterleaved(source, destination, size, walks);
+        return;
+    }
     for (int32_t c = 0; c < range.count; ++c) {
         SideWalk from;
         SideWalk to;

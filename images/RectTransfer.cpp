@@ -47,18 +47,25 @@ void TransferPart(TImageTile& tile, const ShortRect& part, const PixelBufferDesc
     const ShortPoint tileOrigin = {part.left, part.top};
     const ShortPoint size = {int16_t(part.right - part.left), int16_t(part.bottom - part.top)};
     const ptrdiff_t tileBytes = tile.owner->GetTileBytes();
-    for (int32_t c = 0; c < range.count; ++c) {
-        const ChannelRange one = {int16_t(range.firstSource + c),
-                                  int16_t(range.firstDestination + c), 1};
+    auto insideTile = [&](const ChannelRange& one) {
         SampleSpan span;
-        if (!ChannelSpan(source, destination, intoBuffer, one.firstSource, one.firstDestination,
-                         tileOrigin, size, &span) ||
-            span.first < 0 || span.end > tileBytes) {
-            continue;
-        }
+        return ChannelSpan(source, destination, intoBuffer, one.firstSource, one.firstDestination,
+                           tileOrigin, size, &span) &&
+               span.first >= 0 && span.end <= tileBytes;
+    };
+    auto move = [&](const ChannelRange& channels) {
         ConvertRect(source, destination, intoBuffer ? tileOrigin : ShortPoint{},
-                    intoBuffer ? ShortPoint{} : tileOrigin, size, one);
-    }
+                    intoBuffer ? ShortPoint{} : tileOrigin, size, channels);
+    };
+    auto channel = [&](int32_t c) {
+        return ChannelRange{int16_t(range.firstSource + c), int16_t(range.firstDestination + c), 1};
+    };
+    // With every channel inside, one move lets the conversion take them together.
+    bool allInside = true;
+    for (int32_t c = 0; c < range.count && allInside; ++c) allInside = insideTile(channel(c));
+    if (allInside) return move(range);
+    for (int32_t c = 0; c < range.count; ++c)
+        if (insideTile(channel(c))) move(channel(c));
 }
 
 // Colour indexes of a tile's part as table entries 0x00RRGGBB, one per buffer pixel;

@@ -1,5 +1,6 @@
 #include "images/plugins/FilterRunner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -57,18 +58,52 @@ std::vector<uint8_t> ReadBand(TImage& image, const Band& band, int32_t rowBytes)
     if (band.Empty()) return bytes;
     bytes.assign(static_cast<size_t>(band.Rows()) * static_cast<size_t>(rowBytes), 0);
     const PixelBufferDesc desc = BandDesc(bytes, band, rowBytes);
-    for (int16_t plane = band.first; plane <= band.last; ++plane)
-        image.ReadRect(band.Short(), desc, {plane, static_cast<int16_t>(plane - band.first), 1},
-                       false);
+    // All planes in one pass over the tiles.
+    image.ReadRect(band.Short(), desc, {band.first, 0, static_cast<int16_t>(band.Planes())}, false);
     return bytes;
 }
 
 void WriteBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<uint8_t>& bytes) {
     if (band.Empty()) return;
     const PixelBufferDesc desc = BandDesc(bytes, band, rowBytes);
-    for (int16_t plane = band.first; plane <= band.last; ++plane)
-        image.WriteRect(band.Short(), desc, {static_cast<int16_t>(plane - band.first), plane, 1},
-                        false);
+    image.WriteRect(band.Short(), desc, {0, band.first, static_cast<int16_t>(band.Planes())},
+                    false);
+}
+
+// The bounds of the bands written into the destination so far; outside them the
+// destination still holds the source's pixels.
+class WrittenBounds {
+public:
+    void Add(const ShortRect& rect) {
+        if (!any_) {
+            bounds_ = rect;
+            any_ = true;
+            return;
+        }
+        bounds_ = {std::min(bounds_.top, rect.top), std::min(bounds_.left, rect.left),
+                   std::max(bounds_.bottom, rect.bottom), std::max(bounds_.right, rect.right)};
+    }
+    bool Meets(const ShortRect& rect) const {
+        return any_ && rect.top < bounds_.bottom && bounds_.top < rect.bottom &&
+               rect.left < bounds_.right && bounds_.left < rect.right;
+    }
+
+private:
+    bool any_ = false;
+    ShortRect bounds_{};
+};
+
+// The out band of a band the destination has not been written in yet is the in band
+// just read from the source, its rows padded.
+std::vector<uint8_t> CopyOfInBand(const std::vector<uint8_t>& in, const Band& band,
+                                  int32_t inRowBytes, int32_t outRowBytes) {
+    std::vector<uint8_t> out(static_cast<size_t>(band.Rows()) * static_cast<size_t>(outRowBytes),
+                             0);
+    for (int32_t row = 0; row < band.Rows(); ++row)
+        std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(outRowBytes)],
+                    &in[static_cast<size_t>(row) * static_cast<size_t>(inRowBytes)],
+                    static_cast<size_t>(inRowBytes));
+    return out;
 }
 
 // The library, suites and block of one run.
@@ -128,13 +163,18 @@ void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* 
     FilterBlock& block = call.Block();
     Band remembered;
     std::vector<uint8_t> in;
+    WrittenBounds written;
     for (;;) {
         const Band inBand{block.inRect, block.inFirstPlane, block.inLastPlane};
+        // A kept in buffer may hold what the plug-in wrote into it; only a fresh one
+        // stands for the source.
+        bool inFresh = false;
         if (!inBand.Same(remembered)) {
             CheckBand(inBand, source, block.planes);
             block.inRowBytes = inBand.Planes() * inBand.Columns();
             in = ReadBand(source, inBand, block.inRowBytes);
             remembered = inBand;
+            inFresh = true;
         }
         block.inData = in.empty() ? nullptr : in.data();
         std::vector<uint8_t> maskBytes;
@@ -149,7 +189,11 @@ void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* 
         const Band outBand{block.outRect, block.outFirstPlane, block.outLastPlane};
         CheckBand(outBand, destination, block.planes);
         const int32_t outRowBytes = (outBand.Planes() * outBand.Columns() + 3) & ~3;
-        std::vector<uint8_t> out = ReadBand(destination, outBand, outRowBytes);
+        const bool sourceStillThere =
+            inFresh && !outBand.Empty() && outBand.Same(inBand) && !written.Meets(outBand.Short());
+        std::vector<uint8_t> out = sourceStillThere
+                                       ? CopyOfInBand(in, outBand, block.inRowBytes, outRowBytes)
+                                       : ReadBand(destination, outBand, outRowBytes);
         block.outData = out.empty() ? nullptr : out.data();
         block.outRowBytes = outRowBytes;
         if (int16_t result = call.CallChecked(kFilterContinue); result != 0) {
@@ -157,6 +201,7 @@ void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* 
             RaiseFailure(result, 0);
         }
         WriteBand(destination, outBand, outRowBytes, out);
+        if (!outBand.Empty()) written.Add(outBand.Short());
         const Band nextIn{block.inRect, block.inFirstPlane, block.inLastPlane};
         const Band nextOut{block.outRect, block.outFirstPlane, block.outLastPlane};
         if (nextIn.Empty() && nextOut.Empty()) break;

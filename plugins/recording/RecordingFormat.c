@@ -20,18 +20,20 @@ typedef struct Script {
     int mode;
     int failSelector;
     int failResult;
+    int revisit;
 } Script;
 
 static uint8_t gBand[3 * 64 * 64];
 
 static Script ReadScript(void) {
-    Script script = {4, 2, kPlugInModeRGB, -1, 0};
+    Script script = {4, 2, kPlugInModeRGB, -1, 0, 0};
     const char* text = getenv("VELMORA_RECORDING_SCRIPT");
     while (text != NULL && *text != '\0') {
         int a = 0, b = 0;
         if (sscanf(text, "width=%d", &a) == 1) script.width = a;
         if (sscanf(text, "height=%d", &a) == 1) script.height = a;
         if (sscanf(text, "mode=%d", &a) == 1) script.mode = a;
+        if (strncmp(text, "filter=revisit", 14) == 0) script.revisit = 1;
         if (sscanf(text, "fail=%d:%d", &a, &b) == 2) {
             script.failSelector = a;
             script.failResult = b;
@@ -127,12 +129,44 @@ static int16_t Filter(int32_t selector, FilterBlock* block, PlugInData* data) {
     return 0;
 }
 
+/* Inverts the whole rectangle, then asks for its top half again and adds one to what
+   the out band holds there: the host must hand back the pixels written before. */
+static int16_t Revisit(int32_t selector, FilterBlock* block, PlugInData* data) {
+    if (selector == kFilterStart) {
+        *data = 0;
+        block->inRect = block->outRect = block->filterRect;
+        block->inFirstPlane = block->outFirstPlane = 0;
+        block->inLastPlane = block->outLastPlane = (int16_t)(block->planes - 1);
+        return 0;
+    }
+    if (selector != kFilterContinue) return 0;
+    const PlugInRect band = block->outRect;
+    const int32_t bytes = (band.right - band.left) * block->planes;
+    if (block->inData == NULL || block->outData == NULL) return -1;
+    for (int32_t row = 0; row < band.bottom - band.top; ++row) {
+        const uint8_t* in = (const uint8_t*)block->inData + (intptr_t)row * block->inRowBytes;
+        uint8_t* out = (uint8_t*)block->outData + (intptr_t)row * block->outRowBytes;
+        for (int32_t i = 0; i < bytes; ++i)
+            out[i] = *data == 0 ? (uint8_t)~in[i] : (uint8_t)(out[i] + 1);
+    }
+    if (++*data == 1) {
+        block->inRect.bottom = block->outRect.bottom =
+            (int16_t)(band.top + (band.bottom - band.top) / 2);
+    } else {
+        memset(&block->inRect, 0, sizeof block->inRect);
+        memset(&block->outRect, 0, sizeof block->outRect);
+    }
+    return 0;
+}
+
 __attribute__((visibility("default"))) void ENTRYPOINT2(int32_t selector, void* parameters,
                                                         PlugInData* data, int16_t* result) {
     Script script = ReadScript();
     Note(selector);
+    FilterBlock* block = (FilterBlock*)parameters;
     *result = selector == script.failSelector ? (int16_t)script.failResult
-                                              : Filter(selector, (FilterBlock*)parameters, data);
+              : script.revisit                ? Revisit(selector, block, data)
+                                              : Filter(selector, block, data);
 }
 
 __attribute__((visibility("default"))) void ENTRYPOINT1(int32_t selector, void* parameters,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "images/PixelBuffer.h"
@@ -174,6 +175,56 @@ TEST(ConvertRectTest, WordsLandAtThePixelWhateverChannelIsNamed) {
     ConvertRect(Planar(source, 16, 1, 2), destination, {0, 0}, {1, 0}, {1, 1}, {0, 2, 1});
     const std::vector<uint8_t> expected = {0xEE, 0xEE, 0xEE, 0xEE, 0xFF, 0, 0, 0};
     EXPECT_EQ(tile, expected);
+}
+
+// Moving several 8-bit channels at once gives what moving them one after the other gives:
+// tiles with red and blue swapped against bands both ways, channels that are not side by
+// side, and a move inside one buffer whose two sides overlap.
+TEST(ConvertRectTest, SeveralChannelsMoveAsInTurn) {
+    struct Case {
+        const char* name;
+        int16_t fromChannels, fromKind, toChannels, toKind;
+        ChannelRange range;
+        ptrdiff_t toOffset;  // from the source's bytes when the move stays in one buffer
+    };
+    const Case cases[] = {
+        {"tile to band", 4, kLayoutTile, 3, kLayoutPlanar, {0, 0, 3}, -1},
+        {"band to tile", 3, kLayoutPlanar, 4, kLayoutTile, {0, 0, 3}, -1},
+        {"band to band, two", 3, kLayoutPlanar, 3, kLayoutPlanar, {1, 0, 2}, -1},
+        {"tile to tile, four", 4, kLayoutTile, 4, kLayoutTile, {0, 0, 4}, -1},
+        {"apart", 4, kLayoutPlanar, 4, kLayoutPlanar, {0, 1, 3}, -1},
+        {"overlapping", 3, kLayoutPlanar, 3, kLayoutPlanar, {0, 0, 3}, 4},
+    };
+    constexpr int16_t kWidth = 5;
+    constexpr int16_t kRows = 3;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> source(64);
+        for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7 + 1);
+        auto describe = [](std::vector<uint8_t>& bytes, int16_t channels, int16_t kind) {
+            PixelBufferDesc desc = Planar(bytes, 8, channels, channels * kWidth + 1);
+            desc.layoutKind = kind;
+            if (kind == kLayoutTile) std::swap(desc.channelOrder[0], desc.channelOrder[2]);
+            return desc;
+        };
+        auto run = [&](bool together) {
+            std::vector<uint8_t> from = source;
+            std::vector<uint8_t> to(64, kUntouched);
+            PixelBufferDesc fromDesc = describe(from, c.fromChannels, c.fromKind);
+            PixelBufferDesc toDesc = c.toOffset < 0 ? describe(to, c.toChannels, c.toKind)
+                                                    : describe(from, c.toChannels, c.toKind);
+            if (c.toOffset >= 0) toDesc.base += c.toOffset;
+            if (together) {
+                ConvertRect(fromDesc, toDesc, {0, 0}, {0, 0}, {kWidth, kRows}, c.range);
+            } else {
+                for (int16_t k = 0; k < c.range.count; ++k)
+                    ConvertRect(fromDesc, toDesc, {0, 0}, {0, 0}, {kWidth, kRows},
+                                {int16_t(c.range.firstSource + k),
+                                 int16_t(c.range.firstDestination + k), 1});
+            }
+            return c.toOffset < 0 ? to : from;
+        };
+        EXPECT_EQ(run(true), run(false)) << c.name;
+    }
 }
 
 }  // namespace

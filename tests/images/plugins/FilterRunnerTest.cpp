@@ -146,4 +146,26 @@ TEST_F(FilterRunnerTest, SelectorOrderAndKeptInBuffer) {
     }
 }
 
+// A filter that comes back to rows it wrote gets the destination's pixels there, not the
+// source's.
+TEST_F(FilterRunnerTest, RevisitedBandHoldsWhatWasWritten) {
+    ::setenv("VELMORA_RECORDING_SCRIPT", "filter=revisit", 1);
+    Run({}, "RecFilter");
+    ASSERT_NE(destination_, nullptr);
+    auto addOne = [](uint32_t pixel) {
+        uint32_t result = pixel & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            result |= (((pixel >> shift) + 1) & 0xFFu) << shift;
+        return result;
+    };
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 50; ++x) {
+            const uint32_t inverted = Source(x, y) ^ 0x00FFFFFFu;
+            const uint32_t expected = !Inside(x, y) ? Source(x, y)
+                                      : y < 5 + 16  ? addOne(inverted)
+                                                    : inverted;
+            ASSERT_EQ(Read(*destination_, x, y), expected) << x << ", " << y;
+        }
+}
+
 }  // namespace
