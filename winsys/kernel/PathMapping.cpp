@@ -187,39 +187,53 @@ std::string FormatWin32Path(const Win32Path& path) {
     return text;
 }
 
-DWORD ResolveWin32Path(const char* text, std::string& posix) {
-    struct stat status;
-    bool found = false;
-    return ResolveWin32Path(text, posix, &status, &found);
-}
+namespace {
 
-DWORD ResolveWin32Path(const char* text, std::string& posix, struct stat* status, bool* found) {
-    *found = false;
-    Win32Path path;
-    if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
-    std::string folder;
+// The POSIX folder of the path's drive or share.
+DWORD RootFolder(const Win32Path& path, std::string& folder) {
     if (path.root[0] == '\\') {
         for (const Share& share : State().shares)
             if (NamesEqualIgnoringCase(share.name, path.root)) folder = share.folder;
-        if (folder.empty()) return ERROR_BAD_NETPATH;
-    } else {
-        DriveMapping drive;
-        if (!FindDrive(path.root[0], drive)) return ERROR_PATH_NOT_FOUND;
-        folder = drive.folder;
+        return folder.empty() ? ERROR_BAD_NETPATH : ERROR_SUCCESS;
     }
+    DriveMapping drive;
+    if (!FindDrive(path.root[0], drive)) return ERROR_PATH_NOT_FOUND;
+    folder = drive.folder;
+    return ERROR_SUCCESS;
+}
+
+std::string JoinComponents(std::string folder, const std::vector<std::string>& components) {
+    for (const std::string& component : components) folder = JoinPosix(folder, component);
+    return folder;
+}
+
+}  // namespace
+
+DWORD MapWin32Path(const char* text, std::string& posix) {
+    Win32Path path;
+    std::string folder;
+    if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
+    if (DWORD error = RootFolder(path, folder); error != ERROR_SUCCESS) return error;
+    posix = JoinComponents(folder, path.components);
+    return ERROR_SUCCESS;
+}
+
+DWORD ResolveWin32Path(const char* text, std::string& posix) {
+    Win32Path path;
+    std::string folder;
+    if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
+    if (DWORD error = RootFolder(path, folder); error != ERROR_SUCCESS) return error;
     // A path that exists as written needs no search by letter case.
-    std::string direct = folder;
-    for (const std::string& component : path.components) direct = JoinPosix(direct, component);
-    if (::lstat(direct.c_str(), status) == 0) {
-        *found = true;
-        posix = direct;
+    struct stat info;
+    if (std::string direct = JoinComponents(folder, path.components);
+        ::lstat(direct.c_str(), &info) == 0) {
+        posix = std::move(direct);
         return ERROR_SUCCESS;
     }
     // Once a component is missing, those below it cannot be found either.
     bool looking = true;
     for (const std::string& component : path.components) {
         std::string candidate = JoinPosix(folder, component);
-        struct stat info;
         if (looking && ::lstat(candidate.c_str(), &info) != 0) {
             std::string found;
             looking = errno == ENOENT && FindIgnoringCase(folder, component, found);
