@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "winsys/api/WinDef.h"
 
@@ -23,6 +24,6 @@ DWORD EnsurePrivateFolder(const char* name);
 
 // Whether a name can be one component of a Win32 path (no control bytes, no separators,
 // none of < > : " | ? *, not "." or "..").
-bool IsValidWin32Name(const std::string& name);
+bool IsValidWin32Name(std::string_view name);
 // ASCII case folding, as the file system compares names.
 bool NamesEqualIgnoringCase(const std::string& a, const std::string& b);

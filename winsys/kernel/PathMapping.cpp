@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -47,33 +46,38 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
+// Calls take with each part of the text between separators, empty parts included.
+template <typename Take>
+void ForEachPart(std::string_view text, char separator, Take take) {
+    for (;;) {
+        const size_t end = text.find(separator);
+        take(text.substr(0, end));
+        if (end == std::string_view::npos) return;
+        text.remove_prefix(end + 1);
     }
-    return parts;
 }
 
 // Appends the components of a relative text; false for an invalid name or a ".." above
 // the root.
 bool AppendComponents(const std::string& text, std::vector<std::string>& components) {
-    for (const std::string& part : SplitAt(text, '\\')) {
-        if (part.empty() || part == ".") continue;
+    bool valid = true;
+    ForEachPart(text, '\\', [&](std::string_view part) {
+        if (!valid || part.empty() || part == ".") return;
         if (part == "..") {
-            if (components.empty()) return false;
-            components.pop_back();
-        } else if (IsValidWin32Name(part)) {
-            components.push_back(part);
+            valid = !components.empty();
+            if (valid) components.pop_back();
         } else {
-            return false;
+            valid = IsValidWin32Name(part);
+            if (valid) components.emplace_back(part);
         }
-    }
-    return true;
+    });
+    return valid;
+}
+
+size_t FormattedLength(const Win32Path& path) {
+    size_t length = path.root.size() + (path.components.empty() ? 1 : 0);
+    for (const std::string& component : path.components) length += 1 + component.size();
+    return length;
 }
 
 // "\\server\share" from the start of a text with "\" separators; rest is what follows.
@@ -136,11 +140,24 @@ void StartWithProcessState(MappingState& state) {
 
 }  // namespace
 
-bool IsValidWin32Name(const std::string& name) {
+bool IsValidWin32Name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-        if (std::strchr("\\/<>:\"|?*", c) != nullptr) return false;
+        switch (c) {
+            case '\\':
+            case '/':
+            case '<':
+            case '>':
+            case ':':
+            case '"':
+            case '|':
+            case '?':
+            case '*':
+                return false;
+            default:
+                break;
+        }
     }
     return true;
 }
@@ -175,7 +192,7 @@ DWORD ParseWin32Path(const char* text, Win32Path& path) {
         rest = s;
     }
     if (!AppendComponents(rest, result.components)) return ERROR_INVALID_NAME;
-    if (FormatWin32Path(result).size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+    if (FormattedLength(result) >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
     path = std::move(result);
     return ERROR_SUCCESS;
 }
@@ -254,16 +271,17 @@ bool PosixToWin32Path(const char* posix, std::string& win32) {
         absolute = JoinPosix(folder, absolute);
     }
     Win32Path path{"C:", {}};
-    for (const std::string& part : SplitAt(absolute, '/')) {
-        if (part.empty() || part == ".") continue;
+    bool valid = true;
+    ForEachPart(absolute, '/', [&](std::string_view part) {
+        if (!valid || part.empty() || part == ".") return;
         if (part == "..") {
             if (!path.components.empty()) path.components.pop_back();
-        } else if (IsValidWin32Name(part)) {
-            path.components.push_back(part);
         } else {
-            return false;
+            valid = IsValidWin32Name(part);
+            if (valid) path.components.emplace_back(part);
         }
-    }
+    });
+    if (!valid) return false;
     win32 = FormatWin32Path(path);
     return win32.size() < MAX_PATH;
 }
