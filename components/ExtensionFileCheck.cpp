@@ -1,9 +1,11 @@
 #include "components/ExtensionFileCheck.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -47,6 +49,20 @@ bool HasLibraryExtension(const std::string& path) {
     return path.size() > 3 && strcasecmp(path.c_str() + path.size() - 3, ".so") == 0;
 }
 
+// Neither a last link is followed nor a pipe waited on; what was opened is kept only when it
+// is a regular file of a trusted owner and mode. Else errno tells why the open failed.
+OpenedLibrary OpenCheckedFile(const std::string& posix) {
+    const int descriptor =
+        open(posix.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return {};
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && IsOwnedAndClosed(status))
+        return {descriptor, status.st_size};
+    close(descriptor);
+    errno = EACCES;
+    return {};
+}
+
 }  // namespace
 
 void SetExtensionFolder(const char* path) {
@@ -76,18 +92,46 @@ std::string ResolveTrustedFolderUnder(const std::string& rootPath, const std::st
                                                                                : std::string{};
 }
 
-bool IsTrustedLibraryInFolder(const std::string& rootPath, const std::string& resolvedFolder,
-                              const std::string& path) {
+OpenedLibrary OpenTrustedLibraryInFolder(const std::string& rootPath,
+                                         const std::string& resolvedFolder,
+                                         const std::string& path) {
     std::string posix;
-    struct stat status {};
-    bool found = false;
-    if (resolvedFolder.empty() || ResolveWin32Path(path.c_str(), posix, &status, &found) != 0)
-        return false;
+    if (resolvedFolder.empty() || MapWin32Path(path.c_str(), posix) != 0) return {};
     const size_t slash = posix.find_last_of('/');
-    if (slash != resolvedFolder.size() || posix.compare(0, slash, resolvedFolder) != 0 ||
-        (!found && lstat(posix.c_str(), &status) != 0) || S_ISLNK(status.st_mode))
-        return IsTrustedLibraryUnder(rootPath, path);
-    return S_ISREG(status.st_mode) && IsOwnedAndClosed(status) && HasLibraryExtension(posix);
+    if (slash == resolvedFolder.size() && posix.compare(0, slash, resolvedFolder) == 0) {
+        // Only a link may lead from another name to a library.
+        struct stat status {};
+        if (!HasLibraryExtension(posix)) {
+            if (lstat(posix.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) return {};
+        } else if (OpenedLibrary file = OpenCheckedFile(posix);
+                   file.IsOpen() || (errno != ENOENT && errno != ELOOP)) {
+            return file;
+        }
+    }
+    if (!IsTrustedLibraryUnder(rootPath, path)) return {};
+    return OpenCheckedFile(RealPath(path));
+}
+
+OpenedLibrary::OpenedLibrary(OpenedLibrary&& other) noexcept
+    : descriptor_(other.Release()), size_(other.size_) {}
+
+OpenedLibrary& OpenedLibrary::operator=(OpenedLibrary&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) close(descriptor_);
+        size_ = other.size_;
+        descriptor_ = other.Release();
+    }
+    return *this;
+}
+
+OpenedLibrary::~OpenedLibrary() {
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+int OpenedLibrary::Release() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return descriptor;
 }
 
 bool IsTrustedLibraryUnder(const std::string& rootPath, const std::string& path) {

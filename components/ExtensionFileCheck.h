@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Where extension libraries may come from. A library is trusted only when it is a regular
@@ -19,10 +20,32 @@ bool IsTrustedLibrary(const std::string& path);
 bool IsTrustedFolderUnder(const std::string& root, const std::string& path);
 bool IsTrustedLibraryUnder(const std::string& root, const std::string& path);
 
+// A library opened for reading, closed when this goes; not open when a check failed.
+class OpenedLibrary {
+public:
+    OpenedLibrary() = default;
+    OpenedLibrary(int descriptor, int64_t size) : descriptor_(descriptor), size_(size) {}
+    OpenedLibrary(OpenedLibrary&& other) noexcept;
+    OpenedLibrary& operator=(OpenedLibrary&& other) noexcept;
+    ~OpenedLibrary();
+
+    bool IsOpen() const { return descriptor_ >= 0; }
+    int Descriptor() const { return descriptor_; }
+    int64_t Size() const { return size_; }
+
+private:
+    int Release();
+
+    int descriptor_ = -1;
+    int64_t size_ = 0;
+};
+
 // For a walk that checks many files of one folder: the folder resolved when it is trusted
-// under the root, else empty; then each file of it is checked without resolving the folder
-// again. A file that is a link, or whose path does not lie directly in the resolved folder,
-// gets the whole check.
+// under the root, else empty; then each file of it is opened and checked without
+// resolving the folder again. The file's own checks (regular file, owner, mode) run on
+// what was opened, never following a link, so a file put in its place after the check is
+// never the one read. A link, a name in another letter case, or a path that does not lie
+// directly in the resolved folder gets the whole check before it is opened.
 std::string ResolveTrustedFolderUnder(const std::string& root, const std::string& path);
-bool IsTrustedLibraryInFolder(const std::string& root, const std::string& resolvedFolder,
-                              const std::string& path);
+OpenedLibrary OpenTrustedLibraryInFolder(const std::string& root, const std::string& resolvedFolder,
+                                         const std::string& path);

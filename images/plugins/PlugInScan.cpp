@@ -87,8 +87,7 @@ void AddEntry(const FileScan& scan, const KindScan& kind, const char* path, int1
     list.Append(record);
 }
 
-void ScanPlugInFile(const FileScan& scan, const char* path) {
-    HMODULE library = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+void ScanPlugInLibrary(const FileScan& scan, const char* path, HMODULE library) {
     if (library == nullptr) return;
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         // The file is read once for every kind asked, each kind's entries in entry order.
@@ -118,8 +117,12 @@ void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
         file->GetFullPath(path);
         if (file->IsFolder())
             ScanTree(scan, root, path.GetBuffer());
-        else if (IsTrustedLibraryInFolder(root, resolvedFolder, path.GetBuffer()))
-            ScanPlugInFile(scan, path.GetBuffer());
+        else if (OpenedLibrary library =
+                     OpenTrustedLibraryInFolder(root, resolvedFolder, path.GetBuffer());
+                 library.IsOpen())
+            ScanPlugInLibrary(scan, path.GetBuffer(),
+                              LoadDataLibraryFromDescriptor(library.Descriptor(), library.Size(),
+                                                            path.GetBuffer()));
     }
 }
 
@@ -142,7 +145,8 @@ void ScanPlugInFolderForKinds(PointerList* const* lists, const uint32_t* kinds, 
 
 void ReadPlugInEntries(PointerList& list, const char* path, uint32_t kind,
                        const char* statusPrefix) {
-    ScanPlugInFile(FileScan{{KindScan{list, kind, NameType(kind)}}, statusPrefix}, path);
+    ScanPlugInLibrary(FileScan{{KindScan{list, kind, NameType(kind)}}, statusPrefix}, path,
+                      LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
 }
 
 void DisposePlugInRecords(PointerList& list) {

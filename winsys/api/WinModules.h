@@ -23,6 +23,10 @@ constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 // entry points cannot. A file whose resource table is malformed is refused with
 // ERROR_BAD_EXE_FORMAT. file must be null.
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
+// winsys's own: a regular file already open for reading, read as a data file from the
+// descriptor (size bytes from where it stands), so that the file read is the very file
+// the caller checked. The descriptor stays the caller's; the module answers fileName.
+HMODULE LoadDataLibraryFromDescriptor(int descriptor, int64_t size, LPCSTR fileName);
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);

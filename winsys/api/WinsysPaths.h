@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "winsys/api/WinDef.h"
-
-struct stat;
 
 // winsys's own additions to the file services, for code that must reach the POSIX file
 // behind a Win32 path (a stream over it) or apply the file system's name rules itself.
@@ -13,9 +12,9 @@ struct stat;
 // ERROR_SUCCESS or the Win32 error (ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE,
 // ERROR_PATH_NOT_FOUND for an unmapped drive, ERROR_BAD_NETPATH for an unmapped share).
 DWORD ResolveWin32Path(const char* text, std::string& posix);
-// The same; when the path exists as written, *status is its lstat and *found true, so that
-// a caller checking the file needs no second look-up. Else *found is false.
-DWORD ResolveWin32Path(const char* text, std::string& posix, struct stat* status, bool* found);
+// The POSIX path of the Win32 path as written, without looking at the disk: for a caller
+// that opens the file itself and searches by letter case only when that fails.
+DWORD MapWin32Path(const char* text, std::string& posix);
 
 // Makes the folder for this user alone (readable, writable and searchable by the owner
 // only), or takes the folder there when it is a folder of this user's, closing it to
@@ -25,6 +24,6 @@ DWORD EnsurePrivateFolder(const char* name);
 
 // Whether a name can be one component of a Win32 path (no control bytes, no separators,
 // none of < > : " | ? *, not "." or "..").
-bool IsValidWin32Name(const std::string& name);
+bool IsValidWin32Name(std::string_view name);
 // ASCII case folding, as the file system compares names.
 bool NamesEqualIgnoringCase(const std::string& a, const std::string& b);

@@ -126,6 +126,24 @@ Library* FindLibrary(HMODULE module) {
     return found != modules.libraries.end() ? &found->second : nullptr;
 }
 
+// A data file's module: its resource table attached under a new handle, or the error.
+template <typename Attach>
+HMODULE AttachDataLibrary(const std::string& path, Attach attach) {
+    uintptr_t number = modules.nextLibrary++;
+    switch (attach(number)) {
+        case AttachResult::Attached:
+            modules.libraries[number] = {nullptr, 1, nullptr, path};
+            return reinterpret_cast<HMODULE>(number);
+        case AttachResult::Unreadable:
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        case AttachResult::Malformed:
+            break;
+    }
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+}
+
 }  // namespace
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
@@ -164,20 +182,19 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::string path = PosixLibraryPath(fileName);
-    uintptr_t number = modules.nextLibrary++;
-    switch (AttachModuleResources(number, path)) {
-        case AttachResult::Attached:
-            modules.libraries[number] = {nullptr, 1, nullptr, path};
-            return reinterpret_cast<HMODULE>(number);
-        case AttachResult::Unreadable:
-            SetLastError(ERROR_FILE_NOT_FOUND);
-            return nullptr;
-        case AttachResult::Malformed:
-            break;
+    const std::string path = PosixLibraryPath(fileName);
+    return AttachDataLibrary(path,
+                             [&](uintptr_t number) { return AttachModuleResources(number, path); });
+}
+
+HMODULE LoadDataLibraryFromDescriptor(int descriptor, int64_t size, LPCSTR fileName) {
+    if (descriptor < 0 || fileName == nullptr || fileName[0] == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
-    SetLastError(ERROR_BAD_EXE_FORMAT);
-    return nullptr;
+    return AttachDataLibrary(PosixLibraryPath(fileName), [&](uintptr_t number) {
+        return AttachModuleResources(number, descriptor, size);
+    });
 }
 
 bool ModuleFilePath(HMODULE module, std::string& posixPath) {

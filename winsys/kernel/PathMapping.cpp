@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -47,33 +46,38 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
+// Calls take with each part of the text between separators, empty parts included.
+template <typename Take>
+void ForEachPart(std::string_view text, char separator, Take take) {
+    for (;;) {
+        const size_t end = text.find(separator);
+        take(text.substr(0, end));
+        if (end == std::string_view::npos) return;
+        text.remove_prefix(end + 1);
     }
-    return parts;
 }
 
 // Appends the components of a relative text; false for an invalid name or a ".." above
 // the root.
 bool AppendComponents(const std::string& text, std::vector<std::string>& components) {
-    for (const std::string& part : SplitAt(text, '\\')) {
-        if (part.empty() || part == ".") continue;
+    bool valid = true;
+    ForEachPart(text, '\\', [&](std::string_view part) {
+        if (!valid || part.empty() || part == ".") return;
         if (part == "..") {
-            if (components.empty()) return false;
-            components.pop_back();
-        } else if (IsValidWin32Name(part)) {
-            components.push_back(part);
+            valid = !components.empty();
+            if (valid) components.pop_back();
         } else {
-            return false;
+            valid = IsValidWin32Name(part);
+            if (valid) components.emplace_back(part);
         }
-    }
-    return true;
+    });
+    return valid;
+}
+
+size_t FormattedLength(const Win32Path& path) {
+    size_t length = path.root.size() + (path.components.empty() ? 1 : 0);
+    for (const std::string& component : path.components) length += 1 + component.size();
+    return length;
 }
 
 // "\\server\share" from the start of a text with "\" separators; rest is what follows.
@@ -136,11 +140,24 @@ void StartWithProcessState(MappingState& state) {
 
 }  // namespace
 
-bool IsValidWin32Name(const std::string& name) {
+bool IsValidWin32Name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-        if (std::strchr("\\/<>:\"|?*", c) != nullptr) return false;
+        switch (c) {
+            case '\\':
+            case '/':
+            case '<':
+            case '>':
+            case ':':
+            case '"':
+            case '|':
+            case '?':
+            case '*':
+                return false;
+            default:
+                break;
+        }
     }
     return true;
 }
@@ -175,7 +192,7 @@ DWORD ParseWin32Path(const char* text, Win32Path& path) {
         rest = s;
     }
     if (!AppendComponents(rest, result.components)) return ERROR_INVALID_NAME;
-    if (FormatWin32Path(result).size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+    if (FormattedLength(result) >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
     path = std::move(result);
     return ERROR_SUCCESS;
 }
@@ -187,39 +204,53 @@ std::string FormatWin32Path(const Win32Path& path) {
     return text;
 }
 
-DWORD ResolveWin32Path(const char* text, std::string& posix) {
-    struct stat status;
-    bool found = false;
-    return ResolveWin32Path(text, posix, &status, &found);
-}
+namespace {
 
-DWORD ResolveWin32Path(const char* text, std::string& posix, struct stat* status, bool* found) {
-    *found = false;
-    Win32Path path;
-    if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
-    std::string folder;
+// The POSIX folder of the path's drive or share.
+DWORD RootFolder(const Win32Path& path, std::string& folder) {
     if (path.root[0] == '\\') {
         for (const Share& share : State().shares)
             if (NamesEqualIgnoringCase(share.name, path.root)) folder = share.folder;
-        if (folder.empty()) return ERROR_BAD_NETPATH;
-    } else {
-        DriveMapping drive;
-        if (!FindDrive(path.root[0], drive)) return ERROR_PATH_NOT_FOUND;
-        folder = drive.folder;
+        return folder.empty() ? ERROR_BAD_NETPATH : ERROR_SUCCESS;
     }
+    DriveMapping drive;
+    if (!FindDrive(path.root[0], drive)) return ERROR_PATH_NOT_FOUND;
+    folder = drive.folder;
+    return ERROR_SUCCESS;
+}
+
+std::string JoinComponents(std::string folder, const std::vector<std::string>& components) {
+    for (const std::string& component : components) folder = JoinPosix(folder, component);
+    return folder;
+}
+
+}  // namespace
+
+DWORD MapWin32Path(const char* text, std::string& posix) {
+    Win32Path path;
+    std::string folder;
+    if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
+    if (DWORD error = RootFolder(path, folder); error != ERROR_SUCCESS) return error;
+    posix = JoinComponents(folder, path.components);
+    return ERROR_SUCCESS;
+}
+
+DWORD ResolveWin32Path(const char* text, std::string& posix) {
+    Win32Path path;
+    std::string folder;
+    if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
+    if (DWORD error = RootFolder(path, folder); error != ERROR_SUCCESS) return error;
     // A path that exists as written needs no search by letter case.
-    std::string direct = folder;
-    for (const std::string& component : path.components) direct = JoinPosix(direct, component);
-    if (::lstat(direct.c_str(), status) == 0) {
-        *found = true;
-        posix = direct;
+    struct stat info;
+    if (std::string direct = JoinComponents(folder, path.components);
+        ::lstat(direct.c_str(), &info) == 0) {
+        posix = std::move(direct);
         return ERROR_SUCCESS;
     }
     // Once a component is missing, those below it cannot be found either.
     bool looking = true;
     for (const std::string& component : path.components) {
         std::string candidate = JoinPosix(folder, component);
-        struct stat info;
         if (looking && ::lstat(candidate.c_str(), &info) != 0) {
             std::string found;
             looking = errno == ENOENT && FindIgnoringCase(folder, component, found);
@@ -240,16 +271,17 @@ bool PosixToWin32Path(const char* posix, std::string& win32) {
         absolute = JoinPosix(folder, absolute);
     }
     Win32Path path{"C:", {}};
-    for (const std::string& part : SplitAt(absolute, '/')) {
-        if (part.empty() || part == ".") continue;
+    bool valid = true;
+    ForEachPart(absolute, '/', [&](std::string_view part) {
+        if (!valid || part.empty() || part == ".") return;
         if (part == "..") {
             if (!path.components.empty()) path.components.pop_back();
-        } else if (IsValidWin32Name(part)) {
-            path.components.push_back(part);
         } else {
-            return false;
+            valid = IsValidWin32Name(part);
+            if (valid) path.components.emplace_back(part);
         }
-    }
+    });
+    if (!valid) return false;
     win32 = FormatWin32Path(path);
     return win32.size() < MAX_PATH;
 }

@@ -6,7 +6,7 @@
 
 #include <map>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "winsys/api/WinModules.h"
 #include "winsys/kernel/ModuleFiles.h"
@@ -20,21 +20,43 @@ constexpr off_t kMaximumModuleFile = 256 << 20;
 // A module without a table (none readable) maps to null, so its file is read once.
 std::map<uintptr_t, std::unique_ptr<const ModuleResourceTable>> tables;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// A file's bytes, left uncleared before they are read over.
+struct FileBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
+
+// A regular file of at most the size limit, read whole from the descriptor.
+bool ReadWholeDescriptor(int descriptor, int64_t size, FileBytes& bytes) {
+    if (size < 0 || size > kMaximumModuleFile) return false;
+    bytes.size = static_cast<size_t>(size);
+    bytes.data.reset(new uint8_t[bytes.size]);
+    size_t done = 0;
+    while (done < bytes.size) {
+        ssize_t step = read(descriptor, bytes.data.get() + done, bytes.size - done);
+        if (step <= 0) return false;
+        done += static_cast<size_t>(step);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, FileBytes& bytes) {
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return false;
     struct stat status {};
     bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-              status.st_size <= kMaximumModuleFile;
-    if (ok) bytes.resize(static_cast<size_t>(status.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t step = read(descriptor, bytes.data() + done, bytes.size() - done);
-        ok = step > 0;
-        if (ok) done += static_cast<size_t>(step);
-    }
+              ReadWholeDescriptor(descriptor, status.st_size, bytes);
     close(descriptor);
     return ok;
+}
+
+AttachResult AttachBytes(uintptr_t module, bool read, const FileBytes& file) {
+    if (!read) return AttachResult::Unreadable;
+    std::optional<ModuleResourceTable> table =
+        ReadModuleResourceTable(std::span<const uint8_t>(file.data.get(), file.size));
+    if (!table) return AttachResult::Malformed;
+    tables[module] = std::make_unique<const ModuleResourceTable>(std::move(*table));
+    return AttachResult::Attached;
 }
 
 uintptr_t Number(HMODULE module) {
@@ -44,12 +66,15 @@ uintptr_t Number(HMODULE module) {
 }  // namespace
 
 AttachResult AttachModuleResources(uintptr_t module, const std::string& posixPath) {
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(posixPath, file)) return AttachResult::Unreadable;
-    std::optional<ModuleResourceTable> table = ReadModuleResourceTable(file);
-    if (!table) return AttachResult::Malformed;
-    tables[module] = std::make_unique<const ModuleResourceTable>(std::move(*table));
-    return AttachResult::Attached;
+    FileBytes file;
+    bool read = ReadWholeFile(posixPath, file);
+    return AttachBytes(module, read, file);
+}
+
+AttachResult AttachModuleResources(uintptr_t module, int descriptor, int64_t size) {
+    FileBytes file;
+    bool read = ReadWholeDescriptor(descriptor, size, file);
+    return AttachBytes(module, read, file);
 }
 
 void ForgetModuleResources(uintptr_t module) {

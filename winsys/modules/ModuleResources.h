@@ -13,6 +13,8 @@ class ModuleResourceTable;
 enum class AttachResult { Attached, Unreadable, Malformed };
 
 AttachResult AttachModuleResources(uintptr_t module, const std::string& posixPath);
+// The same from a regular file already open, read from where it stands for size bytes.
+AttachResult AttachModuleResources(uintptr_t module, int descriptor, int64_t size);
 // The table of a loaded module, read from its file at the first look; null when it has
 // none or is not loaded.
 const ModuleResourceTable* TableOf(HMODULE module);

@@ -117,8 +117,21 @@ TEST_F(PlugInScanTest, ScanPassesOverFilesItMayNotTrust) {
     Install("ScanSample.so", "../Outside.so");
     fs::create_symlink(Path("Outside.so"), Path("plugins/Link.so"));
     { std::ofstream(Path("plugins/Text.so")) << "not a library"; }
+    // A pipe would hold the scan until someone wrote to it.
+    ASSERT_EQ(::mkfifo(Path("plugins/Pipe.so").c_str(), 0600), 0);
     Scan(FourCharCode("8BFM"));
     EXPECT_EQ(list_.Count(), 0);
+}
+
+TEST_F(PlugInScanTest, LinkThatStaysInsideTheFolderIsScanned) {
+    Install("ScanSample.so", "inner/Sample.so");
+    fs::create_symlink(Path("plugins/inner/Sample.so"), Path("plugins/Alias.so"));
+    Scan(FourCharCode("8BFM"));
+    Texts paths;
+    for (int32_t i = 1; i <= list_.Count(); ++i) paths.push_back(At(i)->GetPath().GetBuffer());
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    EXPECT_EQ(paths, (Texts{Win("plugins/Alias.so"), Win("plugins/inner/Sample.so")}));
 }
 
 TEST_F(PlugInScanTest, EntryIsBoundForOneCallByItsNumber) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -123,6 +125,33 @@ TEST_F(ModuleResourcesTest, MalformedFilesAreRefused) {
     }
     EXPECT_EQ(LoadLibraryExA("/no/such/library.so", nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// The module comes from the descriptor, not the name: the file read is the one the caller
+// opened and checked, even when another file has taken its name since.
+TEST_F(ModuleResourcesTest, DataFileIsReadFromAnOpenDescriptor) {
+    std::vector<uint8_t> library = ReadBytes(kLibrary);
+    const std::string path = WriteScratch(library);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    { std::ofstream(path + ".new", std::ios::binary) << "not ELF"; }
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    const auto size = static_cast<int64_t>(library.size());
+
+    HMODULE module = LoadDataLibraryFromDescriptor(descriptor, size, path.c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), "comp"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "DllGetClassObject"), nullptr);
+    FreeLibrary(module);
+    EXPECT_EQ(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+
+    // A file shorter than the size given, or no descriptor, loads nothing.
+    ASSERT_EQ(::lseek(descriptor, 0, SEEK_SET), 0);
+    EXPECT_EQ(LoadDataLibraryFromDescriptor(descriptor, size + 1, path.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(LoadDataLibraryFromDescriptor(-1, size, path.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    ::close(descriptor);
 }
 
 // A table of wider entries carries resource names: a named resource is found by its name,
