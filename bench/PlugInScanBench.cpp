@@ -26,19 +26,27 @@ namespace {
 constexpr int kFiles = 200;
 constexpr uint32_t kKinds[] = {0x3842414D, 0x3842454D, 0x3842464D, 0x38424946};
 
-// A private folder of copies of the BMP format plug-in.
-const std::string& PlugInsFolder() {
-    static const std::string folder = [] {
-        std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                           "/velmora-bench-plugins-" + std::to_string(::getpid());
+// A private folder of copies of the BMP format plug-in, removed when the run ends.
+struct PlugInCopies {
+    PlugInCopies() {
+        root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+               "/velmora-bench-plugins-" + std::to_string(::getpid());
         ::mkdir(root.c_str(), 0700);
         const std::string source = std::string(VELMORA_PLUGINS_DIR) + "/BmpFormat.so";
         for (int i = 0; i < kFiles; ++i)
             std::filesystem::copy_file(source, root + "/Format" + std::to_string(i) + ".so",
                                        std::filesystem::copy_options::overwrite_existing);
-        return root;
-    }();
-    return folder;
+    }
+    ~PlugInCopies() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string root;
+};
+
+const std::string& PlugInsFolder() {
+    static const PlugInCopies copies;
+    return copies.root;
 }
 
 std::string Win32Path(const std::string& posix) {

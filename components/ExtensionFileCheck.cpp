@@ -20,8 +20,10 @@ std::string RealPath(const std::string& win32) {
     return realpath(posix.c_str(), resolved) != nullptr ? resolved : std::string{};
 }
 
+// The program never changes its user: asked once, not for every file of a scan.
 bool IsOwnedAndClosed(const struct stat& status) {
-    return (status.st_uid == geteuid() || status.st_uid == 0) &&
+    static const uid_t user = geteuid();
+    return (status.st_uid == user || status.st_uid == 0) &&
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
@@ -77,11 +79,13 @@ std::string ResolveTrustedFolderUnder(const std::string& rootPath, const std::st
 bool IsTrustedLibraryInFolder(const std::string& rootPath, const std::string& resolvedFolder,
                               const std::string& path) {
     std::string posix;
-    if (resolvedFolder.empty() || ResolveWin32Path(path.c_str(), posix) != 0) return false;
-    const size_t slash = posix.find_last_of('/');
     struct stat status {};
+    bool found = false;
+    if (resolvedFolder.empty() || ResolveWin32Path(path.c_str(), posix, &status, &found) != 0)
+        return false;
+    const size_t slash = posix.find_last_of('/');
     if (slash != resolvedFolder.size() || posix.compare(0, slash, resolvedFolder) != 0 ||
-        lstat(posix.c_str(), &status) != 0 || S_ISLNK(status.st_mode))
+        (!found && lstat(posix.c_str(), &status) != 0) || S_ISLNK(status.st_mode))
         return IsTrustedLibraryUnder(rootPath, path);
     return S_ISREG(status.st_mode) && IsOwnedAndClosed(status) && HasLibraryExtension(posix);
 }

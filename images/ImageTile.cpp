@@ -65,21 +65,26 @@ void TImageTile::FillAsNew() {
     owner->FillRectHook(rect, owner->GetImagePort());
 }
 
+// The touch of a resident tile stays free of the loading path's frame and saved registers:
+// it is the common case and runs once per tile of every pass over an image.
 void TImageTile::MakeResident() {
-    if (!IsResident()) {
-        void* buffer = owner->NewTileBuffer();
-        if (buffer == nullptr) return;  // raised without a frame to take it
-        data = buffer;
-        flags |= kTileResident;
-        // A tile that could not be loaded gives its buffer back and stays as it was.
-        if (std::optional<CaughtFailure> failure = CatchFailure([&] { Load(); })) {
-            flags &= ~kTileChanged;
-            GiveBufferBack();
-            RaiseFailure(failure->code, failure->message);
-            return;
-        }
+    if (!IsResident() && !BecomeResident()) return;
+    if (!owner->IsSingleBlock()) owner->GetCache()->TouchTile(*this);
+}
+
+bool TImageTile::BecomeResident() {
+    void* buffer = owner->NewTileBuffer();
+    if (buffer == nullptr) return false;  // raised without a frame to take it
+    data = buffer;
+    flags |= kTileResident;
+    // A tile that could not be loaded gives its buffer back and stays as it was.
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] { Load(); })) {
+        flags &= ~kTileChanged;
+        GiveBufferBack();
+        RaiseFailure(failure->code, failure->message);
+        return false;
     }
-    if (!owner->IsSingleBlock()) Cache()->TouchTile(*this);
+    return true;
 }
 
 void TImageTile::Load() {

@@ -117,6 +117,8 @@ private:
     Links spare_;
 
     TileCache* Cache() const;
+    // Takes a buffer and loads it; false when either failed (raised).
+    [[gnu::noinline]] bool BecomeResident();
     // Fills the fresh buffer from the scratch copy, else as new.
     void Load();
     // Returns the buffer to the owner, also while the tile is locked.

@@ -1,5 +1,9 @@
 #include "images/LruList.h"
 
+#include <cstdint>
+
+#include "foundation/failure/Failure.h"
+
 TImageTile* LruList::Next(const TImageTile* item) const {
     const int32_t next = links_[item->lruSlot_].next;
     return next < 0 ? nullptr : items_[next];
@@ -13,6 +17,10 @@ void LruList::Append(TImageTile* item) {
     int32_t slot;
     if (freeSlots_.empty()) {
         slot = static_cast<int32_t>(items_.size());
+        if (slot > INT16_MAX - 1) {
+            RaiseFailure(kFailOutOfMemory, 0);
+            return;
+        }
         items_.push_back(item);
         links_.push_back({});
     } else {

@@ -6,7 +6,8 @@
 
 // The tile list of a cache in least-recently-used order. Each record in it holds a slot
 // number; the links live in one dense array of slots, so that touching a tile changes a
-// few words of that array and no other record, whatever the order.
+// few words of that array and no other record, whatever the order. A cache holds at most
+// 32,767 buffers, so slot numbers fit 16 bits, which halves the array a touch reads.
 class LruList {
 public:
     TImageTile* First() const { return first_ < 0 ? nullptr : items_[first_]; }
@@ -32,8 +33,8 @@ public:
 
 private:
     struct Link {
-        int32_t previous;
-        int32_t next;
+        int16_t previous;
+        int16_t next;
     };
 
     void Unlink(int32_t slot) {
@@ -48,9 +49,9 @@ private:
             last_ = link.previous;
     }
     void LinkAtEnd(int32_t slot) {
-        links_[slot] = {last_, -1};
+        links_[slot] = {static_cast<int16_t>(last_), -1};
         if (last_ >= 0)
-            links_[last_].next = slot;
+            links_[last_].next = static_cast<int16_t>(slot);
         else
             first_ = slot;
         last_ = slot;

@@ -88,8 +88,11 @@ void TTiledImage::WriteBit(int32_t value) {
     WritePixel(&pixel);
 }
 
+// A 16- or 32-bit pixel takes the byte widened with zeros, as ReadPixel8 gives its first
+// byte back; the write never reads past the one byte it was given.
 void TTiledImage::WritePixel8(uint8_t value) {
-    WritePixel(&value);
+    const uint8_t pixel[4] = {value, 0, 0, 0};
+    WritePixel(pixel);
 }
 
 void TTiledImage::WritePixel32(uint32_t value) {

@@ -61,6 +61,7 @@ void InstallPlatformHooks() {
     hooks.files.newFolderIterator = NewPlatformFolderIterator;
     hooks.files.openablePath = PlatformOpenablePath;
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
+    hooks.input.getTicks = ReadTickCount;
     hooks.input.pollTabletValue = PollTabletValue;
     // Mouse tracking reads the mouse and draws screen feedback (dock outlines) through these.
     hooks.input.getMouseLocation = GetMouseScreenPosition;

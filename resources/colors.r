@@ -1,5 +1,6 @@
 // The colour editors of the colour choosers.
 include "slider-types.r";
+include "dialog-types.r";
 
 resource 'STR#' (1701, "Colour channels") {
     /* 1 */ "&R",
@@ -66,6 +67,77 @@ resource 'View' (1702) {
             ByName { "TVNumberText", REditNumber {
                 identifier = 'KTXT', location = {86, 172}, size = {20, 44}, templateValue = 1,
                 maximumLength = 3, maximum = 100,
+            } },
+        },
+    } },
+}
+
+// The colour models of the choosers' 'MODL' pop-up, in the order of their items.
+resource 'CMNU' (1720, "Colour models") {
+    menuID = 1720,
+    title = "Model",
+    items = {
+        { "RGB", command = -1 },
+        { "CMYK", command = -1 },
+    },
+}
+
+resource 'STR#' (1720, "Colour window") {
+    /* 1 */ "Colour",
+}
+
+// The floating colour window of the framable colour buttons: a chooser without a sample
+// of its own, since the selected button is its sample. The editor's container starts with
+// a placeholder 'EDTC' that the chooser replaces by the editor of the current model.
+resource 'View' (1720) {
+    root = ByName { "RColorWindow", RWindow {
+        location = {40, 320}, size = {150, 240}, kind = 0x30, flagsA = 0xA0, flagsB = 0x08,
+        titleList = 1720, titleIndex = 1,
+        // The main drawer and the shared erase drawer, which paints the window's background.
+        drawers = ByName { "RDrawerList", RDrawerList { entries = {
+            { 10, ObjectRef { 3 } },
+            { 64, ObjectRef { 2 } },
+        } } },
+        subviews = {
+            ByName { "TBlindColorChooser", RView {
+                identifier = 'COLR', location = {0, 0}, size = {150, 240},
+                subviews = {
+                    ByCode { 'popp', RPopupView {
+                        identifier = 'MODL', location = {0, 0}, size = {20, 80},
+                        hitEvent = 11, menuID = 1720,
+                    } },
+                    ByName { "RIcon", RIcon {
+                        identifier = 'PICK', location = {2, 150}, size = {16, 16},
+                        hitEvent = 7, iconID = 1701,
+                    } },
+                    ByName { "TGrayableView", RView {
+                        identifier = 'CTSC', location = {24, 0}, size = {120, 230},
+                        subviews = { ByName { "RView", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } } },
+                    } },
+                },
+            } },
+        },
+    } },
+}
+
+// A colour chooser to place in a dialog: the model pop-up, its sample, the pick icon and
+// the editor's container.
+resource 'View' (1721) {
+    root = ByName { "TColorChooser", RView {
+        identifier = 'CHOO', location = {0, 0}, size = {150, 240},
+        subviews = {
+            ByCode { 'popp', RPopupView {
+                identifier = 'MODL', location = {0, 0}, size = {20, 80},
+                hitEvent = 11, menuID = 1720,
+            } },
+            ByName { "TColorButton", RControl { identifier = 'SAMP', location = {0, 100}, size = {20, 40} } },
+            ByName { "RIcon", RIcon {
+                identifier = 'PICK', location = {2, 150}, size = {16, 16},
+                hitEvent = 7, iconID = 1701,
+            } },
+            ByName { "TGrayableView", RView {
+                identifier = 'CTSC', location = {24, 0}, size = {120, 230},
+                subviews = { ByName { "RView", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } } },
             } },
         },
     } },

@@ -75,15 +75,16 @@ resource 'STR#' (6102, "Depth names") {
     /* 6 */ "Millions of colours",
 }
 
-// The movie description: between width and height, after the duration, the current-time
-// caption and after the frame rate.
-resource 'STR#' (6502, "Movie description") {
+// The image and movie descriptions: before the width, between width and height, after
+// the height, after the colours, after the resolution and after the kilobytes of an image;
+// after the duration, the current-time caption and after the frame rate of a movie.
+resource 'STR#' (6502, "Image and movie description") {
     /* 1 */ "",
     /* 2 */ " x ",
-    /* 3 */ "",
-    /* 4 */ "",
-    /* 5 */ "",
-    /* 6 */ "",
+    /* 3 */ " pixels, ",
+    /* 4 */ ", ",
+    /* 5 */ " dpi, ",
+    /* 6 */ " KB",
     /* 7 */ " seconds",
     /* 8 */ "Current frame",
     /* 9 */ "",

@@ -1,6 +1,8 @@
 // The toolbars, their windows and the menu and dialog of the dockable windows.
 
+include "types.r";
 include "icon-types.r";
+include "dialog-types.r";
 
 const kCommandNewTool = 10;
 const kCommandOpenTool = 20;
@@ -59,6 +61,11 @@ resource 'View' (852, "Toolbars dialog") {
     root = ByName { "RWindow", RWindow {
         location = {120, 160}, size = {230, 280}, kind = 1, flagsA = 0x10, flagsB = 0x32,
         titleList = 850, titleIndex = 1,
+        behaviors = {
+            ByName { "RDialogBehavior", RDialogBehavior {
+                modal = 1, defaultItem = 'ok  ', cancelItem = 'cncl'
+            } },
+        },
         subviews = {
             ByCode { 'dlog', RDlogView {
                 location = {0, 0}, size = {230, 280}, defaultItem = 'ok  ', cancelItem = 'cncl',
@@ -72,11 +79,11 @@ resource 'View' (852, "Toolbars dialog") {
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'ok  ', location = {190, 104}, size = {24, 76},
-                        hitEvent = 3, titleList = 850, titleIndex = 2
+                        hitEvent = 34, titleList = 850, titleIndex = 2
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'cncl', location = {190, 188}, size = {24, 76},
-                        hitEvent = 3, titleList = 850, titleIndex = 3
+                        hitEvent = 34, titleList = 850, titleIndex = 3
                     } },
                 }
             } },

@@ -76,12 +76,12 @@ void ColorValue::SetCMYK16(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
     SetCMYK(&cyan, &magenta, &yellow, &black);
 }
 
-void ColorValue::InterpolateAcrossModels(ColorValue* result, const FixedNumber* t,
-                                         const ColorValue* a, const ColorValue* b) {
+void ColorValue::InterpolateAcrossModels(ColorValue* result, FixedNumber t, const ColorValue* a,
+                                         const ColorValue* b) {
     ColorValue inkA = *a, inkB = *b;
     if (inkA.IsRGB()) inkA.ConvertToCMYK();
     if (inkB.IsRGB()) inkB.ConvertToCMYK();
-    Interpolate(result, t, &inkA, &inkB);
+    Interpolate(result, &t, &inkA, &inkB);
 }
 
 bool ColorValue::Equals(const ColorValue* other) const {

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/geometry/FixedMath.h"
 
 class RStream;
@@ -60,8 +64,9 @@ struct ColorValue {
     void ReadTagged(RStream& stream);
 
 private:
-    static void InterpolateAcrossModels(ColorValue* result, const FixedNumber* t,
-                                        const ColorValue* a, const ColorValue* b);
+    // t by value, so that a blend over an array keeps it in a register.
+    static void InterpolateAcrossModels(ColorValue* result, FixedNumber t, const ColorValue* a,
+                                        const ColorValue* b);
 
 public:
     int32_t model;
@@ -87,6 +92,44 @@ inline FixedNumber ClampToUnit(int32_t v) {
 inline int32_t Product(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint64_t>(static_cast<int64_t>(a) * b >> 16));
 }
+
+#if defined(__SSE2__)
+// Bits 16..47 of each component's 64-bit product with the factor, both read as unsigned,
+// two lanes to a multiply; the answer's order is c1, c3, c2, c4.
+inline __m128i UnsignedProducts(__m128i components, __m128i factor) {
+    const __m128i odd = _mm_shuffle_epi32(components, _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128i first = _mm_srli_epi64(_mm_mul_epu32(components, factor), 16);
+    const __m128i second = _mm_srli_epi64(_mm_mul_epu32(odd, factor), 16);
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// a * u + b * t per component with Product's bits for every input. Each component goes in
+// offset by 2^31, which makes it non-negative as unsigned and adds 2^31 times the factor to
+// its product: a constant per call, taken back out at the end. A negative factor read as
+// unsigned adds 2^32 times the offset component, which only such factors pay back.
+inline __m128i Blend(__m128i a, int32_t u, __m128i b, int32_t t) {
+    const __m128i offset = _mm_set1_epi32(INT32_MIN);
+    const __m128i offsetA = _mm_xor_si128(a, offset);
+    const __m128i offsetB = _mm_xor_si128(b, offset);
+    const __m128i sum = _mm_add_epi32(UnsignedProducts(offsetA, _mm_set1_epi32(u)),
+                                      UnsignedProducts(offsetB, _mm_set1_epi32(t)));
+    const auto added =
+        static_cast<int32_t>((static_cast<uint32_t>(u) + static_cast<uint32_t>(t)) << 15);
+    __m128i blend =
+        _mm_sub_epi32(_mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 1, 2, 0)), _mm_set1_epi32(added));
+    if ((u | t) < 0) [[unlikely]] {
+        const __m128i wrapped = _mm_add_epi32(_mm_and_si128(_mm_set1_epi32(u >> 31), offsetA),
+                                              _mm_and_si128(_mm_set1_epi32(t >> 31), offsetB));
+        blend = _mm_sub_epi32(blend, _mm_slli_epi32(wrapped, 16));
+    }
+    return blend;
+}
+
+inline __m128i LoadComponents(const ColorValue* colour) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&colour->c1));
+}
+#endif
 
 }  // namespace color_value_detail
 
@@ -149,14 +192,21 @@ inline void ColorValue::ConvertToCMYK() {
 
 inline void ColorValue::Interpolate(ColorValue* result, const FixedNumber* t, const ColorValue* a,
                                     const ColorValue* b) {
-    using color_value_detail::Product;
-    if (a->model != b->model) return InterpolateAcrossModels(result, t, a, b);
+    if (a->model != b->model) return InterpolateAcrossModels(result, *t, a, b);
     const int32_t u = WrapSubtract(kFixedOne, *t);
+#if defined(__SSE2__)
+    using color_value_detail::LoadComponents;
+    const __m128i blend = color_value_detail::Blend(LoadComponents(a), u, LoadComponents(b), *t);
+    result->model = a->model;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&result->c1), blend);
+#else
+    using color_value_detail::Product;
     result->model = a->model;
     result->c1 = WrapAdd(Product(a->c1, u), Product(b->c1, *t));
     result->c2 = WrapAdd(Product(a->c2, u), Product(b->c2, *t));
     result->c3 = WrapAdd(Product(a->c3, u), Product(b->c3, *t));
     result->c4 = WrapAdd(Product(a->c4, u), Product(b->c4, *t));
+#endif
 }
 
 // The inline text form, components in the real-number form with the given decimals:

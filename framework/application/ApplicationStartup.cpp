@@ -171,6 +171,7 @@ void RApplication::Start() {
         window->Close();
         delete window;
     }
+    FreeDetachedToolbars();
     FreeDockManager();
     ReleaseTranslationTables();
 }

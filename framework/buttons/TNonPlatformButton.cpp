@@ -19,8 +19,11 @@ constexpr int32_t kSingleLineWithShortcut = 2 | 8;
 
 }  // namespace
 
+// Drawn buttons paint their own frame and face; tab buttons, whose corners show the
+// background, turn the erase flag back on.
 TNonPlatformButton::TNonPlatformButton() {
     SetKeyboardTarget(true);
+    SetEraseFlag(false);
 }
 
 void TNonPlatformButton::SetTitle(const RString& title) {

@@ -34,6 +34,11 @@ int32_t RIconControl::AddIconVariants(int16_t iconID) {
     return GetIconCache()->AddIcon(iconID, onButtonFace_ ? kFaceVariants : kPlainVariants);
 }
 
+void RIconControl::SetIconCache(RIconCache* cache, int32_t key) {
+    iconCache_ = cache;
+    iconKey_ = key;
+}
+
 void RIconControl::ReadFields(RObjectStream& stream) {
     RControl::ReadFields(stream);
     if (readsFaceFlag_) onButtonFace_ = stream.ReadByte() != 0;
@@ -47,7 +52,7 @@ void RIconControl::DrawVariant(bool darkened) {
     GetControlRect(&control);
     ShortRect rect;
     LocalToWindowRect(control, &rect);
-    RIconCache* cache = GetIconCache();
+    RIconCache* cache = iconCache_ != nullptr ? iconCache_ : GetIconCache();
     if (onButtonFace_) {
         if (darkened)
             cache->DrawIconDarkenedOnButtonFace(port, rect, iconKey_);

@@ -1,6 +1,8 @@
 #pragma once
 #include "framework/controls/RControl.h"
 
+class RIconCache;
+
 // A dialog's icon from the program's icon cache: on the button face (plain, darkened,
 // dimmed over the face colour) or plain. Its size is in pixels, not dialog units.
 class RIconControl : public RControl {
@@ -22,6 +24,9 @@ public:
     bool ConvertsLocationFromDialogUnits() override { return true; }
 
     int32_t GetIconKey() const { return iconKey_; }
+    // Shows an entry of another cache (pictures of their own size); a null cache is the
+    // shared one, key 0 shows nothing. The cache stays the caller's.
+    void SetIconCache(RIconCache* cache, int32_t key);
     bool IsOnButtonFace() const { return onButtonFace_; }
 
 protected:
@@ -37,6 +42,7 @@ private:
     void DrawVariant(bool darkened);
 
     int32_t iconKey_ = 0;
+    RIconCache* iconCache_ = nullptr;
     int16_t iconID_ = 0;
     bool onButtonFace_ = true;
     bool readsFaceFlag_;

@@ -80,10 +80,10 @@ void RunToolbarsDialog() {
         FailIfNull(list);
         return;
     }
-    // RunModal closes a window that has no modal loop, and one whose loop failed.
-    const bool hasLoop = dialog->GetDialogBehavior() != nullptr;
+    // Modal whatever the template says, so the loop runs and the window is still there
+    // after it (RunModal closes it itself only when its loop fails).
+    dialog->SetModal(true);
     const uint32_t item = dialog->RunModal();
-    if (!hasLoop) return;
     if (item == kOkItem) list->ApplyChecks();
     dialog->CloseWindow();
 }

@@ -47,7 +47,9 @@ LongPoint ReadPoint(RObjectStream& stream) {
 
 }  // namespace
 
-RScrollView::RScrollView() = default;
+RScrollView::RScrollView() {
+    SetEraseFlag(true);
+}
 
 RScrollView::~RScrollView() {
     for (RScrollViewScrollBar*& bar : bars_) {

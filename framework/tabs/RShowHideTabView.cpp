@@ -18,6 +18,7 @@ void RShowHideTabView::AddTabPane(RView* pane, const RString& title) {
     FailIfNull(pane);
     panes_.push_back(pane);
     if (pane->GetSuperview() == nullptr) FailIfNull(GetHostView())->AddSubview(pane);
+    pane->SetEraseFlag(true);
     int32_t id = -1;
     AddTabButton(&id, kNoPane, title, true, false);
     if (RTabButton* button = FindTabButton(id)) {

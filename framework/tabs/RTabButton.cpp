@@ -25,6 +25,7 @@ int16_t At(int value) {
 }  // namespace
 
 RTabButton::RTabButton() {
+    SetEraseFlag(true);
     SetHitEvent(kTabHitEvent);
     SetTextStyle(GetUISettings().textStyle);
 }

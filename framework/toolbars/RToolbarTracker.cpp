@@ -19,13 +19,13 @@ RToolbarTracker::RToolbarTracker(TToolbarView* toolbar, const LongPoint& point)
 RMouseAction* RToolbarTracker::TrackMouse(int32_t phase, LongPoint*, LongPoint*, LongPoint* current,
                                           bool moved) {
     ToolRecord* tool = toolbar_->FindToolAt(*current);
-    if (tool != nullptr && moved && tool != shownTool_ && tool->enabled) {
-        if (shownTool_ != nullptr) toolbar_->DrawToolState(*shownTool_, shownTool_->on);
-        toolbar_->DrawToolState(*tool, !tool->on);
+    if (tool != nullptr && moved && tool != shownTool_ && tool->IsEnabled()) {
+        if (shownTool_ != nullptr) toolbar_->DrawToolState(*shownTool_, shownTool_->IsOn());
+        toolbar_->DrawToolState(*tool, !tool->IsOn());
         shownTool_ = tool;
         pressTime_ = ReadTickCount();
     }
-    if (tool != nullptr && (tool->enabled || tool->HasVariants()) &&
+    if (tool != nullptr && (tool->IsEnabled() || tool->HasVariants()) &&
         ReadTickCount() - pressTime_ > kHoldTicks && !menuShown_ && phase != kTrackRelease) {
         toolbar_->ShowVariantsMenu(*tool);
         menuShown_ = true;
@@ -45,13 +45,13 @@ RMouseAction* RToolbarTracker::TrackMouse(int32_t phase, LongPoint*, LongPoint*,
         }
         if (next != nullptr) {
             if (selectedTool_ != nullptr)
-                toolbar_->DrawToolState(*selectedTool_, !selectedTool_->on);
+                toolbar_->DrawToolState(*selectedTool_, !selectedTool_->IsOn());
             if (shownTool_ != nullptr && shownTool_ != selectedTool_)
-                toolbar_->DrawToolState(*shownTool_, shownTool_->on);
+                toolbar_->DrawToolState(*shownTool_, shownTool_->IsOn());
             shownTool_ = nullptr;
             return next;
         }
-        if (shownTool_ != nullptr) toolbar_->DrawToolState(*shownTool_, shownTool_->on);
+        if (shownTool_ != nullptr) toolbar_->DrawToolState(*shownTool_, shownTool_->IsOn());
         shownTool_ = nullptr;
     }
     return this;
@@ -67,15 +67,16 @@ void RToolbarTracker::DoIt() {
             application->InvalidateMenus();
             application->FlushMenuSetup();
         }
-        toolbar_->DrawToolState(*shownTool_, shownTool_->on);
+        toolbar_->DrawToolState(*shownTool_, shownTool_->IsOn());
         return;
     }
     if (shownTool_ == nullptr) {
-        if (selectedTool_ != nullptr) toolbar_->DrawToolState(*selectedTool_, !selectedTool_->on);
+        if (selectedTool_ != nullptr)
+            toolbar_->DrawToolState(*selectedTool_, !selectedTool_->IsOn());
         return;
     }
     if (toolbar_->SelectTool(shownTool_->data.command)) return;
     toolbar_->Focus(true);
-    toolbar_->DrawToolState(*shownTool_, shownTool_->on);
-    if (selectedTool_ != nullptr) toolbar_->DrawToolState(*selectedTool_, !selectedTool_->on);
+    toolbar_->DrawToolState(*shownTool_, shownTool_->IsOn());
+    if (selectedTool_ != nullptr) toolbar_->DrawToolState(*selectedTool_, !selectedTool_->IsOn());
 }

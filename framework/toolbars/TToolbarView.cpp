@@ -117,8 +117,22 @@ void TToolbarView::EnsureCurrentGroup(int16_t insertAfter) {
     currentTool_ = -1;
 }
 
+ToolRecord& TToolbarView::AppendTool(ToolGroup& group) {
+    return group.emplace_back(&states_, states_.AddSlot());
+}
+
+ToolRecord* TToolbarView::ToolInSlot(uint32_t slot) {
+    if (toolsBySlotStale_) {
+        toolsBySlot_.assign(states_.CountSlots(), nullptr);
+        ForEachTool([&](ToolRecord& tool) { toolsBySlot_[tool.GetSlot()] = &tool; });
+        toolsBySlotStale_ = false;
+    }
+    return slot < toolsBySlot_.size() ? toolsBySlot_[slot] : nullptr;
+}
+
 void TToolbarView::AddEntry(int16_t command, int16_t key, const RString& title, int16_t menuCommand,
                             int32_t iconID, ToolCommandList* list, int16_t insertAfter) {
+    toolsBySlotStale_ = true;
     switch (command) {
         case kEndVariantsEntry:
             if (ToolRecord* tool = CurrentTool(); tool != nullptr && tool->IsEmpty()) {
@@ -128,7 +142,7 @@ void TToolbarView::AddEntry(int16_t command, int16_t key, const RString& title, 
             break;
         case kBeginVariantsEntry:
             EnsureCurrentGroup(insertAfter);
-            CurrentGroup()->emplace_back();
+            AppendTool(*CurrentGroup());
             currentTool_ = static_cast<int32_t>(CurrentGroup()->size()) - 1;
             break;
         case kEndGroupEntry:
@@ -163,8 +177,7 @@ void TToolbarView::AddCommandEntry(int16_t command, int16_t key, const RString& 
     if (ToolRecord* tool = CurrentTool()) {
         tool->AddCommand(variant);
     } else {
-        CurrentGroup()->emplace_back();
-        CurrentGroup()->back().AddCommand(variant);
+        AppendTool(*CurrentGroup()).AddCommand(variant);
     }
     AddMenuItemForCommand(menuCommand, title);
     if (!IsGlobal() && selectedCommand_ == 0 && IsModeMenuCommand(menuCommand))
@@ -173,6 +186,8 @@ void TToolbarView::AddCommandEntry(int16_t command, int16_t key, const RString& 
 
 void TToolbarView::RemoveAllTools() {
     groups_.clear();
+    states_.Clear();
+    toolsBySlotStale_ = true;
     selectedCommand_ = 0;
     currentGroup_ = -1;
     currentTool_ = -1;
@@ -306,25 +321,21 @@ bool TToolbarView::HandleToolClick(int16_t command) {
 }
 
 void TToolbarView::PrepareForMenuSetup() {
-    ForEachTool([](ToolRecord& tool) {
-        tool.enabledBeforeSetup = tool.enabled;
-        tool.onBeforeSetup = tool.on;
-        tool.on = false;
-        tool.enabled = tool.data.menuCommand == kModeToolAlways;
-    });
+    states_.SaveAndReset();
 }
 
 void TToolbarView::UpdateAfterMenuSetup() {
     // Most passes change nothing: the view is focused for the first tool that changed.
+    if (!states_.FollowMenuCommands()) return;
     bool focused = false;
-    ForEachTool([&](ToolRecord& tool) {
-        if (tool.IsCommandButton()) tool.enabled = IsToolCommandEnabled(tool.data.menuCommand);
-        if (tool.enabled == tool.enabledBeforeSetup && tool.on == tool.onBeforeSetup) return;
+    states_.ForEachChanged([&](uint32_t slot) {
+        ToolRecord* tool = ToolInSlot(slot);
+        if (tool == nullptr) return;
         if (!focused) {
             Focus(true);
             focused = true;
         }
-        InvalidateTool(tool);
+        InvalidateTool(*tool);
     });
 }
 
@@ -333,8 +344,8 @@ void TToolbarView::EnableTool(int16_t command, bool enabled) {
         if (tool.HasVariants()) {
             if (tool.HoldsCommand(command, false)) tool.SetVariantEnabled(command, enabled);
         } else if (tool.data.command == command || tool.data.menuCommand == command) {
-            tool.enabled = enabled;
-            tool.on = false;
+            tool.SetEnabled(enabled);
+            tool.SetOn(false);
         }
     });
 }
@@ -342,8 +353,8 @@ void TToolbarView::EnableTool(int16_t command, bool enabled) {
 void TToolbarView::SetToolState(int16_t command, bool enabled, bool on) {
     ForEachTool([&](ToolRecord& tool) {
         if (!tool.HoldsCommand(command, true)) return;
-        tool.enabled = enabled;
-        tool.on = on;
+        tool.SetEnabled(enabled);
+        tool.SetOn(on);
     });
 }
 
@@ -408,7 +419,7 @@ bool TToolbarView::FindToolByKey(uint16_t key, int16_t* command, int16_t* menuCo
                     *menuCommand = variant.menuCommand;
                     return true;
                 }
-            } else if (tool.enabled && tool.data.command != 0 &&
+            } else if (tool.IsEnabled() && tool.data.command != 0 &&
                        LowerKey(static_cast<uint16_t>(tool.data.key)) == wanted) {
                 *command = tool.data.command;
                 *menuCommand = tool.data.menuCommand;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "foundation/strings/FixedStrings.h"
+#include "framework/toolbars/ButtonCommands.h"
 #include "framework/toolbars/ToolRecord.h"
+#include "framework/toolbars/ToolStates.h"
 #include "framework/views/RView.h"
 
 class ToolCommandList;
@@ -86,6 +88,10 @@ private:
     void AddCommandEntry(int16_t command, int16_t key, const RString& title, int16_t menuCommand,
                          int32_t iconID);
     void DrawVariantMark(const ToolRecord& tool);
+    // A new tool at the end of the group, with a slot of its own.
+    ToolRecord& AppendTool(ToolGroup& group);
+    // The tool in a slot; null for the slot of a tool that was removed.
+    ToolRecord* ToolInSlot(uint32_t slot);
     template <typename Visit>
     void ForEachTool(Visit visit) {
         for (ToolGroup& group : groups_) {
@@ -96,7 +102,11 @@ private:
     int16_t toolbarID_ = 0;
     int16_t selectedCommand_ = 0;
     bool vertical_ = false;
+    ToolStates states_{GetButtonCommands()};
     std::vector<ToolGroup> groups_;
+    // Tools by slot, made again after the groups change, as their records move.
+    std::vector<ToolRecord*> toolsBySlot_;
+    bool toolsBySlotStale_ = true;
     int32_t currentGroup_ = -1;
     int32_t currentTool_ = -1;
     RString63 toolSetName_;

@@ -15,6 +15,7 @@ bool ToolRecord::HoldsCommand(int16_t command, bool anyKind) const {
 void ToolRecord::AddCommand(const ToolVariant& variant) {
     if (IsEmpty()) {
         data = variant;
+        states_->SetMenuCommand(slot_, data.menuCommand);
         return;
     }
     if (variants == nullptr) {
@@ -35,11 +36,14 @@ const ToolVariant* ToolRecord::FindVariant(int16_t command) const {
 bool ToolRecord::SwitchToVariant(int16_t command) {
     const ToolVariant* variant = FindVariant(command);
     if (variant == nullptr) return false;
-    if (variant != &data) {
-        data = *variant;
-        enabled = variant->enabled;
-    }
+    if (variant != &data) MakeCurrent(*variant);
     return true;
+}
+
+void ToolRecord::MakeCurrent(const ToolVariant& variant) {
+    data = variant;
+    states_->SetMenuCommand(slot_, data.menuCommand);
+    SetEnabled(data.enabled);
 }
 
 void ToolRecord::NextVariant() {
@@ -48,8 +52,7 @@ void ToolRecord::NextVariant() {
     for (size_t i = 0; i < variants->size(); ++i) {
         if ((*variants)[i].command == data.command) next = (i + 1) % variants->size();
     }
-    data = (*variants)[next];
-    enabled = data.enabled;
+    MakeCurrent((*variants)[next]);
 }
 
 void ToolRecord::SetVariantEnabled(int16_t command, bool enable) {
@@ -61,7 +64,7 @@ void ToolRecord::SetVariantEnabled(int16_t command, bool enable) {
     }
     if (data.command == command) {
         data.enabled = enable;
-        enabled = enable;
+        SetEnabled(enable);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/geometry/ShortRect.h"
 #include "foundation/strings/FixedStrings.h"
+#include "framework/toolbars/ToolStates.h"
 
 // Menu commands -1 and -2 mark a mode tool (-2: always enabled, -1: enabled only when
 // told); any other menu command makes the tool a command button that sends it.
@@ -27,15 +28,21 @@ struct ToolVariant {
 
 // A cell of a toolbar. A tool with one command keeps it in data; a tool that receives a
 // second command keeps all of them as variants and data holds a copy of the current one,
-// so the current variant's title, key and icon are read from data.
+// so the current variant's title, key and icon are read from data. Its enabled and on
+// states live in its toolbar's state words, in the tool's slot; change data only through
+// the methods, which tell the states what the current command is.
 struct ToolRecord {
+    ToolRecord(ToolStates* states, uint32_t slot) : states_(states), slot_(slot) {}
+
     ShortRect frame;
-    bool enabled = true;
-    bool enabledBeforeSetup = true;
-    bool on = false;
-    bool onBeforeSetup = false;
     std::unique_ptr<std::vector<ToolVariant>> variants;
     ToolVariant data;
+
+    bool IsEnabled() const { return states_->IsEnabled(slot_); }
+    bool IsOn() const { return states_->IsOn(slot_); }
+    void SetEnabled(bool enabled) { states_->SetEnabled(slot_, enabled); }
+    void SetOn(bool on) { states_->SetOn(slot_, on); }
+    uint32_t GetSlot() const { return slot_; }
 
     bool IsEmpty() const { return data.command == 0 && variants == nullptr; }
     bool HasVariants() const { return variants != nullptr; }
@@ -54,6 +61,13 @@ struct ToolRecord {
     void SetVariantEnabled(int16_t command, bool enabled);
     int16_t CountCommands() const;
     const ToolVariant* FindVariant(int16_t command) const;
+
+private:
+    // The variant becomes the tool's current command with its enabled state.
+    void MakeCurrent(const ToolVariant& variant);
+
+    ToolStates* states_;
+    uint32_t slot_;
 };
 
 // A row or column of tools laid out side by side.

@@ -43,8 +43,9 @@ void TToolbarView::Draw(const LongRect& update) {
         port->ResetPen();
         port->DrawLine(static_cast<int16_t>(frame.left - 1), static_cast<int16_t>(frame.top - 1),
                        frame.right, static_cast<int16_t>(frame.top - 1));
-        const bool dimmed = !tool.enabled || IsDimmed();
-        const bool on = tool.on || (selectedCommand_ != 0 && selectedCommand_ == tool.data.command);
+        const bool dimmed = !tool.IsEnabled() || IsDimmed();
+        const bool on =
+            tool.IsOn() || (selectedCommand_ != 0 && selectedCommand_ == tool.data.command);
         DrawTool(tool.data.command, tool, on, dimmed, tool.GetIcon());
         if (tool.HasVariants()) DrawVariantMark(tool);
     });
@@ -83,7 +84,7 @@ void TToolbarView::DrawVariantMark(const ToolRecord& tool) {
         mark.AddPoint(r - 6, b - 3);
         mark.AddPoint(r - 6, b - 9);
     }
-    if (!tool.enabled) {
+    if (!tool.IsEnabled()) {
         port->SetPen(RGDPort::kPenCopy, RGDPort::kPenSolid, 1, kMarkGrey, kMarkGrey, kMarkGrey);
         port->SetFill(0, kMarkGrey, kMarkGrey, kMarkGrey);
     }
@@ -95,7 +96,7 @@ void TToolbarView::DrawVariantMark(const ToolRecord& tool) {
 
 void TToolbarView::DrawToolState(ToolRecord& tool, bool on) {
     if (!Focus(true)) return;
-    DrawTool(tool.data.command, tool, on, !tool.enabled, tool.GetIcon());
+    DrawTool(tool.data.command, tool, on, !tool.IsEnabled(), tool.GetIcon());
     if (tool.HasVariants()) DrawVariantMark(tool);
 }
 

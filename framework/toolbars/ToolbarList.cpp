@@ -1,30 +1,18 @@
 #include "framework/toolbars/ToolbarList.h"
 
 #include <algorithm>
-#include <array>
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
-#include "foundation/menus/MenuSet.h"
 #include "foundation/strings/RString.h"
 #include "framework/application/RApplication.h"
+#include "framework/toolbars/ButtonCommands.h"
 #include "framework/toolbars/TToolbarView.h"
 
 namespace {
 
 struct ToolbarState {
     PointerList toolbars;
-    // The menus' answers while the toolbars update after a set-up, which changes no menu:
-    // many buttons of many toolbars share a few commands. Slots are keyed by the command's
-    // low byte; a slot of an earlier pass is empty.
-    struct EnabledCommand {
-        int16_t command = 0;
-        bool enabled = false;
-        uint32_t pass = 0;
-    };
-    std::array<EnabledCommand, 256> enabledCommands{};
-    uint32_t pass = 0;
-    bool updating = false;
     int16_t pendingNew = 0;
     int16_t commandSpaceTool = 0;
     int16_t spaceTool = 0;
@@ -42,7 +30,9 @@ TToolbarView* ToolbarAt(int32_t index) {
 
 template <typename Visit>
 void ForEachToolbar(Visit visit) {
-    for (int32_t i = 1; i <= State().toolbars.Count(); ++i) visit(ToolbarAt(i));
+    // The count is read at every step, since a visit may change the list.
+    const PointerList& list = State().toolbars;
+    for (int32_t i = 1; i <= list.Count(); ++i) visit(static_cast<TToolbarView*>(list.At(i)));
 }
 
 }  // namespace
@@ -105,24 +95,12 @@ void PrepareToolbarsForMenuSetup() {
 }
 
 void UpdateToolbarsAfterMenuSetup() {
-    ToolbarState& state = State();
-    // Pass 0 never marks a slot, so the slots start empty.
-    if (++state.pass == 0) ++state.pass;
-    state.updating = true;
+    ButtonCommands& commands = GetButtonCommands();
+    commands.BeginUpdate();
     std::optional<CaughtFailure> failure = CatchFailure(
         [] { ForEachToolbar([](TToolbarView* toolbar) { toolbar->UpdateAfterMenuSetup(); }); });
-    state.updating = false;
+    commands.EndUpdate();
     if (failure) RaiseFailure(failure->code, failure->message);
-}
-
-bool IsToolCommandEnabled(int16_t menuCommand) {
-    ToolbarState& state = State();
-    if (!state.updating) return IsCommandEnabled(menuCommand);
-    auto& slot = state.enabledCommands[static_cast<uint8_t>(menuCommand)];
-    if (slot.pass == state.pass && slot.command == menuCommand) return slot.enabled;
-    const bool enabled = IsCommandEnabled(menuCommand);
-    slot = {menuCommand, enabled, state.pass};
-    return enabled;
 }
 
 TToolbarView* FindToolbarByID(int16_t id) {
@@ -167,6 +145,15 @@ bool FindToolByKeyInToolbars(uint16_t key, int16_t* command, int16_t* menuComman
         if (ToolbarAt(i)->FindToolByKey(key, command, menuCommand)) return true;
     }
     return false;
+}
+
+void FreeDetachedToolbars() {
+    PointerList& list = State().toolbars;
+    // Each toolbar leaves the list as it is deleted.
+    for (int32_t i = list.Count(); i >= 1; --i) {
+        TToolbarView* toolbar = ToolbarAt(i);
+        if (toolbar->GetSuperview() == nullptr) delete toolbar;
+    }
 }
 
 bool ArePalettesShown() {

@@ -27,9 +27,6 @@ void SetToolStateInToolbars(int16_t command, bool enabled, bool on);
 // The pair around the application's menu set-up.
 void PrepareToolbarsForMenuSetup();
 void UpdateToolbarsAfterMenuSetup();
-// Whether the menus enable the command; during the update after a set-up each command is
-// looked up once.
-bool IsToolCommandEnabled(int16_t menuCommand);
 TToolbarView* FindToolbarByID(int16_t id);
 // Names agree up to the end of either or a ':' in either.
 bool SameToolSet(const RString& a, const RString& b);
@@ -41,6 +38,10 @@ void ActivateToolbarByID(int16_t id);
 // A toolbar window from view template 10000 with the resource's tools, docked at the top
 // unless a toolbar of its tool set is listed already. The caller owns the list.
 ToolCommandList* OpenToolbarWindow(int16_t tbarID);
+// Deletes every listed toolbar that is in no view: the ones a tool set's window left
+// outside, waiting to be swapped in. Nothing else owns them; the program frees them when it
+// ends, after its windows.
+void FreeDetachedToolbars();
 // No operation shows the palettes by itself.
 bool ArePalettesShown();
 void SetCommandSpaceTool(int16_t command);

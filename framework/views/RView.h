@@ -216,6 +216,10 @@ public:
     // Forgets the cached erase drawer here and in every subview.
     void ClearEraseDrawerCache();
     void DrawBackground(const ShortRect& rect);
+    // With the erase flag, drawing first erases the part being drawn through the erase
+    // drawer, so that a view which paints only some of its pixels leaves no stale ones.
+    bool GetEraseFlag() const { return eraseFlag_; }
+    void SetEraseFlag(bool erase) { eraseFlag_ = erase; }
     // Eight bytes of 0xFF without an erase drawer.
     void GetEraseColor(RGB16* color);
     // Sends WindowChanged to the drawers of the view and of its subviews.
@@ -288,6 +292,7 @@ private:
     int32_t templateValue_ = 0;
     bool buttonFlag_ = false;
     RDrawer* eraseDrawer_ = nullptr;
+    bool eraseFlag_ = false;
     int32_t contextMenuID_ = -1;
     FocusRef* focusRef_ = nullptr;
     bool dimmed_ = false;

@@ -118,6 +118,7 @@ void RView::DrawAll(const LongRect& rect) {
     }
     const bool touches = visible && portArea.Touches(clipBox);
     if (touches) {
+        if (eraseFlag_) DrawBackground(portArea);
         if (drawers_ != nullptr)
             DrawPass(true, area);
         else

@@ -190,9 +190,14 @@ void* RWindow::DoEvent(int32_t number, RObject* source, void* data) {
 }
 
 void RWindow::ViewRemoved(RView* view) {
+    // A target inside the removed branch leaves the tree with it.
+    const auto removes = [view](const REventHandler* target) {
+        const auto* targetView = dynamic_cast<const RView*>(target);
+        return targetView != nullptr && (targetView == view || view->IsDescendant(targetView));
+    };
     RApplication* application = GetApplication();
-    if (application != nullptr && application->GetTarget() == view) application->SetTarget(this);
-    if (target_ == view) target_ = nullptr;
+    if (application != nullptr && removes(application->GetTarget())) application->SetTarget(this);
+    if (removes(target_)) target_ = nullptr;
     RView::ViewRemoved(view);
 }
 

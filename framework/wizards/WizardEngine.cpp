@@ -12,6 +12,7 @@
 #include "framework/dialogitems/RButton.h"
 #include "framework/dialogitems/RStaticText.h"
 #include "framework/dialogs/Alerts.h"
+#include "framework/progress/BusyFeedback.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "framework/views/ViewServer.h"
 #include "framework/windows/RDialogBehavior.h"
@@ -35,6 +36,8 @@ constexpr uint32_t kPreviousButton = 0x50726576;   // 'Prev'
 constexpr uint32_t kScrollerView = 0x7363726C;     // 'scrl'
 constexpr uint32_t kScrollBarView = 0x76657274;    // 'vert'
 constexpr uint32_t kDefaultButton = 0x6F6B2020;    // 'ok  '
+
+WizardZoom gZoom = AnimateZoomFromView;
 
 template <typename View>
 View* RequireSubview(RWindow* window, uint32_t identifier) {
@@ -143,8 +146,10 @@ private:
     WizardState& state_;
 };
 
-StepOutcome RunSteps(WizardState& state, int16_t listID, bool notLast, WizardHistory& history,
-                     int16_t& choice) {
+// atStart: no page was shown before this list (the first list, or one that a skipped step
+// opened at the start); 'Prev' is offered only once a page lies behind.
+StepOutcome RunSteps(WizardState& state, int16_t listID, bool notLast, bool atStart,
+                     WizardHistory& history, int16_t& choice) {
     NestingGuard nesting(state);
     if (state.nesting > kMaxWizardNesting) return kCancelled;
     WizardStepList list;
@@ -153,13 +158,18 @@ StepOutcome RunSteps(WizardState& state, int16_t listID, bool notLast, WizardHis
         return kCancelled;
     }
     const auto count = static_cast<int32_t>(list.steps.size());
+    const auto isSkipped = [&list](int32_t n) {
+        return list.steps[static_cast<size_t>(n)].pageID == 0;
+    };
+    int32_t firstShown = 0;
+    while (firstShown < count && isSkipped(firstShown)) ++firstShown;
     StepOutcome result = kFinished;
     int32_t i = 0;
     while (result != kCancelled && i < count) {
         const WizardStep& step = list.steps[static_cast<size_t>(i)];
         PageAnswers answers;
         const bool last = !notLast && i == count - 1;
-        const bool first = i == 0 && listID == state.firstListID;
+        const bool first = atStart && i <= firstShown;
         const StepOutcome outcome = RunStep(state, step, first, last, choice, answers);
         if (outcome == kCancelled) return kCancelled;
         if (outcome == kBackedOut) {
@@ -167,27 +177,21 @@ StepOutcome RunSteps(WizardState& state, int16_t listID, bool notLast, WizardHis
             const WizardEntry entry = step.EntryFor(choice);
             history.Push(entry.resultA, entry.resultB, answers.values, answers.texts, choice);
             history.Pop();
-            if (i == 0) {
-                choice = history.Pop();
-                return kBackedOut;
-            }
-            // A skipped step before this one is passed over too; stepping back onto it
-            // would only come forward here again.
-            if (i >= 2 && list.steps[static_cast<size_t>(i - 1)].pageID == 0) {
-                i -= 2;
-                history.Pop();
-            } else {
-                i -= 1;
-            }
+            // Skipped steps are passed over: stepping back onto one would only come forward
+            // here again. With none shown before, back leaves the list.
+            int32_t to = i - 1;
+            for (; to >= 0 && isSkipped(to); --to) history.Pop();
             choice = history.Pop();
+            if (to < 0) return kBackedOut;
+            i = to;
             result = kFinished;
             continue;
         }
         const WizardEntry entry = step.EntryFor(choice);
         choice = history.Push(entry.resultA, entry.resultB, answers.values, answers.texts, choice);
-        result = entry.subSequence != 0
-                     ? RunSteps(state, entry.subSequence, i < count - 1, history, choice)
-                     : kFinished;
+        result = entry.subSequence != 0 ? RunSteps(state, entry.subSequence, i < count - 1,
+                                                   first && isSkipped(i), history, choice)
+                                        : kFinished;
         if (result != kBackedOut) ++i;
     }
     return result;
@@ -200,7 +204,7 @@ bool RunWizard(WizardState& state, intptr_t callerValue, WizardCallback callback
     }
     WizardHistory history;
     int16_t choice = 1;
-    const StepOutcome result = RunSteps(state, state.firstListID, false, history, choice);
+    const StepOutcome result = RunSteps(state, state.firstListID, false, true, history, choice);
     CloseWizardWindow(state);
     if (result == kCancelled) return false;
     if (callback != nullptr) callback(callerValue, history, state.file);
@@ -235,6 +239,14 @@ bool RunWizardFromResource(intptr_t callerValue, int16_t firstListID, const char
     return finished;
 }
 
+void SetWizardZoom(WizardZoom zoom) {
+    gZoom = zoom != nullptr ? zoom : AnimateZoomFromView;
+}
+
+void ZoomWizardWindow(const WizardState& state, bool opening) {
+    if (state.window != nullptr) gZoom(state.window, opening);
+}
+
 void SetNextLabel(WizardState* wizard, bool last) {
     if (wizard == nullptr || wizard->defaultButton == nullptr) return;
     RString255 label;
@@ -255,14 +267,9 @@ int32_t GetChoiceIcon(ChoicePage* page, int32_t index) {
     }
     WizardChoice& choice = page->choices[static_cast<size_t>(index)];
     if (page->iconCache == nullptr) {
-        const ShortPoint size = GetPictureSize(page->file, choice.pictureID);
         const auto cells = static_cast<int16_t>(std::max<size_t>(page->choices.size(), 1));
-        page->iconCache = new RIconCache(0, size.h, size.v, cells, cells);
-        page->iconCache->SetPreferPictures(true);
+        page->iconCache = NewPictureCache(GetPictureSize(page->file, choice.pictureID), cells);
     }
-    if (choice.iconKey == 0)
-        choice.iconKey =
-            static_cast<int32_t>(static_cast<uint32_t>(page->file->GetFileNumber()) << 16 |
-                                 static_cast<uint16_t>(choice.pictureID));
+    if (choice.iconKey == 0) choice.iconKey = PictureKey(page->file, choice.pictureID);
     return choice.iconKey;
 }

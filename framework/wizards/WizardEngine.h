@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 struct ChoicePage;
 class RButton;
+class RIconCache;
 class RResourceFile;
 class RScrollView;
 class RStaticText;
@@ -24,10 +26,12 @@ struct WizardStepList;
 // choices made before, 'cncl' or the close box cancel. Templates and texts are looked up
 // in the wizard's file first, then in the files behind it.
 
-// A field of the data page shown, with the kind it was built for.
+// A field of the data page shown, with the kind it was built for and the pictures a
+// picture field draws from.
 struct WizardField {
     RView* view = nullptr;
     uint32_t kind = 0;
+    std::unique_ptr<RIconCache> pictures;
 };
 
 // The running wizard: its window (null until the first shown page opens it) with the
@@ -66,6 +70,13 @@ using WizardCallback = void (*)(intptr_t callerValue, const WizardHistory& histo
                                 RResourceFile* file);
 bool RunWizardFromResource(intptr_t callerValue, int16_t firstListID, const char* path,
                            WizardCallback callback);
+
+// The animation between pages, run on the wizard's window: outwards when the user moves on
+// to more pages, inwards when going back. AnimateZoomFromView unless replaced (tests record
+// it); null puts it back.
+using WizardZoom = void (*)(RView* window, bool opening);
+void SetWizardZoom(WizardZoom zoom);
+void ZoomWizardWindow(const WizardState& state, bool opening);
 
 // The default button reads "Finish" when last, "Next" otherwise.
 void SetNextLabel(WizardState* wizard, bool last);

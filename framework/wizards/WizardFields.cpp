@@ -7,12 +7,16 @@
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/strings/RHeapString.h"
 #include "framework/dialogitems/RButton.h"
+#include "framework/dialogitems/RIconControl.h"
 #include "framework/dialogitems/RStaticText.h"
+#include "framework/fields/REditNumber.h"
+#include "framework/numberfields/TFixedNumberText.h"
 #include "framework/views/ViewServer.h"
 #include "framework/windows/RWindow.h"
 #include "framework/wizards/WizardEngine.h"
 #include "framework/wizards/WizardPages.h"
 #include "framework/wizards/WizardResources.h"
+#include "platform/icons/RIconCache.h"
 
 namespace {
 
@@ -21,7 +25,6 @@ constexpr uint32_t kTextView = 0x53747267;     // 'Strg'
 constexpr uint32_t kSuffixView = 0x506F7374;   // 'Post'
 constexpr uint32_t kValueView = 0x56616C75;    // 'Valu'
 constexpr uint32_t kPictureView = 0x56616C50;  // 'ValP'
-constexpr int32_t kFixedDecimals = 2;
 constexpr int32_t kFieldTextCapacity = 63;
 
 int16_t TemplateFor(uint32_t kind) {
@@ -41,76 +44,85 @@ int16_t TemplateFor(uint32_t kind) {
     }
 }
 
-RStaticText* TextOf(RView* field, uint32_t identifier) {
-    return dynamic_cast<RStaticText*>(field->FindSubview(identifier));
+// A subview the field's kind needs; -5 when the template lacks it or gives another class.
+template <typename View>
+View* Require(RView* field, uint32_t identifier) {
+    auto* view = dynamic_cast<View*>(field->FindSubview(identifier));
+    if (view == nullptr) RaiseFailure(kFailNullObject, 0);
+    return view;
 }
 
 void SetTextOf(RView* field, uint32_t identifier, const RString& text) {
-    if (RStaticText* view = TextOf(field, identifier)) view->SetText(text, false);
+    if (auto* view = Require<RStaticText>(field, identifier)) view->SetText(text, false);
 }
 
-bool IsInteger(uint32_t kind) {
-    return kind == kNumberField;
+bool IsFixed(uint32_t kind) {
+    return kind == kFixedField || kind == kUnitField;
 }
 
-int32_t Clamp(int32_t value, const DataItem& item) {
-    return item.minimum <= item.maximum ? std::clamp(value, item.minimum, item.maximum) : value;
-}
-
+// The number field holds the item's limits and shows its value within them.
 void ShowNumber(RView* field, const DataItem& item) {
-    RStaticText* view = TextOf(field, kValueView);
-    if (view == nullptr) return;
-    RString63 text;
-    const int32_t value = Clamp(item.value, item);
-    if (IsInteger(item.kind))
-        text.SetLong(value);
-    else
-        text.SetFixed(value, kFixedDecimals, false);
-    view->SetText(text, false);
+    if (IsFixed(item.kind)) {
+        auto* number = Require<TFixedNumberText>(field, kValueView);
+        if (number == nullptr) return;
+        number->SetRange(item.minimum, item.maximum);
+        number->SetValue(item.value, false);
+    } else {
+        auto* number = Require<REditNumber>(field, kValueView);
+        if (number == nullptr) return;
+        number->SetRange(item.minimum, item.maximum);
+        number->SetNumber(item.value, false);
+    }
 }
 
 // The number a field shows, in 16.16.
-int32_t ReadNumber(RView* field, const DataItem& item) {
-    RStaticText* view = TextOf(field, kValueView);
-    if (view == nullptr) return 0;
-    RHeapString text;
-    view->GetText(&text);
-    if (IsInteger(item.kind))
-        return static_cast<int32_t>(static_cast<uint32_t>(Clamp(text.GetLong(), item)) << 16);
-    return Clamp(text.GetFixed(), item);
+int32_t ReadNumber(RView* field, uint32_t kind) {
+    if (IsFixed(kind)) {
+        auto* number = Require<TFixedNumberText>(field, kValueView);
+        return number != nullptr ? number->GetValue() : 0;
+    }
+    auto* number = Require<REditNumber>(field, kValueView);
+    return number != nullptr
+               ? static_cast<int32_t>(static_cast<uint32_t>(number->GetNumber()) << 16)
+               : 0;
 }
 
-void PlacePicture(RView* field, RResourceFile* file, int16_t pictureID) {
-    RView* picture = field->FindSubview(kPictureView);
+// The picture gets a cache of its own size, which the field keeps.
+void ShowPicture(WizardField& field, RResourceFile* file, int16_t pictureID) {
+    auto* picture = Require<RIconControl>(field.view, kPictureView);
     if (picture == nullptr) return;
     const ShortPoint size = GetPictureSize(file, pictureID);
+    field.pictures.reset(NewPictureCache(size, 1));
+    picture->SetIconCache(field.pictures.get(), PictureKey(file, pictureID));
     picture->SetSize({size.v, size.h}, false);
-    picture->SetLocation({picture->GetLocation().v, (field->GetSize().h - size.h) / 2}, false);
+    picture->SetLocation({picture->GetLocation().v, (field.view->GetSize().h - size.h) / 2}, false);
 }
 
-void FillField(WizardState& state, RView* field, const DataItem& item, bool& targetTaken) {
+void FillField(WizardState& state, WizardField& field, const DataItem& item, bool& targetTaken) {
+    RView* view = field.view;
     switch (item.kind) {
-        case kEditField:
-            SetTextOf(field, kLabelView, item.label);
-            SetTextOf(field, kTextView, item.text);
+        case kEditField: {
+            SetTextOf(view, kLabelView, item.label);
+            auto* text = Require<RStaticText>(view, kTextView);
+            if (text == nullptr) break;
+            text->SetText(item.text, false);
             if (!targetTaken) {
-                if (RStaticText* text = TextOf(field, kTextView)) {
-                    state.window->SetTarget(text);
-                    text->MakeTarget();
-                    targetTaken = true;
-                }
+                state.window->SetTarget(text);
+                text->MakeTarget();
+                targetTaken = true;
             }
             break;
+        }
         case kFixedField:
         case kNumberField:
-            SetTextOf(field, kSuffixView, item.suffix);
+            SetTextOf(view, kSuffixView, item.suffix);
             [[fallthrough]];
         case kUnitField:
-            SetTextOf(field, kLabelView, item.label);
-            ShowNumber(field, item);
+            SetTextOf(view, kLabelView, item.label);
+            ShowNumber(view, item);
             break;
         case kPictureField:
-            PlacePicture(field, state.file, static_cast<int16_t>(item.value));
+            ShowPicture(field, state.file, static_cast<int16_t>(item.value));
             break;
     }
 }
@@ -134,20 +146,18 @@ void BuildFields(WizardState& state, const DataPage& page, RView* frame) {
             RaiseFailure(kFailNullObject, 0);
             return;
         }
-        state.fields.push_back({field, item.kind});
+        state.fields.push_back({field, item.kind, nullptr});
         const int64_t centre = static_cast<int64_t>(k) * height / (count + 1);
         field->SetLocation({static_cast<int32_t>(centre - field->GetSize().v / 2), 0}, false);
-        FillField(state, field, item, targetTaken);
+        FillField(state, state.fields.back(), item, targetTaken);
     }
 }
 
-void CollectValues(const WizardState& state, const DataPage& page, PageAnswers& answers) {
-    size_t n = 0;
+void CollectValues(const WizardState& state, PageAnswers& answers) {
     for (const WizardField& field : state.fields) {
-        const DataItem& item = page.items[n++];
         if (field.view->FindSubview(kValueView) != nullptr)
-            answers.values.push_back(ReadNumber(field.view, item));
-        if (RStaticText* text = TextOf(field.view, kTextView)) {
+            answers.values.push_back(ReadNumber(field.view, field.kind));
+        if (auto* text = dynamic_cast<RStaticText*>(field.view->FindSubview(kTextView))) {
             RHeapString copy;
             text->GetText(&copy);
             const auto length = std::min(copy.GetByteLength(), kFieldTextCapacity);

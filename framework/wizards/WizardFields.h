@@ -11,12 +11,12 @@ struct WizardState;
 //   'fixe' 9505, 'nmbr' 9508: label 'Labl', number 'Valu', suffix 'Post';
 //   'unit' 9506: label 'Labl', number 'Valu';
 //   'pict' 9504: the picture 'ValP', sized to the picture and centred.
-// Number fields show and read their value as text: 'nmbr' an integer, 'fixe' and 'unit'
-// a 16.16 value with two decimals, each held within the item's minimum and maximum.
-// Another kind raises -1.
+// 'Valu' is an integer field (REditNumber) for 'nmbr' and a 16.16 one (TFixedNumberText)
+// for 'fixe' and 'unit', given the item's limits and value; 'ValP' is an icon control. A
+// template without the subviews its kind needs raises -5, another kind -1.
 void BuildFields(WizardState& state, const DataPage& page, RView* frame);
 // Every field in order: a number adds its value ('nmbr' shifted into 16.16), a text a
 // copy of its text.
-void CollectValues(const WizardState& state, const DataPage& page, PageAnswers& answers);
+void CollectValues(const WizardState& state, PageAnswers& answers);
 // Removes and frees the fields.
 void RemoveFields(WizardState& state);

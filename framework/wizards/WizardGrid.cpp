@@ -6,11 +6,11 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/dialogitems/RButton.h"
+#include "framework/dialogitems/RIconControl.h"
 #include "framework/dialogitems/RStaticText.h"
 #include "framework/windows/RWindow.h"
 #include "framework/wizards/WizardEngine.h"
 #include "framework/wizards/WizardResources.h"
-#include "platform/icons/RIconCache.h"
 #include "platform/ports/RGDPort.h"
 
 REGISTER_CLASS(TWizardCell)
@@ -25,28 +25,16 @@ constexpr int16_t kHiliteFrameWidth = 2;
 
 void TWizardCell::FinishCreate(RDocument* document) {
     RView::FinishCreate(document);
-    picture_ = FindSubview(kPictureView);
+    picture_ = dynamic_cast<RIconControl*>(FindSubview(kPictureView));
     title_ = dynamic_cast<RStaticText*>(FindSubview(kTitleView));
     help_ = dynamic_cast<RStaticText*>(FindSubview(kHelpView));
 }
 
 void TWizardCell::SetContent(RIconCache* cache, int32_t key, const RString& title,
                              const RString& help) {
-    cache_ = key != 0 ? cache : nullptr;
-    key_ = key;
+    if (picture_ != nullptr) picture_->SetIconCache(key != 0 ? cache : nullptr, key);
     if (title_ != nullptr) title_->SetText(title, false);
     if (help_ != nullptr) help_->SetText(help, false);
-}
-
-void TWizardCell::Draw(const LongRect& rect) {
-    RView::Draw(rect);
-    RGDPort* port = GetPort();
-    if (cache_ == nullptr || picture_ == nullptr || port == nullptr) return;
-    LongRect frame;
-    picture_->GetFrame(&frame);
-    ShortRect area;
-    LocalToWindowRect(frame, &area);
-    cache_->DrawIcon(port, area, key_, true);
 }
 
 TWizardGridView::~TWizardGridView() {

@@ -4,13 +4,14 @@
 #include "framework/tables/RTableView.h"
 
 class RIconCache;
+class RIconControl;
 class RStaticText;
 struct ChoicePage;
 struct WizardState;
 struct WizardStep;
 
-// The view that draws one choice of a wizard's grid: its picture ('PREV'), name ('TITL')
-// and description ('HELP'). The grid stamps every cell with it.
+// The view that draws one choice of a wizard's grid: its picture ('PREV', an icon control), name
+// ('TITL') and description ('HELP'). The grid stamps every cell with it.
 class TWizardCell : public RView {
 public:
     static constexpr uint32_t kPictureView = 0x50524556;  // 'PREV'
@@ -18,18 +19,14 @@ public:
     static constexpr uint32_t kHelpView = 0x48454C50;     // 'HELP'
 
     void FinishCreate(RDocument* document) override;
-    // The picture is drawn centred in the picture view's frame.
-    void Draw(const LongRect& rect) override;
 
-    // A key of 0 shows no picture.
+    // The picture view shows the cache's entry of the key; a key of 0 shows no picture.
     void SetContent(RIconCache* cache, int32_t key, const RString& title, const RString& help);
 
 private:
-    RView* picture_ = nullptr;
+    RIconControl* picture_ = nullptr;
     RStaticText* title_ = nullptr;
     RStaticText* help_ = nullptr;
-    RIconCache* cache_ = nullptr;
-    int32_t key_ = 0;
 };
 
 // The grid of a wizard's choice page: one cell per choice, as many columns as cells fit

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceFile.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/dialogitems/RButton.h"
 #include "framework/dialogitems/RStaticText.h"
@@ -15,6 +16,7 @@
 #include "framework/wizards/WizardGrid.h"
 #include "framework/wizards/WizardResources.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
+#include "platform/icons/RIconCache.h"
 #include "platform/ports/ROffscreenBitmap.h"
 
 namespace {
@@ -60,6 +62,17 @@ ShortPoint GetPictureSize(RResourceFile* file, int16_t pictureID) {
     return {width, height};
 }
 
+RIconCache* NewPictureCache(ShortPoint size, int16_t count) {
+    auto* cache = new RIconCache(0, size.h, size.v, count, count);
+    cache->SetPreferPictures(true);
+    return cache;
+}
+
+int32_t PictureKey(RResourceFile* file, int16_t pictureID) {
+    return static_cast<int32_t>(static_cast<uint32_t>(file->GetFileNumber()) << 16 |
+                                static_cast<uint16_t>(pictureID));
+}
+
 int32_t RunChoicePage(WizardState& state, bool last, const WizardStep& step, int16_t& choice) {
     ChoicePage page;
     if (!ReadChoicePage(state.file, step.pageID, &page)) {
@@ -88,7 +101,12 @@ int32_t RunChoicePage(WizardState& state, bool last, const WizardStep& step, int
     grid->GetFirstSelectedCell(&cell);
     const bool picked = grid->HasSelection();
     if (picked) choice = static_cast<int16_t>(grid->ChoiceIndex(cell) + 1);
-    return item == kPreviousItem ? kBack : kForward;
+    if (item == kPreviousItem) {
+        ZoomWizardWindow(state, false);
+        return kBack;
+    }
+    if (grid->IsChoiceEnabled(cell)) ZoomWizardWindow(state, true);
+    return kForward;
 }
 
 int32_t RunDataPage(WizardState& state, bool last, const WizardStep& step, PageAnswers& answers) {
@@ -112,12 +130,15 @@ int32_t RunDataPage(WizardState& state, bool last, const WizardStep& step, PageA
     BuildFields(state, page, frame);
     const uint32_t item = RunPage(state);
     int32_t outcome = kForward;
-    if (item == kPreviousItem)
+    if (item == kPreviousItem) {
         outcome = kBack;
-    else if (item == kCancelItem || item == RWindow::kCloseBoxItem)
+        ZoomWizardWindow(state, false);
+    } else if (item == kCancelItem || item == RWindow::kCloseBoxItem) {
         outcome = kCancelled;
-    else
-        CollectValues(state, page, answers);
+    } else {
+        CollectValues(state, answers);
+        if (!last || opensMore) ZoomWizardWindow(state, true);
+    }
     if (state.window != nullptr) {
         state.scroller->Show(true, true);
         state.scrollBar->Show(true, true);

@@ -5,6 +5,7 @@
 
 #include "foundation/geometry/ShortRect.h"
 
+class RIconCache;
 class RResourceFile;
 struct WizardState;
 struct WizardStep;
@@ -25,3 +26,7 @@ int32_t RunDataPage(WizardState& state, bool last, const WizardStep& step, PageA
 
 // The size of a 'PICT' of the file; -1 for a picture with no area.
 ShortPoint GetPictureSize(RResourceFile* file, int16_t pictureID);
+// An icon cache drawing up to count pictures of the size, pictures before icons.
+RIconCache* NewPictureCache(ShortPoint size, int16_t count);
+// The key of a 'PICT' of the file in such a cache.
+int32_t PictureKey(RResourceFile* file, int16_t pictureID);

@@ -6,6 +6,7 @@
 #include "framework/application/RApplication.h"
 #include "hostapi/PlugInBlocks.h"
 #include "images/app/ImagePreferences.h"
+#include "images/enhance/EnhanceSettings.h"
 
 class ImageMemoryManager;
 class PlugInRecord;
@@ -122,6 +123,14 @@ public:
     void SetLastFilter(PlugInRecord* filter) { lastFilter_ = filter; }
     PlugInHandle GetLastFilterParameters() const { return lastFilterParameters_; }
     void SetLastFilterParameters(PlugInHandle parameters);
+    // The image settings used last, for repeating them on another image.
+    bool HasLastSettings() const { return lastSettingsValid_ != 0; }
+    const EnhanceSettings& GetLastSettings() const { return lastSettings_; }
+    void SetLastSettings(const EnhanceSettings& settings) {
+        lastSettings_ = settings;
+        lastSettings_.document = nullptr;
+        lastSettingsValid_ = 1;
+    }
     ImagePreferences& GetPreferences() { return preferences_; }
     RDocument* GetLastCreatedDocument() const { return lastCreatedDocument_; }
     void SetAlwaysNewDocument(bool always) { alwaysNewDocument_ = always ? 1 : 0; }
@@ -158,6 +167,8 @@ protected:
     PointerList movieWriters_;
     PlugInRecord* lastFilter_ = nullptr;
     PlugInHandle lastFilterParameters_ = nullptr;
+    EnhanceSettings lastSettings_;
+    uint8_t lastSettingsValid_ = 0;
     ImagePreferences preferences_;
     uint8_t plugInMenusStale_ = 1;
     int16_t plugInMenuBaseCount_ = 0;

@@ -50,18 +50,6 @@ struct ImageSettingsRecord {
     EnhanceSettings* settings = nullptr;
 };
 
-// Reports a failure of an operation; a killed thread ends quietly. Alerts are shown by
-// the program thread, so a background operation posts its report there.
-void ReportOperationFailure(const CaughtFailure& failure) {
-    if (failure.code == kFailThreadKilled) return;
-    RThreadScheduler* scheduler = GetThreadScheduler();
-    RWorkerThread* current = scheduler != nullptr ? scheduler->GetCurrentThread() : nullptr;
-    if (current != nullptr && current != scheduler->GetProgramThread())
-        return PostFailureAlertCommand(failure.code, failure.message);
-    if (RApplication* application = GetApplication())
-        application->ReportFailure(failure.code, failure.message);
-}
-
 void CloseStreamQuietly(RFileSpec* file) {
     CatchFailure([&] { file->CloseStream(); });
 }
@@ -85,6 +73,16 @@ public:
 };
 
 }  // namespace
+
+void ReportOperationFailure(const CaughtFailure& failure) {
+    if (failure.code == kFailThreadKilled) return;
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    RWorkerThread* current = scheduler != nullptr ? scheduler->GetCurrentThread() : nullptr;
+    if (current != nullptr && current != scheduler->GetProgramThread())
+        return PostFailureAlertCommand(failure.code, failure.message);
+    if (RApplication* application = GetApplication())
+        application->ReportFailure(failure.code, failure.message);
+}
 
 TCommonDocument::TCommonDocument(RFileSpec* file, bool batch)
     : RFileDocument(file, kUnknownType), batch_(batch ? 1 : 0) {

@@ -7,6 +7,7 @@
 #include "hostapi/PlugInBlocks.h"
 #include "images/app/ImageLayerMakers.h"
 
+struct CaughtFailure;
 class PlugInRecord;
 class TImage;
 class TProgressView;
@@ -126,6 +127,8 @@ protected:
     // Yields until the background operation has ended, resuming it when it waits for a
     // window that only the program thread would show.
     void WaitForOperation();
+    // The end of every body: the thread's slot, busy cleared.
+    void EndOperation(int32_t threadID);
 
     uint32_t creator_ = 0;
     uint32_t formatType_ = kUnknownType;
@@ -147,8 +150,6 @@ private:
     static void SaveBody(int32_t threadID, void* record);
     static void FilterBody(int32_t threadID, void* record);
     static void ImageSettingsBody(int32_t threadID, void* record);
-    // The end of every body: the thread's slot, busy cleared.
-    void EndOperation(int32_t threadID);
     bool RunFilterFromMenu(int32_t number);
 };
 
@@ -170,3 +171,7 @@ public:
 
 // Shows the busy document's alert and answers true when the document is busy.
 bool RefuseCloseWhileBusy(RDocument* document);
+
+// Reports a failure of an operation; a killed thread ends quietly. Alerts are shown by
+// the program thread, so a background operation posts its report there.
+void ReportOperationFailure(const CaughtFailure& failure);

@@ -5,7 +5,7 @@
 #include "framework/windows/RWindow.h"
 #include "images/Image.h"
 #include "images/documents/ImageDocument.h"
-#include "images/documents/TarnoView.h"
+#include "images/views/TarnoView.h"
 
 TImageChangeCommand::TImageChangeCommand(int32_t number, TImageDocument* document, TImage* image,
                                          const RString& title, int16_t zoom, bool disposeOnCommit)

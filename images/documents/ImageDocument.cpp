@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/menus/MenuCommands.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/CoThreads.h"
@@ -11,14 +12,15 @@
 #include "images/Image.h"
 #include "images/ImageDrawing.h"
 #include "images/app/ImageApplication.h"
+#include "images/commands/ImageCommands.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
-#include "images/documents/ProgressView.h"
-#include "images/documents/TarnoView.h"
 #include "images/enhance/EnhanceSettings.h"
 #include "images/enhance/EnhancementEngine.h"
 #include "images/plugins/FilterRunner.h"
 #include "images/plugins/PlugInRecord.h"
+#include "images/views/ProgressView.h"
+#include "images/views/TarnoView.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ TImageDocument::TImageDocument(RFileSpec* file, PlugInRecord* format, bool batch
 
 TImageDocument::~TImageDocument() {
     WaitForOperation();
+    // The window goes after the image: its drawing must not outlive the image.
+    if (view_ != nullptr) view_->StopDrawing();
     // The last change may hold the image the document no longer shows.
     if (RCommand* last = GetLastCommand()) {
         ClearLastCommand();
@@ -125,6 +129,7 @@ TImage* TImageDocument::NewImage() {
 
 void TImageDocument::SetImage(TImage* image) {
     if (image == image_) return;
+    if (view_ != nullptr) view_->StopDrawing();
     TImage* old = image_;
     image_ = image;
     selection_.SetImage(image);
@@ -242,8 +247,17 @@ void TImageDocument::MakeWindows(bool show) {
         if (IsBatch()) window->SetStaggers(false);
         view_ = dynamic_cast<TTarnoView*>(window->FindSubview(kViewIdentifier));
         if (view_ == nullptr) RaiseFailure(kFailNullObject, 0);
+        window_ = window;
     }
     if (show) view_->GetWindow()->Open();
+}
+
+void TImageDocument::RemoveWindow(RWindow* window) {
+    if (window == window_) {
+        window_ = nullptr;
+        view_ = nullptr;
+    }
+    TCommonDocument::RemoveWindow(window);
 }
 
 void TImageDocument::OpenWindows() {
@@ -253,6 +267,7 @@ void TImageDocument::OpenWindows() {
 
 void TImageDocument::ImageReady(TImage& image) {
     if (&image != image_) {
+        if (view_ != nullptr) view_->StopDrawing();
         TImage* old = image_;
         image_ = &image;
         selection_.SetImage(image_);
@@ -344,8 +359,46 @@ void TImageDocument::RunFilter(FilterRecord& record) {
     RaiseFailure(failure->code, failure->message);
 }
 
+namespace {
+
+// The item's position when the command is one of the export submenu's or the flat Export
+// item (0 for that one); -1 for any other command.
+int32_t ExportItemOf(int32_t number) {
+    TImageApplication* application = GetImageApplication();
+    if (application == nullptr || !IsMenuItemCommand(number)) return -1;
+    int16_t menuID = 0;
+    int16_t item = 0;
+    CommandToMenuItem(number, &menuID, &item);
+    if (menuID == TImageApplication::kExportMenuID && item >= 1 &&
+        item <= application->GetExportPlugIns().Count())
+        return item;
+    const bool flatItem = menuID == application->GetPlugInMenuID() &&
+                          item == application->GetPlugInMenuBaseCount() + 3;
+    return flatItem ? 0 : -1;
+}
+
+}  // namespace
+
 bool TImageDocument::DoMenuCommand(int32_t number) {
+    if (const int32_t item = ExportItemOf(number); item >= 0) {
+        if (item == 0) {
+            PostCommand(new TExportCommand(this));
+        } else if (!IsBusy()) {
+            const PointerList& plugIns = GetImageApplication()->GetExportPlugIns();
+            ExportImage(*static_cast<PlugInRecord*>(plugIns.At(item)));
+        }
+        return true;
+    }
     switch (number) {
+        case kCommandFilter:
+        case kCommandRepeatFilter:
+            PostCommand(new TFilterCommand(number, this));
+            return true;
+        case kCommandImageSize:
+        case kCommandImageMode:
+        case kCommandRepeatImageMode:
+            PostCommand(new TImageModeCommand(number, this));
+            return true;
         case kCommandNextChannel:
             StepChannel(1);
             return true;
@@ -382,6 +435,17 @@ void TImageDocument::PrepareMenus() {
     TCommonDocument::PrepareMenus();
     if (selected) EnableCommand(kCommandImageSize, false);
     if (IsBusy()) EnableCommand(kCommandPrint, false);
+    TImageApplication* application = GetImageApplication();
+    const bool idle = !IsBusy();
+    if (application != nullptr) {
+        EnableCommand(kCommandRepeatImageMode, idle && application->HasLastSettings());
+        const bool exports = idle && application->GetExportPlugIns().Count() > 0;
+        const auto flatItem = static_cast<int16_t>(application->GetPlugInMenuBaseCount() + 3);
+        EnableCommand(MenuItemToCommand(application->GetPlugInMenuID(), flatItem), exports);
+        if (application->GetPreferences().hierarchicalMenus != 0)
+            for (int16_t item = 1; item <= CountMenuItems(TImageApplication::kExportMenuID); ++item)
+                EnableCommand(MenuItemToCommand(TImageApplication::kExportMenuID, item), exports);
+    }
     const bool channels = CountChannels() > 1;
     EnableCommand(kCommandNextChannel, channels);
     EnableCommand(kCommandPreviousChannel, channels);

@@ -34,6 +34,8 @@ public:
     bool DoMenuCommand(int32_t number) override;
     void PrepareMenus() override;
     void MakeWindows(bool show) override;
+    // The image window going first takes its view along.
+    void RemoveWindow(RWindow* window) override;
     void OpenWindows() override;
     void AddFileTypes(int32_t command, PointerList* list) override;
     void GetFileTypes(int32_t command, PointerList* types, uint32_t* defaultType) override;
@@ -69,6 +71,12 @@ public:
     // What the reader hands over as soon as the image exists: it becomes the document's,
     // and in the background the window is shown while the plug-in goes on filling it.
     void ImageReady(TImage& image);
+    // Start an acquire into the document or an export of its image with a copy of the
+    // plug-in, in the background (at once with open- or save-directly). A failed
+    // acquire closes the document; a failed export leaves it as it was. Both report
+    // the failure's alert, a cancel excepted.
+    void AcquireImage(const PlugInRecord& plugIn);
+    void ExportImage(const PlugInRecord& plugIn);
     // The title an image change gives the document: the application's prefix and suffix
     // around the title, once; at most 31 characters.
     void GetOperationTitle(RString& title);
@@ -101,11 +109,16 @@ private:
     TImage* ConvertImage(TImage& image, const EnhanceSettings& settings);
     // The document's format replaced by a copy of the record (the old one deleted).
     void AdoptFormat(const PlugInRecord& record);
+    static void AcquireBody(int32_t threadID, void* record);
+    static void ExportBody(int32_t threadID, void* record);
+    void Acquire(PlugInRecord& plugIn);
+    void Export(PlugInRecord& plugIn);
     void ChangeZoom(int16_t zoom);
     void StepChannel(int16_t step);
     int16_t CurrentZoom() const;
 
     TTarnoView* view_ = nullptr;
+    RWindow* window_ = nullptr;
     TImage* image_ = nullptr;
     ImageSelection selection_;
     PlugInRecord* format_ = nullptr;

@@ -1,4 +1,5 @@
-// Reading, writing and the choice of the file format of an image document.
+// Reading, writing, acquiring, exporting and the choice of the file format of an image
+// document.
 #include <memory>
 
 #include "foundation/failure/Failure.h"
@@ -7,12 +8,15 @@
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "framework/documents/DocumentCodes.h"
+#include "framework/documents/RDocumentCommands.h"
 #include "images/Image.h"
 #include "images/app/ImageAlerts.h"
 #include "images/app/ImageApplication.h"
 #include "images/documents/ImageDocument.h"
 #include "images/documents/ImageOperations.h"
-#include "images/documents/TarnoView.h"
+#include "images/plugins/AcquireRunner.h"
+#include "images/plugins/ExportRunner.h"
+#include "images/views/TarnoView.h"
 #include "images/plugins/FormatRunners.h"
 #include "images/plugins/PlugInRecord.h"
 
@@ -22,6 +26,15 @@ constexpr int16_t kNoFormatOptionsAlert = 6009;
 constexpr int32_t kHookOptions = 1;
 constexpr int32_t kHookFileType = 2;
 constexpr int16_t kDeepestIndexedDepth = 8;
+constexpr int16_t kAcquireName = 1;
+constexpr int16_t kExportName = 2;
+
+// What an acquire or export works on: its own copy of the plug-in, so that a rescan of
+// the plug-ins while it runs changes nothing under it.
+struct PlugInRunRecord {
+    TImageDocument* document = nullptr;
+    std::unique_ptr<PlugInRecord> plugIn;
+};
 
 uint32_t FirstExtensionType(const PlugInRecord& format) {
     FileTypeRecord record;
@@ -231,4 +244,97 @@ int32_t TImageDocument::SaveDialogHook(int32_t kind, uint32_t type) {
         return 0;
     }
     return 1;
+}
+
+void TImageDocument::AcquireImage(const PlugInRecord& plugIn) {
+    auto* record = new PlugInRunRecord{this, std::unique_ptr<PlugInRecord>(plugIn.Clone())};
+    SetActivity(kReading);
+    RString255 title;
+    GetTitle(title);
+    StartOperation(openDirectly_ != 0, kAcquireName, title, AcquireBody, record);
+}
+
+void TImageDocument::AcquireBody(int32_t threadID, void* data) {
+    std::unique_ptr<PlugInRunRecord> record(static_cast<PlugInRunRecord*>(data));
+    TImageDocument* document = record->document;
+    document->busy_ = 1;
+    std::optional<CaughtFailure> failure =
+        CatchFailure([&] { document->Acquire(*record->plugIn); });
+    record.reset();
+    if (failure) {
+        document->TestAndClearCancel();
+        // The empty document closes once this operation has unwound.
+        document->PostCommand(new RCloseDocumentCommand(document));
+    }
+    document->EndOperation(threadID);
+    if (!failure || failure->code == 1) return;
+    if (threadID != 0) return ReportOperationFailure(*failure);
+    RaiseFailure(failure->code, failure->message);
+}
+
+void TImageDocument::Acquire(PlugInRecord& plugIn) {
+    TImageApplication* application = FailIfNull(GetImageApplication());
+    AttachProgressView(this);
+    std::unique_ptr<TImage> image(NewImage());
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        PlugInDocument named;
+        RunAcquirePlugIn(plugIn, *image, application->GetTileCache(), named,
+                         CallOptions(*image, OperationProgressYieldProc), ImageCreated, this);
+        ClearOperationProgress(0xFFFF);
+        TImage* acquired = image.release();
+        if (acquired != image_) SetImage(acquired);
+        RString255 title;
+        if (named.name.empty())
+            MakeUntitledTitle(title);
+        else
+            title.AssignNulTerminated(named.name.c_str());
+        SetTitle(title);
+        imageValid_ = 1;
+        SetActivity(kIdle);
+        RefreshWindow();
+    });
+    if (!failure) return;
+    if (image_ == image.get()) image.release();
+    imageValid_ = 0;
+    SetImage(nullptr);
+    SetActivity(kIdle);
+    acquireFailed_ = 1;
+    RaiseFailure(failure->code, failure->message);
+}
+
+void TImageDocument::ExportImage(const PlugInRecord& plugIn) {
+    auto* record = new PlugInRunRecord{this, std::unique_ptr<PlugInRecord>(plugIn.Clone())};
+    SetActivity(kWriting);
+    RString255 title;
+    GetTitle(title);
+    StartOperation(saveDirectly_ != 0, kExportName, title, ExportBody, record);
+}
+
+void TImageDocument::ExportBody(int32_t threadID, void* data) {
+    std::unique_ptr<PlugInRunRecord> record(static_cast<PlugInRunRecord*>(data));
+    TImageDocument* document = record->document;
+    document->busy_ = 1;
+    std::optional<CaughtFailure> failure = CatchFailure([&] { document->Export(*record->plugIn); });
+    record.reset();
+    if (failure) document->TestAndClearCancel();
+    document->EndOperation(threadID);
+    if (!failure || failure->code == 1) return;
+    if (threadID != 0) return ReportOperationFailure(*failure);
+    RaiseFailure(failure->code, failure->message);
+}
+
+void TImageDocument::Export(PlugInRecord& plugIn) {
+    AttachProgressView(this);
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        TImage& image = *FailIfNull(image_);
+        RString255 title;
+        GetTitle(title);
+        PlugInDocument named;
+        named.name.assign(title.GetBuffer(), static_cast<size_t>(title.GetByteLength()));
+        named.changed = GetChangeCount() != 0;
+        RunExportPlugIn(plugIn, image, named, CallOptions(image, OperationProgressYieldProc));
+    });
+    ClearOperationProgress(0xFFFF);
+    SetActivity(kIdle);
+    if (failure) RaiseFailure(failure->code, failure->message);
 }

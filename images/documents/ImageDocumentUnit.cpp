@@ -1,7 +1,9 @@
 #include "images/documents/ImageDocumentUnit.h"
 
 #include "images/app/ImageLayerMakers.h"
+#include "images/commands/ImageCommands.h"
 #include "images/documents/ImageDocument.h"
+#include "images/views/ImageViewsUnit.h"
 
 namespace {
 
@@ -12,5 +14,7 @@ RDocument* NewImageDocument(RFileSpec* file, PlugInRecord* format, bool batch) {
 }  // namespace
 
 void InstallImageDocuments() {
+    InitImageViewsUnit();
     GetImageLayerMakers().newImageDocument = NewImageDocument;
+    InstallImageCommands();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Installs the image documents into the image application's makers: the program calls it
-// at start-up, before the application opens any image.
+// Installs the image documents and their commands into the image application's makers:
+// the program calls it at start-up, before the application opens any image.
 void InstallImageDocuments();

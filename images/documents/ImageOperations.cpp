@@ -7,7 +7,7 @@
 #include "foundation/threads/RThreadScheduler.h"
 #include "framework/application/RApplication.h"
 #include "images/documents/CommonDocument.h"
-#include "images/documents/ProgressView.h"
+#include "images/views/ProgressView.h"
 
 namespace {
 

@@ -53,6 +53,18 @@ bool RasterOperationOf(int32_t mode, DWORD* rop) {
     }
 }
 
+// Indices of 2 bits, high bits first, as indices of 4 bits; the last byte's unused half
+// stays 0.
+void WidenTwoBitRow(const uint8_t* from, int32_t width, uint8_t* to) {
+    for (int32_t x = 0; x < width; x++) {
+        const uint8_t index = (from[x / 4] >> (6 - 2 * (x % 4))) & 3;
+        if (x % 2 == 0)
+            to[x / 2] = static_cast<uint8_t>(index << 4);
+        else
+            to[x / 2] |= index;
+    }
+}
+
 }  // namespace
 
 void RWinOffscreenBitmap::CopyToPort(RGDPort* port, const ShortRect& source,
@@ -245,7 +257,7 @@ void RWinOffscreenBitmap::DrawPixelMapMode(HDC dc, const ShortRect& source,
 void RWinOffscreenBitmap::CopyPixelMapIntoDIB() {
     const PixelMapDesc& map = pixelMap_;
     int32_t depth = Depth();
-    int32_t mapDepth = map.depth == 32 ? 24 : map.depth;
+    int32_t mapDepth = PrintedDibDepth(map.depth);
     bool readable = map.depth == 24 ? map.baseAddress && map.width > 0 && map.height > 0 &&
                                           map.rowBytes >= 3 * int32_t{map.width}
                                     : IsReadablePixelMap(map);
@@ -277,6 +289,8 @@ void RWinOffscreenBitmap::CopyPixelMapIntoDIB() {
                 CopyBytesForward(to + 3 * x, from + step * x, 3);
         } else if (depth == 8 && map.pixelStep == 4) {
             for (int32_t x = 0; x < map.width; x++) to[x] = from[4 * x];
+        } else if (map.depth == 2) {
+            WidenTwoBitRow(from, map.width, to);
         } else {
             CopyBytesForward(to, from, std::min<int64_t>(map.rowBytes, row));
         }

@@ -180,14 +180,15 @@ void RWinOffscreenBitmap::SetupForDevice(const PixelMapDesc& pixelMap, RGDPort* 
             NewConversionDIB(width, height, 8, true);
         }
     } else {
-        uint16_t depth = pixelMap.depth == 32 ? 24 : pixelMap.depth;
+        uint16_t depth = PrintedDibDepth(pixelMap.depth);
         if (!IsDibDepth(depth)) {
             RaiseFailure(kFailPortNotImplemented, 0);
             return;
         }
         NewConversionDIB(width, height, depth, false);
         if (dib_ && depth <= 8 && pixelMap.colorTable) {
-            int32_t count = pixelMap.colorCount < (1 << depth) ? pixelMap.colorCount : 1 << depth;
+            const int32_t entries = 1 << pixelMap.depth;
+            int32_t count = pixelMap.colorCount < entries ? pixelMap.colorCount : entries;
             for (int32_t i = 0; i < count; i++) {
                 const uint8_t* entry = pixelMap.colorTable + 4 * i;
                 SetColorEntry(i, RGB16{uint16_t(entry[2] << 8), uint16_t(entry[1] << 8),

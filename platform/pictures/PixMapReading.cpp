@@ -85,6 +85,16 @@ void StoreRun(uint8_t* out, const uint8_t* source, int32_t n) {
     }
 }
 
+// A run in whole 16-byte steps, storing (and for a copy reading) up to 15 bytes past its
+// end: one loop whatever the length, for runs that have that room on both sides. The
+// bytes past the end are written over by the runs that follow.
+template <bool kRepeat>
+void StoreRunWide(uint8_t* out, const uint8_t* source, int32_t n) {
+    for (int32_t i = 0; i < n; i += 16) std::memcpy(out + i, kRepeat ? source : source + i, 16);
+}
+
+constexpr int32_t kWideSlack = 15;
+
 // The unit fixed, so that byte runs take no general case.
 template <int32_t kUnit>
 int32_t UnpackUnits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t outSize) {
@@ -92,12 +102,16 @@ int32_t UnpackUnits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t 
     int32_t written = 0;
     while (end - packed >= 1 + kUnit && written < outSize) {
         const uint8_t flag = *packed++;
+        const int32_t room = outSize - written;
         if (flag >= 0x80) {
-            const int32_t bytes = std::min((257 - flag) * kUnit, outSize - written);
+            const int32_t bytes = std::min((257 - flag) * kUnit, room);
             if (kUnit == 1) {
                 uint8_t value[16];
                 std::memset(value, *packed, sizeof value);
-                StoreRun<true>(out + written, value, bytes);
+                if (room - bytes >= kWideSlack)
+                    StoreRunWide<true>(out + written, value, bytes);
+                else
+                    StoreRun<true>(out + written, value, bytes);
             } else {
                 for (int32_t i = 0; i < bytes; ++i) out[written + i] = packed[i % kUnit];
             }
@@ -106,8 +120,11 @@ int32_t UnpackUnits(const uint8_t* packed, int32_t count, uint8_t* out, int32_t 
         } else {
             const int32_t available = static_cast<int32_t>(end - packed);
             const int32_t run = std::min((flag + 1) * kUnit, available);
-            const int32_t bytes = std::min(run, outSize - written);
-            StoreRun<false>(out + written, packed, bytes);
+            const int32_t bytes = std::min(run, room);
+            if (available - bytes >= kWideSlack && room - bytes >= kWideSlack)
+                StoreRunWide<false>(out + written, packed, bytes);
+            else
+                StoreRun<false>(out + written, packed, bytes);
             packed += run;
             written += bytes;
         }

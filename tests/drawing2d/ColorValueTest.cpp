@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -147,6 +148,32 @@ TEST(ColorValue, Blends) {
         FixedNumber t = c.t;
         ColorValue::Interpolate(&result, &t, &c.a, &c.b);
         EXPECT_EQ(Of(result), c.expected) << Of(c.a) << " to " << Of(c.b) << " at " << c.t;
+    }
+}
+
+// Components stored past the setters' range and factors of either sign: every blended
+// component is the 64-bit products' bits 16..47, summed with wrap-around.
+TEST(ColorValue, BlendsOfAnyComponentsKeepTheExactProducts) {
+    const auto blended = [](int32_t a, int32_t b, int32_t t) {
+        const auto product = [](int32_t x, int32_t y) {
+            return uint32_t(uint64_t(int64_t(x) * y >> 16));
+        };
+        return int32_t(product(a, int32_t(uint32_t(kOne) - uint32_t(t))) + product(b, t));
+    };
+    const int32_t values[] = {0, 1, kOne, -1, -kOne, 0x7FFFFFFF, INT32_MIN, 0x12345678, -0x3A5F1};
+    for (int32_t t : {0, 0x5000, kOne, kOne + 1, -1, 0x7FFFFFFF, INT32_MIN, -0x28000}) {
+        for (int32_t first : values) {
+            for (int32_t second : values) {
+                ColorValue a = Cmyk(0, 0, 0, 0), b = Cmyk(0, 0, 0, 0), result(3);
+                a.c1 = first, a.c2 = second, a.c3 = WrapSubtract(0, first), a.c4 = 7;
+                b.c1 = second, b.c2 = first, b.c3 = kOne, b.c4 = WrapSubtract(0, second);
+                FixedNumber factor = t;
+                ColorValue::Interpolate(&result, &factor, &a, &b);
+                const Components expected{1, blended(a.c1, b.c1, t), blended(a.c2, b.c2, t),
+                                          blended(a.c3, b.c3, t), blended(a.c4, b.c4, t)};
+                ASSERT_EQ(Of(result), expected) << first << ", " << second << " at " << t;
+            }
+        }
     }
 }
 

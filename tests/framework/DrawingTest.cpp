@@ -12,8 +12,8 @@
 #include "framework/views/ViewCodes.h"
 #include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/ports/RWinGDPort.h"
-#include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
 
 using namespace framework_test;
 
@@ -319,6 +319,25 @@ TEST_F(DrawingTest, TexturesWithoutAPictureDrawNothing) {
     RGB16 color;
     bare->GetColor(&color);
     EXPECT_EQ(color, Wide(kFace));
+}
+
+// A view that paints nothing itself: with the erase flag its area is erased through the
+// erase drawer above it before it draws; without it, the old pixels stay.
+TEST_F(DrawingTest, TheEraseFlagErasesTheAreaBeforeTheViewDraws) {
+    auto* outer = new RView;
+    RView::InitFromValues(outer, nullptr, window, {0, 0}, {40, 40}, 4, 4);
+    outer->AddDrawer(new RGrayDrawer, 30, false);
+    auto* inner = new RView;
+    RView::InitFromValues(inner, nullptr, outer, {5, 5}, {10, 10}, 4, 4);
+    LongRect extent;
+    inner->GetExtent(&extent);
+    for (bool erase : {false, true}) {
+        native->Fill(kBlack);
+        inner->SetEraseFlag(erase);
+        inner->DrawAll(extent);
+        EXPECT_EQ(native->CountPixels(kFace, {0, 0, 60, 80}), erase ? 100 : 0) << erase;
+        EXPECT_EQ(native->At(5, 5), erase ? kFace : kBlack) << erase;
+    }
 }
 
 TEST_F(DrawingTest, AViewWithoutDrawersDrawsAsWithTheMainDrawerAlone) {

@@ -77,6 +77,20 @@ TEST_F(PixelCursorTest, WideReadsAndWritesTakeWholeWords) {
     EXPECT_EQ(deep->ReadPixel16(), 0x7C1F);
 }
 
+// Over a white background, a byte written to a wide pixel replaces the whole pixel.
+TEST_F(PixelCursorTest, ByteWritesWidenToTheWholePixel) {
+    for (int16_t depth : {8, 16, 24, 32}) {
+        TImage* image = NewImage(10, 10, depth);
+        ASSERT_TRUE(image->MoveCursor(4, 4));
+        image->WritePixel8(0xAB);
+        image->MoveCursorForRead(4, 4);
+        EXPECT_EQ(image->ReadPixel8(), 0xAB) << depth;
+        EXPECT_EQ(image->ReadPixel32(), 0xABu) << depth;
+        image->MoveCursorForRead(5, 4);
+        EXPECT_NE(image->ReadPixel32(), 0xABu) << depth;
+    }
+}
+
 TEST_F(PixelCursorTest, OutsideTheImageWritesNothingAndReadsTheBackground) {
     for (const DepthCase& c : kDepths) {
         TImage* image = NewImage(50, 30, c.depth);

@@ -67,18 +67,29 @@ bool LessIgnoringCase(const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
     }
 }
 
-// Looked up from the open folder, so that no path is walked again for each entry.
+timespec TimeOf(const struct statx_timestamp& stamp) {
+    return timespec{static_cast<time_t>(stamp.tv_sec), static_cast<long>(stamp.tv_nsec)};
+}
+
+// Looked up from the open folder, so that no path is walked again for each entry, and by
+// one statx, which gives the creation time with the rest. A link that leads nowhere shows
+// as itself.
 bool Describe(int folder, const std::string& name, WIN32_FIND_DATAA& data) {
-    struct stat info;
-    if (::fstatat(folder, name.c_str(), &info, 0) != 0 &&
-        ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    constexpr unsigned kWanted = STATX_BASIC_STATS | STATX_BTIME;
+    struct statx found;
+    if (::statx(folder, name.c_str(), 0, kWanted, &found) != 0 &&
+        ::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, kWanted, &found) != 0)
         return false;
+    struct stat info {};
+    info.st_mode = found.stx_mode;
+    info.st_ctim = TimeOf(found.stx_ctime);
     data = WIN32_FIND_DATAA{};
     data.dwFileAttributes = AttributesOf(info, name);
-    data.ftCreationTime = ToFileTime(CreationTimeOf(folder, name.c_str(), info));
-    data.ftLastAccessTime = ToFileTime(info.st_atim);
-    data.ftLastWriteTime = ToFileTime(info.st_mtim);
-    auto size = S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size);
+    data.ftCreationTime =
+        ToFileTime((found.stx_mask & STATX_BTIME) != 0 ? TimeOf(found.stx_btime) : info.st_ctim);
+    data.ftLastAccessTime = ToFileTime(TimeOf(found.stx_atime));
+    data.ftLastWriteTime = ToFileTime(TimeOf(found.stx_mtime));
+    auto size = S_ISDIR(info.st_mode) ? 0 : uint64_t{found.stx_size};
     data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
     data.nFileSizeLow = static_cast<DWORD>(size);
     std::memcpy(data.cFileName, name.c_str(), name.size() + 1);

@@ -188,6 +188,13 @@ std::string FormatWin32Path(const Win32Path& path) {
 }
 
 DWORD ResolveWin32Path(const char* text, std::string& posix) {
+    struct stat status;
+    bool found = false;
+    return ResolveWin32Path(text, posix, &status, &found);
+}
+
+DWORD ResolveWin32Path(const char* text, std::string& posix, struct stat* status, bool* found) {
+    *found = false;
     Win32Path path;
     if (DWORD error = ParseWin32Path(text, path); error != ERROR_SUCCESS) return error;
     std::string folder;
@@ -203,8 +210,8 @@ DWORD ResolveWin32Path(const char* text, std::string& posix) {
     // A path that exists as written needs no search by letter case.
     std::string direct = folder;
     for (const std::string& component : path.components) direct = JoinPosix(direct, component);
-    struct stat directInfo;
-    if (::lstat(direct.c_str(), &directInfo) == 0) {
+    if (::lstat(direct.c_str(), status) == 0) {
+        *found = true;
         posix = direct;
         return ERROR_SUCCESS;
     }

@@ -1,7 +1,8 @@
-// Templates of the slider tests, beside the program's own slider resources.
+// Templates of the slider tests. The program's own slider and colour resources (editors,
+// the colour window, icons, units) come from its data file, chained behind these.
 
-include "../../../resources/sliders.r";
-include "../../../resources/colors.r";
+include "../../../resources/slider-types.r";
+include "../../../resources/dialog-types.r";
 
 resource 'STR#' (3000, "Slider texts") {
     /* 1 */ "^",
@@ -82,26 +83,6 @@ resource 'View' (230) {
                 identifier = 'FB2 ', location = {175, 80}, size = {20, 40}, templateValue = 1,
             } },
             ByName { "TColorButton", RControl { identifier = 'PLAI', location = {175, 140}, size = {20, 40} } },
-        },
-    } },
-}
-
-// The colour window of the framable buttons.
-resource 'View' (1720) {
-    root = ByName { "RColorWindow", RWindow {
-        location = {40, 320}, size = {150, 240}, kind = 0x30, flagsA = 0xA0, flagsB = 0x08,
-        subviews = {
-            ByName { "TBlindColorChooser", RView {
-                identifier = 'COLR', location = {0, 0}, size = {150, 240},
-                subviews = {
-                    ByName { "TTestModelPopup", RControl { identifier = 'MODL', location = {0, 0}, size = {20, 80} } },
-                    ByName { "RView", RView { identifier = 'PICK', location = {0, 150}, size = {20, 20} } },
-                    ByName { "TGrayableView", RView {
-                        identifier = 'CTSC', location = {24, 0}, size = {120, 230},
-                        subviews = { ByName { "THSLEditor", RView { identifier = 'EDTC', location = {2, 2}, size = {10, 10} } } },
-                    } },
-                },
-            } },
         },
     } },
 }

@@ -2,18 +2,23 @@
 #include <string>
 #include <vector>
 
+#include "foundation/events/REvent.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/strings/RHeapString.h"
 #include "framework/colors/ColorEditors.h"
 #include "framework/colors/TColorButton.h"
 #include "framework/colors/TColorChooser.h"
 #include "framework/controls/RPlatformControl.h"
+#include "framework/dialogitems/RPopupView.h"
 #include "framework/drawers/RDrawerList.h"
 #include "framework/numberfields/TFixedNumberText.h"
 #include "framework/sliders/TSlider.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "winsys/control/ColorDialogScript.h"
+#include "winsys/control/WindowHost.h"
+#include "winsys/control/WinsysControl.h"
+#include "winsys/gdi/PngWriter.h"
 
 namespace framework_test {
 
@@ -221,6 +226,95 @@ TEST_F(ColorViewsTest, FramableButtonsShareTheColourWindow) {
     delete second;
     EXPECT_EQ(TFramableColorButton::GetSelected(), nullptr);
     EXPECT_EQ(windowChooser->GetSampleButton(), nullptr);
+}
+
+// The list of an open pop-up, a window of its own.
+HWND OpenPopupList() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM out) {
+            char name[16];
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "ComboLBox" && IsWindowVisible(window))
+                *reinterpret_cast<HWND*>(out) = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void SaveWindowPng(HWND window, const std::string& name) {
+    EXPECT_TRUE(WriteSurfacePng((::testing::TempDir() + name + ".png").c_str(),
+                                *GetWindowSurface(GetAncestor(window, GA_ROOT))))
+        << name;
+}
+
+void Press(int key) {
+    InjectKey(key, true);
+    InjectKey(key, false);
+}
+
+// The colour window as the program's data file builds it: a double click on a framable
+// button opens it, and its model pop-up, driven by keys in its open list, switches the
+// editor between RGB and CMYK and converts the colour.
+TEST_F(ColorViewsTest, TheColourWindowsModelPopupSwitchesBetweenRGBAndCMYK) {
+    RColorWindow* colourWindow = RColorWindow::Get();
+    ASSERT_NE(colourWindow, nullptr);
+    Drag(first, {At(first, 10, 10)}, 2);
+    ASSERT_TRUE(colourWindow->IsShown());
+    auto* windowChooser = Find<TBlindColorChooser>(colourWindow, "COLR");
+    auto* popup = Find<RPopupView>(windowChooser, "MODL");
+    ASSERT_EQ(popup->GetItemCount(), 2);
+    EXPECT_EQ(popup->GetCurrentItem(), 1);
+    EXPECT_NE(dynamic_cast<TRGBEditor*>(windowChooser->GetEditor()), nullptr);
+    colourWindow->Invalidate();
+    colourWindow->UpdateNow();
+    SaveWindowPng(HandleOf(colourWindow), "colour-window-rgb");
+
+    const auto choose = [&](int key, const std::string& listPng) {
+        ScriptInput([key] { Press(key); });
+        ScriptInput([listPng] {
+            ASSERT_NE(OpenPopupList(), nullptr);
+            SaveWindowPng(OpenPopupList(), listPng);
+        });
+        ScriptInput([] { Press(VK_RETURN); });
+        REvent event(nullptr);
+        event.kind = kMouseDownEvent;
+        event.leftButtonDown = true;
+        event.clickCount = 1;
+        popup->MouseDown({5, 5}, &event, nullptr);
+        application.RunQueue();
+        EXPECT_EQ(PendingScriptSteps(), 0u);
+        colourWindow->UpdateNow();
+    };
+    choose(VK_DOWN, "colour-window-list-cmyk");
+    EXPECT_EQ(popup->GetCurrentItem(), 2);
+    EXPECT_NE(dynamic_cast<TCMYKEditor*>(windowChooser->GetEditor()), nullptr);
+    ColorValue colour;
+    windowChooser->GetColor(&colour, true);
+    ASSERT_TRUE(colour.IsCMYK());
+    uint16_t c, m, y, k;
+    colour.GetCMYK16(&c, &m, &y, &k);  // the button's red
+    EXPECT_EQ((std::vector<uint16_t>{c, m, y, k}), (std::vector<uint16_t>{0, 0xFFFF, 0xFFFF, 0}));
+    SaveWindowPng(HandleOf(colourWindow), "colour-window-cmyk");
+
+    choose(VK_UP, "colour-window-list-rgb");
+    EXPECT_EQ(popup->GetCurrentItem(), 1);
+    EXPECT_NE(dynamic_cast<TRGBEditor*>(windowChooser->GetEditor()), nullptr);
+    windowChooser->GetColor(&colour, true);
+    EXPECT_TRUE(colour.IsRGB());
+    SaveWindowPng(HandleOf(colourWindow), "colour-window-rgb-again");
+}
+
+// The chooser template of the program's data file holds every part a chooser looks for.
+TEST_F(ColorViewsTest, TheProgramsChooserTemplateHasEveryPart) {
+    RView* built = GetViewServer().CreateViews(nullptr, window, 1721, {}, true);
+    auto* programChooser = dynamic_cast<TColorChooser*>(built);
+    ASSERT_NE(programChooser, nullptr);
+    EXPECT_EQ(Find<RPopupView>(programChooser, "MODL")->GetItemCount(), 2);
+    EXPECT_EQ(programChooser->GetSampleButton(), Find<TColorButton>(programChooser, "SAMP"));
+    EXPECT_NE(programChooser->FindSubview(MakeCode("PICK")), nullptr);
+    EXPECT_NE(dynamic_cast<TRGBEditor*>(programChooser->GetEditor()), nullptr);
 }
 
 TEST_F(ColorViewsTest, ChoosersLackingTheirPartsFail) {

@@ -40,7 +40,10 @@ void SliderTest::SetUp() {
     InitControlUnit();
     sliderResources = OpenResourceFile(ResourcePath("sliders.rsrc").c_str());
     ASSERT_NE(sliderResources, nullptr);
+    programResources_ = OpenResourceFile(VELMORA_DATA_FILE);
+    ASSERT_NE(programResources_, nullptr);
     sliderResources->SetNextFile(resources);
+    resources->SetNextFile(programResources_);
     SetCurrentResourceFile(sliderResources);
     InitDialogItemUnit();
     InitFieldUnit();
@@ -51,11 +54,13 @@ void SliderTest::SetUp() {
     InitColorUnit();
     RegisterColorAndSliderClasses();
     RegisterValueSliderIcons();
-    // The button face and the 3D colours that the platform shell would set.
+    // The button face, the 3D and the selection colours that the platform shell would set.
     UISettings& settings = GetUISettings();
     settings.colors[0] = settings.colors[1] = {0xC0C0, 0xC0C0, 0xC0C0};
     settings.colors[2] = {0xFFFF, 0xFFFF, 0xFFFF};
     settings.colors[3] = settings.colors[8] = {0x8080, 0x8080, 0x8080};
+    settings.colors[6] = {0, 0, 0x8080};
+    settings.colors[7] = {0xFFFF, 0xFFFF, 0xFFFF};
     saved = GetFoundationHooks();
     InputHooks& input = GetFoundationHooks().input;
     input.getMouseLocation = [](ShortPoint* point) {
@@ -70,10 +75,12 @@ void SliderTest::TearDown() {
     GetFoundationHooks() = saved;
     gPath.clear();
     gRead = 0;
+    resources->SetNextFile(nullptr);
     WindowTest::TearDown();
     UnregisterControlClasses();
     InitUISettings();
     CloseResourceFile(sliderResources);
+    CloseResourceFile(programResources_);
 }
 
 TEventRecorder* SliderTest::Build(int16_t templateID, int width, int height) {

@@ -20,9 +20,9 @@ public:
     std::vector<RObject*> sources;
 };
 
-// The slider resources open over the framework's, a document window, and a scripted mouse:
-// while a path is set, the button is down until its last point has been read. Points are
-// in screen coordinates.
+// The slider tests' resources open over the framework's and the program's data file, a
+// document window, and a scripted mouse: while a path is set, the button is down until its
+// last point has been read. Points are in screen coordinates.
 class SliderTest : public WindowTest {
 protected:
     void SetUp() override;
@@ -46,6 +46,7 @@ protected:
     static uint32_t MakeCode(const char* code);
 
     RResourceFile* sliderResources = nullptr;
+    RResourceFile* programResources_ = nullptr;
     RWindow* window = nullptr;
     FoundationHooks saved;
 };

@@ -102,7 +102,7 @@ TEST_F(ToolbarListTest, AHeldToolKeySwitchesBackOnReleaseUnlessShiftWasDown) {
 
     // A button's key sends its command; an unknown key goes on.
     REvent undo = Key(kKeyDownEvent, 'u');
-    ToolAt(FindToolbarByID(200), 1, 1).enabled = true;
+    ToolAt(FindToolbarByID(200), 1, 1).SetEnabled(true);
     EXPECT_TRUE(behavior.HandleKeyEvent(&undo));
     EXPECT_EQ(target.commands, (std::vector<int32_t>{kCommandUndo}));
 }

@@ -62,14 +62,14 @@ TEST_F(ToolbarTrackingTest, AClickSelectsAModeToolUnlessTheTargetRefuses) {
 
 TEST_F(ToolbarTrackingTest, ACommandButtonSendsItsCommandOnlyWhenEnabled) {
     ToolRecord& save = ToolAt(toolbar, 1, 0);
-    save.enabled = false;
+    save.SetEnabled(false);
     window->DrawAll({0, 0, 120, 320});
     const uint32_t before = PixelsOf(save);
     Click(save);
     EXPECT_TRUE(target.commands.empty());
     EXPECT_EQ(PixelsOf(save), before) << "a disabled button shows nothing pressed";
 
-    save.enabled = true;
+    save.SetEnabled(true);
     Click(save);
     EXPECT_EQ(target.commands, (std::vector<int32_t>{kCommandSave}));
     EXPECT_GT(application.menuInvalidations, 0);

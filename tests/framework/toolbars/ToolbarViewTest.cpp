@@ -146,25 +146,25 @@ TEST_F(ToolbarViewTest, MenuSetUpResetsToolsAndButtonsFollowTheirCommands) {
     ToolRecord& move = ToolAt(toolbar, 0, 0);
     ToolRecord& zoom = ToolAt(toolbar, 0, 1);
     ToolRecord& save = ToolAt(toolbar, 1, 0);
-    move.on = true;
+    move.SetOn(true);
     toolbar->PrepareForMenuSetup();
-    EXPECT_FALSE(move.on);
-    EXPECT_FALSE(move.enabled) << "-1 waits to be told";
-    EXPECT_TRUE(zoom.enabled) << "-2 is always enabled";
-    EXPECT_FALSE(save.enabled);
+    EXPECT_FALSE(move.IsOn());
+    EXPECT_FALSE(move.IsEnabled()) << "-1 waits to be told";
+    EXPECT_TRUE(zoom.IsEnabled()) << "-2 is always enabled";
+    EXPECT_FALSE(save.IsEnabled());
     native->invalid.clear();
     toolbar->UpdateAfterMenuSetup();
-    EXPECT_FALSE(save.enabled) << "no menu enables its command";
+    EXPECT_FALSE(save.IsEnabled()) << "no menu enables its command";
     EXPECT_FALSE(native->invalid.empty()) << "changed tools are redrawn";
 
     EnableToolInToolbars(kRotate, true);
     EXPECT_TRUE((*move.variants)[1].enabled);
-    EXPECT_FALSE(move.enabled) << "only the current variant's tool";
+    EXPECT_FALSE(move.IsEnabled()) << "only the current variant's tool";
     toolbar->EnableTool(kMove, true);
-    EXPECT_TRUE(move.enabled);
+    EXPECT_TRUE(move.IsEnabled());
     toolbar->SetToolState(kSaveButton, true, true);
-    EXPECT_TRUE(save.enabled);
-    EXPECT_TRUE(save.on);
+    EXPECT_TRUE(save.IsEnabled());
+    EXPECT_TRUE(save.IsOn());
 }
 
 TEST_F(ToolbarViewTest, TooltipsAndStripsAppendTheKey) {

@@ -22,7 +22,7 @@ protected:
         InitDockingUnit();
     }
     void TearDown() override {
-        for (TToolbarView* toolbar : loose) delete toolbar;
+        FreeDetachedToolbars();
         while (DockManager* manager = GetDockManager()) {
             if (manager->GetWindows().Count() == 0) break;
             delete manager->WindowAt(1);
@@ -34,7 +34,6 @@ protected:
     }
 
     RResourceFile* data = nullptr;
-    std::vector<TToolbarView*> loose;
 };
 
 TEST_F(ToolbarWindowsTest, ASecondWindowOfAToolSetIsFreedAndItsToolbarSwapsIn) {
@@ -59,18 +58,21 @@ TEST_F(ToolbarWindowsTest, ASecondWindowOfAToolSetIsFreedAndItsToolbarSwapsIn) {
     TToolbarView* textBar = FindToolbarByID(201);
     ASSERT_NE(textBar, nullptr);
     EXPECT_EQ(textBar->GetSuperview(), nullptr);
-    loose.push_back(textBar);
 
     // Once the set's window shows, the other toolbar takes the shown one's place.
     window->Show(true, false);
     ActivateToolbarByID(201);
     EXPECT_EQ(textBar->GetWindowView(), window);
     EXPECT_EQ(freeBar->GetSuperview(), nullptr);
-    loose.erase(loose.begin());
-    loose.push_back(freeBar);
     RString63 title;
     window->GetTitle(&title);
     EXPECT_STREQ(title.GetBuffer(), "Modeling:Text");
+
+    // The toolbar left outside is freed and leaves the list; the shown one stays.
+    FreeDetachedToolbars();
+    EXPECT_EQ(FindToolbarByID(200), nullptr);
+    EXPECT_EQ(FindToolbarByID(201), textBar);
+    EXPECT_EQ(GetToolbarList().Count(), 1);
 }
 
 }  // namespace

@@ -410,3 +410,35 @@ TEST_F(RWindowTest, ErasingDrawsTheBackgroundIconWhenItExists) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(RWindowTest, RemovingABranchTakesTheTargetInsideItAlong) {
+    RWindow* window = MakeNative(NativeWindowSpec::kDocument, {0, 0}, {100, 100});
+    const auto add = [](RView* superview) {
+        RView* view = new RView;
+        RView::InitFromValues(view, nullptr, superview, {0, 0}, {10, 10}, 4, 4);
+        view->SetWantsTarget(true);
+        return view;
+    };
+    RView* group = add(window);
+    RView* inner = add(add(group));
+    RView* sibling = add(window);
+    window->Open();
+    window->Activate(true);
+    // A view that does not hold the target leaves it where it is.
+    window->SetTarget(inner);
+    inner->MakeTarget();
+    window->RemoveSubview(sibling);
+    EXPECT_EQ(window->GetTargetView(), inner);
+    EXPECT_EQ(application.GetTarget(), inner);
+    window->RemoveSubview(group);
+    EXPECT_EQ(window->GetTargetView(), nullptr);
+    EXPECT_NE(application.GetTarget(), inner);
+    delete group;
+    delete sibling;
+}
+
+}  // namespace
+}  // namespace framework_test

@@ -11,8 +11,10 @@
 #include "foundation/strings/RHeapString.h"
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/RButton.h"
+#include "framework/dialogitems/RIconControl.h"
 #include "framework/dialogitems/RStaticText.h"
 #include "framework/dialogs/Alerts.h"
+#include "framework/progress/BusyFeedback.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/windows/RDialogBehavior.h"
 #include "framework/windows/WindowList.h"
@@ -161,6 +163,15 @@ protected:
 
     RResourceFile* program_ = nullptr;
     std::vector<Seen> seen_;
+
+public:
+    static std::vector<uint32_t> Snapshot(RWindow* window) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < window->GetSize().v; y += 3)
+            for (int x = 0; x < window->GetSize().h; x += 3)
+                pixels.push_back(PixelAt(window, x, y));
+        return pixels;
+    }
 };
 
 TEST_F(WizardRunTest, FinishingHandsTheCallbackEveryVisitedStepWithItsFieldValues) {
@@ -185,7 +196,7 @@ TEST_F(WizardRunTest, FinishingHandsTheCallbackEveryVisitedStepWithItsFieldValue
         for (int k : {2, 3, 5})
             values.push_back(TextOf(
                 dynamic_cast<RStaticText*>(frame->GetSubviewAt(k)->FindSubview(0x56616C75))));
-        EXPECT_EQ(values, (std::vector<std::string>{"1.5", "100", "2"}));
+        EXPECT_EQ(values, (std::vector<std::string>{"1.50", "100", "2.00"}));
         RView* picture = frame->GetSubviewAt(4)->FindSubview(0x56616C50);
         EXPECT_EQ(picture->GetSize(), (LongPoint{2, 4}));
         EXPECT_EQ(picture->GetLocation().h, (460 - 4) / 2);
@@ -362,6 +373,97 @@ TEST_F(WizardRunTest, FailuresEndTheRunAndLeaveNoWindowOrFile) {
             [] { RunWizardFromResource(0, 100, "/nonexistent/wizard.rsrc", RecordHistory); }))
         code = failure->code;
     EXPECT_EQ(code, kFailNullObject);
+}
+
+// Each zoom with the window it ran on and the area it spanned.
+struct Zoom {
+    bool opening;
+    ShortRect area;
+    friend bool operator==(const Zoom&, const Zoom&) = default;
+};
+std::vector<Zoom> gZooms;
+
+void RecordZoom(RView* window, bool opening) {
+    ShortRect area;
+    window->GetVisibleRectInWindow(&area);
+    gZooms.push_back({opening, area});
+    // The real animation, to show it leaves the window as it was.
+    auto* shown = dynamic_cast<RWindow*>(window);
+    const std::vector<uint32_t> before = WizardRunTest::Snapshot(shown);
+    AnimateZoomFromView(window, opening);
+    EXPECT_EQ(WizardRunTest::Snapshot(shown), before);
+}
+
+TEST_F(WizardRunTest, PagesZoomOutGoingOnAndInGoingBackButNotOnFinishing) {
+    gZooms.clear();
+    SetWizardZoom(RecordZoom);
+    Page(3, kOK);
+    Page(0, kOK);
+    Page(3, kPrevious);
+    Page(0, kPrevious);
+    Page(0, kOK);
+    Page(0, kOK);
+    Page(0, kOK);
+    EXPECT_TRUE(Run(100));
+    SetWizardZoom(nullptr);
+    const ShortRect whole{0, 0, 340, 480};
+    EXPECT_EQ(gZooms, (std::vector<Zoom>{{true, whole},
+                                         {true, whole},
+                                         {false, whole},
+                                         {false, whole},
+                                         {true, whole},
+                                         {true, whole}}));
+}
+
+TEST_F(WizardRunTest, ThePictureFieldDrawsItsPictureThroughItsIcon) {
+    gSteps.push_back([](RWindow* window) { Press(window, kOK); });
+    uint32_t key = 0;
+    int32_t blue = 0, red = 0;
+    gSteps.push_back([&](RWindow* window) {
+        RView* frame = window->FindSubview(0x5346726D);
+        auto* icon = dynamic_cast<RIconControl*>(frame->GetSubviewAt(4)->FindSubview(0x56616C50));
+        ASSERT_NE(icon, nullptr);
+        key = static_cast<uint32_t>(icon->GetIconKey());
+        window->UpdateNow();
+        // Picture 129, four pixels wide and two high: blue on red.
+        LongRect rect;
+        icon->GetFrame(&rect);
+        for (RView* at = icon->GetSuperview(); at != window; at = at->GetSuperview()) {
+            rect.top += at->GetLocation().v, rect.bottom += at->GetLocation().v;
+            rect.left += at->GetLocation().h, rect.right += at->GetLocation().h;
+        }
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) {
+                const uint32_t pixel = PixelAt(window, x, y) & 0xFFFFFF;
+                blue += pixel == 0x0000FF ? 1 : 0;
+                red += pixel == 0xFF0000 ? 1 : 0;
+            }
+        Press(window, kCancel);
+    });
+    EXPECT_FALSE(Run(100));
+    EXPECT_EQ(key & 0xFFFF, 129u);
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(blue + red, 8);
+}
+
+TEST_F(WizardRunTest, BackIsOfferedOnlyOnceAShownPageLiesBehindAndPassesOverSkippedSteps) {
+    Page(0, kOK);
+    Page(0, kPrevious);  // over both skipped steps to the first page shown
+    Page(0, kOK);
+    Page(0, kOK);
+    EXPECT_TRUE(Run(160));
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Amount", "Name", "Amount", "Name"}));
+    EXPECT_FALSE(seen_[0].previousShown) << "the skipped first step leaves nothing behind";
+    EXPECT_TRUE(seen_[1].previousShown);
+    EXPECT_FALSE(seen_[2].previousShown);
+    EXPECT_EQ(seen_[3].label, "Finish");
+    const std::vector<Visit> expected = {{5, 0, 1, {}, {}},
+                                         {41, 0, 1, {5 << 16}, {}},
+                                         {6, 0, 1, {}, {}},
+                                         {7, 0, 1, {}, {}},
+                                         {33, 0, 1, {}, {""}}};
+    EXPECT_EQ(gHistory, expected);
 }
 
 }  // namespace

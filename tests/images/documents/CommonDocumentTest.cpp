@@ -9,8 +9,8 @@
 #include "images/documents/DeferredClose.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
-#include "images/documents/ProgressView.h"
-#include "images/documents/TarnoView.h"
+#include "images/views/ProgressView.h"
+#include "images/views/TarnoView.h"
 #include "tests/images/documents/ImageDocumentTestSupport.h"
 
 namespace {
@@ -85,6 +85,9 @@ TEST_F(BackgroundDocumentTest, ProgressAndCancelReachTheirOwnDocument) {
         document->MakeWindows(true);
         document->SetBusy(true);
     }
+    // The windows' drawing threads end first, so that each yield below runs both steps.
+    for (TImageDocument* document : {&a, &b})
+        while (CoThreadExists(document->GetView()->GetDrawingThread())) YieldCurrentCoThread(0);
     // Each step reports its progress and waits until the test lets it go on.
     struct Work {
         TImageDocument* document;

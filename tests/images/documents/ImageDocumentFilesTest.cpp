@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "framework/documents/DocumentCodes.h"
-#include "images/documents/ProgressView.h"
-#include "images/documents/TarnoView.h"
+#include "images/views/ProgressView.h"
+#include "images/views/TarnoView.h"
 #include "tests/images/documents/ImageDocumentTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 

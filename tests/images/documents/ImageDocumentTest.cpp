@@ -2,7 +2,7 @@
 
 #include "foundation/events/REvent.h"
 #include "images/documents/ImageChangeCommand.h"
-#include "images/documents/TarnoView.h"
+#include "images/views/TarnoView.h"
 #include "tests/images/documents/ImageDocumentTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 

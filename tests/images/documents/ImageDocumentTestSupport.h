@@ -75,7 +75,11 @@ protected:
         MakeFrame();
     }
     void TearDown() override {
-        for (TImageDocument* document : documents_) delete document;
+        for (TImageDocument* document : documents_) {
+            // A document leaves its windows to their owner; here that is the test.
+            while (document->CountWindows() > 0) delete document->GetWindowAt(1);
+            delete document;
+        }
         documents_.clear();
         ShutdownCoThreads();
         SetShellWindows(nullptr, nullptr);

@@ -1,3 +1,4 @@
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/timers/Ticks.h"
 #include "platform/PlatformHooks.h"
 #include "platform/toolbox/ToolboxTime.h"
@@ -18,10 +19,12 @@ TEST_F(ToolboxTest, TicksAreTheMillisecondCountShiftedByFour) {
     EXPECT_EQ(DoubleClickInterval(), 20u);
 }
 
-TEST_F(ToolboxTest, TheProgramClockCountsPlatformTicks) {
+TEST_F(ToolboxTest, TheProgramClockAndTheInputTicksCountPlatformTicks) {
     InstallPlatformHooks();
     AdvanceClock(5000);
     EXPECT_EQ(CurrentTick(), 6000u >> 4);
+    EXPECT_EQ(GetFoundationHooks().input.getTicks(), 6000u >> 4)
+        << "handlers' idle times and tooltips read these";
 }
 
 TEST(WideClockTest, KeepsCountingAcrossTheMillisecondWrap) {

@@ -1,13 +1,10 @@
-#include "images/documents/ProgressView.h"
+#include "images/views/ProgressView.h"
 
 #include "foundation/failure/Failure.h"
-#include "foundation/objects/ClassRegistry.h"
 #include "foundation/utilities/UISettings.h"
 #include "images/documents/CommonDocument.h"
 #include "platform/ports/Bevels.h"
 #include "platform/ports/RGDPort.h"
-
-REGISTER_CLASS(TProgressView)
 
 namespace {
 
@@ -52,11 +49,24 @@ void TProgressView::Draw(const LongRect&) {
     GetExtentInWindow(&extent);
     DrawThinSunkenFrame(port, extent);
     const int32_t width = extent.right - extent.left;
-    const int32_t end = extent.left + static_cast<int32_t>(int64_t{width} * done_ / total_);
-    ShortRect filled{static_cast<int16_t>(extent.top + 1), static_cast<int16_t>(extent.left + 1),
-                     static_cast<int16_t>(extent.bottom - 1),
-                     static_cast<int16_t>(end < extent.right - 1 ? end : extent.right - 1)};
-    if (filled.right <= filled.left || filled.bottom <= filled.top) return;
+    int32_t end = extent.left + static_cast<int32_t>(int64_t{width} * done_ / total_);
+    if (end > extent.right) end = extent.right;
     const RGB16& color = GetUISettings().colors[kSelectionColor];
-    port->FillRectWithColor(filled, color.red, color.green, color.blue);
+    if (GetUISettings().segmentedProgressBars == 0) {
+        const ShortRect filled{static_cast<int16_t>(extent.top + 1),
+                               static_cast<int16_t>(extent.left + 1),
+                               static_cast<int16_t>(extent.bottom - 1), static_cast<int16_t>(end)};
+        if (filled.right > filled.left && filled.bottom > filled.top)
+            port->FillRectWithColor(filled, color.red, color.green, color.blue);
+        return;
+    }
+    const int32_t pitch = (width - 4) / 10;
+    if (pitch <= 2) return;
+    for (int32_t i = 0, left = extent.left + 2; i < 10 && left + pitch - 2 <= end;
+         ++i, left += pitch) {
+        const ShortRect segment{static_cast<int16_t>(extent.top + 2), static_cast<int16_t>(left),
+                                static_cast<int16_t>(extent.bottom - 2),
+                                static_cast<int16_t>(left + pitch - 2)};
+        port->FillRectWithColor(segment, color.red, color.green, color.blue);
+    }
 }
