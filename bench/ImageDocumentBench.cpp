@@ -29,9 +29,12 @@
 #include "images/plugins/FormatRunners.h"
 #include "images/plugins/PlugInRecord.h"
 #include "platform/PlatformHooks.h"
+#include "platform/controls/ControlWindows.h"
 #include "platform/files/PlatformFiles.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/shell/RPlatformShell.h"
+#include "platform/toolbox/ShellWindows.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 
@@ -91,6 +94,22 @@ void WriteBmp(const std::string& path) {
     }
 }
 
+// The image windows are children of a frame's client window, as in the program.
+void MakeFrame() {
+    WNDCLASSA frameClass{};
+    frameClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return DefFrameProcA(window, GetMDIClientWindow(), message, wParam, lParam);
+    };
+    frameClass.lpszClassName = "BenchFrame";
+    RegisterClassA(&frameClass);
+    HWND frame = CreateWindowExA(0, "BenchFrame", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                 nullptr, nullptr, nullptr, nullptr);
+    CLIENTCREATESTRUCT create{nullptr, 100};
+    HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 780, 540,
+                                  frame, nullptr, nullptr, &create);
+    SetShellWindows(frame, client);
+}
+
 struct Harness {
     std::string folder;
     std::string bmpPath;
@@ -125,6 +144,8 @@ Harness& Setup() {
         hooks.alerts.showAlertWithParams = [](int16_t, std::string_view, std::string_view,
                                               std::string_view, bool) { return int16_t{1}; };
         SetCurrentResourceFile(OpenResourceFile(VELMORA_DATA_FILE));
+        RegisterControlClasses();
+        MakeFrame();
         InitMenus();
         InstallImageDocuments();
         made.application = new BenchApplication(made.folder + "/program/velmora.exe");
