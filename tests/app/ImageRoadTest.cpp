@@ -1,6 +1,7 @@
-// The image module's whole road as a new user takes it: the built program started with a
-// fresh configuration folder on a private X server and driven only by keys typed to its
-// windows; the files it saves are checked by readers of their own.
+// The image module's road as a new user takes it: the built program started with a fresh
+// configuration folder on a private X server and driven only by keys typed to its windows;
+// the files it saves are checked by readers of their own (libpng, and a Python script for
+// the BMP file).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -167,7 +168,9 @@ protected:
     unsigned long frame_ = 0;
 };
 
-TEST_F(ImageRoad, OpensConvertsFiltersAndSavesImagesByTheKeysOfANewUser) {
+// Opened through File > Open, shown whole, saved through File > Save As in both formats by
+// the names typed: each type follows the name's extension.
+TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     const pid_t pid = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid, 0);
     // The start-up dialog may show first; the frame is the large one.
