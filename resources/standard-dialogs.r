@@ -41,6 +41,35 @@ resource 'View' (511, "OK") {
     } },
 }
 
+// The same rows under the Win32 shell, whose settings name 500 and 501: beside the content.
+resource 'View' (500, "OK and Cancel, Win32") {
+    root = ByName { "RView", RView {
+        identifier = 'StBt', location = {0, 0}, size = {76, 100},
+        subviews = {
+            ByCode { 'butn', RButton {
+                identifier = 'ok  ', location = {12, 10}, size = {23, 80},
+                hitEvent = 34, titleList = 510, titleIndex = 1
+            } },
+            ByCode { 'butn', RButton {
+                identifier = 'cncl', location = {42, 10}, size = {23, 80},
+                hitEvent = 34, titleList = 510, titleIndex = 2
+            } },
+        }
+    } },
+}
+
+resource 'View' (501, "OK, Win32") {
+    root = ByName { "RView", RView {
+        identifier = 'StBt', location = {0, 0}, size = {46, 100},
+        subviews = {
+            ByCode { 'butn', RButton {
+                identifier = 'ok  ', location = {12, 10}, size = {23, 80},
+                hitEvent = 34, titleList = 510, titleIndex = 1
+            } },
+        }
+    } },
+}
+
 // Why a field's entry was refused, by the field's problem number; alert 300 shows the
 // text as ^0.
 resource 'STR#' (300, "Field problems") {

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,10 +136,18 @@ protected:
         return 0;
     }
 
+    // A click on the frame's status bar makes it the active window again, as after a
+    // dialog.
+    void ActivateFrame() {
+        const Picture frame = Frame();
+        display_.Click(frame_, frame.width - 100, frame.height - 16);
+        display_.Focus(frame_);
+    }
+
     // A File menu item by its access key, then the path typed into the file dialog that it
     // opens and Return.
     void FileDialog(const std::string& accessKey, const std::string& path) {
-        display_.Focus(frame_);
+        ActivateFrame();
         display_.PressKeys({"Alt_L", "f"});
         display_.PressKeys({accessKey});
         unsigned long dialog = 0;
@@ -153,9 +162,19 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
     }
 
+    // A run that stopped early leaves no program behind.
+    void TearDown() override {
+        if (pid_ != 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
     void ExpectCleanEnd(pid_t pid) {
         int status = 0;
-        ASSERT_TRUE(WaitForExit(pid, status)) << "the program did not end";
+        const bool ended = WaitForExit(pid, status);
+        pid_ = 0;
+        ASSERT_TRUE(ended) << "the program did not end";
         const std::string errors = ReadFile(scratch_.ErrorLog());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
         EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
@@ -166,12 +185,13 @@ protected:
     XvfbServer server_;
     DisplayDriver display_;
     unsigned long frame_ = 0;
+    pid_t pid_ = 0;
 };
 
 // Opened through File > Open, shown whole, saved through File > Save As in both formats by
 // the names typed: each type follows the name's extension.
 TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
-    const pid_t pid = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
+    const pid_t pid = pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid, 0);
     // The start-up dialog may show first; the frame is the large one.
     ASSERT_TRUE(WaitUntil([&] {
