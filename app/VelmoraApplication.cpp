@@ -1,9 +1,25 @@
 #include "app/VelmoraApplication.h"
 
-#include "app/TextDocument.h"
+#include "images/documents/ImageDocumentUnit.h"
 
-RDocument* VelmoraApplication::NewDocument(int32_t, RFileSpec* file, uint32_t) {
-    return new TextDocument(file);
+VelmoraApplication::VelmoraApplication() {
+    SetPlugInMenuID(PlugInMenuIDForLayout());
+    // An image document without an image has nothing to show: none opens at start.
+    SetOpensUntitledAtStart(false);
+}
+
+void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
+    // The makers are filled before start-up, which may open a file given to the program.
+    InstallImageDocuments();
+    TImageApplication::InitApplication(mainFileType, signature);
+    InstallBatchEnhancement();
+}
+
+int32_t VelmoraApplication::GetDocumentKindForFile(int32_t kind, RFileSpec* file) {
+    constexpr int32_t kOpenKind = 20;
+    constexpr int32_t kImageFileKind = 21;
+    return kind == kOpenKind ? kImageFileKind
+                             : TImageApplication::GetDocumentKindForFile(kind, file);
 }
 
 REntryApplication* NewVelmoraApplication() {

@@ -1,11 +1,14 @@
 #pragma once
-#include "framework/application/RApplication.h"
+#include "images/app/ImageApplication.h"
 
-// The program's application until the image application: every file opens as a
-// TextDocument.
-class VelmoraApplication final : public RApplication {
+// The program's application: the image application with its image documents, until the
+// 3D application derives from it.
+class VelmoraApplication final : public TImageApplication {
 public:
-    RDocument* NewDocument(int32_t kind, RFileSpec* file, uint32_t type) override;
+    VelmoraApplication();
+    void InitApplication(uint32_t mainFileType, uint32_t signature) override;
+    // Open (20) asks for an image file (21): no scene importer claims a file yet.
+    int32_t GetDocumentKindForFile(int32_t kind, RFileSpec* file) override;
 };
 
 REntryApplication* NewVelmoraApplication();

@@ -82,8 +82,9 @@ resource 'TBAR' (6000, "Image tools") {
     },
 }
 
-const kImageMenu = 6020;
-const kImageViewMenu = 6021;
+// Menus with separators need numbers below 128 in the program's bar.
+const kImageMenu = 60;
+const kImageViewMenu = 61;
 
 // The menus an image window adds to the menu bar.
 resource 'MBAR' (200, "Image window menus") { kImageMenu, kImageViewMenu }

@@ -8,6 +8,8 @@ include "types.r";
 const kFileMenu = 2;
 const kEditMenu = 3;
 const kWindowMenu = 8;
+// The image application's plug-in menu (resources/image-application.r).
+const kPlugInMenu = 33;
 const kHelpMenu = 9;
 // The menu of commands that work whatever the target; its items are never greyed.
 const kAlwaysEnabledMenu = 5000;
@@ -43,7 +45,7 @@ const kCommandPageSetup = 176;
 const kCommandPrint = 178;
 
 // The frame's menu bar ends with 'CMNU' kAlwaysEnabledMenu, which the bar adds itself.
-resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kWindowMenu }
+resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kPlugInMenu, kWindowMenu }
 
 resource 'CMNU' (kFileMenu, "File") {
     menuID = kFileMenu,

@@ -141,7 +141,12 @@ void RFileHandler::Save(int32_t command, bool askForFile, bool checkFile, bool c
             WriteThroughTempFile(command, copy, checkFile, file, type);
         uint32_t written = 0;
         file->GetFileType(written);
-        if ((written >> 8) == (type >> 8) && !copy) {
+        // A document type shared by several extensions (the images') names the file by
+        // that type; its extension then tells the type saved.
+        uint32_t extension = 0;
+        file->GetExtensionCode(extension);
+        const bool sameType = (written >> 8) == (type >> 8) || (extension >> 8) == (type >> 8);
+        if (sameType && !copy) {
             if (file_ == nullptr) file_ = document_->MakeFileSpec(command);
             file_->CopyFrom(*file);
             RString255 name;

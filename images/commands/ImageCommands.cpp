@@ -225,4 +225,6 @@ void InstallImageCommands() {
     makers.newAcquireCommand = NewAcquireCommand;
     makers.acquireImage = AcquireInto;
     RegisterClassId("TAADialog", TAADialog::kClassSignature);
+    // The plug-in chooser of Acquire..., Export... and Filter... is built by these names.
+    RegisterPlugInViewClasses();
 }

@@ -87,15 +87,17 @@ void TImageDocument::ReadImage(RFileSpec* file) {
     file->GetFullPath(path);
     std::unique_ptr<TImage> image(NewImage());
     std::optional<CaughtFailure> failure = CatchFailure([&] {
+        // Named before the read: a Save As while the reader waits for its window renames
+        // the document, and the reader must not name it back afterwards.
+        RString255 name;
+        file->GetName(name);
+        SetTitle(name);
         OpenWithFormatPlugIn(*format, *image, application->GetTileCache(), path.GetBuffer(),
                              CallOptions(*image, OperationProgressYieldProc), ImageCreated, this);
         ClearOperationProgress(0xFFFF);
         // The image became the document's as soon as it existed.
         TImage* read = image.release();
         if (read != image_) SetImage(read);
-        RString255 name;
-        file->GetName(name);
-        SetTitle(name);
         imageValid_ = 1;
         SetActivity(kIdle);
         RefreshWindow();

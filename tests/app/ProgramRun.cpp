@@ -125,4 +125,59 @@ Picture ReadPng(const std::string& path) {
     return picture;
 }
 
+bool WritePng(const std::string& path, const Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes;
+    for (uint32_t pixel : picture.pixels)
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(pixel >> 16),
+                                   static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)});
+    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
+std::string BmpBytes(const Picture& picture) {
+    const auto little = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    const uint32_t rowBytes = (static_cast<uint32_t>(picture.width) * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(picture.height);
+    std::string file = "BM";
+    little(file, 54 + imageBytes, 4);
+    little(file, 0, 4);
+    little(file, 54, 4);
+    little(file, 40, 4);
+    little(file, static_cast<uint32_t>(picture.width), 4);
+    little(file, static_cast<uint32_t>(picture.height), 4);
+    little(file, 1, 2);
+    little(file, 24, 2);
+    little(file, 0, 4);
+    little(file, imageBytes, 4);
+    little(file, 2835, 4);
+    little(file, 2835, 4);
+    little(file, 0, 4);
+    little(file, 0, 4);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) little(file, picture.At(x, y), 3);
+        file.append(rowBytes - static_cast<uint32_t>(picture.width) * 3, '\0');
+    }
+    return file;
+}
+
+std::vector<Corner> FindImage(const Picture& picture, const Picture& image) {
+    std::vector<Corner> found;
+    const auto showsAt = [&](int left, int top) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (picture.At(left + x, top + y) != image.At(x, y)) return false;
+        return true;
+    };
+    for (int y = 0; y + image.height <= picture.height; ++y)
+        for (int x = 0; x + image.width <= picture.width; ++x)
+            if (showsAt(x, y)) found.push_back({x, y});
+    return found;
+}
+
 }  // namespace program_test

@@ -1,8 +1,10 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace program_test {
@@ -50,5 +52,35 @@ struct Picture {
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 Picture ReadPng(const std::string& path);
+// Writes the picture as an 8-bit RGB PNG file; false when it cannot.
+bool WritePng(const std::string& path, const Picture& picture);
+// The picture as a 24-bit BMP file (rows bottom to top, each padded to 4 bytes).
+std::string BmpBytes(const Picture& picture);
+// A picture of the size whose pixels the function gives.
+template <typename Pixel>
+Picture MakePicture(int width, int height, Pixel pixel) {
+    Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.pixels.push_back(pixel(x, y));
+    return picture;
+}
+
+struct Corner {
+    int x = 0;
+    int y = 0;
+};
+// Where the image shows whole inside the picture, top-left corners in reading order.
+std::vector<Corner> FindImage(const Picture& picture, const Picture& image);
+
+// Polls the condition until it holds; false when it still fails after the patience.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::seconds patience = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 }  // namespace program_test

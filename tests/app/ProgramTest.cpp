@@ -2,35 +2,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/app/ProgramDisplay.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/winsys/x11/XvfbServer.h"
-
-// Xlib's macros would break the test framework's headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace {
 
 using namespace program_test;
 
-constexpr auto kPatience = std::chrono::seconds(20);
 constexpr uint32_t kMenuGrey = 0xC0C0C0;
 constexpr uint32_t kWorkspaceGrey = 0x808080;
-constexpr uint32_t kActiveCaption = 0x000080;
-constexpr uint32_t kPageWhite = 0xFFFFFF;
-const std::string kOriginal = "first line\nsecond line\n";
-const std::string kPageSetup =
-    "IsLandscape= F\r\nPaperSize= 34865152 47841280\r\n"
-    "PrintableArea= 655360 655360 47185920 34209792\r\n";
+
+// A small image whose every pixel differs from its neighbours and from the frame's greys,
+// so that it is found where a window shows it and nowhere else.
+const Picture kImage = MakePicture(40, 30, [](int x, int y) {
+    return static_cast<uint32_t>((x * 6 + 10) << 16 | (y * 8 + 10) << 8 | 0x40);
+});
 
 // What every run must end with: exit 0 and no sanitizer report.
 void ExpectCleanEnd(pid_t pid, const Scratch& scratch) {
@@ -42,14 +34,14 @@ void ExpectCleanEnd(pid_t pid, const Scratch& scratch) {
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
-// The copy holds the page-setup block and then the original's bytes; the original is as it
-// was, the recent files name it, and no temporary file stays beside them.
+// The copy holds the original's image written by the BMP plug-in in the same layout; the
+// original is as it was, the recent files name it, and no temporary file stays beside them.
 void ExpectSavedAs(const Scratch& scratch) {
-    const std::string original = scratch.Documents() + "/original.txt";
-    EXPECT_EQ(ReadFile(scratch.Documents() + "/copy.txt"), kPageSetup + kOriginal);
-    EXPECT_EQ(ReadFile(original), kOriginal);
+    const std::string original = scratch.Documents() + "/original.bmp";
+    EXPECT_EQ(ReadFile(scratch.Documents() + "/copy.bmp"), BmpBytes(kImage));
+    EXPECT_EQ(ReadFile(original), BmpBytes(kImage));
     EXPECT_EQ(ListFolder(scratch.Documents()),
-              (std::vector<std::string>{"copy.txt", "original.txt"}));
+              (std::vector<std::string>{"copy.bmp", "original.bmp"}));
     const std::string preferences = ReadFile(scratch.Config() + "/velmora/velmora.ini");
     const size_t list = preferences.find("LastFiles=\r\n");
     ASSERT_NE(list, std::string::npos) << preferences;
@@ -75,69 +67,21 @@ void ExpectFrameWithMenuBar(const Picture& frame) {
     EXPECT_EQ(frame.At(frame.width * 3 / 4, frame.height * 3 / 4), kWorkspaceGrey);
 }
 
-struct Corner {
-    int x = 0;
-    int y = 0;
-};
-
-// The top-left corners of the active captions shown (the frame's and the front document
-// window's): caption-coloured runs of 200 pixels with none of that colour above them (a
-// title's glyphs break runs inside a caption, but the row above is caption there too).
-std::vector<Corner> ActiveCaptions(const Picture& picture) {
-    constexpr int kRun = 200;
-    const auto runOf = [&](int x, int y, bool caption) {
-        int run = 0;
-        while (run < kRun && (picture.At(x + run, y) == kActiveCaption) == caption) ++run;
-        return run;
-    };
-    std::vector<Corner> corners;
-    for (int y = 1; y < picture.height; ++y)
-        for (int x = 1; x + kRun < picture.width; ++x)
-            if (picture.At(x - 1, y) != kActiveCaption && runOf(x, y, true) == kRun &&
-                runOf(x, y - 1, false) == kRun)
-                corners.push_back({x, y});
-    return corners;
-}
-
-// Text on a page: both the page's white and dark glyph pixels inside the area.
-bool ShowsText(const Picture& picture, int left, int top, int right, int bottom) {
-    int white = 0, dark = 0;
-    for (int y = top; y < bottom && y < picture.height; ++y)
-        for (int x = left; x < right && x < picture.width; ++x) {
-            const uint32_t pixel = picture.At(x, y);
-            white += pixel == kPageWhite ? 1 : 0;
-            dark += (pixel & 0xFF) < 0x60 && (pixel >> 16) < 0x60 ? 1 : 0;
-        }
-    return white > 20 && dark > 10;
-}
-
-// The front document window: its active caption under the frame's, its text on the page
-// under the caption.
-Corner ExpectFrontDocumentWithText(const Picture& frame) {
-    const std::vector<Corner> captions = ActiveCaptions(frame);
-    EXPECT_EQ(captions.size(), 2u) << "the frame's caption and one document window's";
-    if (captions.size() != 2) return {};
-    const Corner document = captions[1];
-    EXPECT_TRUE(ShowsText(frame, document.x, document.y + 18, document.x + 120, document.y + 50))
-        << "no text under the caption at " << document.x << "," << document.y;
-    return document;
-}
-
-// A second document window in front of the first, staggered from it; the first still
-// shows its text where the second leaves it uncovered.
-void ExpectSecondDocumentWindow(const Picture& before, const Picture& after) {
-    ExpectFrameWithMenuBar(after);
-    const Corner first = ExpectFrontDocumentWithText(before);
-    const Corner second = ExpectFrontDocumentWithText(after);
-    EXPECT_GT(second.x, first.x);
-    EXPECT_GT(second.y, first.y);
-    EXPECT_TRUE(ShowsText(after, first.x, first.y + 18, second.x - 2, first.y + 50))
-        << "the first window's text is gone";
+// One image window shows the image whole; the one opened next shows it again, staggered
+// below and right of the first.
+void ExpectSecondImageWindow(const Picture& first, const Picture& second) {
+    ExpectFrameWithMenuBar(second);
+    const std::vector<Corner> before = FindImage(first, kImage);
+    const std::vector<Corner> after = FindImage(second, kImage);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(after.back().x, before[0].x);
+    EXPECT_GT(after.back().y, before[0].y);
 }
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override { WriteFile(scratch_.Documents() + "/original.txt", kOriginal); }
+    void SetUp() override { WriteFile(scratch_.Documents() + "/original.bmp", BmpBytes(kImage)); }
 
     std::string Script(const std::string& steps) {
         const std::string path = scratch_.Root() + "/script";
@@ -149,39 +93,37 @@ protected:
     Scratch scratch_;
 };
 
-TEST_F(Program, SavesAsOpensTheOriginalAgainAndQuitsHeadlessFromItsScript) {
-    const std::string docs = scratch_.Documents();
-    const std::vector<std::string> variables = {Script("# the frame as it starts, Save As, quit\n"
-                                                       "shot start\n"
-                                                       "file " +
-                                                       docs +
-                                                       "/copy.txt\n"
-                                                       "key F12\n"
-                                                       "file " +
-                                                       docs +
-                                                       "/original.txt\n"
-                                                       "key ctrl+O\n"
-                                                       "shot second\n"
-                                                       "key alt+F4\n"),
-                                                ShotsVariable()};
-    const pid_t pid =
-        StartProgram(VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_, variables, "");
+// Headless, the script's steps come as soon as the program is idle, while an image's
+// reader may still wait for its window: this run only starts and quits; the display test
+// below opens and saves.
+TEST_F(Program, StartsAndQuitsHeadlessFromItsScript) {
+    const pid_t pid = StartProgram(VELMORA_PROGRAM, {}, scratch_,
+                                   {Script("shot start\nkey alt+F4\n"), ShotsVariable()}, "");
     ASSERT_NE(pid, 0);
-    // Quit still ends it with the original opened again beside the copy.
     ExpectCleanEnd(pid, scratch_);
-    ExpectSavedAs(scratch_);
-    // The shown frame as it started, with the second document window, and as it ended.
-    // The start-up dialog went first, once the loop ran; the frame at the end.
-    EXPECT_EQ(
-        ListFolder(scratch_.Shots()),
-        (std::vector<std::string>{"exit-1.png", "exit-2.png", "second-1.png", "start-1.png"}));
-    const Picture start = ReadPng(scratch_.Shots() + "/start-1.png");
-    ExpectFrameWithMenuBar(start);
-    ExpectSecondDocumentWindow(start, ReadPng(scratch_.Shots() + "/second-1.png"));
-    const Picture startup = ReadPng(scratch_.Shots() + "/exit-1.png");
-    EXPECT_LT(startup.width, start.width);
-    EXPECT_TRUE(ShowsText(startup, 0, 0, startup.width, startup.height))
-        << "the start-up dialog's texts";
+    ExpectFrameWithMenuBar(ReadPng(scratch_.Shots() + "/start-1.png"));
+    // The plug-ins folder beside the program was scanned, and its path kept after the
+    // framework's preferences.
+    const std::string preferences = ReadFile(scratch_.Config() + "/velmora/velmora.ini");
+    const std::string folder =
+        Win32Path(std::filesystem::path(VELMORA_PROGRAM).parent_path().string());
+    EXPECT_LT(preferences.find("ShowToolTips="), preferences.find("IMPlugPath="));
+    EXPECT_NE(preferences.find("IMPlugPath= \"" + folder + "\\Plug-ins\\\"\r\n"), std::string::npos)
+        << preferences;
+}
+
+// A copy of the program without a plug-ins folder says that no format plug-in was found
+// and ends without going further.
+TEST_F(Program, WithoutFormatPlugInsItSaysSoAndEnds) {
+    const std::string lonely = scratch_.Root() + "/lonely";
+    std::filesystem::create_directories(lonely);
+    const std::filesystem::path program(VELMORA_PROGRAM);
+    std::filesystem::copy_file(program, lonely + "/velmora");
+    std::filesystem::copy_file(program.parent_path() / "velmora.DTA", lonely + "/velmora.DTA");
+    const pid_t pid = StartProgram(lonely + "/velmora", {}, scratch_, {Script("key enter\n")}, "");
+    ASSERT_NE(pid, 0);
+    ExpectCleanEnd(pid, scratch_);
+    EXPECT_EQ(ReadFile(scratch_.Config() + "/velmora/velmora.ini"), "");
 }
 
 // A script it cannot read keeps the program from starting, and says which line is wrong.
@@ -230,61 +172,6 @@ TEST_F(Program, EndsWithoutItsDataFileNamingItsPath) {
     EXPECT_TRUE(ListFolder(scratch_.Shots()).empty());
 }
 
-// The program's frame: the largest top-level window mapped on the display (the start-up
-// dialog may still show beside it).
-Window FindMappedTopLevel(Display* display) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    int64_t largest = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable &&
-            int64_t{attributes.width} * attributes.height > largest) {
-            largest = int64_t{attributes.width} * attributes.height;
-            found = children[i];
-        }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
-Picture GrabWindow(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    Picture picture;
-    if (!XGetWindowAttributes(display, window, &attributes)) return picture;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            picture.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    return picture;
-}
-
-void PressKeys(Display* display, const std::vector<KeySym>& keys) {
-    for (KeySym key : keys) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, 0);
-    XFlush(display);
-}
-
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 class ProgramOnDisplay : public Program {
 protected:
     void SetUp() override {
@@ -294,15 +181,11 @@ protected:
             if (std::getenv("CI") != nullptr) FAIL() << error;
             GTEST_SKIP() << error;
         }
-        display_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(display_, nullptr);
-    }
-    void TearDown() override {
-        if (display_ != nullptr) XCloseDisplay(display_);
+        ASSERT_TRUE(display_.Open(server_.Name()));
     }
 
     XvfbServer server_;
-    Display* display_ = nullptr;
+    DisplayDriver display_;
 };
 
 // The same as a user gives it: keys through the X server, the frame read back from it. The
@@ -310,33 +193,30 @@ protected:
 TEST_F(ProgramOnDisplay, SavesAsOpensAgainAndQuitsWithKeysOfTheDisplay) {
     const std::string docs = scratch_.Documents();
     const pid_t pid = StartProgram(
-        VELMORA_PROGRAM, {docs + "/original.txt"}, scratch_,
-        {Script("file " + docs + "/copy.txt\nfile " + docs + "/original.txt\n")}, server_.Name());
+        VELMORA_PROGRAM, {docs + "/original.bmp"}, scratch_,
+        {Script("file " + docs + "/copy.bmp\nfile " + docs + "/original.bmp\n")}, server_.Name());
     ASSERT_NE(pid, 0);
-    Window frame = 0;
+    unsigned long frame = 0;
     Picture start;
     ASSERT_TRUE(WaitUntil([&] {
-        if ((frame = FindMappedTopLevel(display_)) == 0) return false;
-        start = GrabWindow(display_, frame);
-        return !start.pixels.empty() && ActiveCaptions(start).size() == 2 &&
-               start.At(start.width * 3 / 4, start.height * 3 / 4) == kWorkspaceGrey;
-    })) << "no frame with a document window";
+        if ((frame = display_.LargestTopLevel()) == 0) return false;
+        start = display_.Grab(frame);
+        return !start.pixels.empty() && FindImage(start, kImage).size() == 1;
+    })) << "no frame with an image window";
     ExpectFrameWithMenuBar(start);
 
-    XSetInputFocus(display_, frame, RevertToParent, CurrentTime);
-    PressKeys(display_, {XK_F12});
-    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(docs + "/copy.txt"); }));
-    PressKeys(display_, {XK_Control_L, XK_o});
+    display_.Focus(frame);
+    display_.PressKeys({"F12"});
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(docs + "/copy.bmp"); }));
+    display_.PressKeys({"Control_L", "o"});
     Picture second;
     EXPECT_TRUE(WaitUntil([&] {
-        second = GrabWindow(display_, frame);
-        const std::vector<Corner> captions = ActiveCaptions(second);
-        if (captions.size() != 2 || captions[1].y == ActiveCaptions(start)[1].y) return false;
-        const Corner front = captions[1];
-        return ShowsText(second, front.x, front.y + 18, front.x + 120, front.y + 50);
-    })) << "no second document window";
-    ExpectSecondDocumentWindow(start, second);
-    PressKeys(display_, {XK_Alt_L, XK_F4});
+        second = display_.Grab(frame);
+        const std::vector<Corner> shown = FindImage(second, kImage);
+        return !shown.empty() && shown.back().y > FindImage(start, kImage)[0].y;
+    })) << "no second image window";
+    ExpectSecondImageWindow(start, second);
+    display_.PressKeys({"Alt_L", "F4"});
     ExpectCleanEnd(pid, scratch_);
     ExpectSavedAs(scratch_);
 }
@@ -348,11 +228,11 @@ TEST_F(ProgramOnDisplay, EndsWithoutItsDataFileOnceItsMessageIsAnswered) {
     std::filesystem::copy_file(VELMORA_PROGRAM, copy);
     const pid_t pid = StartProgram(copy, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid, 0);
-    Window message = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (message = FindMappedTopLevel(display_)) != 0; }))
+    unsigned long message = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (message = display_.LargestTopLevel()) != 0; }))
         << "the message never showed";
-    XSetInputFocus(display_, message, RevertToParent, CurrentTime);
-    PressKeys(display_, {XK_Return});
+    display_.Focus(message);
+    display_.PressKeys({"Return"});
     ExpectCleanEnd(pid, scratch_);
     EXPECT_NE(ReadFile(scratch_.ErrorLog()).find("velmora.DTA' File."), std::string::npos)
         << ReadFile(scratch_.ErrorLog());

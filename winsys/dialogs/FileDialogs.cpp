@@ -118,6 +118,7 @@ struct FileDialogRun {
     HWND hookWindow = nullptr;  // the child dialog (Explorer style) or the frame
     std::string name;           // the name field, when the frame has no edt1 control
     std::string defaultExtension;
+    bool prompted = false;  // the user types the name, with no file type list to choose from
     bool ended = false;
     bool chosen = false;
 };
@@ -211,9 +212,51 @@ void ChooseFilter(FileDialogRun& run, DWORD index) {
              MAKELPARAM(static_cast<WORD>(index - 1), CD_LBSELCHANGE));
 }
 
+bool PatternsHoldExtension(const std::string& patterns, const std::string& extension) {
+    for (size_t start = 0; start <= patterns.size();) {
+        const size_t end = std::min(patterns.find(';', start), patterns.size());
+        const std::string pattern = patterns.substr(start, end - start);
+        if (pattern == "*.*" ||
+            (pattern.size() == extension.size() + 2 && pattern.compare(0, 2, "*.") == 0 &&
+             std::equal(extension.begin(), extension.end(), pattern.begin() + 2,
+                        [](char a, char b) { return std::tolower(a) == std::tolower(b); })))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The 1-based filter entry for a typed name: the one shown when its patterns hold the
+// name's extension, else the first whose patterns name it; 0 keeps the one shown.
+DWORD FilterForName(const OPENFILENAMEA& dialog, const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dialog.lpstrFilter == nullptr || dot == std::string::npos || dot < NameOffset(path))
+        return 0;
+    const std::string extension = path.substr(dot + 1);
+    if (PatternsHoldExtension(CurrentPatterns(dialog), extension)) return 0;
+    const char* part = dialog.lpstrFilter;
+    for (DWORD entry = 1; *part != '\0'; ++entry) {
+        const char* patterns = part + std::strlen(part) + 1;
+        if (*patterns == '\0') break;
+        const std::string text = patterns;
+        if (text != "*.*" && PatternsHoldExtension(text, extension)) return entry;
+        part = patterns + std::strlen(patterns) + 1;
+    }
+    return 0;
+}
+
 // OK: the typed name is validated, handed to the hook (which may refuse it, or change the
-// path in the caller's buffer), and delivered.
+// path in the caller's buffer), and delivered. A name typed by the user chooses the file
+// type its extension belongs to.
 void PressOk(FileDialogRun& run) {
+    if (run.prompted) {
+        const std::string typed = NameField(run);
+        ChooseFilter(run, FilterForName(*run.dialog, typed));
+        // The hook may rename the file for the type it was told of; the folder typed stays.
+        const std::string named = NameField(run);
+        if (NameOffset(named) == 0 && NameOffset(typed) > 0)
+            SetNameField(run, typed.substr(0, NameOffset(typed)) + named);
+    }
     const std::string path = WithDefaultExtension(run.defaultExtension, NameField(run));
     if (!Accepts(*run.dialog, path)) return;
     if (!Deliver(*run.dialog, path)) {
@@ -374,6 +417,7 @@ void Press(FileDialogRun& run, int control) {
 // name field with OK and Cancel (when its template has none) and runs until one is pressed.
 // The answer then takes the path a scripted one takes.
 void PromptForPath(FileDialogRun& run) {
+    run.prompted = true;
     RECT client{};
     GetClientRect(run.frame, &client);
     const int width = client.right - client.left;

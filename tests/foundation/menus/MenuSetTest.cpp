@@ -230,9 +230,9 @@ TEST(ProgramMenus, TheDataFileBuildsTheWindowMenuBar) {
     std::unique_ptr<RResourceStream> help(NewResourceStream(GetResource(kCommandMenuType, 5000)));
     bar.AddMenuFromStream(*help, 10003, false);
 
-    const char* titles[] = {"&File", "&Edit", "&Window", "&Help"};
-    ASSERT_EQ(bar.CountTitles(), 4);
-    for (int16_t i = 0; i < 4; ++i) EXPECT_STREQ(bar.GetTitleMenu(i)->title.GetBuffer(), titles[i]);
+    const char* titles[] = {"&File", "&Edit", "&Plug-ins", "&Window", "&Help"};
+    ASSERT_EQ(bar.CountTitles(), 5);
+    for (int16_t i = 0; i < 5; ++i) EXPECT_STREQ(bar.GetTitleMenu(i)->title.GetBuffer(), titles[i]);
 
     struct Expected {
         int32_t command;

@@ -1,0 +1,231 @@
+// The image module's road as a new user takes it: the built program started with a fresh
+// configuration folder on a private X server and driven only by keys typed to its windows;
+// the files it saves are checked by readers of their own (libpng, and a Python script for
+// the BMP file).
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/ProgramDisplay.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/winsys/x11/XvfbServer.h"
+
+namespace {
+
+using namespace program_test;
+
+constexpr uint32_t kActiveCaption = 0x000080;
+
+// Two small images of colours that differ pixel to pixel and from the frame's greys.
+const Picture kPngImage = MakePicture(48, 36, [](int x, int y) {
+    return static_cast<uint32_t>(0x20 + x * 4) << 16 | static_cast<uint32_t>(0x30 + y * 5) << 8 |
+           static_cast<uint32_t>(0xE0 - x * 2);
+});
+const Picture kBmpImage = MakePicture(40, 30, [](int x, int y) {
+    return static_cast<uint32_t>(0xF0 - y * 6) << 16 | static_cast<uint32_t>(0x10 + x * 5) << 8 |
+           static_cast<uint32_t>(0x50 + (x + y) * 2);
+});
+
+// What libpng reads from a PNG file: its header and its pixels as 0xRRGGBB.
+struct PngFile {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int bitDepth = 0;
+    int colorType = -1;
+    Picture picture;
+};
+
+PngFile ReadPngFile(const std::string& path) {
+    PngFile file;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return file;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, in);
+        png_read_info(png, info);
+        file.width = png_get_image_width(png, info);
+        file.height = png_get_image_height(png, info);
+        file.bitDepth = png_get_bit_depth(png, info);
+        file.colorType = png_get_color_type(png, info);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(in);
+    file.picture = ReadPng(path);
+    return file;
+}
+
+// The Python reader's view of a BMP file: its size and bits, and its rows from the top.
+struct BmpFile {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    Picture picture;
+    std::string error;
+};
+
+BmpFile ReadBmpWithPython(const std::string& path) {
+    BmpFile file;
+    const std::string command = "python3 " VELMORA_BMP_READER " '" + path + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (pipe == nullptr) {
+        file.error = "python3 did not start";
+        return file;
+    }
+    std::string output;
+    char chunk[4096];
+    while (size_t count = std::fread(chunk, 1, sizeof chunk, pipe.get()))
+        output.append(chunk, count);
+    std::istringstream lines(output);
+    if (!(lines >> file.width >> file.height >> file.bits)) {
+        file.error = output;
+        return file;
+    }
+    file.picture.width = file.width;
+    file.picture.height = file.height;
+    std::string pixel;
+    while (lines >> pixel) file.picture.pixels.push_back(std::stoul(pixel, nullptr, 16));
+    if (file.picture.pixels.size() != static_cast<size_t>(file.width) * file.height)
+        file.error = "rows of the wrong length: " + output.substr(0, 200);
+    return file;
+}
+
+class ImageRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.Start(error)) {
+            if (std::getenv("CI") != nullptr) FAIL() << error;
+            GTEST_SKIP() << error;
+        }
+        ASSERT_TRUE(display_.Open(server_.Name()));
+        ASSERT_TRUE(WritePng(Document("road.png"), kPngImage));
+        WriteFile(Document("road.bmp"), BmpBytes(kBmpImage));
+    }
+
+    std::string Document(const std::string& name) const {
+        return scratch_.Documents() + "/" + name;
+    }
+    Picture Frame() const { return display_.Grab(frame_); }
+
+    // Waits for the frame to show the image whole, as often as given.
+    void ExpectShown(const Picture& image, size_t times, const char* what) {
+        EXPECT_TRUE(WaitUntil([&] { return FindImage(Frame(), image).size() == times; }))
+            << what << " not shown";
+    }
+
+    // The mapped top-level window with a caption that is not the frame (a dialog); 0 when
+    // none shows.
+    unsigned long Dialog() const {
+        for (unsigned long window : display_.MappedTopLevels()) {
+            if (window == frame_) continue;
+            const Picture picture = display_.Grab(window);
+            if (picture.height > 8 && picture.width > 100 &&
+                picture.At(picture.width / 2, 5) == kActiveCaption)
+                return window;
+        }
+        return 0;
+    }
+
+    // A click on the frame's status bar makes it the active window again, as after a
+    // dialog.
+    void ActivateFrame() {
+        const Picture frame = Frame();
+        display_.Click(frame_, frame.width - 100, frame.height - 16);
+        display_.Focus(frame_);
+    }
+
+    // A File menu item by its access key, then the path typed into the file dialog that it
+    // opens and Return.
+    void FileDialog(const std::string& accessKey, const std::string& path) {
+        ActivateFrame();
+        display_.PressKeys({"Alt_L", "f"});
+        display_.PressKeys({accessKey});
+        unsigned long dialog = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = Dialog()) != 0; }))
+            << "no file dialog for " << path;
+        display_.Focus(dialog);
+        // The name proposed is erased first.
+        display_.PressKeys({"End"});
+        for (int i = 0; i < 64; ++i) display_.PressKeys({"BackSpace"});
+        display_.Type(Win32Path(path));
+        display_.PressKeys({"Return"});
+        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
+    }
+
+    // A run that stopped early leaves no program behind.
+    void TearDown() override {
+        if (pid_ != 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    void ExpectCleanEnd(pid_t pid) {
+        int status = 0;
+        const bool ended = WaitForExit(pid, status);
+        pid_ = 0;
+        ASSERT_TRUE(ended) << "the program did not end";
+        const std::string errors = ReadFile(scratch_.ErrorLog());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+        EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    }
+
+    Scratch scratch_;
+    XvfbServer server_;
+    DisplayDriver display_;
+    unsigned long frame_ = 0;
+    pid_t pid_ = 0;
+};
+
+// Opened through File > Open, shown whole, saved through File > Save As in both formats by
+// the names typed: each type follows the name's extension.
+TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
+    const pid_t pid = pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
+    ASSERT_NE(pid, 0);
+    // The start-up dialog may show first; the frame is the large one.
+    ASSERT_TRUE(WaitUntil([&] {
+        frame_ = display_.LargestTopLevel();
+        return frame_ != 0 && display_.Grab(frame_).width > 600;
+    })) << "no frame";
+    ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the start-up dialog stays";
+
+    ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("road.png")));
+    ExpectShown(kPngImage, 1, "the PNG image");
+    ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("road.bmp")));
+    ExpectShown(kBmpImage, 1, "the BMP image");
+
+    ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("saved.png")));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("saved.png")); }));
+    ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("saved.bmp")));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("saved.bmp")); }));
+
+    display_.Focus(frame_);
+    display_.PressKeys({"Alt_L", "F4"});
+    ExpectCleanEnd(pid);
+
+    const PngFile png = ReadPngFile(Document("saved.png"));
+    EXPECT_EQ(png.width, 40u);
+    EXPECT_EQ(png.height, 30u);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(png.picture.pixels, kBmpImage.pixels);
+    const BmpFile bmp = ReadBmpWithPython(Document("saved.bmp"));
+    ASSERT_EQ(bmp.error, "");
+    EXPECT_EQ(bmp.width, 40);
+    EXPECT_EQ(bmp.height, 30);
+    EXPECT_EQ(bmp.bits, 24);
+    EXPECT_EQ(bmp.picture.pixels, kBmpImage.pixels);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/app/ProgramRun.h"
+
+typedef struct _XDisplay Display;
+
+namespace program_test {
+
+// A client of a private X display that drives the program as a user would: synthetic keys
+// and clicks through the XTEST extension, and windows read back from the server. Window
+// handles are X window IDs.
+class DisplayDriver {
+public:
+    DisplayDriver() = default;
+    DisplayDriver(const DisplayDriver&) = delete;
+    DisplayDriver& operator=(const DisplayDriver&) = delete;
+    ~DisplayDriver();
+
+    // Connects to the display; false when it cannot.
+    bool Open(const std::string& name);
+
+    // The largest top-level window mapped (the program's frame beside any dialog), or 0.
+    unsigned long LargestTopLevel() const;
+    // The mapped top-level windows, bottom to top.
+    std::vector<unsigned long> MappedTopLevels() const;
+    // The window's pixels as 0xRRGGBB; empty when it is gone.
+    Picture Grab(unsigned long window) const;
+    void Focus(unsigned long window) const;
+    // Presses the keys (X key names such as "Control_L", "o", "F4") in order and releases
+    // them in reverse.
+    void PressKeys(const std::vector<std::string>& keys) const;
+    // Types printable ASCII text, with Shift where the keyboard map needs it.
+    void Type(const std::string& text) const;
+    // A left click at a point of the window.
+    void Click(unsigned long window, int x, int y) const;
+
+private:
+    Display* display_ = nullptr;
+};
+
+}  // namespace program_test
