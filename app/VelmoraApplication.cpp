@@ -2,19 +2,8 @@
 
 #include "images/documents/ImageDocumentUnit.h"
 
-namespace {
-
-// The menus after the front window's own: the layout's plug-in menu and the Window menu.
-constexpr int16_t kPlugInAndWindowMenuBar = 129;
-constexpr int16_t kSecondLayoutPlugInAndWindowMenuBar = 130;
-
-}  // namespace
-
 VelmoraApplication::VelmoraApplication() {
-    const int16_t plugInMenu = PlugInMenuIDForLayout();
-    SetPlugInMenuID(plugInMenu);
-    secondMenuBarID_ = plugInMenu == kSecondLayoutPlugInMenuID ? kSecondLayoutPlugInAndWindowMenuBar
-                                                               : kPlugInAndWindowMenuBar;
+    SetPlugInMenuID(PlugInMenuIDForLayout());
     // An image document without an image has nothing to show: none opens at start.
     SetOpensUntitledAtStart(false);
 }

@@ -13,12 +13,6 @@ resource 'CMNU' (33, "Plug-ins") {
     items = {},
 }
 
-resource 'CMNU' (45, "Plug-ins, second layout") {
-    menuID = 45,
-    title = "&Plug-ins",
-    items = {},
-}
-
 // The submenus of the acquire and export plug-ins; the application fills them.
 resource 'CMNU' (107, "Acquire") {
     menuID = 107,

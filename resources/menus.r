@@ -10,7 +10,6 @@ const kEditMenu = 3;
 const kWindowMenu = 8;
 // The image application's plug-in menu (resources/image-application.r).
 const kPlugInMenu = 33;
-const kSecondLayoutPlugInMenu = 45;
 const kHelpMenu = 9;
 // The menu of commands that work whatever the target; its items are never greyed.
 const kAlwaysEnabledMenu = 5000;
@@ -45,15 +44,8 @@ const kCommandHelpUsing = 152;
 const kCommandPageSetup = 176;
 const kCommandPrint = 178;
 
-// The frame's menu bar: 'MBAR' 128, then the front window's own menus, then the
-// program's second bar, which ends with the Window menu; the bar adds 'CMNU'
-// kAlwaysEnabledMenu (Help) itself, last. The second bar of each menu layout holds the
-// plug-in menu of that layout.
-resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu }
-resource 'MBAR' (129, "Plug-in and Window menus") { kPlugInMenu, kWindowMenu }
-resource 'MBAR' (130, "Plug-in and Window menus, second layout") {
-    kSecondLayoutPlugInMenu, kWindowMenu
-}
+// The frame's menu bar ends with 'CMNU' kAlwaysEnabledMenu, which the bar adds itself.
+resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kPlugInMenu, kWindowMenu }
 
 resource 'CMNU' (kFileMenu, "File") {
     menuID = kFileMenu,
