@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/files/FourCharCode.h"  // kAnyFileType
+
 // Failures of documents and their files beyond the shared codes.
 inline constexpr int16_t kFailDiskFull = -34;
 // No document kind takes the file.
@@ -36,6 +38,3 @@ inline constexpr int16_t kRevertAlert = 132;
 inline constexpr int16_t kFileProblemAlert = 133;
 inline constexpr int16_t kSpaceAlert = 134;
 inline constexpr int16_t kWarnOnShowAlert = 135;
-
-// The four-character code that stands for any type.
-inline constexpr uint32_t kAnyFileType = 0x2A2A2A2A;  // '****'

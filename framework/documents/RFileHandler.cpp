@@ -1,9 +1,11 @@
 #include "framework/documents/RFileHandler.h"
 
+#include <string>
 #include <string_view>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/files/FileTypes.h"
+#include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/streams/RFileStream.h"
 #include "framework/application/RApplication.h"
@@ -17,6 +19,25 @@ namespace {
 bool HasSeparator(const RString& name) {
     const std::string_view text(name.GetBuffer(), static_cast<size_t>(name.GetByteLength()));
     return text.find_first_of("\\/:") != std::string_view::npos;
+}
+
+bool HasExtensionIn(const PointerList* types, uint32_t code) {
+    if (types == nullptr) return false;
+    for (int32_t i = 1; i <= types->Count(); ++i)
+        if (static_cast<FileTypeRecord*>(types->At(i))->HasExtension(code)) return true;
+    return false;
+}
+
+// A title taken from a file's name ends in its type's extension; the proposed file gets
+// the chosen type's extension, so the title's own goes first.
+std::string ProposedName(const RString& title, const PointerList* types) {
+    std::string name(title.GetBuffer(), static_cast<size_t>(title.GetByteLength()));
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name;
+    const uint32_t code = ExtensionCodeOfName(name.c_str());
+    if (HasExtensionIn(types, code) || HasExtensionIn(GetRegisteredFileTypes(), code))
+        name.erase(dot);
+    return name;
 }
 
 }  // namespace
@@ -123,7 +144,7 @@ void RFileHandler::Save(int32_t command, bool askForFile, bool checkFile, bool c
             if (file_ != nullptr) file->CopyFrom(*file_);
             RString255 title;
             document_->GetTitle(title);
-            file->SetNameKeepExtension(title.GetBuffer());
+            file->SetNameKeepExtension(ProposedName(title, types).c_str());
             if (!AskSaveFile(command, file, types, &type)) return RaiseSilentCancel();
         } else {
             file->CopyFrom(*FailIfNull(file_));

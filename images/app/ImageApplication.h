@@ -49,6 +49,9 @@ public:
     // RApplication
     void Free() override;
     bool DoMenuCommand(int32_t number) override;
+    // The quit that found documents at work, after their queued work: their threads get
+    // the given number of turns, then the quit asks and quits.
+    void QuitAfterAWait(int turns);
     void PrepareMenus() override;
     void InitApplication(uint32_t mainFileType, uint32_t signature) override;
     // The post-start-up step: tile cache, plug-in scan, menus.
@@ -178,6 +181,7 @@ protected:
     RBehavior* batchEnhancement_ = nullptr;
     int16_t plugInMenuID_ = kPlugInMenuID;
     bool ended_ = false;
+    bool quitDeferred_ = false;
 };
 
 // The running image application; null when the application is another.

@@ -1,6 +1,7 @@
 // The plug-in menus, the menu set-up and the commands of the image application.
 #include <vector>
 
+#include "foundation/events/RCommand.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RMenuBar.h"
 #include "foundation/resources/ResourceStrings.h"
@@ -22,6 +23,8 @@ constexpr int32_t kQuitCommand = 36;
 constexpr int32_t kNewImageCommand = 21;
 constexpr int16_t kBusyQuitAlert = 6304;
 constexpr int16_t kKeepRunning = 2;
+// How many turns of their threads busy documents get before a quit asks.
+constexpr int kQuitWaitTurns = 8;
 constexpr uint32_t kMovieDocumentSignature = 0x4D4F5644;  // 'MOVD'
 constexpr uint32_t kImageDocumentSignature = 0x494D4443;  // 'IMDC'
 
@@ -72,6 +75,27 @@ bool AnyBusy(const std::vector<TBusyDocument*>& documents) {
     for (TBusyDocument* document : documents)
         if (document->IsBusy()) return true;
     return false;
+}
+
+// The quit again, after the work the documents have queued: their threads get a few
+// turns to end it before the quit asks.
+class TQuitAgainCommand final : public RCommand {
+public:
+    TQuitAgainCommand(TImageApplication* application, int turns)
+        : RCommand(0, application, false, false, nullptr),
+          application_(application),
+          turns_(turns) {}
+    void DoIt() override { application_->QuitAfterAWait(turns_); }
+
+private:
+    TImageApplication* application_;
+    int turns_;
+};
+
+void YieldToReadyThreads() {
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    if (scheduler == nullptr || !scheduler->HasReadyThreads()) return;
+    if (RWorkerThread* current = scheduler->GetCurrentThread()) current->Yield(0);
 }
 
 }  // namespace
@@ -185,8 +209,26 @@ bool TImageApplication::DoMenuCommand(int32_t number) {
         if (makers.newAcquireCommand != nullptr) QueueCommand(makers.newAcquireCommand(*this));
         return true;
     }
-    if (number == kQuitCommand && !QuitWaitsForDocuments()) return true;
+    if (number == kQuitCommand) {
+        // Input may come ahead of work the documents have queued (a reader's window still
+        // to show): a quit that finds them busy waits one turn of the loop before it asks,
+        // and quits while it waits add nothing.
+        if (quitDeferred_) return true;
+        if (AnyBusy(WorkingDocuments(documents_, false))) {
+            quitDeferred_ = true;
+            QueueCommand(new TQuitAgainCommand(this, kQuitWaitTurns));
+            return true;
+        }
+    }
     return RApplication::DoMenuCommand(number);
+}
+
+void TImageApplication::QuitAfterAWait(int turns) {
+    YieldToReadyThreads();
+    if (turns > 1 && AnyBusy(WorkingDocuments(documents_, false)))
+        return QueueCommand(new TQuitAgainCommand(this, turns - 1));
+    quitDeferred_ = false;
+    if (QuitWaitsForDocuments()) RApplication::DoMenuCommand(kQuitCommand);
 }
 
 bool TImageApplication::QuitWaitsForDocuments() {

@@ -35,8 +35,18 @@ TTarnoWindow::TTarnoWindow() {
 
 void TTarnoWindow::FinishCreate(RDocument* document) {
     TCommonWindow::FinishCreate(document);
+    // The tool bar named the window after its tools on the way; the document's name wins.
+    if (document != nullptr) {
+        RString255 title;
+        document->GetTitle(title);
+        if (title.GetByteLength() > 0) SetTitle(title);
+    }
     tool_ = TTarnoView::kZoomTool;
     UpdateWindowStatusArea(this, kStatusID);
+}
+
+void TTarnoWindow::SetTitleParameter(const RString& text) {
+    SetTitle(text);
 }
 
 void TTarnoWindow::StatusBarToggled() {

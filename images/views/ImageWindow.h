@@ -23,6 +23,8 @@ public:
     void Activate(bool active) override;
     bool AskNext(int32_t question, void* data) override;
     void Draw(const LongRect&) override {}
+    // The whole title is the document's name, renamed with it.
+    void SetTitleParameter(const RString& text) override;
     void StatusBarToggled() override;
     void AdjustStatusText(RString* text) override;
     bool AddWindowMenus(void* menuBar) override;

@@ -93,12 +93,12 @@ protected:
     Scratch scratch_;
 };
 
-// Headless, the script's steps come as soon as the program is idle, while an image's
-// reader may still wait for its window: this run only starts and quits; the display test
-// below opens and saves.
-TEST_F(Program, StartsAndQuitsHeadlessFromItsScript) {
-    const pid_t pid = StartProgram(VELMORA_PROGRAM, {}, scratch_,
-                                   {Script("shot start\nkey alt+F4\n"), ShotsVariable()}, "");
+// Headless, the script's steps come as soon as the program is idle, while the image's
+// reader may still wait for its window: the quit waits for it and ends the program.
+TEST_F(Program, OpensAndQuitsHeadlessFromItsScript) {
+    const pid_t pid =
+        StartProgram(VELMORA_PROGRAM, {scratch_.Documents() + "/original.bmp"}, scratch_,
+                     {Script("shot start\nkey alt+F4\n"), ShotsVariable()}, "");
     ASSERT_NE(pid, 0);
     ExpectCleanEnd(pid, scratch_);
     ExpectFrameWithMenuBar(ReadPng(scratch_.Shots() + "/start-1.png"));

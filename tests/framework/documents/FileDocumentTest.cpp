@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/files/FileTypes.h"
+#include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RFileHandler.h"
@@ -121,6 +123,27 @@ TEST_F(FileDocumentTest, SaveAsOntoAnotherOpenDocumentChangesNothing) {
     application.saveChoice = PathOf("b.txt");
     EXPECT_EQ(FailureOf([&] { other->Save(kCommandSaveAs); }), kNoFailure);
     EXPECT_EQ(ReadFile("b.txt"), kDefaultBlock + "overwrite");
+}
+
+// The dialog proposes the title with the file's extension, never a known extension twice.
+TEST_F(FileDocumentTest, SaveAsProposesTheTitleWithOneExtension) {
+    auto* registered = new PointerList;
+    auto* text = new FileTypeRecord;
+    text->SetTypeCode(kTextType);
+    text->AddExtension(ExtensionCodeOfName("a.txt"));
+    registered->Append(text);
+    SetRegisteredFileTypes(registered);
+    // The title is the file's name: only its last, known extension goes before the
+    // file's own is put back.
+    for (const char* name : {"road.txt", "ROAD.TXT", "notes.v2.txt"}) {
+        WriteFile(name, "first");
+        TextDocument* document = OpenDocument(name);
+        EXPECT_EQ(FailureOf([&] { document->Save(kCommandSaveAs); }), kSilent);
+        ASSERT_FALSE(application.saveQuestions.empty());
+        EXPECT_EQ(application.saveQuestions.back(), PathOf(name));
+    }
+    SetRegisteredFileTypes(nullptr);
+    FreeFileTypeList(registered);
 }
 
 TEST_F(FileDocumentTest, UntitledDocumentAsksForANameAndTakesIt) {

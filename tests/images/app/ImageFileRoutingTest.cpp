@@ -211,6 +211,19 @@ TEST_F(ImageFileRouting, FileTypesFollowTheKindAndTheLayout) {
     list.DisposeAll([](void* record) { delete static_cast<FileTypeRecord*>(record); });
 }
 
+// A quit that finds documents at work first lets their queued work and threads run: its
+// later turns are the queued commands without a number, run here as the loop would.
+bool Quit(TImageApplication& application) {
+    auto& queue = static_cast<image_app_test::TestImageApplication&>(application).queued;
+    const bool handled = application.DoMenuCommand(36);
+    while (!queue.empty() && queue.back()->GetNumber() == 0) {
+        RCommandBase* again = queue.back();
+        queue.pop_back();
+        again->Process();
+    }
+    return handled;
+}
+
 TEST_F(ImageFileRouting, QuitAsksWhileDocumentsWorkAndAnswer2KeepsTheProgramRunning) {
     TImageApplication& application = Start();
     auto* idle = new TestDocument;
@@ -225,7 +238,7 @@ TEST_F(ImageFileRouting, QuitAsksWhileDocumentsWorkAndAnswer2KeepsTheProgramRunn
     for (RCommandBase* command : queue) delete command;  // the start-up's, not needed here
     queue.clear();
     answers_ = {2};
-    EXPECT_TRUE(application.DoMenuCommand(36));
+    EXPECT_TRUE(Quit(application));
     EXPECT_EQ(alerts_, (std::vector<int16_t>{6304}));
     EXPECT_EQ(working->cancels, 0);
     EXPECT_TRUE(queue.empty());
@@ -233,7 +246,7 @@ TEST_F(ImageFileRouting, QuitAsksWhileDocumentsWorkAndAnswer2KeepsTheProgramRunn
     // Any other answer asks every image document to stop, then the quit goes on.
     const size_t queuedBefore = queue.size();
     answers_ = {1};
-    EXPECT_TRUE(application.DoMenuCommand(36));
+    EXPECT_TRUE(Quit(application));
     EXPECT_EQ(working->cancels, 1);
     EXPECT_EQ(idle->cancels, 1);
     EXPECT_EQ(other->cancels, 0);
@@ -242,14 +255,15 @@ TEST_F(ImageFileRouting, QuitAsksWhileDocumentsWorkAndAnswer2KeepsTheProgramRunn
     // Nothing busy: no question.
     working->busy = false;
     alerts_.clear();
-    application.DoMenuCommand(36);
+    Quit(application);
     EXPECT_TRUE(alerts_.empty());
     delete idle;
     delete working;
     delete other;
 }
 
-// A movie operation that ends after a few turns of the cooperative scheduler.
+// A movie operation that ends a few turns of the cooperative scheduler after it is asked
+// to stop, and never before.
 struct MovieWork {
     TestDocument* document;
     int32_t turns;
@@ -258,7 +272,7 @@ struct MovieWork {
 void RunMovieWork(int32_t, void* argument) {
     auto* work = static_cast<MovieWork*>(argument);
     while (work->document->busy) {
-        if (--work->turns == 0) work->document->busy = false;
+        if (work->document->cancels > 0 && --work->turns == 0) work->document->busy = false;
         YieldCoThreads(0);
     }
 }
@@ -271,8 +285,11 @@ TEST_F(ImageFileRouting, AQuitThatGoesOnWaitsForMovieWorkToStop) {
     movie->busy = true;
     MovieWork work{movie, 5};
     CreateCoThread("movie", nullptr, 0, RunMovieWork, &work, nullptr, 0);
+    auto& queue = static_cast<image_app_test::TestImageApplication&>(application).queued;
+    for (RCommandBase* command : queue) delete command;  // the start-up's, not needed here
+    queue.clear();
     answers_ = {1};
-    EXPECT_TRUE(application.DoMenuCommand(36));
+    EXPECT_TRUE(Quit(application));
     EXPECT_EQ(movie->cancels, 1);
     EXPECT_FALSE(movie->busy);
     EXPECT_EQ(work.turns, 0);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/documents/DocumentCodes.h"
+#include "framework/windows/RWindow.h"
 #include "images/views/ProgressView.h"
 #include "images/views/TarnoView.h"
 #include "tests/images/documents/ImageDocumentTestSupport.h"
@@ -31,6 +32,15 @@ TEST_F(ImageDocumentTest, OpeningWithoutASchedulerRunsInline) {
     document.GetTitle(title);
     EXPECT_STREQ(title.GetBuffer(), "picture.bmp");
     ASSERT_NE(document.GetView(), nullptr);
+    // Its window bears the file's name, and follows a rename.
+    RWindow& window = *document.GetView()->GetWindow();
+    RString255 shown;
+    window.GetTitle(&shown);
+    EXPECT_STREQ(shown.GetBuffer(), "picture.bmp");
+    title.AssignNulTerminated("renamed.bmp");
+    document.SetTitle(title);
+    window.GetTitle(&shown);
+    EXPECT_STREQ(shown.GetBuffer(), "renamed.bmp");
     EXPECT_NE(document.GetProgressView(), nullptr);
     EXPECT_EQ(document.GetView()->GetSize().h, 7);
 }
