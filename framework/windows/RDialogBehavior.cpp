@@ -140,10 +140,10 @@ bool RDialogBehavior::HandleKeyEvent(REvent* event) {
         case kEnterCharacter:
         case kReturnCharacter:
             if (defaultItem_ == kBlankItem) break;
-            if (RView* item = FindItem(defaultItem_); item != nullptr && item->IsEnabled()) {
-                item->MakeTarget();
+            // A field that refuses to give up the target has reported why; no press.
+            if (RView* item = FindItem(defaultItem_);
+                item != nullptr && item->IsEnabled() && item->MakeTarget())
                 PressItem(item);
-            }
             return true;
         case kEscapeCharacter:
             if (PressCancelItem()) return true;

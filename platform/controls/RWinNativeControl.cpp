@@ -87,16 +87,36 @@ private:
     bool allowed_;
 };
 
+bool TakesFocus(const EmbedRequest& request) {
+    return request.takeFocus && request.view->IsApplicationTarget() && IsApplicationActive();
+}
+
+// Focusing a window activates it; a field behind an alert must not take it from the alert.
+bool IsInActiveWindow(HWND window) {
+    return window != nullptr && GetAncestor(window, GA_ROOT) == GetActiveWindow();
+}
+
 void Park(const EmbedRequest& request) {
     SetRedraw(request.container, false);
-    if (request.takeFocus && request.view->IsApplicationTarget() && IsApplicationActive()) {
-        FocusMove move;
-        if (request.focusByMessage) SendMessageA(request.control, WM_KILLFOCUS, 0, 0);
-        SetFocus(request.focusToFrame ? GetFrameWindow() : GetParent(request.container));
-    }
     HWND repository = GetRepositoryWindow();
     HWND parent = GetParent(request.container);
-    if (parent == nullptr || parent == repository) {
+    const bool placed = parent != nullptr && parent != repository;
+    // A parked control must hold neither the capture nor the focus: keys sent to a hidden
+    // window would be lost, and activating it would deactivate the window it left.
+    HWND captured = GetCapture();
+    if (captured != nullptr && (captured == request.control || captured == request.container))
+        ReleaseCapture();
+    HWND focus = GetFocus();
+    const bool holdsFocus =
+        focus != nullptr && (focus == request.control || focus == request.container);
+    HWND next = request.focusToFrame ? GetFrameWindow() : parent;
+    if (placed &&
+        (holdsFocus || (TakesFocus(request) && (request.focusToFrame || IsInActiveWindow(next))))) {
+        FocusMove move;
+        if (request.focusByMessage) SendMessageA(request.control, WM_KILLFOCUS, 0, 0);
+        SetFocus(next);
+    }
+    if (!placed) {
         SetParent(request.container, repository);
         return;
     }
@@ -181,7 +201,7 @@ void Embed(const EmbedRequest& request) {
             MoveWindow(request.control, rect.left - clip.left, rect.top - clip.top, width, height,
                        FALSE);
         }
-        if (request.takeFocus && request.view->IsApplicationTarget() && IsApplicationActive()) {
+        if (TakesFocus(request) && IsInActiveWindow(parent)) {
             FocusMove move;
             if (request.focusByMessage)
                 SendMessageA(request.control, WM_SETFOCUS, 0, 0);

@@ -108,8 +108,14 @@ HWND GetFocus() {
 
 HWND SetActiveWindow(HWND window) {
     HWND previous = state.active;
-    if (window != nullptr && FindWindowRecord(window) == nullptr) return nullptr;
-    ActivateTopLevel(window == nullptr ? nullptr : TopLevelOf(window), WA_ACTIVE);
+    if (window == nullptr) {
+        ActivateTopLevel(nullptr, WA_ACTIVE);
+        return previous;
+    }
+    Window* record = FindWindowRecord(window);
+    // Only top-level windows are activated; a child's window may be hidden or parked.
+    if (record == nullptr || !IsTopLevel(*record)) return nullptr;
+    ActivateTopLevel(window, WA_ACTIVE);
     return previous;
 }
 
@@ -119,7 +125,7 @@ HWND GetActiveWindow() {
 
 BOOL SetForegroundWindow(HWND window) {
     if (FindWindowRecord(window) == nullptr) return FALSE;
-    SetActiveWindow(window);
+    ActivateTopLevel(TopLevelOf(window), WA_ACTIVE);
     return TRUE;
 }
 

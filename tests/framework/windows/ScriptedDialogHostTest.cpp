@@ -5,9 +5,14 @@
 
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
+#include "foundation/strings/RHeapString.h"
+#include "foundation/utilities/ValueRecords.h"
 #include "framework/fields/FieldUnit.h"
+#include "framework/fields/REditText.h"
 #include "framework/numberfields/NumberFieldUnit.h"
+#include "framework/sliders/SliderValueDialog.h"
 #include "framework/views/ViewServer.h"
+#include "framework/windows/WindowList.h"
 #include "tests/support/framework/ScriptedDialog.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
@@ -105,6 +110,53 @@ TEST_F(ScriptedDialogHostTest, DialogsPaintTheirBackgroundAndItems) {
         delete dialog;
         dialog_ = nullptr;
     }
+}
+
+// A click into the field, then keys: every key reaches the field, not only the first.
+TEST_F(ScriptedDialogHostTest, TypedKeysAfterAClickAllReachTheField) {
+    RWindow* dialog = Build(kSaveWorkspaceDialog);
+    ASSERT_NE(dialog, nullptr);
+    RView* name = dialog->FindSubview(FourCharCode("NAME"));
+    ASSERT_NE(name, nullptr);
+    ScriptInput([&] { ScriptedDialogApplication::Press(dialog, name); });
+    ScriptInput(ScriptedDialogApplication::Release);
+    ScriptInput([] {
+        for (const char c : std::string("400")) ScriptedDialogApplication::Type(c);
+    });
+    ScriptInput([&] {
+        ScriptedDialogApplication::Press(dialog, dialog->FindSubview(FourCharCode("ok  ")));
+    });
+    ScriptInput(ScriptedDialogApplication::Release);
+    EXPECT_EQ(dialog->RunModal(), FourCharCode("ok  "));
+    RHeapString text;
+    static_cast<REditText*>(name)->GetText(&text);
+    EXPECT_STREQ(text.GetBuffer(), "400");
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+}
+
+TEST_F(ScriptedDialogHostTest, ANumberTypedIntoTheSliderValueDialogIsTakenOnReturn) {
+    ScriptInput([this] {
+        PointerList& windows = GetWindowList();
+        RWindow* dialog = nullptr;
+        for (int32_t i = 1; i <= windows.Count(); ++i)
+            if (auto* window = static_cast<RWindow*>(windows.At(i));
+                window->GetTemplateID() == kSliderValueDialog)
+                dialog = window;
+        ASSERT_NE(dialog, nullptr);
+        host_->application->watched = dialog;
+        ScriptedDialogApplication::Press(dialog, dialog->FindSubview(FourCharCode("VALU")));
+    });
+    ScriptInput(ScriptedDialogApplication::Release);
+    ScriptInput([] {
+        ScriptedDialogApplication::Type(VK_END);
+        for (int n = 0; n < 8; ++n) ScriptedDialogApplication::Type(VK_BACK);
+        for (const char c : std::string("400")) ScriptedDialogApplication::Type(c);
+        ScriptedDialogApplication::Type(VK_RETURN);
+    });
+    FixedNumber value{1 << 16};
+    EXPECT_TRUE(RunSliderValueDialog(&value, RHeapString("0"), RHeapString("1000")));
+    EXPECT_EQ(value.raw, 400 << 16);
+    EXPECT_EQ(PendingScriptSteps(), 0u);
 }
 
 }  // namespace

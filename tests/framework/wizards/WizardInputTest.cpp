@@ -49,6 +49,8 @@ protected:
         InitDialogItemUnit();
         InitScrollViewUnit();
         InitFieldUnit();
+        // As the shell sets it: a click makes a field the keyboard target.
+        GetUISettings().controlsTakeFocus = 1;
         program_ = OpenResourceFile(VELMORA_DATA_FILE);
         ASSERT_NE(program_, nullptr);
         SetCurrentResourceFile(program_);
@@ -112,7 +114,8 @@ TEST_F(WizardInputTest, ATypedNumberReachesTheHistoryAndOneOutOfRangeKeepsThePag
     Retype(shown, "7");
     EXPECT_TRUE(
         RunWizardFromResource(0, 120, ResourcePath("wizard-input.rsrc").c_str(), RecordValues));
-    EXPECT_EQ(shown, (std::vector<std::string>{"5", "42"}));
+    // The rejected number gives way to the field's accepted one.
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "5"}));
     EXPECT_NE(alert, nullptr);
     EXPECT_EQ(gValues, std::vector<int32_t>{7 << 16});
     EXPECT_EQ(PendingScriptSteps(), 0u);

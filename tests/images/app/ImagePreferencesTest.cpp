@@ -398,6 +398,8 @@ TEST_F(PreferencesDialog, RunsModallyOnScriptedInput) {
     {
         test_support::ScriptedDialogFrame frame;
         ScriptedDialogApplication events;
+        // As the shell sets it: a click makes a field the keyboard target.
+        GetUISettings().controlsTakeFocus = 1;
         static RWindow* dialog = nullptr;
         static ScriptedDialogApplication* source = nullptr;
         dialog = nullptr;
@@ -427,6 +429,7 @@ TEST_F(PreferencesDialog, RunsModallyOnScriptedInput) {
         application.EditPreferences();
         EXPECT_EQ(PendingScriptSteps(), 0u);
     }
+    GetUISettings().controlsTakeFocus = 0;
     SetApplication(&application);
     EXPECT_TRUE(alerts_.empty());
     EXPECT_EQ(application.GetPreferences().saveBatchQueue, 0);

@@ -13,6 +13,7 @@
 #include "framework/views/ViewGlobals.h"
 #include "framework/windows/RWindow.h"
 #include "platform/controls/ControlWindows.h"
+#include "platform/dialogs/DialogItemClasses.h"
 #include "platform/icons/RIconCache.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
@@ -70,6 +71,9 @@ public:
 
     ScriptedDialogApplication() : RApplication(new RWinPlatformShell(nullptr)) {
         SetApplication(this);
+        // The items the program draws in its alerts, registered at start-up.
+        RegisterColoredStaticClass();
+        RegisterPictureItemClass();
         poll_ = new RPollEventsCommand(this);
         QueueCommand(poll_);
     }
@@ -138,7 +142,8 @@ public:
         InitDialogItemUnit();
         frame_ = std::make_unique<ScriptedDialogFrame>();
         application = std::make_unique<ScriptedDialogApplication>();
-        // The shell's settings, as at start-up: the erase colour and the button rows.
+        // The shell's settings, as at start-up: the erase colour, the button rows, and
+        // fields that a click makes the keyboard target.
         application->GetShell()->FillUISettings(GetUISettings());
     }
     ~ScriptedDialogHost() {

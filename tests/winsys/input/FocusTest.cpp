@@ -43,6 +43,15 @@ TEST_F(WinsysTest, ActivationDeactivatesTheOldWindowFirst) {
     EXPECT_EQ(GetFocus(), nullptr);
 }
 
+TEST_F(WinsysTest, ActivatingAChildChangesNothing) {
+    HWND shown = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND hidden = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hidden);
+    SetActiveWindow(shown);
+    EXPECT_EQ(SetActiveWindow(child), nullptr);
+    EXPECT_EQ(GetActiveWindow(), shown);
+}
+
 TEST_F(WinsysTest, HidingOrDestroyingTheActiveWindowActivatesItsOwner) {
     HWND frame = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 400);
     HWND other = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 400);
