@@ -51,9 +51,7 @@ bool HasLibraryExtension(const std::string& path) {
 
 // Neither a last link is followed nor a pipe waited on; what was opened is kept only when it
 // is a regular file of a trusted owner and mode. Else errno tells why the open failed.
-OpenedLibrary OpenCheckedFile(const std::string& posix) {
-    const int descriptor =
-        open(posix.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+OpenedLibrary CheckOpenedFile(int descriptor) {
     if (descriptor < 0) return {};
     struct stat status {};
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && IsOwnedAndClosed(status))
@@ -61,6 +59,19 @@ OpenedLibrary OpenCheckedFile(const std::string& posix) {
     close(descriptor);
     errno = EACCES;
     return {};
+}
+
+OpenedLibrary OpenCheckedFile(const std::string& posix) {
+    return CheckOpenedFile(
+        open(posix.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+}
+
+// The folder resolved when it is trusted under the root, else empty.
+std::string ResolveTrustedFolderUnder(const std::string& rootPath, const std::string& path) {
+    std::string root = RealPath(rootPath);
+    std::string folder = RealPath(path);
+    return !root.empty() && !folder.empty() && IsSafeFolderChain(folder, root) ? folder
+                                                                               : std::string{};
 }
 
 }  // namespace
@@ -85,50 +96,49 @@ bool IsTrustedFolderUnder(const std::string& rootPath, const std::string& path) 
     return !ResolveTrustedFolderUnder(rootPath, path).empty();
 }
 
-std::string ResolveTrustedFolderUnder(const std::string& rootPath, const std::string& path) {
-    std::string root = RealPath(rootPath);
-    std::string folder = RealPath(path);
-    return !root.empty() && !folder.empty() && IsSafeFolderChain(folder, root) ? folder
-                                                                               : std::string{};
+TrustedFolder OpenTrustedFolderUnder(const std::string& rootPath, const std::string& path) {
+    TrustedFolder folder;
+    const std::string resolved = ResolveTrustedFolderUnder(rootPath, path);
+    if (resolved.empty()) return folder;
+    OwnedDescriptor held(open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // The folder held is checked itself, in case another was put in place of the one checked.
+    struct stat status {};
+    if (held.Get() >= 0 && fstat(held.Get(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        IsOwnedAndClosed(status))
+        folder.descriptor = std::move(held);
+    return folder;
 }
 
-OpenedLibrary OpenTrustedLibraryInFolder(const std::string& rootPath,
-                                         const std::string& resolvedFolder,
+OpenedLibrary OpenTrustedLibraryInFolder(const std::string& rootPath, const TrustedFolder& folder,
+                                         const std::string& name, bool isLink,
                                          const std::string& path) {
-    std::string posix;
-    if (resolvedFolder.empty() || MapWin32Path(path.c_str(), posix) != 0) return {};
-    const size_t slash = posix.find_last_of('/');
-    if (slash == resolvedFolder.size() && posix.compare(0, slash, resolvedFolder) == 0) {
+    if (!folder.IsOpen()) return {};
+    if (!isLink) {
         // Only a link may lead from another name to a library.
-        struct stat status {};
-        if (!HasLibraryExtension(posix)) {
-            if (lstat(posix.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) return {};
-        } else if (OpenedLibrary file = OpenCheckedFile(posix);
-                   file.IsOpen() || (errno != ENOENT && errno != ELOOP)) {
+        if (!HasLibraryExtension(name)) return {};
+        const int descriptor = openat(folder.descriptor.Get(), name.c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (OpenedLibrary file = CheckOpenedFile(descriptor);
+            file.IsOpen() || (errno != ENOENT && errno != ELOOP))
             return file;
-        }
     }
     if (!IsTrustedLibraryUnder(rootPath, path)) return {};
     return OpenCheckedFile(RealPath(path));
 }
 
-OpenedLibrary::OpenedLibrary(OpenedLibrary&& other) noexcept
-    : descriptor_(other.Release()), size_(other.size_) {}
-
-OpenedLibrary& OpenedLibrary::operator=(OpenedLibrary&& other) noexcept {
+OwnedDescriptor& OwnedDescriptor::operator=(OwnedDescriptor&& other) noexcept {
     if (this != &other) {
         if (descriptor_ >= 0) close(descriptor_);
-        size_ = other.size_;
         descriptor_ = other.Release();
     }
     return *this;
 }
 
-OpenedLibrary::~OpenedLibrary() {
+OwnedDescriptor::~OwnedDescriptor() {
     if (descriptor_ >= 0) close(descriptor_);
 }
 
-int OpenedLibrary::Release() {
+int OwnedDescriptor::Release() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     return descriptor;

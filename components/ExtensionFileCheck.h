@@ -20,32 +20,51 @@ bool IsTrustedLibrary(const std::string& path);
 bool IsTrustedFolderUnder(const std::string& root, const std::string& path);
 bool IsTrustedLibraryUnder(const std::string& root, const std::string& path);
 
-// A library opened for reading, closed when this goes; not open when a check failed.
-class OpenedLibrary {
+// A descriptor closed when this goes.
+class OwnedDescriptor {
 public:
-    OpenedLibrary() = default;
-    OpenedLibrary(int descriptor, int64_t size) : descriptor_(descriptor), size_(size) {}
-    OpenedLibrary(OpenedLibrary&& other) noexcept;
-    OpenedLibrary& operator=(OpenedLibrary&& other) noexcept;
-    ~OpenedLibrary();
+    OwnedDescriptor() = default;
+    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    OwnedDescriptor(OwnedDescriptor&& other) noexcept : descriptor_(other.Release()) {}
+    OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept;
+    ~OwnedDescriptor();
 
-    bool IsOpen() const { return descriptor_ >= 0; }
-    int Descriptor() const { return descriptor_; }
-    int64_t Size() const { return size_; }
+    int Get() const { return descriptor_; }
 
 private:
     int Release();
 
     int descriptor_ = -1;
+};
+
+// A library opened for reading, closed when this goes; not open when a check failed.
+class OpenedLibrary {
+public:
+    OpenedLibrary() = default;
+    OpenedLibrary(int descriptor, int64_t size) : descriptor_(descriptor), size_(size) {}
+
+    bool IsOpen() const { return descriptor_.Get() >= 0; }
+    int Descriptor() const { return descriptor_.Get(); }
+    int64_t Size() const { return size_; }
+
+private:
+    OwnedDescriptor descriptor_;
     int64_t size_ = 0;
 };
 
-// For a walk that checks many files of one folder: the folder resolved when it is trusted
-// under the root, else empty; then each file of it is opened and checked without
-// resolving the folder again. The file's own checks (regular file, owner, mode) run on
-// what was opened, never following a link, so a file put in its place after the check is
-// never the one read. A link, a name in another letter case, or a path that does not lie
-// directly in the resolved folder gets the whole check before it is opened.
-std::string ResolveTrustedFolderUnder(const std::string& root, const std::string& path);
-OpenedLibrary OpenTrustedLibraryInFolder(const std::string& root, const std::string& resolvedFolder,
+// A trusted folder held open for a walk of its files; not open when a check failed.
+struct TrustedFolder {
+    OwnedDescriptor descriptor;
+    bool IsOpen() const { return descriptor.Get() >= 0; }
+};
+
+// For a walk that checks many files of one folder: the folder is resolved and checked
+// under the root once, and held open; then each file of it is opened by name relative to
+// it, without resolving the folder again. The file's own checks (regular file, owner,
+// mode) run on what was opened, never following a link, so a file put in its place after
+// the check is never the one read. A link (the listing says which entries are) or a name
+// that is no longer there gets the whole check of its path before it is opened.
+TrustedFolder OpenTrustedFolderUnder(const std::string& root, const std::string& path);
+OpenedLibrary OpenTrustedLibraryInFolder(const std::string& root, const TrustedFolder& folder,
+                                         const std::string& name, bool isLink,
                                          const std::string& path);

@@ -9,11 +9,9 @@ RFolderIterator::RFolderIterator(const char* folderPath, uint32_t typeCode)
     : folderPath_(folderPath), typeCode_(NormalizeTypeCode(typeCode)) {}
 
 void RFolderIterator::First(RFileSpec&) {
+    // Cleared first: the lookup may raise.
     record_ = nullptr;
-    if (typeCode_ == kAnyFileType) return;
-    PointerList* types = GetRegisteredFileTypes();
-    if (types == nullptr) return RaiseFailure(kFailGeneral, 0);
-    record_ = FindFileTypeByCode(types, typeCode_);
+    record_ = FolderFilterRecord(typeCode_);
 }
 
 void RFolderIterator::Next(RFileSpec&) {
@@ -21,10 +19,25 @@ void RFolderIterator::Next(RFileSpec&) {
 }
 
 bool RFolderIterator::Passes(const char* name, bool isFolder) const {
+    return FolderEntryPasses(record_, name, isFolder);
+}
+
+const FileTypeRecord* FolderFilterRecord(uint32_t typeCode) {
+    typeCode = NormalizeTypeCode(typeCode);
+    if (typeCode == kAnyFileType) return nullptr;
+    PointerList* types = GetRegisteredFileTypes();
+    if (types == nullptr) {
+        RaiseFailure(kFailGeneral, 0);
+        return nullptr;
+    }
+    return FindFileTypeByCode(types, typeCode);
+}
+
+bool FolderEntryPasses(const FileTypeRecord* record, const char* name, bool isFolder) {
     if (name[0] == '.') return false;
     // The same extension code as the file's own GetExtensionCode, so that a file the
     // program takes for the type is always listed.
-    return record_ == nullptr || isFolder || record_->HasExtension(ExtensionCodeOfName(name));
+    return record == nullptr || isFolder || record->HasExtension(ExtensionCodeOfName(name));
 }
 
 RFolderIterator* NewFolderIterator(const char* folderPath, uint32_t typeCode) {

@@ -39,3 +39,9 @@ protected:
 // The platform's iterator through the files hook; null until the platform layer installed
 // it, and when out of memory.
 RFolderIterator* NewFolderIterator(const char* folderPath, uint32_t typeCode);
+
+// The iterator's filter, for a walk that lists a folder by other means: the record of the
+// type that entries are matched against (null lets every entry pass; raises -1 for a type
+// other than '****' when no file types are registered), and whether an entry passes it.
+const FileTypeRecord* FolderFilterRecord(uint32_t typeCode);
+bool FolderEntryPasses(const FileTypeRecord* record, const char* name, bool isFolder);

@@ -9,6 +9,7 @@
 #include "components/ExtensionFileCheck.h"
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/files/RFolderIterator.h"
@@ -16,6 +17,7 @@
 #include "images/plugins/PlugInRecord.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinModules.h"
+#include "winsys/api/WinsysPaths.h"
 
 namespace {
 
@@ -106,23 +108,34 @@ void ScanPlugInLibrary(const FileScan& scan, const char* path, HMODULE library) 
     if (failure) RaiseFailure(failure->code, failure->message);
 }
 
+std::string WithSeparator(const char* folderPath) {
+    std::string folder = folderPath;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// Walks the folder tree as the platform's folder iterator would (the same entries, in the
+// same order, depth first), but from the open folder's listing: a file needs no look-up
+// before it is opened, and its checks run on what was opened.
 void ScanTree(const FileScan& scan, const char* root, const char* folderPath) {
-    const std::string resolvedFolder = ResolveTrustedFolderUnder(root, folderPath);
-    if (resolvedFolder.empty()) return;
-    std::unique_ptr<RFolderIterator> iterator(
-        FailIfNull(NewFolderIterator(folderPath, scan.IteratorType())));
-    std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
-    for (iterator->First(*file); iterator->HasMore(); iterator->Next(*file)) {
-        RString255 path;
-        file->GetFullPath(path);
-        if (file->IsFolder())
-            ScanTree(scan, root, path.GetBuffer());
+    const TrustedFolder folder = OpenTrustedFolderUnder(root, folderPath);
+    if (!folder.IsOpen()) return;
+    const FileTypeRecord* filter = FolderFilterRecord(scan.IteratorType());
+    const std::string prefix = WithSeparator(folderPath);
+    for (const FolderEntryName& entry : ListFolderEntryNames(folder.descriptor.Get())) {
+        std::string path = prefix + entry.name;
+        const size_t room = path.size() + (entry.isFolder ? 1 : 0);
+        if (room > static_cast<size_t>(kFileSpecPathLimit) ||
+            !FolderEntryPasses(filter, entry.name.c_str(), entry.isFolder))
+            continue;
+        if (entry.isFolder)
+            ScanTree(scan, root, (path + '\\').c_str());
         else if (OpenedLibrary library =
-                     OpenTrustedLibraryInFolder(root, resolvedFolder, path.GetBuffer());
+                     OpenTrustedLibraryInFolder(root, folder, entry.name, entry.isLink, path);
                  library.IsOpen())
-            ScanPlugInLibrary(scan, path.GetBuffer(),
-                              LoadDataLibraryFromDescriptor(library.Descriptor(), library.Size(),
-                                                            path.GetBuffer()));
+            ScanPlugInLibrary(
+                scan, path.c_str(),
+                LoadDataLibraryFromDescriptor(library.Descriptor(), library.Size(), path.c_str()));
     }
 }
 

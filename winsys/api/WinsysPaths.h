@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winsys/api/WinDef.h"
 
@@ -27,3 +28,16 @@ DWORD EnsurePrivateFolder(const char* name);
 bool IsValidWin32Name(std::string_view name);
 // ASCII case folding, as the file system compares names.
 bool NamesEqualIgnoringCase(const std::string& a, const std::string& b);
+
+// One entry of a folder listing: its name and what it is, a link counting as what it leads to.
+struct FolderEntryName {
+    std::string name;
+    bool isFolder = false;
+    bool isLink = false;
+};
+// The entries of an open folder in the order a find search hands them out (ignoring case),
+// "." and ".." and names no Win32 path can hold passed over. The kind comes from the listing
+// itself; only a link or an entry of unknown kind is looked up. The descriptor stays open.
+std::vector<FolderEntryName> ListFolderEntryNames(int folderDescriptor);
+// The order of a find search's names: ignoring case, then by bytes.
+bool NameLessIgnoringCase(const char* a, const char* b);

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "winsys/api/WinFiles.h"
+#include "winsys/api/WinsysPaths.h"
 #include "winsys/kernel/KernelSupport.h"
 #include "winsys/kernel/PathMapping.h"
 
@@ -61,10 +63,7 @@ bool IsValidPattern(const std::string& pattern) {
 }
 
 bool LessIgnoringCase(const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
-    for (size_t i = 0;; ++i) {
-        char x = Lower(a.cFileName[i]), y = Lower(b.cFileName[i]);
-        if (x != y || x == '\0') return x != y ? x < y : std::strcmp(a.cFileName, b.cFileName) < 0;
-    }
+    return NameLessIgnoringCase(a.cFileName, b.cFileName);
 }
 
 timespec TimeOf(const struct statx_timestamp& stamp) {
@@ -122,6 +121,45 @@ HANDLE FailSearch(DWORD error) {
 }
 
 }  // namespace
+
+bool NameLessIgnoringCase(const char* a, const char* b) {
+    for (size_t i = 0;; ++i) {
+        char x = Lower(a[i]), y = Lower(b[i]);
+        if (x != y || x == '\0') return x != y ? x < y : std::strcmp(a, b) < 0;
+    }
+}
+
+std::vector<FolderEntryName> ListFolderEntryNames(int folderDescriptor) {
+    std::vector<FolderEntryName> entries;
+    // The stream gets its own descriptor, so that closing it leaves the caller's open.
+    const int listed = ::openat(folderDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* directory = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (directory == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return entries;
+    }
+    while (const dirent* entry = ::readdir(directory)) {
+        std::string name = entry->d_name;
+        if (!IsValidWin32Name(name) || name.size() >= MAX_PATH) continue;
+        FolderEntryName found{name, entry->d_type == DT_DIR, entry->d_type == DT_LNK};
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat info {};
+            if (::fstatat(folderDescriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            found.isLink = S_ISLNK(info.st_mode);
+            // A link that leads nowhere shows as itself, as in a find search.
+            if (found.isLink && ::fstatat(folderDescriptor, name.c_str(), &info, 0) != 0)
+                info.st_mode = S_IFLNK;
+            found.isFolder = S_ISDIR(info.st_mode);
+        }
+        entries.push_back(std::move(found));
+    }
+    ::closedir(directory);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return NameLessIgnoringCase(a.name.c_str(), b.name.c_str());
+    });
+    return entries;
+}
 
 HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
     if (pattern == nullptr || data == nullptr) return FailSearch(ERROR_INVALID_PARAMETER);

@@ -134,6 +134,20 @@ TEST_F(PlugInScanTest, LinkThatStaysInsideTheFolderIsScanned) {
     EXPECT_EQ(paths, (Texts{Win("plugins/Alias.so"), Win("plugins/inner/Sample.so")}));
 }
 
+TEST_F(PlugInScanTest, ScanVisitsEntriesInNameOrderAndFollowsFolderLinksOnlyInside) {
+    Install("InvertFilter.so", "b.so");
+    Install("InvertFilter.so", "A.so");
+    Install("InvertFilter.so", "sub/C.so");
+    Install("InvertFilter.so", "../away/D.so");
+    fs::create_symlink(Path("plugins/sub"), Path("plugins/Linked"));
+    fs::create_symlink(Path("away"), Path("plugins/Out"));
+    Scan(FourCharCode("8BFM"));
+    Texts paths;
+    for (int32_t i = 1; i <= list_.Count(); ++i) paths.push_back(At(i)->GetPath().GetBuffer());
+    EXPECT_EQ(paths, (Texts{Win("plugins/A.so"), Win("plugins/b.so"), Win("plugins/Linked/C.so"),
+                            Win("plugins/sub/C.so")}));
+}
+
 TEST_F(PlugInScanTest, EntryIsBoundForOneCallByItsNumber) {
     Install("ScanSample.so", "ScanSample.so");
     Scan(FourCharCode("8BFM"));
