@@ -53,8 +53,8 @@ void AssignCut(RString63* to, const char* bytes, int32_t length) {
 // Progress windows may be narrower than windows usually are.
 class NarrowWindowsAllowed {
 public:
-    NarrowWindowsAllowed() : saved_(GetDefaultSizeLimits()) {
-        ShortRect limits = saved_;
+    NarrowWindowsAllowed() : saved_(GetDefaultSizeLimitsOverride()) {
+        ShortRect limits = GetDefaultSizeLimits();
         limits.left = 1;
         SetDefaultSizeLimits(limits);
     }
@@ -63,7 +63,7 @@ public:
     NarrowWindowsAllowed& operator=(const NarrowWindowsAllowed&) = delete;
 
 private:
-    ShortRect saved_;
+    std::optional<ShortRect> saved_;
 };
 
 // Floating windows included, which UpdateAllWindows leaves out: the status bar floats.

@@ -1,5 +1,6 @@
 #include "framework/windows/WindowList.h"
 
+#include <optional>
 #include <vector>
 
 #include "foundation/objects/ClassRegistry.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-ShortRect gDefaultLimits;
+// Set while a caller overrides the limits; otherwise they follow the main screen.
+std::optional<ShortRect> gDefaultLimits;
 
 RWindow* AsWindow(RNativeWindowOwner* owner) {
     return static_cast<RWindow*>(owner);
@@ -51,17 +53,21 @@ void RegisterWindowClasses() {
     registered = true;
     RegisterClassId("RWindow", RWindow::kClassSignature);
     RegisterClassId("RFloatWindow", RFloatWindow::kClassSignature);
-    ShortRect screen;
-    GetMainScreenRect(&screen);
-    gDefaultLimits = {40, 40, static_cast<int16_t>(screen.bottom - screen.top - 8),
-                      static_cast<int16_t>(screen.right - screen.left)};
 }
 
-const ShortRect& GetDefaultSizeLimits() {
+ShortRect GetDefaultSizeLimits() {
+    if (gDefaultLimits) return *gDefaultLimits;
+    ShortRect screen;
+    GetMainScreenRect(&screen);
+    return {40, 40, static_cast<int16_t>(screen.bottom - screen.top - 8),
+            static_cast<int16_t>(screen.right - screen.left)};
+}
+
+std::optional<ShortRect> GetDefaultSizeLimitsOverride() {
     return gDefaultLimits;
 }
 
-void SetDefaultSizeLimits(const ShortRect& limits) {
+void SetDefaultSizeLimits(std::optional<ShortRect> limits) {
     gDefaultLimits = limits;
 }
 

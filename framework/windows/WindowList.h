@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/geometry/ShortRect.h"
@@ -11,11 +12,14 @@ PointerList& GetWindowList();
 bool IsInWindowList(const void* object);
 void AddToWindowList(RWindow* window);
 void RemoveFromWindowList(RWindow* window);
-// Runs once, from the first window constructor: the class codes and the default limits.
+// Runs once, from the first window constructor: the class codes.
 void RegisterWindowClasses();
-// Minimum (top, left) and maximum (bottom, right) height and width for new windows.
-const ShortRect& GetDefaultSizeLimits();
-void SetDefaultSizeLimits(const ShortRect& limits);
+// Minimum (top, left) and maximum (bottom, right) height and width for new windows: the
+// override when one is set, else from the main screen as it is now.
+ShortRect GetDefaultSizeLimits();
+std::optional<ShortRect> GetDefaultSizeLimitsOverride();
+// None follows the main screen again.
+void SetDefaultSizeLimits(std::optional<ShortRect> limits);
 
 void NotifyFloatingWindows();
 void NotifyWindowsStatusBarToggled();
