@@ -109,8 +109,15 @@ private:
     TImage* ConvertImage(TImage& image, const EnhanceSettings& settings);
     // The document's format replaced by a copy of the record (the old one deleted).
     void AdoptFormat(const PlugInRecord& record);
+    // A copy of the plug-in run by the body as an operation named by the item.
+    void StartPlugInRun(const PlugInRecord& plugIn, bool directly, int16_t name,
+                        void (*body)(int32_t, void*));
     static void AcquireBody(int32_t threadID, void* record);
     static void ExportBody(int32_t threadID, void* record);
+    // The run's cleanup; a cancel is silent, another failure is reported in the background
+    // and raised again inline. A failed acquire closes its empty document.
+    static void RunPlugIn(int32_t threadID, void* record,
+                          void (TImageDocument::*run)(PlugInRecord&), bool closeOnFailure);
     void Acquire(PlugInRecord& plugIn);
     void Export(PlugInRecord& plugIn);
     void ChangeZoom(int16_t zoom);

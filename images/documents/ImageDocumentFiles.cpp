@@ -16,9 +16,9 @@
 #include "images/documents/ImageOperations.h"
 #include "images/plugins/AcquireRunner.h"
 #include "images/plugins/ExportRunner.h"
-#include "images/views/TarnoView.h"
 #include "images/plugins/FormatRunners.h"
 #include "images/plugins/PlugInRecord.h"
+#include "images/views/TarnoView.h"
 
 namespace {
 
@@ -247,24 +247,42 @@ int32_t TImageDocument::SaveDialogHook(int32_t kind, uint32_t type) {
 }
 
 void TImageDocument::AcquireImage(const PlugInRecord& plugIn) {
-    auto* record = new PlugInRunRecord{this, std::unique_ptr<PlugInRecord>(plugIn.Clone())};
     SetActivity(kReading);
+    StartPlugInRun(plugIn, openDirectly_ != 0, kAcquireName, AcquireBody);
+}
+
+void TImageDocument::ExportImage(const PlugInRecord& plugIn) {
+    SetActivity(kWriting);
+    StartPlugInRun(plugIn, saveDirectly_ != 0, kExportName, ExportBody);
+}
+
+void TImageDocument::StartPlugInRun(const PlugInRecord& plugIn, bool directly, int16_t name,
+                                    void (*body)(int32_t, void*)) {
+    auto* record = new PlugInRunRecord{this, std::unique_ptr<PlugInRecord>(plugIn.Clone())};
     RString255 title;
     GetTitle(title);
-    StartOperation(openDirectly_ != 0, kAcquireName, title, AcquireBody, record);
+    StartOperation(directly, name, title, body, record);
 }
 
 void TImageDocument::AcquireBody(int32_t threadID, void* data) {
+    RunPlugIn(threadID, data, &TImageDocument::Acquire, true);
+}
+
+void TImageDocument::ExportBody(int32_t threadID, void* data) {
+    RunPlugIn(threadID, data, &TImageDocument::Export, false);
+}
+
+void TImageDocument::RunPlugIn(int32_t threadID, void* data,
+                               void (TImageDocument::*run)(PlugInRecord&), bool closeOnFailure) {
     std::unique_ptr<PlugInRunRecord> record(static_cast<PlugInRunRecord*>(data));
     TImageDocument* document = record->document;
     document->busy_ = 1;
-    std::optional<CaughtFailure> failure =
-        CatchFailure([&] { document->Acquire(*record->plugIn); });
+    std::optional<CaughtFailure> failure = CatchFailure([&] { (document->*run)(*record->plugIn); });
     record.reset();
     if (failure) {
         document->TestAndClearCancel();
         // The empty document closes once this operation has unwound.
-        document->PostCommand(new RCloseDocumentCommand(document));
+        if (closeOnFailure) document->PostCommand(new RCloseDocumentCommand(document));
     }
     document->EndOperation(threadID);
     if (!failure || failure->code == 1) return;
@@ -299,27 +317,6 @@ void TImageDocument::Acquire(PlugInRecord& plugIn) {
     SetImage(nullptr);
     SetActivity(kIdle);
     acquireFailed_ = 1;
-    RaiseFailure(failure->code, failure->message);
-}
-
-void TImageDocument::ExportImage(const PlugInRecord& plugIn) {
-    auto* record = new PlugInRunRecord{this, std::unique_ptr<PlugInRecord>(plugIn.Clone())};
-    SetActivity(kWriting);
-    RString255 title;
-    GetTitle(title);
-    StartOperation(saveDirectly_ != 0, kExportName, title, ExportBody, record);
-}
-
-void TImageDocument::ExportBody(int32_t threadID, void* data) {
-    std::unique_ptr<PlugInRunRecord> record(static_cast<PlugInRunRecord*>(data));
-    TImageDocument* document = record->document;
-    document->busy_ = 1;
-    std::optional<CaughtFailure> failure = CatchFailure([&] { document->Export(*record->plugIn); });
-    record.reset();
-    if (failure) document->TestAndClearCancel();
-    document->EndOperation(threadID);
-    if (!failure || failure->code == 1) return;
-    if (threadID != 0) return ReportOperationFailure(*failure);
     RaiseFailure(failure->code, failure->message);
 }
 
