@@ -70,7 +70,6 @@ public:
     bool IsInForeground() override { return true; }
 
     using TImageApplication::documents_;
-    using TImageApplication::secondMenuBarID_;
     RWindow* activeWindow = nullptr;
     std::vector<RCommandBase*> queued;
 
