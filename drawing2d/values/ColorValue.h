@@ -45,6 +45,11 @@ struct ColorValue {
     // are not clamped. Colours of different models are blended in CMYK.
     static void Interpolate(ColorValue* result, const FixedNumber* t, const ColorValue* a,
                             const ColorValue* b);
+    // results[i] = Interpolate of a[i] and b[i] for i < count, the fastest way this processor
+    // offers. The results may overlap a and b if they start no later than either: a ramp
+    // blends in place with b one colour ahead of a.
+    static void InterpolateArray(ColorValue* results, const FixedNumber* t, const ColorValue* a,
+                                 const ColorValue* b, size_t count);
     // Same model and components; c4 counts only between CMYK colours.
     bool Equals(const ColorValue* other) const;
     bool NotEquals(const ColorValue* other) const { return !Equals(other); }
