@@ -1,6 +1,7 @@
-#include "drawing2d/values/ColorArrayBlend.h"
-
 #include <cstdint>
+#include <utility>
+
+#include "drawing2d/values/ColorArrays.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -24,64 +25,67 @@ constexpr size_t kBlockColours = 8;
 constexpr size_t kBlockVectors = kBlockColours * sizeof(ColorValue) / sizeof(__m256i);
 static_assert(kBlockVectors * sizeof(__m256i) == kBlockColours * sizeof(ColorValue));
 
-struct alignas(32) ModelLanes {
-    int32_t lanes[kBlockVectors * 8];
-};
-
-constexpr ModelLanes kModelLanes = [] {
-    ModelLanes mask{};
-    for (size_t i = 0; i < kBlockVectors * 8; i += sizeof(ColorValue) / sizeof(int32_t))
-        mask.lanes[i] = -1;
-    return mask;
-}();
+// The lanes of vector k that hold models, one bit a lane. The five vectors' lanes do not
+// overlap, so one vector can collect the models' differences from all of them.
+constexpr int ModelLanes(size_t k) {
+    int lanes = 0;
+    for (size_t lane = 0; lane < 8; ++lane) {
+        if ((8 * k + lane) % (sizeof(ColorValue) / sizeof(int32_t)) == 0) lanes |= 1 << lane;
+    }
+    return lanes;
+}
 
 // Bits 16..47 of each lane's signed 64-bit product with the factor, as Product gives them.
-AVX2_FUNCTION inline __m256i Products(__m256i values, __m256i factor) {
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epi32(values, factor), 16);
-    const __m256i odd =
-        _mm256_slli_epi64(_mm256_mul_epi32(_mm256_srli_epi64(values, 32), factor), 16);
-    return _mm256_blend_epi32(even, odd, 0xAA);
+// The multiply reads the even lanes only, so the odd ones come from a load one lane later.
+AVX2_FUNCTION inline __m256i Products(const char* values, __m256i factor) {
+    const auto* even = reinterpret_cast<const __m256i*>(values);
+    const auto* odd = reinterpret_cast<const __m256i*>(values + sizeof(int32_t));
+    const __m256i low = _mm256_srli_epi64(_mm256_mul_epi32(_mm256_loadu_si256(even), factor), 16);
+    const __m256i high = _mm256_slli_epi64(_mm256_mul_epi32(_mm256_loadu_si256(odd), factor), 16);
+    return _mm256_blend_epi32(low, high, 0xAA);
+}
+
+// Vector k of a block's blend, with a's models in their lanes; the models' differences go
+// into their lanes of differ.
+template <size_t k>
+AVX2_FUNCTION inline __m256i BlendVector(const char* a, const char* b, __m256i u, __m256i t,
+                                         __m256i* differ) {
+    constexpr size_t kOffset = k * sizeof(__m256i);
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + kOffset));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + kOffset));
+    *differ = _mm256_blend_epi32(*differ, _mm256_xor_si256(first, second), ModelLanes(k));
+    const __m256i sum = _mm256_add_epi32(Products(a + kOffset, u), Products(b + kOffset, t));
+    return _mm256_blend_epi32(sum, first, ModelLanes(k));
 }
 
 // Blends one block of colours whose models all agree pairwise; answers false, writing
-// nothing, when some pair differs. Every input is read before the first store, so the
-// results may be a or b themselves.
+// nothing, when some pair differs. It reads one lane past the block in a and b, so a colour
+// must follow it there. Every input is read before the first store.
+template <size_t... k>
 AVX2_FUNCTION bool BlendBlock(ColorValue* results, const ColorValue* a, const ColorValue* b,
-                              __m256i u, __m256i t) {
-    const auto* inA = reinterpret_cast<const __m256i*>(a);
-    const auto* inB = reinterpret_cast<const __m256i*>(b);
-    const auto* models = reinterpret_cast<const __m256i*>(kModelLanes.lanes);
-    __m256i first[kBlockVectors], second[kBlockVectors];
+                              __m256i u, __m256i t, std::index_sequence<k...>) {
+    const auto* first = reinterpret_cast<const char*>(a);
+    const auto* second = reinterpret_cast<const char*>(b);
     __m256i differ = _mm256_setzero_si256();
-    for (size_t k = 0; k < kBlockVectors; ++k) {
-        first[k] = _mm256_loadu_si256(inA + k);
-        second[k] = _mm256_loadu_si256(inB + k);
-        differ = _mm256_or_si256(
-            differ, _mm256_and_si256(_mm256_xor_si256(first[k], second[k]), models[k]));
-    }
+    const __m256i blends[] = {BlendVector<k>(first, second, u, t, &differ)...};
     if (!_mm256_testz_si256(differ, differ)) return false;
     auto* out = reinterpret_cast<__m256i*>(results);
-    for (size_t k = 0; k < kBlockVectors; ++k) {
-        const __m256i sum = _mm256_add_epi32(Products(first[k], u), Products(second[k], t));
-        _mm256_storeu_si256(out + k, _mm256_blendv_epi8(sum, first[k], models[k]));
-    }
+    for (size_t vector = 0; vector < kBlockVectors; ++vector)
+        _mm256_storeu_si256(out + vector, blends[vector]);
     return true;
 }
 
-// Upper vector halves are cleared by hand before each return to code built for the
-// baseline: some link-time optimised builds leave the instruction out, and every later
-// baseline vector instruction would then run several times slower.
 AVX2_FUNCTION void InterpolateAvx2(ColorValue* results, FixedNumber t, const ColorValue* a,
                                    const ColorValue* b, size_t count) {
     const __m256i u = _mm256_set1_epi32(WrapSubtract(kFixedOne, t));
     const __m256i factor = _mm256_set1_epi32(t.raw);
     size_t i = 0;
-    for (; i + kBlockColours <= count; i += kBlockColours) {
-        if (BlendBlock(results + i, a + i, b + i, u, factor)) continue;
-        _mm256_zeroupper();
+    for (; i + kBlockColours < count; i += kBlockColours) {
+        if (BlendBlock(results + i, a + i, b + i, u, factor,
+                       std::make_index_sequence<kBlockVectors>()))
+            continue;
         InterpolateEach(results + i, t, a + i, b + i, kBlockColours);
     }
-    _mm256_zeroupper();
     InterpolateEach(results + i, t, a + i, b + i, count - i);
 }
 
@@ -90,20 +94,10 @@ AVX2_FUNCTION void InterpolateAvx2(ColorValue* results, FixedNumber t, const Col
 
 }  // namespace
 
-bool CanUse(BlendPath path) {
-#if defined(__x86_64__)
-    if (path == BlendPath::kAvx2) {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
-    }
-#endif
-    return path == BlendPath::kPortable;
-}
-
-void InterpolateArrayOn(BlendPath path, ColorValue* results, FixedNumber t, const ColorValue* a,
+void InterpolateArrayOn(ArrayPath path, ColorValue* results, FixedNumber t, const ColorValue* a,
                         const ColorValue* b, size_t count) {
 #if defined(__x86_64__)
-    if (path == BlendPath::kAvx2) return InterpolateAvx2(results, t, a, b, count);
+    if (path == ArrayPath::kAvx2) return InterpolateAvx2(results, t, a, b, count);
 #endif
     InterpolateEach(results, t, a, b, count);
 }
@@ -112,8 +106,6 @@ void InterpolateArrayOn(BlendPath path, ColorValue* results, FixedNumber t, cons
 
 void ColorValue::InterpolateArray(ColorValue* results, const FixedNumber* t, const ColorValue* a,
                                   const ColorValue* b, size_t count) {
-    using color_value_detail::BlendPath;
-    static const BlendPath best =
-        color_value_detail::CanUse(BlendPath::kAvx2) ? BlendPath::kAvx2 : BlendPath::kPortable;
-    color_value_detail::InterpolateArrayOn(best, results, *t, a, b, count);
+    color_value_detail::InterpolateArrayOn(color_value_detail::BestPath(), results, *t, a, b,
+                                           count);
 }

@@ -35,6 +35,9 @@ struct ColorValue {
     void GetRGB(FixedNumber* r, FixedNumber* g, FixedNumber* b) const;
     void GetCMYK(FixedNumber* c, FixedNumber* m, FixedNumber* y, FixedNumber* k) const;
     void ConvertToCMYK();
+    // results[i] = colours[i] converted to CMYK for i < count, the fastest way this processor
+    // offers; the results may be the colours themselves, or start before them.
+    static void ConvertArrayToCMYK(ColorValue* results, const ColorValue* colours, size_t count);
 
     void GetRGB16(uint16_t* r, uint16_t* g, uint16_t* b) const;
     void SetRGB16(uint16_t r, uint16_t g, uint16_t b);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "drawing2d/values/ColorArrayBlend.h"
+#include "drawing2d/values/ColorArrays.h"
 #include "tests/support/drawing2d/ColorTestSupport.h"
 
-using color_value_detail::BlendPath;
+using color_value_detail::ArrayPath;
 using test_support::Components;
 using test_support::ExactInterpolate;
 using test_support::Of;
@@ -24,25 +24,37 @@ constexpr int32_t kExtremes[] = {0,          1,          -1,         kOne,      
 
 using ArrayBlend =
     std::function<void(ColorValue*, FixedNumber, const ColorValue*, const ColorValue*, size_t)>;
+using ArrayConversion = std::function<void(ColorValue*, const ColorValue*, size_t)>;
 
 struct Path {
     std::string name;
     ArrayBlend blend;
+    ArrayConversion convert;
 };
 
-// Every path this processor can run, and the choice that InterpolateArray makes.
+// Every path this processor can run, and the choice that the array operations make.
 std::vector<Path> Paths() {
     std::vector<Path> paths{
-        {"chosen", [](ColorValue* results, FixedNumber t, const ColorValue* a, const ColorValue* b,
-                      size_t count) { ColorValue::InterpolateArray(results, &t, a, b, count); }}};
-    for (BlendPath path : {BlendPath::kPortable, BlendPath::kAvx2}) {
+        {"chosen",
+         [](ColorValue* results, FixedNumber t, const ColorValue* a, const ColorValue* b,
+            size_t count) { ColorValue::InterpolateArray(results, &t, a, b, count); },
+         ColorValue::ConvertArrayToCMYK}};
+    for (ArrayPath path : {ArrayPath::kPortable, ArrayPath::kAvx2}) {
         if (!color_value_detail::CanUse(path)) continue;
         paths.push_back(
-            {path == BlendPath::kAvx2 ? "avx2" : "portable",
+            {path == ArrayPath::kAvx2 ? "avx2" : "portable",
              [path](ColorValue* results, FixedNumber t, const ColorValue* a, const ColorValue* b,
-                    size_t count) { InterpolateArrayOn(path, results, t, a, b, count); }});
+                    size_t count) { InterpolateArrayOn(path, results, t, a, b, count); },
+             [path](ColorValue* results, const ColorValue* colours, size_t count) {
+                 ConvertArrayToCMYKOn(path, results, colours, count);
+             }});
     }
     return paths;
+}
+
+Components Converted(ColorValue colour) {
+    colour.ConvertToCMYK();
+    return Of(colour);
 }
 
 class Inputs {
@@ -73,7 +85,7 @@ private:
 };
 
 // Lengths around the eight-colour blocks; the results hold one sentinel colour past the end.
-TEST(ColorArrayBlend, EveryPathGivesTheExactProducts) {
+TEST(ColorArrays, EveryPathGivesTheExactProducts) {
     Inputs inputs;
     for (const Path& path : Paths()) {
         for (size_t count : {0, 1, 7, 8, 9, 16, 61, 200}) {
@@ -94,7 +106,7 @@ TEST(ColorArrayBlend, EveryPathGivesTheExactProducts) {
 }
 
 // In place: a ramp blended over itself (b one colour ahead of a), and results over b.
-TEST(ColorArrayBlend, ResultsMayOverlapInputsFromTheirStart) {
+TEST(ColorArrays, ResultsMayOverlapInputsFromTheirStart) {
     Inputs inputs;
     const FixedNumber t = 0x5000;
     for (const Path& path : Paths()) {
@@ -114,6 +126,57 @@ TEST(ColorArrayBlend, ResultsMayOverlapInputsFromTheirStart) {
         path.blend(b.data(), t, a.data(), b.data(), b.size());
         for (size_t i = 0; i < b.size(); ++i)
             ASSERT_EQ(Of(b[i]), expected[i]) << path.name << ": colour " << i;
+    }
+}
+
+// Each extreme in each component among ordinary values, for every model, then random colours
+// at lengths around the pairs; the results hold one sentinel colour past the end.
+TEST(ColorArrays, EveryPathConvertsAsOneColourAtATime) {
+    std::vector<ColorValue> extremes;
+    for (int32_t model : {0, 1, 7}) {
+        for (int32_t value : kExtremes) {
+            for (int32_t other : {0, kOne / 2, kOne, -1, INT32_MIN}) {
+                for (int position = 0; position < 4; ++position) {
+                    FixedNumber c[4] = {other, other, other, other};
+                    c[position] = value;
+                    ColorValue colour;
+                    colour.model = model;
+                    colour.c1 = c[0], colour.c2 = c[1], colour.c3 = c[2], colour.c4 = c[3];
+                    extremes.push_back(colour);
+                }
+            }
+        }
+    }
+    Inputs inputs;
+    for (const Path& path : Paths()) {
+        const auto check = [&](const std::vector<ColorValue>& colours) {
+            std::vector<ColorValue> results(colours.size() + 1, ColorValue(5));
+            path.convert(results.data(), colours.data(), colours.size());
+            for (size_t i = 0; i < colours.size(); ++i) {
+                ASSERT_EQ(Of(results[i]), Converted(colours[i]))
+                    << path.name << ": colour " << i << " of " << colours.size() << " from "
+                    << Of(colours[i]);
+            }
+            ASSERT_EQ(Of(results.back()), Of(ColorValue(5))) << path.name << ", " << colours.size();
+        };
+        check(extremes);
+        for (size_t count : {0, 1, 2, 3, 101}) check(inputs.Colours(count));
+    }
+}
+
+// In place, and into the same array one colour earlier.
+TEST(ColorArrays, ConversionsMayOverlapTheirColoursFromTheirStart) {
+    Inputs inputs;
+    for (const Path& path : Paths()) {
+        for (size_t shift : {0, 1}) {
+            std::vector<ColorValue> colours = inputs.Colours(31);
+            std::vector<Components> expected;
+            for (size_t i = shift; i < colours.size(); ++i)
+                expected.push_back(Converted(colours[i]));
+            path.convert(colours.data(), colours.data() + shift, colours.size() - shift);
+            for (size_t i = 0; i < expected.size(); ++i)
+                ASSERT_EQ(Of(colours[i]), expected[i]) << path.name << ", " << shift << ": " << i;
+        }
     }
 }
 
