@@ -68,7 +68,7 @@ public:
     // a colour of the other model or of neither.
     ColorValue Colour(int32_t runModel) {
         ColorValue colour;
-        const uint32_t pick = random_() % 16;
+        const uint32_t pick = random_() % 32;
         colour.model = pick == 0 ? 1 - runModel : pick == 1 ? 7 : runModel;
         colour.c1 = Value(), colour.c2 = Value(), colour.c3 = Value(), colour.c4 = Value();
         return colour;
