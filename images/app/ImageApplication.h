@@ -29,7 +29,7 @@ class TMovieWriter;
 //
 // The plug-in menu holds its own items, then a separator, Acquire (submenu 107), Export
 // (submenu 108), a separator and the filter category submenus; with flat menus only the
-// separator and the two plain items.
+// separator and the two plain items. Every new bar gets them again (InstallWindowMenus).
 class TImageApplication : public RApplication {
 public:
     static constexpr int16_t kPlugInMenuID = 33;
@@ -71,6 +71,8 @@ public:
     void ApplyDefaultFrame() override;
     void WritePreferences(RStream& stream) override;
     void ReadPreferences(RStream& stream) override;
+    // The framework's menus, then the plug-in menus again in their form: hierarchical
+    // always, flat once they were first built.
     void InstallWindowMenus(RMenuBar& bar) override;
 
     // Frees tiles of every cache until there is room; false when that fails.

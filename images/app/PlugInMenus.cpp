@@ -177,7 +177,12 @@ void TImageApplication::EnableFilterCommands(bool enable) {
 
 void TImageApplication::InstallWindowMenus(RMenuBar& bar) {
     RApplication::InstallWindowMenus(bar);
-    if (preferences_.hierarchicalMenus == 0) return;
+    if (preferences_.hierarchicalMenus == 0) {
+        // The new bar reads the plug-in menu from its resource: flat items built before
+        // would be lost with the old bar.
+        if (plugInMenuBaseTaken_) BuildFlatPlugInMenus();
+        return;
+    }
     BuildPlugInMenus(bar);
     plugInMenusStale_ = 0;
 }

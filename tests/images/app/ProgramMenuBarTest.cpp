@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/menus/RCommandMenuBar.h"
 #include "foundation/utilities/UISettings.h"
 #include "images/app/ImageApplication.h"
+#include "images/commands/ImageCommands.h"
 #include "images/documents/CommonDocument.h"
 #include "images/views/TarnoView.h"
 #include "tests/images/views/ImageViewTestSupport.h"
@@ -35,12 +37,14 @@ protected:
         ImageViewTest::SetUp();
     }
     // What a window coming to the front does to the main bar (null: no window in front),
-    // then the menu set-up.
+    // then the menu set-up of the application and the document in front.
     void BringToFront(TImageDocument* document) {
         application_->activeWindow =
             document != nullptr ? document->GetView()->GetWindow() : nullptr;
         application_->RebuildMenuBar();
+        DisableAllMenuItems();
         application_->PrepareMenus();
+        if (document != nullptr) document->PrepareMenus();
     }
     static RCommandMenuBar& Bar() { return static_cast<RCommandMenuBar&>(*GetMainMenuBar()); }
     static Texts Titles() {
@@ -96,18 +100,36 @@ TEST_P(ProgramMenuBar, ReadsFileEditImageViewPlugInsWindow) {
     }
 }
 
-// With flat plug-in menus the layout's menu carries Acquire and Export, and choosing
-// Acquire there runs it.
+// With flat plug-in menus the layout's menu carries Acquire and Export, enabled, and they
+// outlast the new bar of every window coming to the front: Acquire runs from the
+// application, Export from the document in front.
 TEST_P(ProgramMenuBar, TheLayoutsPlugInMenuCarriesTheFlatItems) {
     const int16_t menu = GetParam().plugInMenu;
-    TImageDocument& document = ShowDocument(8, 6);
+    ASSERT_GT(application_->GetAcquirePlugIns().Count(), 0);
+    ASSERT_GT(application_->GetExportPlugIns().Count(), 0);
     application_->GetPreferences().hierarchicalMenus = 0;
-    BringToFront(&document);
     application_->BuildFlatPlugInMenus();
-    EXPECT_EQ(Items(menu), (Texts{"-", "Acquire", "Export"}));
-    const size_t queued = application_->queued.size();
-    EXPECT_TRUE(application_->DoMenuCommand(MakeMenuItemCommand(menu, 2)));
-    EXPECT_EQ(application_->queued.size(), queued + 1);
+    TImageDocument& first = ShowDocument(8, 6, "first.bmp");
+    TImageDocument& second = ShowDocument(8, 6, "second.bmp");
+    for (TImageDocument* front : {&first, &second, &first}) {
+        SCOPED_TRACE(front == &first ? "first in front" : "second in front");
+        BringToFront(front);
+        EXPECT_EQ(Items(menu), (Texts{"-", "Acquire", "Export"}));
+        ASSERT_EQ(Menu(menu)->CountItems(), 3);
+        EXPECT_TRUE(Menu(menu)->ItemAt(2)->enabled);
+        EXPECT_TRUE(Menu(menu)->ItemAt(3)->enabled);
+        EXPECT_EQ(Menu(TImageApplication::kAcquireMenuID), nullptr);
+
+        const size_t queued = application_->queued.size();
+        EXPECT_TRUE(application_->DoMenuCommand(MakeMenuItemCommand(menu, 2)));
+        EXPECT_EQ(application_->queued.size(), queued + 1);
+        EXPECT_TRUE(front->DoMenuCommand(MakeMenuItemCommand(menu, 3)));
+        ASSERT_EQ(application_->queued.size(), queued + 2);
+        // The export command belongs to its document, which goes before the application.
+        std::unique_ptr<RCommandBase> exported(application_->queued.back());
+        application_->queued.pop_back();
+        EXPECT_NE(dynamic_cast<TExportCommand*>(exported.get()), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramMenuBar,
