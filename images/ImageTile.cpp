@@ -157,10 +157,16 @@ void* TImageTile::TakeBuffer() {
 }
 
 void TImageTile::CopyFrom(TImageTile& source) {
-    PrepareForWrite();
-    TileLock lock(*this);
     TileLock sourceLock(source);
     source.MakeResident();
+    // Every byte is overwritten below: a tile without a buffer takes one unfilled.
+    if (!IsResident()) {
+        data = owner->NewTileBuffer();
+        if (data == nullptr) return;  // raised without a frame to take it
+        flags |= kTileResident;
+    }
+    PrepareForWrite();
+    TileLock lock(*this);
     const auto* from = static_cast<const uint32_t*>(source.data);
     auto* to = static_cast<uint32_t*>(data);
     const int32_t count = owner->GetTileBytes() / 4;

@@ -168,4 +168,26 @@ TEST_F(FilterRunnerTest, RevisitedBandHoldsWhatWasWritten) {
         }
 }
 
+// A run stopped after some bands were written leaves no destination and every pixel of
+// the source as it was.
+TEST_F(FilterRunnerTest, StoppedMidwayLeavesTheSource) {
+    Run({true, false, 0});
+    ASSERT_NE(parameters_, nullptr);
+    int16_t band = 4;
+    std::memcpy(parameters_->data, &band, sizeof band);
+    static int32_t asks;
+    asks = 0;
+    // Before the run, after prepare, then once per continue: the third continue stops.
+    options_.abort = [] { return ++asks > 4; };
+    std::optional<CaughtFailure> failure = CatchFailure([&] { Run({}); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, -1);
+    EXPECT_EQ(failure->message, -59235);
+    EXPECT_EQ(destination_, nullptr);
+    EXPECT_EQ(asks, 5);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 50; ++x)
+            ASSERT_EQ(Read(source_, x, y), Source(x, y)) << x << "," << y;
+}
+
 }  // namespace
