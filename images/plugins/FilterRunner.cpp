@@ -53,8 +53,8 @@ PixelBufferDesc BandDesc(std::vector<uint8_t>& bytes, const Band& band, int32_t 
     return desc;
 }
 
-// A band's buffer, kept from round to round: it is cleared only where it grows, since
-// every round fills what it hands over.
+// A band's buffer, kept from round to round and cleared only where it grows: every round
+// fills the band's pixels, and only the padding of out rows may keep an earlier round's.
 void FitBand(std::vector<uint8_t>& bytes, const Band& band, int32_t rowBytes) {
     bytes.resize(band.Empty() ? 0
                               : static_cast<size_t>(band.Rows()) * static_cast<size_t>(rowBytes));
