@@ -161,10 +161,16 @@ void* TImageTile::TakeBuffer() {
 }
 
 void TImageTile::CopyFrom(TImageTile& source) {
-    PrepareForWrite();
-    TileLock lock(*this);
     TileLock sourceLock(source);
     source.MakeResident();
+    // Every byte is overwritten below: a tile without a buffer takes one unfilled.
+    if (!IsResident()) {
+        details_->data = details_->owner->NewTileBuffer();
+        if (details_->data == nullptr) return;  // raised without a frame to take it
+        flags |= kTileResident;
+    }
+    PrepareForWrite();
+    TileLock lock(*this);
     const auto* from = static_cast<const uint32_t*>(source.GetData());
     auto* to = static_cast<uint32_t*>(details_->data);
     const int32_t count = details_->owner->GetTileBytes() / 4;

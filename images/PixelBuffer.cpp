@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 namespace {
 
 enum class Conversion {
@@ -265,7 +269,8 @@ void MoveInterleavedRow(const uint8_t* __restrict from, uint8_t* __restrict to,
 // (a tile keeps red and blue swapped), with steps known here, move by fixed offsets,
 // which the compiler turns into a few wide moves.
 template <int32_t kCount, int32_t kFromStep, int32_t kToStep, int32_t kFromWay, int32_t kToWay>
-void MoveAdjacentRow(const uint8_t* __restrict from, uint8_t* __restrict to, int32_t width) {
+[[gnu::always_inline]] inline void MoveAdjacentRow(const uint8_t* __restrict from,
+                                                   uint8_t* __restrict to, int32_t width) {
     for (int32_t x = 0; x < width; ++x)
         for (int32_t c = 0; c < kCount; ++c)
             to[ptrdiff_t(x) * kToStep + c * kToWay] = from[ptrdiff_t(x) * kFromStep + c * kFromWay];
@@ -284,6 +289,43 @@ int32_t AdjacentWay(const SideWalk* walks, int32_t count) {
 
 using InterleavedRowMove = void (*)(const uint8_t*, uint8_t*, const RangeWalks&, int32_t);
 
+#if defined(__x86_64__)
+// Tile pixels to band pixels, red and blue swapped, built again for processors with
+// SSSE3: the compiler then moves them with byte shuffles, several times faster.
+[[gnu::target("ssse3")]] void TileToBandShuffled(const uint8_t* from, uint8_t* to,
+                                                 const RangeWalks&, int32_t width) {
+    MoveAdjacentRow<3, 4, 3, -1, 1>(from, to, width);
+}
+
+// Band pixels into tile pixels, the other way: `to` is the red byte, byte 2 of the tile's
+// word, and each word is written whole, its fourth byte kept. Four pixels at a time while
+// sixteen bytes of the band row remain to be loaded; then one by one.
+[[gnu::target("ssse3")]] void BandToTileShuffled(const uint8_t* from, uint8_t* to,
+                                                 const RangeWalks&, int32_t width) {
+    uint8_t* words = to - 2;
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i kept = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    int32_t x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * x));
+        auto* four = reinterpret_cast<__m128i*>(words + 4 * x);
+        const __m128i old = _mm_and_si128(_mm_loadu_si128(four), kept);
+        _mm_storeu_si128(four, _mm_or_si128(old, _mm_shuffle_epi8(pixels, order)));
+    }
+    for (; x < width; ++x) {
+        const uint8_t* pixel = from + ptrdiff_t(x) * 3;
+        const uint32_t rgb = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+        uint8_t* word = words + ptrdiff_t(x) * 4;
+        Store32(word, (Load32(word) & 0xFF000000u) | rgb);
+    }
+}
+
+bool HasByteShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 template <int32_t kCount, int32_t kFromStep, int32_t kToStep, int32_t kFromWay, int32_t kToWay>
 void MoveAdjacent(const uint8_t* from, uint8_t* to, const RangeWalks&, int32_t width) {
     MoveAdjacentRow<kCount, kFromStep, kToStep, kFromWay, kToWay>(from, to, width);
@@ -296,6 +338,18 @@ InterleavedRowMove RowMoveFor(const RangeWalks& walks) {
     const ptrdiff_t toStep = walks.to[0].pixelStep;
     const int32_t fromWay = AdjacentWay(walks.from, walks.count);
     const int32_t toWay = AdjacentWay(walks.to, walks.count);
+#if defined(__x86_64__)
+    // A tile's red byte is byte 2 of its word; the rows keep words aligned.
+    auto redOfWord = [](const SideWalk& walk) {
+        return walk.start % 4 == 2 && walk.rowStep % 4 == 0;
+    };
+    const bool shuffle = walks.count == 3 && HasByteShuffle();
+    if (shuffle && fromStep == 4 && toStep == 3 && fromWay == -1 && toWay == 1)
+        return TileToBandShuffled;
+    if (shuffle && fromStep == 3 && toStep == 4 && fromWay == 1 && toWay == -1 &&
+        redOfWord(walks.to[0]))
+        return BandToTileShuffled;
+#endif
     if (walks.count == 3 && fromStep == 4 && toStep == 3 && toWay == 1) {
         if (fromWay == -1) return MoveAdjacent<3, 4, 3, -1, 1>;
         if (fromWay == 1) return MoveAdjacent<3, 4, 3, 1, 1>;

@@ -7,6 +7,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "images/Image.h"
+#include "images/ImageTile.h"
 #include "images/PixelBuffer.h"
 #include "images/plugins/PlugInCalls.h"
 #include "images/plugins/PlugInRecord.h"
@@ -52,15 +53,20 @@ PixelBufferDesc BandDesc(std::vector<uint8_t>& bytes, const Band& band, int32_t 
     return desc;
 }
 
+// A band's buffer, kept from round to round and cleared only where it grows: every round
+// fills the band's pixels, and only the padding of out rows may keep an earlier round's.
+void FitBand(std::vector<uint8_t>& bytes, const Band& band, int32_t rowBytes) {
+    bytes.resize(band.Empty() ? 0
+                              : static_cast<size_t>(band.Rows()) * static_cast<size_t>(rowBytes));
+}
+
 // The band's planes read from the image, a column step of the plane count apart.
-std::vector<uint8_t> ReadBand(TImage& image, const Band& band, int32_t rowBytes) {
-    std::vector<uint8_t> bytes;
-    if (band.Empty()) return bytes;
-    bytes.assign(static_cast<size_t>(band.Rows()) * static_cast<size_t>(rowBytes), 0);
+void ReadBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<uint8_t>& bytes) {
+    FitBand(bytes, band, rowBytes);
+    if (band.Empty()) return;
     const PixelBufferDesc desc = BandDesc(bytes, band, rowBytes);
     // All planes in one pass over the tiles.
     image.ReadRect(band.Short(), desc, {band.first, 0, static_cast<int16_t>(band.Planes())}, false);
-    return bytes;
 }
 
 void WriteBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<uint8_t>& bytes) {
@@ -95,15 +101,13 @@ private:
 
 // The out band of a band the destination has not been written in yet is the in band
 // just read from the source, its rows padded.
-std::vector<uint8_t> CopyOfInBand(const std::vector<uint8_t>& in, const Band& band,
-                                  int32_t inRowBytes, int32_t outRowBytes) {
-    std::vector<uint8_t> out(static_cast<size_t>(band.Rows()) * static_cast<size_t>(outRowBytes),
-                             0);
+void CopyInBand(const std::vector<uint8_t>& in, const Band& band, int32_t inRowBytes,
+                int32_t outRowBytes, std::vector<uint8_t>& out) {
+    FitBand(out, band, outRowBytes);
     for (int32_t row = 0; row < band.Rows(); ++row)
         std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(outRowBytes)],
                     &in[static_cast<size_t>(row) * static_cast<size_t>(inRowBytes)],
                     static_cast<size_t>(inRowBytes));
-    return out;
 }
 
 // The library, suites and block of one run.
@@ -149,51 +153,109 @@ void FillBlock(FilterBlock& block, TImage& source, TImage* mask, const ShortRect
     block.platformData = GetPlugInPlatformData();
 }
 
-std::unique_ptr<TImage> CopyOfSource(TImage& source, TileCache* cache, const FilterBlock& block) {
+// The destination, tiled as the source and holding no pixels yet; it takes the source's
+// tiles as the run first reaches them (SourceTiles).
+std::unique_ptr<TImage> NewDestination(TImage& source, TileCache* cache, const FilterBlock& block) {
     auto copy = std::make_unique<TImage>();
     copy->Setup(cache, source.GetWidth(), source.GetHeight(), RGB16{}, source.GetDepth(), 1);
-    copy->CopyTilesFrom(source);
+    if (copy->GetTileRowBytes() != source.GetTileRowBytes() ||
+        copy->GetTileWidth() != source.GetTileWidth() ||
+        copy->GetTileHeight() != source.GetTileHeight())
+        RaiseFailure(kFailGeneral, 0);
     if (source.GetColorTable() != nullptr)
         copy->SetColorTable(source.GetColorTable(), source.GetColorCount());
     copy->SetResolution(block.hResolution, block.vResolution);
     return copy;
 }
 
-void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* mask) {
+// The destination starts as a copy of the source. Each tile is copied just before the
+// run first reads or writes it, while the source tile is still warm from the in band,
+// and the tiles no band reached are copied at the end: one pass over the image instead
+// of a whole copy ahead of the bands.
+class SourceTiles {
+public:
+    SourceTiles(TImage& source, TImage& destination)
+        : source_(source),
+          destination_(destination),
+          bounds_(destination.GetGridBounds()),
+          pending_(static_cast<size_t>(Columns()) * static_cast<size_t>(Rows()), true) {}
+
+    void Reach(const ShortRect& rect) {
+        if (rect.top >= rect.bottom || rect.left >= rect.right) return;
+        const int32_t width = destination_.GetTileWidth();
+        const int32_t height = destination_.GetTileHeight();
+        const int32_t firstColumn = std::max<int32_t>(rect.left / width, bounds_.firstColumn);
+        const int32_t lastColumn = std::min<int32_t>((rect.right - 1) / width, bounds_.lastColumn);
+        const int32_t firstRow = std::max<int32_t>(rect.top / height, bounds_.firstRow);
+        const int32_t lastRow = std::min<int32_t>((rect.bottom - 1) / height, bounds_.lastRow);
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+            for (int32_t column = firstColumn; column <= lastColumn; ++column) Copy(column, row);
+    }
+    void Finish() {
+        for (int32_t row = bounds_.firstRow; row <= bounds_.lastRow; ++row)
+            for (int32_t column = bounds_.firstColumn; column <= bounds_.lastColumn; ++column)
+                Copy(column, row);
+    }
+
+private:
+    int32_t Columns() const { return bounds_.lastColumn - bounds_.firstColumn + 1; }
+    int32_t Rows() const { return bounds_.lastRow - bounds_.firstRow + 1; }
+
+    void Copy(int32_t column, int32_t row) {
+        const size_t cell = static_cast<size_t>(row - bounds_.firstRow) * Columns() +
+                            static_cast<size_t>(column - bounds_.firstColumn);
+        if (!pending_[cell]) return;
+        TImageTile* from = source_.FindTile(column, row);
+        TImageTile* to = destination_.FindTile(column, row);
+        if (from != nullptr && to != nullptr) to->CopyFrom(*from);
+        pending_[cell] = false;
+    }
+
+    TImage& source_;
+    TImage& destination_;
+    TileGridBounds bounds_;
+    std::vector<bool> pending_;
+};
+
+void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* mask,
+                 SourceTiles& copies) {
     FilterBlock& block = call.Block();
     Band remembered;
     std::vector<uint8_t> in;
+    std::vector<uint8_t> maskBytes;
+    std::vector<uint8_t> out;
     WrittenBounds written;
     for (;;) {
         const Band inBand{block.inRect, block.inFirstPlane, block.inLastPlane};
+        const Band outBand{block.outRect, block.outFirstPlane, block.outLastPlane};
         // A kept in buffer may hold what the plug-in wrote into it; only a fresh one
         // stands for the source.
         bool inFresh = false;
         if (!inBand.Same(remembered)) {
             CheckBand(inBand, source, block.planes);
             block.inRowBytes = inBand.Planes() * inBand.Columns();
-            in = ReadBand(source, inBand, block.inRowBytes);
+            ReadBand(source, inBand, block.inRowBytes, in);
             remembered = inBand;
             inFresh = true;
         }
         block.inData = in.empty() ? nullptr : in.data();
-        std::vector<uint8_t> maskBytes;
         const Band maskBand{block.maskRect, 0, 0};
         block.maskData = nullptr;
         if (mask != nullptr && !maskBand.Empty()) {
             CheckBand(maskBand, *mask, 1);
             block.maskRowBytes = maskBand.Columns();
-            maskBytes = ReadBand(*mask, maskBand, block.maskRowBytes);
+            ReadBand(*mask, maskBand, block.maskRowBytes, maskBytes);
             block.maskData = maskBytes.data();
         }
-        const Band outBand{block.outRect, block.outFirstPlane, block.outLastPlane};
         CheckBand(outBand, destination, block.planes);
+        copies.Reach(outBand.Short());
         const int32_t outRowBytes = (outBand.Planes() * outBand.Columns() + 3) & ~3;
         const bool sourceStillThere =
             inFresh && !outBand.Empty() && outBand.Same(inBand) && !written.Meets(outBand.Short());
-        std::vector<uint8_t> out = sourceStillThere
-                                       ? CopyOfInBand(in, outBand, block.inRowBytes, outRowBytes)
-                                       : ReadBand(destination, outBand, outRowBytes);
+        if (sourceStillThere)
+            CopyInBand(in, outBand, block.inRowBytes, outRowBytes, out);
+        else
+            ReadBand(destination, outBand, outRowBytes, out);
         block.outData = out.empty() ? nullptr : out.data();
         block.outRowBytes = outRowBytes;
         if (int16_t result = call.CallChecked(kFilterContinue); result != 0) {
@@ -225,8 +287,10 @@ void RunFilter(FilterCall& call, TImage& source, std::unique_ptr<TImage>& destin
     if (mask != nullptr && (mask->GetDepth() != 8 || mask->GetWidth() != source.GetWidth() ||
                             mask->GetHeight() != source.GetHeight()))
         RaiseFailure(kFailGeneral, 0);
-    destination = CopyOfSource(source, cache, block);
-    FilterBands(call, source, *destination, mask);
+    destination = NewDestination(source, cache, block);
+    SourceTiles copies(source, *destination);
+    FilterBands(call, source, *destination, mask, copies);
+    copies.Finish();
     FailIfError(call.Call(kFilterFinish));
 }
 

@@ -227,4 +227,42 @@ TEST(ConvertRectTest, SeveralChannelsMoveAsInTurn) {
     }
 }
 
+// Tile rows of whole words against band rows, both ways, at widths that reach the moves of
+// several pixels at a time and the pixels left over: what moving the channels in turn
+// gives, the tile's fourth bytes and everything past the rows untouched.
+TEST(ConvertRectTest, TileWordsAgainstBandRowsAtEachWidth) {
+    constexpr int16_t kRows = 2;
+    for (int16_t width = 1; width <= 13; ++width) {
+        for (bool intoTile : {false, true}) {
+            auto describe = [&](std::vector<uint8_t>& bytes, bool tile) {
+                PixelBufferDesc desc = Planar(bytes, 8, tile ? 4 : 3, (tile ? 4 : 3) * width);
+                if (tile) {
+                    desc.layoutKind = kLayoutTile;
+                    std::swap(desc.channelOrder[0], desc.channelOrder[2]);
+                }
+                return desc;
+            };
+            auto run = [&](bool together) {
+                std::vector<uint8_t> from(128);
+                std::vector<uint8_t> to(128, kUntouched);
+                for (size_t i = 0; i < from.size(); ++i) from[i] = uint8_t(i * 7 + 1);
+                for (size_t i = 0; i < to.size(); i += 4) to[i + 3] = uint8_t(i);
+                const PixelBufferDesc fromDesc = describe(from, !intoTile);
+                const PixelBufferDesc toDesc = describe(to, intoTile);
+                for (int16_t k = 0; k < (together ? 1 : 3); ++k) {
+                    const ChannelRange range =
+                        together ? ChannelRange{0, 0, 3} : ChannelRange{k, k, 1};
+                    ConvertRect(fromDesc, toDesc, {0, 0}, {0, 0}, {width, kRows}, range);
+                }
+                return to;
+            };
+            const std::vector<uint8_t> together = run(true);
+            EXPECT_EQ(together, run(false)) << width << (intoTile ? " into a tile" : " out");
+            if (intoTile) {
+                EXPECT_EQ(together[4 * width * kRows - 1], uint8_t(4 * width * kRows - 4));
+            }
+        }
+    }
+}
+
 }  // namespace

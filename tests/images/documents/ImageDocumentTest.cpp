@@ -57,6 +57,24 @@ TEST_F(ImageDocumentTest, AFailingFilterChangesNothing) {
     EXPECT_FALSE(document.IsBusy());
 }
 
+// A filter undone, then another failing after its destination was made: the original
+// stays the image with its pixels, and nothing is left to undo.
+TEST_F(ImageDocumentTest, AFilterFailingAfterAnUndoneOneKeepsTheOriginal) {
+    WriteFile("picture.bmp", BitmapBytes(7, 5, Gradient));
+    TImageDocument& document = OpenDocument("picture.bmp");
+    TImage* original = document.GetImage();
+    document.StartFilter(*Filter("Invert"), nullptr, true);
+    ASSERT_NE(document.GetImage(), original);
+    document.UndoCommand(document.GetLastCommand());
+    ASSERT_EQ(document.GetImage(), original);
+    FailSelector(kFilterContinue, 1);
+    document.StartFilter(*Filter("RecFilter"), nullptr, true);
+    EXPECT_EQ(document.GetImage(), original);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x) EXPECT_EQ(PixelAt(*original, x, y), Gradient(x, y));
+    EXPECT_EQ(document.GetLastCommand(), nullptr);
+}
+
 TEST_F(ImageDocumentTest, ZoomStopsAtItsLimitsAndChannelsWrap) {
     WriteFile("picture.bmp", BitmapBytes(4, 2, Gradient));
     TImageDocument& document = OpenDocument("picture.bmp");

@@ -53,8 +53,9 @@ protected:
         image.MoveCursorForRead(x, y);
         return image.ReadPixel32();
     }
-    void Run(const FilterRequest& request, const char* name = "Invert") {
-        RunFilterPlugIn(*Named(name), source_, destination_, mask_.get(), kRect, cache_, options_,
+    void Run(const FilterRequest& request, const char* name = "Invert",
+             const ShortRect& rect = kRect) {
+        RunFilterPlugIn(*Named(name), source_, destination_, mask_.get(), rect, cache_, options_,
                         parameters_, request);
     }
 
@@ -97,6 +98,19 @@ TEST_F(FilterRunnerTest, InvertsInsideTheRectangleAndMask) {
             }
         EXPECT_EQ(Read(source_, 10, 10), Source(10, 10));
     }
+}
+
+// Tiles that no band reaches are the source's too: a rectangle inside one tile of four.
+TEST_F(FilterRunnerTest, TilesNoBandReachesAreCopied) {
+    constexpr ShortRect kInside = {2, 3, 9, 30};
+    Run({}, "Invert", kInside);
+    ASSERT_NE(destination_, nullptr);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 50; ++x) {
+            const bool inside = y >= 2 && y < 9 && x >= 3 && x < 30;
+            ASSERT_EQ(Read(*destination_, x, y), Source(x, y) ^ (inside ? 0xFFFFFFu : 0))
+                << x << "," << y;
+        }
 }
 
 // The parameters selector's handle is kept in the caller's storage and handed back.
@@ -166,6 +180,28 @@ TEST_F(FilterRunnerTest, RevisitedBandHoldsWhatWasWritten) {
                                                     : inverted;
             ASSERT_EQ(Read(*destination_, x, y), expected) << x << ", " << y;
         }
+}
+
+// A run stopped after some bands were written leaves no destination and every pixel of
+// the source as it was.
+TEST_F(FilterRunnerTest, StoppedMidwayLeavesTheSource) {
+    Run({true, false, 0});
+    ASSERT_NE(parameters_, nullptr);
+    int16_t band = 4;
+    std::memcpy(parameters_->data, &band, sizeof band);
+    static int32_t asks;
+    asks = 0;
+    // Before the run, after prepare, then once per continue: the third continue stops.
+    options_.abort = [] { return ++asks > 4; };
+    std::optional<CaughtFailure> failure = CatchFailure([&] { Run({}); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, -1);
+    EXPECT_EQ(failure->message, -59235);
+    EXPECT_EQ(destination_, nullptr);
+    EXPECT_EQ(asks, 5);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 50; ++x)
+            ASSERT_EQ(Read(source_, x, y), Source(x, y)) << x << "," << y;
 }
 
 }  // namespace
