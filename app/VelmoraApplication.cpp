@@ -3,7 +3,7 @@
 #include "images/documents/ImageDocumentUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
-    SetPlugInMenuID(PlugInMenuIDForLayout());
+    UseMenuLayout();
     // An image document without an image has nothing to show: none opens at start.
     SetOpensUntitledAtStart(false);
 }

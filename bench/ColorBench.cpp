@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing2d/values/ColorArrays.h"
 #include "drawing2d/values/ColorValue.h"
 
 // Colour blends and RGB to CMYK conversion over a large array, beside the same steps
@@ -65,19 +66,34 @@ std::vector<DoubleColor> DoubleColors() {
     return colours;
 }
 
-void BM_ColorInterpolate(benchmark::State& state) {
+// The array blend through ColorValue::InterpolateArray (the path this processor allows), and
+// on the portable path that other processors take (one colour at a time).
+template <typename Blend>
+void ColorInterpolate(benchmark::State& state, Blend blend) {
     std::vector<ColorValue> colours = FixedColors();
     std::vector<ColorValue> out(kCount);
-    FixedNumber t = 0x5000;
     for (auto _ : state) {
-        for (int32_t i = 0; i + 1 < kCount; ++i)
-            ColorValue::Interpolate(&out[i], &t, &colours[i], &colours[i + 1]);
+        blend(out.data(), FixedNumber(0x5000), colours.data(), colours.data() + 1, kCount - 1);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * (kCount - 1));
 }
+
+void BM_ColorInterpolate(benchmark::State& state) {
+    ColorInterpolate(
+        state, [](ColorValue* results, FixedNumber t, const ColorValue* a, const ColorValue* b,
+                  size_t count) { ColorValue::InterpolateArray(results, &t, a, b, count); });
+}
 BENCHMARK(BM_ColorInterpolate);
+
+void BM_ColorInterpolatePortable(benchmark::State& state) {
+    ColorInterpolate(state, [](ColorValue* results, FixedNumber t, const ColorValue* a,
+                               const ColorValue* b, size_t count) {
+        InterpolateArrayOn(color_value_detail::ArrayPath::kPortable, results, t, a, b, count);
+    });
+}
+BENCHMARK(BM_ColorInterpolatePortable);
 
 void BM_ColorInterpolateDouble(benchmark::State& state) {
     std::vector<DoubleColor> colours = DoubleColors();
@@ -93,20 +109,30 @@ void BM_ColorInterpolateDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorInterpolateDouble);
 
-void BM_ColorRGBToCMYK(benchmark::State& state) {
+// The conversion through ColorValue::ConvertArrayToCMYK, and on the portable path.
+template <typename Conversion>
+void ColorRGBToCMYK(benchmark::State& state, Conversion convert) {
     std::vector<ColorValue> colours = FixedColors();
     std::vector<ColorValue> out(kCount);
     for (auto _ : state) {
-        for (int32_t i = 0; i < kCount; ++i) {
-            out[i] = colours[i];
-            out[i].ConvertToCMYK();
-        }
+        convert(out.data(), colours.data(), kCount);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
+
+void BM_ColorRGBToCMYK(benchmark::State& state) {
+    ColorRGBToCMYK(state, ColorValue::ConvertArrayToCMYK);
+}
 BENCHMARK(BM_ColorRGBToCMYK);
+
+void BM_ColorRGBToCMYKPortable(benchmark::State& state) {
+    ColorRGBToCMYK(state, [](ColorValue* results, const ColorValue* colours, size_t count) {
+        ConvertArrayToCMYKOn(color_value_detail::ArrayPath::kPortable, results, colours, count);
+    });
+}
+BENCHMARK(BM_ColorRGBToCMYKPortable);
 
 void BM_ColorRGBToCMYKDouble(benchmark::State& state) {
     std::vector<DoubleColor> colours = DoubleColors();

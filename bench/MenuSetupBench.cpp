@@ -32,6 +32,7 @@ public:
         InitMenus();
         GetMainMenuBar()->Reset(nullptr, false);
         RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 128, 0);
+        RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 129, 2);
         GetMainMenuBar()->Install();
         bar_ = static_cast<RWinMenuBar*>(GetMainMenuBar())->GetPlatformMenu();
         for (int t = 0; t < GetMenuItemCount(bar_); ++t) Collect(GetSubMenu(bar_, t));

@@ -5,10 +5,16 @@ include "alert-types.r";
 include "dialog-types.r";
 
 // The plug-in menu: the image application appends a separator, Acquire, Export, another
-// separator and the filter categories after its own items. 45 is its number in the second
-// menu layout.
+// separator and the filter categories after its own items. 45 is the same menu under its
+// number in the second menu layout.
 resource 'CMNU' (33, "Plug-ins") {
     menuID = 33,
+    title = "&Plug-ins",
+    items = {},
+}
+
+resource 'CMNU' (45, "Plug-ins, second layout") {
+    menuID = 45,
     title = "&Plug-ins",
     items = {},
 }

@@ -1,5 +1,6 @@
-// The program's menus. 'MBAR' 128 lists the menus of every window's menu bar; each 'CMNU'
-// gives its items with their command numbers. The character after "&" is the item's
+// The program's menus. 'MBAR' 128 lists the menus that open every window's menu bar; the
+// application's second bar lists those that close it, after the active window's own. Each
+// 'CMNU' gives its items with their command numbers. The character after "&" is the item's
 // access key. A key equivalent is stored as a character code for Ctrl with that character;
 // kShift, kAlt and kShiftAlt add the other modifiers.
 
@@ -8,8 +9,10 @@ include "types.r";
 const kFileMenu = 2;
 const kEditMenu = 3;
 const kWindowMenu = 8;
-// The image application's plug-in menu (resources/image-application.r).
+// The image application's plug-in menu (resources/image-application.r), and its number in
+// the second menu layout.
 const kPlugInMenu = 33;
+const kSecondLayoutPlugInMenu = 45;
 const kHelpMenu = 9;
 // The menu of commands that work whatever the target; its items are never greyed.
 const kAlwaysEnabledMenu = 5000;
@@ -45,7 +48,12 @@ const kCommandPageSetup = 176;
 const kCommandPrint = 178;
 
 // The frame's menu bar ends with 'CMNU' kAlwaysEnabledMenu, which the bar adds itself.
-resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu, kPlugInMenu, kWindowMenu }
+resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu }
+
+// The image application's second bar, one for each menu layout: the plug-in menu, then
+// Window, so that an image window's menus come before them.
+resource 'MBAR' (129, "Closing menus") { kPlugInMenu, kWindowMenu }
+resource 'MBAR' (130, "Closing menus, second layout") { kSecondLayoutPlugInMenu, kWindowMenu }
 
 resource 'CMNU' (kFileMenu, "File") {
     menuID = kFileMenu,

@@ -78,9 +78,11 @@ void ColorValue::SetCMYK16(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
 
 void ColorValue::InterpolateAcrossModels(ColorValue* result, FixedNumber t, const ColorValue* a,
                                          const ColorValue* b) {
+    // A model field of neither kind reads as RGB, as GetCMYK reads it, so that both sides
+    // always end up CMYK and the blend below cannot come back here.
     ColorValue inkA = *a, inkB = *b;
-    if (inkA.IsRGB()) inkA.ConvertToCMYK();
-    if (inkB.IsRGB()) inkB.ConvertToCMYK();
+    if (!inkA.IsCMYK()) inkA.ConvertToCMYK();
+    if (!inkB.IsCMYK()) inkB.ConvertToCMYK();
     Interpolate(result, &t, &inkA, &inkB);
 }
 

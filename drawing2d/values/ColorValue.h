@@ -35,6 +35,9 @@ struct ColorValue {
     void GetRGB(FixedNumber* r, FixedNumber* g, FixedNumber* b) const;
     void GetCMYK(FixedNumber* c, FixedNumber* m, FixedNumber* y, FixedNumber* k) const;
     void ConvertToCMYK();
+    // results[i] = colours[i] converted to CMYK for i < count, the fastest way this processor
+    // offers; the results may be the colours themselves, or start before them.
+    static void ConvertArrayToCMYK(ColorValue* results, const ColorValue* colours, size_t count);
 
     void GetRGB16(uint16_t* r, uint16_t* g, uint16_t* b) const;
     void SetRGB16(uint16_t r, uint16_t g, uint16_t b);
@@ -45,6 +48,11 @@ struct ColorValue {
     // are not clamped. Colours of different models are blended in CMYK.
     static void Interpolate(ColorValue* result, const FixedNumber* t, const ColorValue* a,
                             const ColorValue* b);
+    // results[i] = Interpolate of a[i] and b[i] for i < count, the fastest way this processor
+    // offers. The results may overlap a and b if they start no later than either: a ramp
+    // blends in place with b one colour ahead of a.
+    static void InterpolateArray(ColorValue* results, const FixedNumber* t, const ColorValue* a,
+                                 const ColorValue* b, size_t count);
     // Same model and components; c4 counts only between CMYK colours.
     bool Equals(const ColorValue* other) const;
     bool NotEquals(const ColorValue* other) const { return !Equals(other); }

@@ -24,8 +24,8 @@ class TMovieWriter;
 // Start-up: InitApplication makes the memory manager and registers the classes and
 // document kinds; after the preferences are read, OpenStatusBar makes the tile cache in
 // the scratch folder, scans the plug-ins (alert 1006 and the silent failure when no format
-// plug-in is found) and builds the plug-in menus. The derived application sets the
-// plug-in menu number before start-up.
+// plug-in is found) and builds the plug-in menus. The derived application chooses the
+// menu layout before start-up (UseMenuLayout).
 //
 // The plug-in menu holds its own items, then a separator, Acquire (submenu 107), Export
 // (submenu 108), a separator and the filter category submenus; with flat menus only the
@@ -34,6 +34,9 @@ class TImageApplication : public RApplication {
 public:
     static constexpr int16_t kPlugInMenuID = 33;
     static constexpr int16_t kSecondLayoutPlugInMenuID = 45;
+    // The second menu bars that close the program's bar: the plug-in menu, then Window.
+    static constexpr int16_t kPlugInMenuBarID = 129;
+    static constexpr int16_t kSecondLayoutPlugInMenuBarID = 130;
     static constexpr int16_t kAcquireMenuID = 107;
     static constexpr int16_t kExportMenuID = 108;
     static constexpr uint32_t kImageDocumentKind = 0x696D6167;  // 'imag'
@@ -99,11 +102,12 @@ public:
     void BuildPlugInMenus(RMenuBar& bar);
     void BuildFlatPlugInMenus();
     void EnableFilterCommands(bool enable);
-    // What the derived application sets before start-up: 33, or 45 with the UI settings'
-    // second menu layout.
+    // The plug-in menu of the UI settings' menu layout: 33, or 45 with the second layout.
     static int16_t PlugInMenuIDForLayout();
+    // What the derived application does before start-up: takes the plug-in menu of the
+    // layout and, as the second menu bar, the bar that holds it.
+    void UseMenuLayout();
     int16_t GetPlugInMenuID() const { return plugInMenuID_; }
-    void SetPlugInMenuID(int16_t menuID) { plugInMenuID_ = menuID; }
     int16_t GetPlugInMenuBaseCount() const { return plugInMenuBaseCount_; }
     bool ArePlugInMenusStale() const { return plugInMenusStale_ != 0; }
 

@@ -104,6 +104,12 @@ int16_t TImageApplication::PlugInMenuIDForLayout() {
     return (GetUISettings().layoutBits & 2) != 0 ? kSecondLayoutPlugInMenuID : kPlugInMenuID;
 }
 
+void TImageApplication::UseMenuLayout() {
+    plugInMenuID_ = PlugInMenuIDForLayout();
+    secondMenuBarID_ = plugInMenuID_ == kSecondLayoutPlugInMenuID ? kSecondLayoutPlugInMenuBarID
+                                                                  : kPlugInMenuBarID;
+}
+
 void TImageApplication::ClearPlugInMenuItems() {
     if (!plugInMenuBaseTaken_) {
         plugInMenuBaseCount_ = CountMenuItems(plugInMenuID_);

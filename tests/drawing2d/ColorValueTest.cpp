@@ -9,6 +9,7 @@
 
 using test_support::Cmyk;
 using test_support::Components;
+using test_support::ExactBlend;
 using test_support::Of;
 using test_support::Rgb;
 
@@ -154,12 +155,6 @@ TEST(ColorValue, Blends) {
 // Components stored past the setters' range and factors of either sign: every blended
 // component is the 64-bit products' bits 16..47, summed with wrap-around.
 TEST(ColorValue, BlendsOfAnyComponentsKeepTheExactProducts) {
-    const auto blended = [](int32_t a, int32_t b, int32_t t) {
-        const auto product = [](int32_t x, int32_t y) {
-            return uint32_t(uint64_t(int64_t(x) * y >> 16));
-        };
-        return int32_t(product(a, int32_t(uint32_t(kOne) - uint32_t(t))) + product(b, t));
-    };
     const int32_t values[] = {0, 1, kOne, -1, -kOne, 0x7FFFFFFF, INT32_MIN, 0x12345678, -0x3A5F1};
     for (int32_t t : {0, 0x5000, kOne, kOne + 1, -1, 0x7FFFFFFF, INT32_MIN, -0x28000}) {
         for (int32_t first : values) {
@@ -169,12 +164,24 @@ TEST(ColorValue, BlendsOfAnyComponentsKeepTheExactProducts) {
                 b.c1 = second, b.c2 = first, b.c3 = kOne, b.c4 = WrapSubtract(0, second);
                 FixedNumber factor = t;
                 ColorValue::Interpolate(&result, &factor, &a, &b);
-                const Components expected{1, blended(a.c1, b.c1, t), blended(a.c2, b.c2, t),
-                                          blended(a.c3, b.c3, t), blended(a.c4, b.c4, t)};
+                const Components expected{1, ExactBlend(a.c1, b.c1, t), ExactBlend(a.c2, b.c2, t),
+                                          ExactBlend(a.c3, b.c3, t), ExactBlend(a.c4, b.c4, t)};
                 ASSERT_EQ(Of(result), expected) << first << ", " << second << " at " << t;
             }
         }
     }
+}
+
+// A model field of neither kind is blended as RGB against the other colour, in CMYK, instead
+// of being converted over and over.
+TEST(ColorValue, BlendsWithAnUnknownModelEndInCMYK) {
+    ColorValue odd = Rgb(kOne, 0, 0), ink = Cmyk(kOne, 0, 0, 0), result(3);
+    odd.model = 7;
+    FixedNumber t = 0x8000;
+    ColorValue::Interpolate(&result, &t, &odd, &ink);
+    EXPECT_EQ(Of(result), (Components{1, 0x8000, 0x8000, 0x8000, 0}));
+    ColorValue::Interpolate(&result, &t, &odd, &odd);
+    EXPECT_EQ(Of(result), Of(odd));
 }
 
 TEST(ColorValue, Equality) {

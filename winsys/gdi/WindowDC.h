@@ -13,7 +13,8 @@ bool GetWindowSurfaceArea(HWND window, bool wholeWindow, RECT* area);
 // Implemented by the window core: what other windows take from the window's drawing, in
 // the same surface coordinates. Drawing stays inside every ancestor's client area (bounds)
 // and outside the shown children of a WS_CLIPCHILDREN window and the shown siblings in
-// front of each WS_CLIPSIBLINGS window on the way up (excluded).
+// front of each WS_CLIPSIBLINGS window on the way up (excluded). A window hidden below its
+// top-level window, or one whose redraw is off on the way up, draws nothing (empty bounds).
 void GetWindowDrawingClip(HWND window, RECT* bounds, std::vector<RECT>* excluded);
 
 // A DC of the window's client area limited to the update area (client coordinates), for

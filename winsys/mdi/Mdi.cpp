@@ -247,6 +247,11 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
                 }
                 break;
             }
+            case WM_NCACTIVATE:
+                // The active child's caption follows the frame's.
+                if (state->active != nullptr)
+                    SendMessageA(state->active, WM_NCACTIVATE, wParam, lParam);
+                break;
             case WM_SETFOCUS:
                 SetFocus(client);
                 return 0;

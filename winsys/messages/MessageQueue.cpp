@@ -126,6 +126,7 @@ void PostInputMessage(const MSG& message) {
 }
 
 bool WaitForMessages() {
+    PresentDrawnSurfaces();
     if (RunNextScriptStep()) return true;
     std::optional<DWORD> due = NextTimerDue();
     if (IsClockVirtual()) {
@@ -157,6 +158,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (message == nullptr) return FALSE;
     if (Retrieve(message, window, filterMin, filterMax, removeFlags)) return TRUE;
+    PresentDrawnSurfaces();
     if (!RunNextScriptStep()) return FALSE;
     return Retrieve(message, window, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }

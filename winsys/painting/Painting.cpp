@@ -53,6 +53,18 @@ void Invalidate(HWND window, const RECT& area, bool erase) {
     }
 }
 
+// Only a window whose pixels show on its top-level window's surface paints.
+bool Paints(HWND window) {
+    return IsShownOnScreen(window) && IsDrawnOnSurface(window);
+}
+
+void PaintPendingFrame(HWND window) {
+    Window* record = LookupWindowRecord(window);
+    if (record == nullptr || !record->framePending || !Paints(window)) return;
+    record->framePending = false;
+    RedrawFrame(window);
+}
+
 void Validate(HWND window, const RECT* rect) {
     Window* record = LookupWindowRecord(window);
     if (record == nullptr) return;
@@ -90,9 +102,13 @@ void InvalidateUnderChild(const Window& child, const RECT& rectInParent) {
 
 void RedrawFrame(HWND window) {
     Window* record = LookupWindowRecord(window);
-    if (record == nullptr || record->redrawOff || !IsShownOnScreen(window)) return;
+    if (record == nullptr || !Paints(window)) return;
     if (EqualRect(&record->rect, &record->client)) return;
     SendMessageA(window, WM_NCPAINT, 1, 0);
+}
+
+void InvalidateFrame(HWND window) {
+    if (Window* record = LookupWindowRecord(window)) record->framePending = true;
 }
 
 HWND FindWindowToPaint(HWND filter) {
@@ -101,9 +117,9 @@ HWND FindWindowToPaint(HWND filter) {
     std::vector<HWND> below = DescendantsOf(filter != nullptr ? filter : DesktopRecord().handle);
     candidates.insert(candidates.end(), below.begin(), below.end());
     for (HWND window : candidates) {
+        PaintPendingFrame(window);
         Window* record = LookupWindowRecord(window);
-        if (record != nullptr && !IsRectEmpty(&record->update) && IsShownOnScreen(window))
-            return window;
+        if (record != nullptr && !IsRectEmpty(&record->update) && Paints(window)) return window;
     }
     return nullptr;
 }
@@ -164,8 +180,9 @@ BOOL UpdateWindow(HWND window) {
     std::vector<HWND> below = DescendantsOf(window);
     windows.insert(windows.end(), below.begin(), below.end());
     for (HWND each : windows) {
+        PaintPendingFrame(each);
         Window* record = LookupWindowRecord(each);
-        if (record != nullptr && !IsRectEmpty(&record->update) && IsShownOnScreen(each))
+        if (record != nullptr && !IsRectEmpty(&record->update) && Paints(each))
             SendMessageA(each, WM_PAINT, 0, 0);
     }
     return TRUE;

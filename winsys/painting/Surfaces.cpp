@@ -97,7 +97,7 @@ void GetWindowDrawingClip(HWND window, RECT* bounds, std::vector<RECT>* excluded
     Window* record = LookupWindowRecord(window);
     Window* top = LookupWindowRecord(TopLevelOf(window));
     excluded->clear();
-    if (record == nullptr || top == nullptr || !top->surface) {
+    if (record == nullptr || top == nullptr || !top->surface || !IsDrawnOnSurface(window)) {
         SetRectEmpty(bounds);
         return;
     }
@@ -136,4 +136,10 @@ void PresentWindowSurface(HWND window) {
     IntersectRect(&area, &area, &bounds);
     SetRectEmpty(&record->surface->damage);
     if (!IsRectEmpty(&area)) CurrentHost().Present(top, *record->surface, area);
+}
+
+void PresentDrawnSurfaces() {
+    if (!IsHostInstalled()) return;
+    // Presenting sends no message: the list of windows stays as it is meanwhile.
+    for (HWND top : DesktopRecord().children) PresentWindowSurface(top);
 }

@@ -70,25 +70,32 @@ RECT CalculateClient(HWND window, const RECT& newRect, const RECT& oldRect, cons
     return params.rgrc[0];
 }
 
-void Repaint(HWND window, bool shownNow, bool sized, bool raised, const RECT& oldClient) {
+// A child window that moved shares its parent's surface: no pixels of it are where it now
+// lies, so it and everything in it is painted anew there, frame included.
+void Repaint(HWND window, bool shownNow, bool movedChild, bool sized, bool raised,
+             const RECT& oldClient) {
     Window* record = LookupWindowRecord(window);
     if (record == nullptr || !IsShownOnScreen(window)) return;
     UINT classStyle = record->windowClass != nullptr ? record->windowClass->style : 0;
     RECT client{0, 0, Width(record->client), Height(record->client)};
-    if (shownNow || raised || (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0)) {
+    const bool anew = shownNow || movedChild;
+    if (anew || raised || (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0)) {
         InvalidateClientArea(window, nullptr, true);
         // Children that come into view with their parent need painting even where the
         // parent's own invalidation leaves them out (WS_CLIPCHILDREN).
-        if (shownNow)
+        if (anew)
             for (HWND child : DescendantsOf(window))
-                if (IsShownOnScreen(child)) InvalidateClientArea(child, nullptr, true);
+                if (IsShownOnScreen(child)) {
+                    InvalidateClientArea(child, nullptr, true);
+                    InvalidateFrame(child);
+                }
     } else if (sized) {
         RECT right{Width(oldClient), 0, client.right, client.bottom};
         RECT bottom{0, Height(oldClient), client.right, client.bottom};
         if (!IsRectEmpty(&right)) InvalidateClientArea(window, &right, true);
         if (!IsRectEmpty(&bottom)) InvalidateClientArea(window, &bottom, true);
     }
-    if (shownNow || sized) RedrawFrame(window);
+    if (anew || sized) InvalidateFrame(window);
 }
 
 }  // namespace
@@ -125,8 +132,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if ((flags & SWP_NOREDRAW) == 0) {
         if (wasShown && !IsTopLevel(*record) && (!shown || moved || sized))
             InvalidateUnderChild(*record, oldRect);
-        Repaint(window, shown && !wasShown, sized || (flags & SWP_FRAMECHANGED) != 0,
-                raised && !IsTopLevel(*record), oldClient);
+        Repaint(window, shown && !wasShown, moved && !IsTopLevel(*record),
+                sized || (flags & SWP_FRAMECHANGED) != 0, raised && !IsTopLevel(*record),
+                oldClient);
     }
     if (wasShown && !shown) WindowHidden(window);
     record = LookupWindowRecord(window);

@@ -103,6 +103,17 @@ bool IsShownOnScreen(HWND window) {
     return true;
 }
 
+bool IsDrawnOnSurface(HWND window) {
+    Window* record = LookupWindowRecord(window);
+    if (record == nullptr || record->parent == nullptr) return false;
+    for (; record != nullptr && record->parent != nullptr;
+         record = LookupWindowRecord(record->parent)) {
+        if (record->redrawOff) return false;
+        if (!IsTopLevel(*record) && (record->style & WS_VISIBLE) == 0) return false;
+    }
+    return true;
+}
+
 POINT ClientOriginOnScreen(const Window& window) {
     POINT origin{0, 0};
     for (const Window* record = &window; record != nullptr && record->parent != nullptr;

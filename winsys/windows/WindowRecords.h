@@ -47,6 +47,7 @@ struct Window {
     RECT update{};  // bounding box of the update region, client coordinates
     bool erasePending = false;
     bool redrawOff = false;
+    bool framePending = false;  // the frame is painted before the window's next WM_PAINT
     bool destroying = false;
     bool captionActive = false;
     HICON bigIcon = nullptr;
@@ -73,6 +74,10 @@ bool IsTopLevel(const Window& window);
 HWND TopLevelOf(HWND window);
 bool IsDescendant(HWND ancestor, HWND window);  // true for the window itself
 bool IsShownOnScreen(HWND window);              // visible with every ancestor visible
+// Whether drawing in the window reaches its top-level window's surface: it and every
+// ancestor below the top-level window are visible, and none of them (the top-level window
+// included) has its redraw turned off. A hidden child would draw over its siblings there.
+bool IsDrawnOnSurface(HWND window);
 POINT ClientOriginOnScreen(const Window& window);
 RECT ScreenRect(const Window& window);
 std::vector<HWND> DescendantsOf(HWND window);  // depth first, front first

@@ -226,7 +226,9 @@ TEST(ProgramMenus, TheDataFileBuildsTheWindowMenuBar) {
     SetCurrentResourceFile(file);
     InitMenus();
     RCommandMenuBar& bar = static_cast<RCommandMenuBar&>(*GetMainMenuBar());
+    // The program's bar: 'MBAR' 128, then the image application's second bar.
     RMenuBar::AddMenusFromMenuBarResource(bar, 128, 10000);
+    RMenuBar::AddMenusFromMenuBarResource(bar, 129, 10000);
     std::unique_ptr<RResourceStream> help(NewResourceStream(GetResource(kCommandMenuType, 5000)));
     bar.AddMenuFromStream(*help, 10003, false);
 

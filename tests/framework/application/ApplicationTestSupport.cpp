@@ -74,7 +74,9 @@ void ApplicationTest::SetUp() {
     ASSERT_NE(data_, nullptr);
     SetCurrentResourceFile(data_);
     InitMenus();
+    // The program's bar: its own menus and the second bar with the Window menu.
     RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 128, 0);
+    RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 129, 2);
 }
 
 void ApplicationTest::TearDown() {

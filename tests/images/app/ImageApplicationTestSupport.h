@@ -50,7 +50,7 @@ class TestImageApplication final : public TImageApplication {
 public:
     explicit TestImageApplication(const std::string& programPath)
         : TImageApplication(new ProgramShell(programPath)) {
-        SetPlugInMenuID(PlugInMenuIDForLayout());
+        UseMenuLayout();
     }
     ~TestImageApplication() override {
         RPlatformShell* shell = GetShell();
@@ -66,9 +66,11 @@ public:
     int16_t GetFrameShowState() override { return 1; }
     void SetFrameShowState(int16_t) override {}
     RWindow* GetFrontWindow() override { return nullptr; }
+    RWindow* GetActiveWindow() override { return activeWindow; }
     bool IsInForeground() override { return true; }
 
     using TImageApplication::documents_;
+    RWindow* activeWindow = nullptr;
     std::vector<RCommandBase*> queued;
 
 private:
@@ -76,8 +78,8 @@ private:
 };
 
 // The program's folder with a plug-ins folder in it, the program's data file, menus kept
-// in memory (the main bar with the plug-in menu 33 and the bar 128 of the program) and
-// alerts noted and answered from a script (1 when it runs out).
+// in memory (the main bar with the menus of 'MBAR' 128 and 129, the plug-in menu 33 among
+// them) and alerts noted and answered from a script (1 when it runs out).
 class ImageApplicationTest : public test_support::ImageTest {
 protected:
     void SetUp() override {
@@ -109,7 +111,7 @@ protected:
         RegisterControlClasses();
         InitMenus();
         RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 128, 0);
-        AddPlugInMenu();
+        RMenuBar::AddMenusFromMenuBarResource(*GetMainMenuBar(), 129, 2);
     }
     void TearDown() override {
         application_.reset();
@@ -123,14 +125,6 @@ protected:
         // The application's start-up filled the shared icon cache from winsys bitmaps.
         FreeIconCache();
         ImageTest::TearDown();
-    }
-
-    // The plug-in menu after the bar's three menus.
-    static void AddPlugInMenu() {
-        RResourceHandle* resource = GetResource(kCommandMenuType, 33);
-        ASSERT_NE(resource, nullptr);
-        std::unique_ptr<RResourceStream> stream(NewResourceStream(resource));
-        GetMainMenuBar()->AddMenuFromStream(*stream, 3, false);
     }
 
     // Copies a built plug-in file into a folder of the test's folder.

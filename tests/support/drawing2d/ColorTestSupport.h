@@ -35,4 +35,23 @@ inline ColorValue Cmyk(int32_t c, int32_t m, int32_t y, int32_t k) {
     return colour;
 }
 
+// The blend from the exact 64-bit products, bits 16..47 of each summed with wrap-around: the
+// reference for every blend path.
+inline int32_t ExactBlend(int32_t a, int32_t b, int32_t t) {
+    const auto product = [](int32_t x, int32_t y) {
+        return uint32_t(uint64_t(int64_t(x) * y >> 16));
+    };
+    return int32_t(product(a, int32_t(0x10000u - uint32_t(t))) + product(b, t));
+}
+
+// Colours of different models meet in CMYK; a model of neither kind reads as RGB.
+inline Components ExactInterpolate(ColorValue a, ColorValue b, int32_t t) {
+    if (a.model != b.model) {
+        if (!a.IsCMYK()) a.ConvertToCMYK();
+        if (!b.IsCMYK()) b.ConvertToCMYK();
+    }
+    return {a.model, ExactBlend(a.c1, b.c1, t), ExactBlend(a.c2, b.c2, t),
+            ExactBlend(a.c3, b.c3, t), ExactBlend(a.c4, b.c4, t)};
+}
+
 }  // namespace test_support

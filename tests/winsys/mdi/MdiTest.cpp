@@ -191,3 +191,29 @@ TEST_F(MdiTest, DocumentWindowsDrawTheirCaptionsInTheirActivationColours) {
     RedrawWindow(first, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(pixel(second, 200), active);
 }
+
+// The active child's caption follows the frame's: inactive while another top-level window
+// (a dialog) is active, active again with the frame.
+TEST_F(MdiTest, TheActiveChildsCaptionFollowsTheFrames) {
+    HWND child = NewDocument("Child");
+    Pump();
+    const WindowSurface* surface = GetWindowSurface(frame_);
+    ASSERT_NE(surface, nullptr);
+    RECT frame, rect;
+    GetWindowRect(frame_, &frame);
+    GetWindowRect(child, &rect);
+    const size_t caption =
+        static_cast<size_t>(rect.top - frame.top + GetSystemMetrics(SM_CYFRAME) + 4) *
+            surface->width +
+        static_cast<size_t>(rect.left - frame.left + 200);
+    const auto shown = [](int colour) {
+        const COLORREF value = GetSysColor(colour);
+        return static_cast<uint32_t>(GetRValue(value)) << 16 |
+               static_cast<uint32_t>(GetGValue(value)) << 8 | GetBValue(value);
+    };
+    for (const auto& [frameActive, colour] :
+         {std::pair{FALSE, COLOR_INACTIVECAPTION}, std::pair{TRUE, COLOR_ACTIVECAPTION}}) {
+        SendMessageA(frame_, WM_NCACTIVATE, frameActive, 0);
+        EXPECT_EQ(surface->pixels[caption], shown(colour)) << "frame active: " << frameActive;
+    }
+}

@@ -1,0 +1,217 @@
+// What the frame shows once a dialog over an image window has closed, and where the image
+// window's caption and image lie: the built program on a private X server, driven by keys,
+// its windows read back from the server.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/ProgramDisplay.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/winsys/x11/XvfbServer.h"
+
+// After the test framework's headers, which Xlib's macros would break.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace program_test;
+
+constexpr uint32_t kActiveCaption = 0x000080;
+// A caption is a row of its colour at least this long; the title's letters break it.
+constexpr int kCaptionRun = 120;
+
+const Picture kImage = MakePicture(48, 36, [](int x, int y) {
+    return static_cast<uint32_t>(0x20 + x * 4) << 16 | static_cast<uint32_t>(0x30 + y * 5) << 8 |
+           static_cast<uint32_t>(0xE0 - x * 2);
+});
+
+struct Area {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Rows [top, bottom) that each hold a run of the caption colour.
+struct Band {
+    int top = 0;
+    int bottom = 0;
+};
+
+bool HasCaptionRun(const Picture& picture, int y) {
+    int run = 0;
+    for (int x = 0; x < picture.width; ++x) {
+        run = picture.At(x, y) == kActiveCaption ? run + 1 : 0;
+        if (run >= kCaptionRun) return true;
+    }
+    return false;
+}
+
+std::vector<Band> CaptionBands(const Picture& picture) {
+    std::vector<Band> bands;
+    for (int y = 0; y < picture.height; ++y) {
+        if (!HasCaptionRun(picture, y)) continue;
+        if (!bands.empty() && bands.back().bottom == y)
+            ++bands.back().bottom;
+        else
+            bands.push_back({y, y + 1});
+    }
+    return bands;
+}
+
+// The frame's caption and the image window's, each whole, and the image below the image
+// window's caption; the failure says what differs.
+std::string CaptionsAndImage(const Picture& frame) {
+    const std::vector<Band> bands = CaptionBands(frame);
+    const std::vector<Corner> images = FindImage(frame, kImage);
+    if (bands.size() != 2)
+        return std::to_string(bands.size()) + " caption bands, not the frame's and the image's";
+    if (images.size() != 1) return "the image shows " + std::to_string(images.size()) + " times";
+    if (images[0].y < bands[1].bottom) return "the image lies over the image window's caption";
+    return "";
+}
+
+class DialogRedrawRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.Start(error)) {
+            if (std::getenv("CI") != nullptr) FAIL() << error;
+            GTEST_SKIP() << error;
+        }
+        ASSERT_TRUE(display_.Open(server_.Name()));
+        geometry_ = XOpenDisplay(server_.Name().c_str());
+        ASSERT_NE(geometry_, nullptr);
+        ASSERT_TRUE(WritePng(scratch_.Documents() + "/redraw.png", kImage));
+        pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
+        ASSERT_NE(pid_, 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            frame_ = display_.LargestTopLevel();
+            return frame_ != 0 && display_.Grab(frame_).width > 600;
+        })) << "no frame";
+        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the start-up dialog stays";
+    }
+
+    void TearDown() override {
+        if (pid_ != 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (geometry_ != nullptr) XCloseDisplay(geometry_);
+    }
+
+    Picture Frame() const { return display_.Grab(frame_); }
+
+    // The mapped top-level window with a caption that is not the frame (a dialog); 0 when
+    // none shows.
+    unsigned long Dialog() const {
+        for (unsigned long window : display_.MappedTopLevels()) {
+            if (window == frame_) continue;
+            const Picture picture = display_.Grab(window);
+            if (picture.height > 8 && picture.width > 100 &&
+                picture.At(picture.width / 2, 5) == kActiveCaption)
+                return window;
+        }
+        return 0;
+    }
+
+    // Where the window lies in the frame's coordinates.
+    Area AreaInFrame(unsigned long window) const {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(geometry_, window, &attributes);
+        Area area{0, 0, attributes.width, attributes.height};
+        ::Window child = 0;
+        XTranslateCoordinates(geometry_, window, frame_, 0, 0, &area.left, &area.top, &child);
+        return area;
+    }
+
+    // A click on the frame's status bar makes it the active window again.
+    void ActivateFrame() {
+        const Picture frame = Frame();
+        display_.Click(frame_, frame.width - 100, frame.height - 16);
+        display_.Focus(frame_);
+    }
+
+    // Opens a dialog by its keys and waits for it; 0 when none came.
+    unsigned long OpenDialog(const std::vector<std::vector<std::string>>& keys) {
+        ActivateFrame();
+        for (const auto& chord : keys) display_.PressKeys(chord);
+        unsigned long dialog = 0;
+        WaitUntil([&] { return (dialog = Dialog()) != 0; });
+        return dialog;
+    }
+
+    void OpenImage() {
+        const unsigned long dialog = OpenDialog({{"Alt_L", "f"}, {"o"}});
+        ASSERT_NE(dialog, 0u) << "no file dialog";
+        display_.Focus(dialog);
+        display_.PressKeys({"End"});
+        for (int i = 0; i < 64; ++i) display_.PressKeys({"BackSpace"});
+        display_.Type(Win32Path(scratch_.Documents() + "/redraw.png"));
+        display_.PressKeys({"Return"});
+        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
+        ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), kImage).size() == 1; }))
+            << "the image not shown";
+    }
+
+    Scratch scratch_;
+    XvfbServer server_;
+    DisplayDriver display_;
+    Display* geometry_ = nullptr;
+    unsigned long frame_ = 0;
+    pid_t pid_ = 0;
+};
+
+// Whether the frame shows what it showed before within the area.
+bool SameWithin(const Picture& before, const Picture& after, const Area& area) {
+    if (before.width != after.width || before.height != after.height) return false;
+    for (int y = std::max(area.top, 0); y < std::min(area.top + area.height, after.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.left + area.width, after.width); ++x)
+            if (before.At(x, y) != after.At(x, y)) return false;
+    return true;
+}
+
+TEST_F(DialogRedrawRoad, AnOpenedImageWindowShowsOneCaptionAboveItsImage) {
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    std::string fault;
+    EXPECT_TRUE(WaitUntil([&] { return (fault = CaptionsAndImage(Frame())).empty(); })) << fault;
+}
+
+// Each dialog opened over the image window and cancelled: the frame shows again what it
+// showed under it, and both captions come back in the active colour.
+TEST_F(DialogRedrawRoad, TheFrameShowsAgainWhatAClosedDialogCovered) {
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    struct Case {
+        const char* dialog;
+        std::vector<std::vector<std::string>> keys;
+    };
+    const Case cases[] = {
+        {"the file dialog", {{"Alt_L", "f"}, {"o"}}},
+        {"the image mode dialog", {{"Alt_L", "i"}, {"m"}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WaitUntil([&] { return CaptionsAndImage(Frame()).empty(); })) << c.dialog;
+        const Picture before = Frame();
+        const unsigned long dialog = OpenDialog(c.keys);
+        ASSERT_NE(dialog, 0u) << c.dialog << " did not open";
+        const Area area = AreaInFrame(dialog);
+        display_.Focus(dialog);
+        display_.PressKeys({"Escape"});
+        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << c.dialog << " stays";
+        ActivateFrame();
+        std::string fault;
+        EXPECT_TRUE(WaitUntil([&] {
+            const Picture after = Frame();
+            fault = CaptionsAndImage(after);
+            return fault.empty() && SameWithin(before, after, area);
+        })) << c.dialog
+            << ": " << (fault.empty() ? "the area it covered differs" : fault);
+    }
+}
+
+}  // namespace
