@@ -35,6 +35,11 @@ const Picture kBmpImage = MakePicture(40, 30, [](int x, int y) {
            static_cast<uint32_t>(0x50 + (x + y) * 2);
 });
 
+Picture Inverted(const Picture& picture) {
+    return MakePicture(picture.width, picture.height,
+                       [&](int x, int y) { return ~picture.At(x, y) & 0xFFFFFF; });
+}
+
 // What libpng reads from a PNG file: its header and its pixels as 0xRRGGBB.
 struct PngFile {
     uint32_t width = 0;
@@ -162,6 +167,20 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
     }
 
+    // An item of the front window's Image menu by its access key.
+    void ImageMenu(const std::string& accessKey) {
+        ActivateFrame();
+        display_.PressKeys({"Alt_L", "i"});
+        display_.PressKeys({accessKey});
+    }
+
+    // Undo, or Redo after an undo, by its shortcut: with a command's name in it the item
+    // keeps no access key.
+    void UndoByShortcut() {
+        ActivateFrame();
+        display_.PressKeys({"Control_L", "z"});
+    }
+
     // A run that stopped early leaves no program behind.
     void TearDown() override {
         if (pid_ != 0) {
@@ -188,8 +207,9 @@ protected:
     pid_t pid_ = 0;
 };
 
-// Opened through File > Open, shown whole, saved through File > Save As in both formats by
-// the names typed: each type follows the name's extension.
+// Opened through File > Open, shown whole, inverted through Filter..., undone and redone,
+// saved through File > Save As in both formats by the names typed: each type follows the
+// name's extension.
 TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     const pid_t pid = pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid, 0);
@@ -205,6 +225,20 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("road.bmp")));
     ExpectShown(kBmpImage, 1, "the BMP image");
 
+    // The chooser opens on the only filter, the invert filter; Return takes it.
+    const Picture inverted = Inverted(kBmpImage);
+    ImageMenu("f");
+    unsigned long chooser = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (chooser = Dialog()) != 0; })) << "no filter chooser";
+    display_.Focus(chooser);
+    display_.PressKeys({"Return"});
+    ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the chooser stays";
+    ExpectShown(inverted, 1, "the inverted image");
+    UndoByShortcut();
+    ExpectShown(kBmpImage, 1, "the image after the undo");
+    UndoByShortcut();
+    ExpectShown(inverted, 1, "the image after the redo");
+
     ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("saved.png")));
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("saved.png")); }));
     ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("saved.bmp")));
@@ -214,18 +248,19 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     display_.PressKeys({"Alt_L", "F4"});
     ExpectCleanEnd(pid);
 
+    // Both files hold the image as the window showed it after the redo.
     const PngFile png = ReadPngFile(Document("saved.png"));
     EXPECT_EQ(png.width, 40u);
     EXPECT_EQ(png.height, 30u);
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(png.picture.pixels, kBmpImage.pixels);
+    EXPECT_EQ(png.picture.pixels, inverted.pixels);
     const BmpFile bmp = ReadBmpWithPython(Document("saved.bmp"));
     ASSERT_EQ(bmp.error, "");
     EXPECT_EQ(bmp.width, 40);
     EXPECT_EQ(bmp.height, 30);
     EXPECT_EQ(bmp.bits, 24);
-    EXPECT_EQ(bmp.picture.pixels, kBmpImage.pixels);
+    EXPECT_EQ(bmp.picture.pixels, inverted.pixels);
 }
 
 }  // namespace
