@@ -67,10 +67,10 @@ void PagingThroughTheCache(benchmark::State& state) {
                     TileLock lock(tile);
                     if (pass == 0) {
                         tile.PrepareForWrite();
-                        Touch(static_cast<uint32_t*>(tile.data), kTileBytes / 4, row);
+                        Touch(static_cast<uint32_t*>(tile.GetData()), kTileBytes / 4, row);
                     } else {
                         tile.MakeResident();
-                        sum += *static_cast<uint32_t*>(tile.data);
+                        sum += *static_cast<uint32_t*>(tile.GetData());
                     }
                 }
             }

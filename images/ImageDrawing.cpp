@@ -198,7 +198,7 @@ void TImageTile::BlitTo(RGDPort* port, const ShortRect& part, const ShortRect& d
                         int32_t mode, int16_t channel) {
     MakeResident();
     TileLock lock(*this);
-    const TImage& image = static_cast<const TImage&>(*owner);
+    const TImage& image = static_cast<const TImage&>(*GetOwner());
     PixelMapDesc desc;
     DescribeTilePixMap(image, &desc, channel);
     ptrdiff_t channelOffset = 0;
@@ -218,7 +218,7 @@ void TImageTile::BlitTo(RGDPort* port, const ShortRect& part, const ShortRect& d
                          first + ptrdiff_t(height) * desc.rowBytes > image.GetTileBytes())) {
         return;
     }
-    desc.baseAddress = static_cast<uint8_t*>(data) + first;
+    desc.baseAddress = static_cast<uint8_t*>(GetData()) + first;
     desc.height = height;
     ROffscreenBitmap* offscreen = image.GetOffscreen();
     offscreen->SetPixMap(desc);

@@ -70,7 +70,7 @@ void TImagePort::DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) {
         const ShortPoint points[2] = {{WrapShort(h1 - cell.left), WrapShort(v1 - cell.top)},
                                       {WrapShort(h2 - cell.left), WrapShort(v2 - cell.top)}};
         LineBufferDesc map = tileMap_;
-        map.baseAddress = static_cast<uint8_t*>(tile->data);
+        map.baseAddress = static_cast<uint8_t*>(tile->GetData());
         // 16-bit tiles take the 5-5-5 pixel from the value's upper half.
         const uint32_t value = tileMap_.depth == 16 ? pixel >> 16 : pixel;
         RasterizePolyline(map, 2, points, value, 0, &clip);

@@ -44,19 +44,23 @@ void TImageTile::operator delete(void* address) {
     FreeMemory(address);
 }
 
-TImageTile::TImageTile(TTiledImage* owner) : owner(owner) {}
+static_assert(sizeof(TImageTile) == 16, "the record that a touch reads stays small");
+
+TImageTile::TImageTile(TTiledImage* owner) : details_(new Details(owner)) {}
 
 TImageTile::~TImageTile() {
-    if (owner != nullptr) Discard();
-    delete changeRegion;
+    if (details_->owner != nullptr) Discard();
+    delete details_->changeRegion;
+    delete details_;
 }
 
 TileCache* TImageTile::Cache() const {
-    return owner != nullptr ? owner->GetCache() : nullptr;
+    return details_->owner != nullptr ? details_->owner->GetCache() : nullptr;
 }
 
 void TImageTile::FillAsNew() {
-    auto* words = static_cast<uint32_t*>(data);
+    TTiledImage* owner = details_->owner;
+    auto* words = static_cast<uint32_t*>(details_->data);
     const int32_t count = owner->GetTileBytes() / 4;
     const uint32_t fill = owner->GetFillValue();
     for (int32_t i = 0; i < count; ++i) words[i] = fill;
@@ -69,13 +73,13 @@ void TImageTile::FillAsNew() {
 // registers: it is the common case and runs once per tile of every pass over an image.
 void TImageTile::LoadAndTouch() {
     if (!IsResident() && !BecomeResident()) return;
-    if (!owner->IsSingleBlock()) owner->GetCache()->TouchTile(*this);
+    if (!details_->owner->IsSingleBlock()) details_->owner->GetCache()->TouchTile(*this);
 }
 
 bool TImageTile::BecomeResident() {
-    void* buffer = owner->NewTileBuffer();
+    void* buffer = details_->owner->NewTileBuffer();
     if (buffer == nullptr) return false;  // raised without a frame to take it
-    data = buffer;
+    details_->data = buffer;
     flags |= kTileResident;
     // A tile that could not be loaded gives its buffer back and stays as it was.
     if (std::optional<CaughtFailure> failure = CatchFailure([&] { Load(); })) {
@@ -89,7 +93,7 @@ bool TImageTile::BecomeResident() {
 
 void TImageTile::Load() {
     if (flags & kTileInScratch) {
-        Cache()->ReadTile(data, scratchOffset);
+        Cache()->ReadTile(details_->data, details_->scratchOffset);
         flags &= ~kTileChanged;
     } else {
         FillAsNew();
@@ -98,8 +102,8 @@ void TImageTile::Load() {
 
 void TImageTile::PrepareForWrite() {
     MakeResident();
-    delete changeRegion;
-    changeRegion = nullptr;
+    delete details_->changeRegion;
+    details_->changeRegion = nullptr;
     flags |= kTileChanged | kTileChangedSinceDrawn;
 }
 
@@ -124,23 +128,23 @@ void TImageTile::Unlock() {
 // next one while the lock lasts.
 void TImageTile::Discard() {
     TileCache* cache = Cache();
-    if (cache != nullptr && !owner->IsSingleBlock()) cache->FreeSlot(*this);
+    if (cache != nullptr && !details_->owner->IsSingleBlock()) cache->FreeSlot(*this);
     flags &= kTileInUse;
-    if (data != nullptr) GiveBufferBack();
-    scratchOffset = kNoScratchOffset;
+    if (details_->data != nullptr) GiveBufferBack();
+    details_->scratchOffset = kNoScratchOffset;
 }
 
 void TImageTile::GiveBufferBack() {
     const uint16_t inUse = flags & kTileInUse;
     flags &= ~kTileInUse;
-    owner->ReturnTileBuffer(*this);
+    details_->owner->ReturnTileBuffer(*this);
     flags |= inUse;
 }
 
 void TImageTile::WriteBack() {
-    if (!IsChanged() || data == nullptr) return;
+    if (!IsChanged() || details_->data == nullptr) return;
     TilePagingScope paging;
-    Cache()->WriteTile(data, &scratchOffset);
+    Cache()->WriteTile(details_->data, &details_->scratchOffset);
     flags = static_cast<uint16_t>((flags | kTileInScratch) & ~kTileChanged);
 }
 
@@ -150,8 +154,8 @@ void* TImageTile::TakeBuffer() {
         return nullptr;
     }
     WriteBack();
-    void* buffer = data;
-    data = nullptr;
+    void* buffer = details_->data;
+    details_->data = nullptr;
     flags &= ~kTileResident;
     return buffer;
 }
@@ -161,17 +165,19 @@ void TImageTile::CopyFrom(TImageTile& source) {
     TileLock lock(*this);
     TileLock sourceLock(source);
     source.MakeResident();
-    const auto* from = static_cast<const uint32_t*>(source.data);
-    auto* to = static_cast<uint32_t*>(data);
-    const int32_t count = owner->GetTileBytes() / 4;
+    const auto* from = static_cast<const uint32_t*>(source.GetData());
+    auto* to = static_cast<uint32_t*>(details_->data);
+    const int32_t count = details_->owner->GetTileBytes() / 4;
     for (int32_t i = 0; i < count; ++i) to[i] = from[i];
 }
 
 RectRegion* TImageTile::GetChangeRegion() {
-    if (changeRegion == nullptr) {
-        changeRegion = new RectRegion;
-        changeRegion->SetRect(ShortRect{0, 0, static_cast<int16_t>(owner->GetTileHeight()),
-                                        static_cast<int16_t>(owner->GetTileWidth())});
+    RectRegion*& region = details_->changeRegion;
+    if (region == nullptr) {
+        const TTiledImage& owner = *details_->owner;
+        region = new RectRegion;
+        region->SetRect(ShortRect{0, 0, static_cast<int16_t>(owner.GetTileHeight()),
+                                  static_cast<int16_t>(owner.GetTileWidth())});
     }
-    return changeRegion;
+    return region;
 }

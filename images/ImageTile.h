@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/PooledObject.h"
 #include "images/LruList.h"
 
 class RGDPort;
@@ -29,21 +30,21 @@ inline constexpr int64_t kNoScratchOffset = -1;
 
 // One tile of a tiled image. Its buffer is borrowed from the owner's tile cache (or, for
 // a single-block image, is the image's own locked block) and may be taken back by the
-// cache whenever the tile is not locked: code that reads or writes `data` locks the tile
-// first (Lock, or a TileLock on the stack) and makes it resident or writable after. A
+// cache whenever the tile is not locked: code that reads or writes the buffer locks the
+// tile first (Lock, or a TileLock on the stack) and makes it resident or writable after. A
 // record without owner is a spare record of its cache, holding a free buffer.
+//
+// The record holds only what touching a resident tile reads (the flags, the tile list and
+// the slot in it) beside the lock count, in 16 bytes: touching tiles in random order reads
+// one record line per touch, and the records of a full cache take no more lines than the
+// nodes of a linked list of its tiles. The rest lives in a record of its own, read once
+// the tile's buffer is used.
 //
 // The records come from the tile pool (ImagePools.h) once it is registered.
 class TImageTile {
-    // The tile list holding the record (null outside every list) and the record's slot
-    // in it. First, beside the flags, so that touching a resident tile reads these few
-    // bytes of its record and goes straight to the list, not through owner and cache.
-    LruList* lruList_ = nullptr;
-    int16_t lruSlot_ = -1;
-
 public:
     explicit TImageTile(TTiledImage* owner);
-    virtual ~TImageTile();
+    ~TImageTile();
     TImageTile(const TImageTile&) = delete;
     TImageTile& operator=(const TImageTile&) = delete;
 
@@ -52,13 +53,13 @@ public:
 
     // Fills a tile that never held data: the owner's fill value over the whole buffer,
     // then the owner's content provider draws the tile's rectangle.
-    virtual void FillAsNew();
+    void FillAsNew();
 
     // Loads the tile when it is not resident (from its scratch copy, else as new) and
     // marks it most recently used. EnsureResident is the same.
     void MakeResident() {
-        if (lruList_ != nullptr && IsResident())
-            lruList_->MoveSlotToEnd(lruSlot_);
+        if (lruList_ != kNoLruList && IsResident())
+            LruList::WithId(lruList_).MoveSlotToEnd(lruSlot_);
         else
             LoadAndTouch();
     }
@@ -97,20 +98,27 @@ public:
     bool IsResident() const { return (flags & kTileResident) != 0; }
     bool IsChanged() const { return (flags & kTileChanged) != 0; }
     bool IsInUse() const { return (flags & kTileInUse) != 0; }
-    bool IsSpare() const { return owner == nullptr; }
+    bool IsSpare() const { return details_->owner == nullptr; }
     // Resident or in the scratch file: not a tile that reads as new.
     bool HoldsData() const { return (flags & (kTileResident | kTileInScratch)) != 0; }
 
-    uint16_t flags = 0;
-    TTiledImage* owner;
-    void* data = nullptr;
-    int16_t lockCount = 0;
-    RectRegion* changeRegion = nullptr;
+    // The buffer, null while the tile is not resident.
+    void* GetData() const { return details_->data; }
+    void SetData(void* data) { details_->data = data; }
+    TTiledImage* GetOwner() const { return details_->owner; }
+    void SetOwner(TTiledImage* owner) { details_->owner = owner; }
     // Byte offset of the tile's copy in the scratch file.
-    int64_t scratchOffset = kNoScratchOffset;
+    int64_t GetScratchOffset() const { return details_->scratchOffset; }
     // The grid cell of the record; it keeps its cell while an expandable grid grows.
-    int16_t column = 0;
-    int16_t row = 0;
+    int16_t GetColumn() const { return details_->column; }
+    int16_t GetRow() const { return details_->row; }
+    void SetCell(int16_t column, int16_t row) {
+        details_->column = column;
+        details_->row = row;
+    }
+
+    uint16_t flags = 0;
+    int16_t lockCount = 0;
 
 private:
     friend class TileCache;
@@ -122,9 +130,18 @@ private:
         TImageTile* next = nullptr;
         bool linked = false;
     };
-    Links spare_;
+    struct Details : PooledObject {
+        explicit Details(TTiledImage* owner) : owner(owner) {}
+        TTiledImage* owner;
+        void* data = nullptr;
+        RectRegion* changeRegion = nullptr;
+        int64_t scratchOffset = kNoScratchOffset;
+        int16_t column = 0;
+        int16_t row = 0;
+        Links spare;
+    };
+    static Links& SpareLinks(TImageTile& tile) { return tile.details_->spare; }
 
-    TileCache* Cache() const;
     // The rest of MakeResident: a tile not yet resident, or not yet in its cache's list.
     [[gnu::noinline]] void LoadAndTouch();
     // Takes a buffer and loads it; false when either failed (raised).
@@ -133,6 +150,12 @@ private:
     void Load();
     // Returns the buffer to the owner, also while the tile is locked.
     void GiveBufferBack();
+    TileCache* Cache() const;
+
+    // The tile list holding the record (kNoLruList outside every list) and its slot there.
+    uint16_t lruList_ = kNoLruList;
+    int16_t lruSlot_ = -1;
+    Details* details_;
 };
 
 // Locks a tile for the life of the object.

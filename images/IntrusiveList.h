@@ -1,25 +1,25 @@
 #pragma once
 #include <cstdint>
 
-// A doubly linked list threaded through a Links member of its items (previous, next,
-// linked), so that appending, removing and moving an item to the end take no search and
-// no allocation. The list owns nothing.
-template <typename T, auto Links>
+// A doubly linked list threaded through links (previous, next, linked) that LinksOf(item)
+// finds for each item, so that appending, removing and moving an item to the end take no
+// search and no allocation. The list owns nothing.
+template <typename T, auto LinksOf>
 class IntrusiveList {
 public:
     T* First() const { return first_; }
     T* Last() const { return last_; }
-    static T* Next(const T* item) { return (item->*Links).next; }
+    static T* Next(T* item) { return LinksOf(*item).next; }
     int32_t Count() const { return count_; }
-    bool Contains(const T* item) const { return (item->*Links).linked; }
+    static bool Contains(T* item) { return LinksOf(*item).linked; }
 
     void Append(T* item) {
-        auto& links = item->*Links;
+        auto& links = LinksOf(*item);
         links.previous = last_;
         links.next = nullptr;
         links.linked = true;
         if (last_ != nullptr)
-            (last_->*Links).next = item;
+            LinksOf(*last_).next = item;
         else
             first_ = item;
         last_ = item;
@@ -28,14 +28,14 @@ public:
 
     // Nothing for an item not in the list.
     void Remove(T* item) {
-        auto& links = item->*Links;
+        auto& links = LinksOf(*item);
         if (!links.linked) return;
         if (links.previous != nullptr)
-            (links.previous->*Links).next = links.next;
+            LinksOf(*links.previous).next = links.next;
         else
             first_ = links.next;
         if (links.next != nullptr)
-            (links.next->*Links).previous = links.previous;
+            LinksOf(*links.next).previous = links.previous;
         else
             last_ = links.previous;
         links = {};

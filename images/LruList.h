@@ -4,14 +4,20 @@
 
 class TImageTile;
 
+inline constexpr uint16_t kNoLruList = 0;
+
 // The tile list of a cache in least-recently-used order. Each record in it holds the list
 // and a slot number; the links live in one dense array of slots, so that touching a tile
 // changes a few words of that array and no other record, whatever the order. A cache
 // holds at most 32,767 buffers, so slot numbers fit 16 bits, which halves the array a
 // touch reads.
+//
+// A record names its list by a 16-bit id, not a pointer, so that the record stays small;
+// ids of lists that are gone are given to new ones.
 class LruList {
 public:
-    LruList() = default;
+    // -108 when 65,535 lists are alive.
+    LruList();
     // Its records are left outside every list.
     ~LruList();
     LruList(const LruList&) = delete;
@@ -30,6 +36,8 @@ public:
 
 private:
     friend class TImageTile;
+
+    static LruList& WithId(uint16_t id) { return *lists_[id]; }
 
     // Inline: every touch of a resident tile comes here.
     void MoveSlotToEnd(int32_t slot) {
@@ -69,4 +77,9 @@ private:
     int32_t first_ = -1;
     int32_t last_ = -1;
     int32_t count_ = 0;
+    uint16_t id_ = kNoLruList;
+
+    // Indexed by id; entry 0 stays empty.
+    static inline std::vector<LruList*> lists_;
+    static inline std::vector<uint16_t> freeIds_;
 };

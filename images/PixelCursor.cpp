@@ -66,7 +66,7 @@ uint8_t* TTiledImage::CursorPixel(bool forWrite) {
         if (!tile->HoldsData()) return nullptr;
         if (!tile->IsResident()) tile->MakeResident();
     }
-    uint8_t* pixel = static_cast<uint8_t*>(tile->data) + cursor_.offset;
+    uint8_t* pixel = static_cast<uint8_t*>(tile->GetData()) + cursor_.offset;
     if (depth_ < 8) pixel += cursor_.tileX * depth_ / 8;
     return pixel;
 }

@@ -16,9 +16,9 @@ namespace {
 
 // The tile's side of a transfer, in the format that matches the buffer's samples.
 PixelBufferDesc DescribeTile(TImageTile& tile, const PixelBufferDesc& other) {
-    const TTiledImage& image = *tile.owner;
+    const TTiledImage& image = *tile.GetOwner();
     PixelBufferDesc desc;
-    desc.base = static_cast<uint8_t*>(tile.data);
+    desc.base = static_cast<uint8_t*>(tile.GetData());
     desc.rowBytes = image.GetTileRowBytes();
     desc.planeSize = image.GetPlaneSize();
     image.GetChannelOrder(desc.channelOrder);
@@ -46,7 +46,7 @@ void TransferPart(TImageTile& tile, const ShortRect& part, const PixelBufferDesc
     const PixelBufferDesc& destination = intoBuffer ? buffer : tileDesc;
     const ShortPoint tileOrigin = {part.left, part.top};
     const ShortPoint size = {int16_t(part.right - part.left), int16_t(part.bottom - part.top)};
-    const ptrdiff_t tileBytes = tile.owner->GetTileBytes();
+    const ptrdiff_t tileBytes = tile.GetOwner()->GetTileBytes();
     auto insideTile = [&](const ChannelRange& one) {
         SampleSpan span;
         return ChannelSpan(source, destination, intoBuffer, one.firstSource, one.firstDestination,
@@ -72,14 +72,14 @@ void TransferPart(TImageTile& tile, const ShortRect& part, const PixelBufferDesc
 // an index past the table reads as black and a pixel narrower than four bytes takes the
 // entry's low bytes.
 void ExpandIndexes(TImageTile& tile, const ShortRect& part, const PixelBufferDesc& buffer) {
-    TTiledImage& image = *tile.owner;
+    TTiledImage& image = *tile.GetOwner();
     const uint32_t* table = image.GetColorTable();
     const int32_t count = image.GetColorCount();
     const int16_t depth = image.GetDepth();
     const int32_t pixelBytes = buffer.bitsPerChannel * buffer.channelCount / 8;
     const size_t written = size_t(std::min(pixelBytes, 4));
     const int32_t perByte = 8 / depth;
-    const auto* rows = static_cast<const uint8_t*>(tile.data);
+    const auto* rows = static_cast<const uint8_t*>(tile.GetData());
     for (int32_t y = part.top; y < part.bottom; ++y) {
         const uint8_t* row = rows + ptrdiff_t(y) * image.GetTileRowBytes();
         uint8_t* out = buffer.base + ptrdiff_t(y - part.top) * buffer.rowBytes;
@@ -113,11 +113,11 @@ PixelBufferDesc BufferAt(const PixelBufferDesc& buffer, const ShortRect& rect,
 // The part's pixels become the fill value's pixel; the bytes of further planes become
 // what a new tile holds there.
 void ClearPixels(TImageTile& tile, const ShortRect& part) {
-    const TTiledImage& image = *tile.owner;
+    const TTiledImage& image = *tile.GetOwner();
     uint8_t background[4] = {};
     image.ReadBackground(background);
     SetTilePixels(tile, part, background);
-    auto* bytes = static_cast<uint8_t*>(tile.data);
+    auto* bytes = static_cast<uint8_t*>(tile.GetData());
     const int32_t rowBytes = image.GetTileRowBytes();
     const uint32_t fill = image.GetFillValue();
     const ptrdiff_t tileBytes = image.GetTileBytes();
@@ -157,7 +157,7 @@ void TImageTile::ClearRect(const ShortRect& part, const ShortPoint& tileOrigin) 
     inImage.bottom = WrapShort(inImage.bottom + tileOrigin.v);
     inImage.left = WrapShort(inImage.left + tileOrigin.h);
     inImage.right = WrapShort(inImage.right + tileOrigin.h);
-    owner->FillRectHook(inImage, owner->GetImagePort());
+    GetOwner()->FillRectHook(inImage, GetOwner()->GetImagePort());
 }
 
 void TTiledImage::ReadRect(const ShortRect& rect, const PixelBufferDesc& buffer,

@@ -103,8 +103,9 @@ void TExpandableImage::RenumberGrid(int32_t columns, int32_t rows) {
         const int32_t cells = (gridBounds_.lastColumn - gridBounds_.firstColumn + 1) *
                               (gridBounds_.lastRow - gridBounds_.firstRow + 1);
         for (int32_t i = 0; i < cells; ++i) {
-            tileTable_[i]->column = static_cast<int16_t>(tileTable_[i]->column + columns);
-            tileTable_[i]->row = static_cast<int16_t>(tileTable_[i]->row + rows);
+            TImageTile& tile = *tileTable_[i];
+            tile.SetCell(static_cast<int16_t>(tile.GetColumn() + columns),
+                         static_cast<int16_t>(tile.GetRow() + rows));
         }
     }
     gridBounds_.firstColumn = static_cast<int16_t>(gridBounds_.firstColumn + columns);

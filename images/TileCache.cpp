@@ -36,8 +36,8 @@ TileCache::~TileCache() {
     if (manager_ != nullptr) manager_->RemoveCache(this);
     while (TImageTile* tile = tiles_.First()) {
         Unlink(*tile);
-        void* buffer = tile->data;
-        tile->data = nullptr;
+        void* buffer = tile->GetData();
+        tile->SetData(nullptr);
         if (tile->IsSpare()) delete tile;
         FreeLockedGlobal(buffer);
     }
@@ -61,7 +61,7 @@ void TileCache::AddSpare(void* buffer) {
         RaiseFailure(failure->code, failure->message);
         return;
     }
-    spare->data = buffer;
+    spare->SetData(buffer);
     spare->flags = kTileResident;
     tiles_.Append(spare);
     spares_.Append(spare);
@@ -69,8 +69,8 @@ void TileCache::AddSpare(void* buffer) {
 
 void* TileCache::TakeSpare(TImageTile* spare) {
     Unlink(*spare);
-    void* buffer = spare->data;
-    spare->data = nullptr;
+    void* buffer = spare->GetData();
+    spare->SetData(nullptr);
     delete spare;
     return buffer;
 }
@@ -156,6 +156,6 @@ void TileCache::WriteTile(const void* buffer, int64_t* offset) {
 }
 
 void TileCache::FreeSlot(TImageTile& tile) {
-    if (tile.scratchOffset != kNoScratchOffset)
-        slots_.Free(static_cast<int32_t>(tile.scratchOffset / tileBytes_));
+    const int64_t offset = tile.GetScratchOffset();
+    if (offset != kNoScratchOffset) slots_.Free(static_cast<int32_t>(offset / tileBytes_));
 }

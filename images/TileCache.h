@@ -28,7 +28,7 @@ class TTiledImage;
 // changed tile out, passing such tiles over.
 class TileCache : public PooledObject {
     using TileList = LruList;
-    using SpareList = IntrusiveList<TImageTile, &TImageTile::spare_>;
+    using SpareList = IntrusiveList<TImageTile, &TImageTile::SpareLinks>;
 
 public:
     TileCache(ImageMemoryManager* manager, const std::string& folder, int16_t minimum,

@@ -7,11 +7,11 @@
 #include "images/TiledImage.h"
 
 void SetTilePixels(TImageTile& tile, const ShortRect& part, const uint8_t* pixel) {
-    const TTiledImage& image = *tile.owner;
+    const TTiledImage& image = *tile.GetOwner();
     const int16_t depth = image.GetDepth();
     const int32_t rowBytes = image.GetTileRowBytes();
     const int32_t pixelBytes = image.GetBitsPerPixel() / 8;
-    auto* bytes = static_cast<uint8_t*>(tile.data);
+    auto* bytes = static_cast<uint8_t*>(tile.GetData());
     for (int32_t y = part.top; y < part.bottom; ++y) {
         uint8_t* row = bytes + ptrdiff_t(y) * rowBytes;
         for (int32_t x = part.left; x < part.right; ++x) {

@@ -93,13 +93,13 @@ void TTiledImage::BuildTable(const TileGridBounds& bounds) {
             table[i] = FindTile(column, row);
             if (table[i] != nullptr) continue;
             table[i] = new TImageTile(this);
-            table[i]->column = static_cast<int16_t>(column);
-            table[i]->row = static_cast<int16_t>(row);
+            table[i]->SetCell(static_cast<int16_t>(column), static_cast<int16_t>(row));
         }
     });
     if (failure) {
         for (int32_t i = 0; i < cells; ++i)
-            if (table[i] != nullptr && table[i] != FindTile(table[i]->column, table[i]->row))
+            if (table[i] != nullptr &&
+                table[i] != FindTile(table[i]->GetColumn(), table[i]->GetRow()))
                 delete table[i];
         FreeMemory(table);
         RaiseFailure(failure->code, failure->message);
@@ -282,9 +282,9 @@ void TTiledImage::MakeSingleBlock(const ShortRect& rect) {
 
 void TTiledImage::GetTileRect(const TImageTile* tile, ShortRect* rect) const {
     *rect = {};
-    if (tile == nullptr || FindTile(tile->column, tile->row) != tile) return;
-    const int32_t top = origin_.v + tile->row * tileHeight_;
-    const int32_t left = origin_.h + tile->column * tileWidth_;
+    if (tile == nullptr || FindTile(tile->GetColumn(), tile->GetRow()) != tile) return;
+    const int32_t top = origin_.v + tile->GetRow() * tileHeight_;
+    const int32_t left = origin_.h + tile->GetColumn() * tileWidth_;
     *rect = {static_cast<int16_t>(top), static_cast<int16_t>(left),
              static_cast<int16_t>(top + tileHeight_), static_cast<int16_t>(left + tileWidth_)};
 }
@@ -306,8 +306,8 @@ void TTiledImage::ReturnTileBuffer(TImageTile& tile) {
         cache_->ReleaseTileBuffer(tile);
         return;
     }
-    FreeLockedGlobal(tile.data);
-    tile.data = nullptr;
+    FreeLockedGlobal(tile.GetData());
+    tile.SetData(nullptr);
     tile.flags &= ~kTileResident;
 }
 
@@ -348,6 +348,6 @@ void TTiledImage::TakeTilesFrom(TTiledImage& source) {
     source.ResetCursor();
     ResetCursor();
     const int32_t cells = GridCells();
-    for (int32_t i = 0; i < cells; ++i) tileTable_[i]->owner = this;
+    for (int32_t i = 0; i < cells; ++i) tileTable_[i]->SetOwner(this);
     TilesTaken(source);
 }

@@ -56,4 +56,26 @@ TEST(LruListTest, ARecordMovesBetweenListsAndOutlivesThem) {
     EXPECT_EQ(kept.Next(&second), &first);
 }
 
+// Lists are named by 16-bit ids: -108 once every id is taken, and the id of a list that
+// went is given to the next one, which finds none of the old list's records in it.
+TEST(LruListTest, ListIdsRunOutAndAreReused) {
+    std::vector<std::unique_ptr<LruList>> lists;
+    int16_t code = 0;
+    for (int32_t i = 0; i <= 0x10000 && code == 0; ++i)
+        code = RaisedCode([&] { lists.push_back(std::make_unique<LruList>()); });
+    EXPECT_EQ(code, kFailOutOfMemory);
+    EXPECT_LE(lists.size(), size_t{0xFFFF});
+
+    TImageTile tile(nullptr);
+    lists[1]->Append(&tile);
+    lists[1].reset();
+    EXPECT_EQ(RaisedCode([&] { lists[1] = std::make_unique<LruList>(); }), 0);
+    EXPECT_FALSE(lists[1]->Contains(&tile));
+    EXPECT_EQ(lists[1]->First(), nullptr);
+    lists[1]->Append(&tile);
+    lists[0]->Append(&tile);
+    EXPECT_EQ(lists[1]->Count(), 0);
+    EXPECT_EQ(lists[0]->First(), &tile);
+}
+
 }  // namespace

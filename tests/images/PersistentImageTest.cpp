@@ -267,7 +267,7 @@ TEST_F(PersistentImageTest, ExpandableImagesBoundRebaseAndRoundOut) {
     EXPECT_EQ(grid.lastColumn, 1);
     EXPECT_EQ(grid.lastRow, 0);
     EXPECT_EQ(map->FindTile(0, 0), kept);
-    EXPECT_EQ(kept->column, 0);
+    EXPECT_EQ(kept->GetColumn(), 0);
     map->MoveCursorForRead(300 - 256, 140 - 128);
     EXPECT_EQ(map->ReadPixel8(), 7);
     map->Rebase({0, 0, 512, 512});

@@ -53,7 +53,7 @@ TEST_F(PixelCursorTest, SubBytePixelsReplaceTheirOwnBits) {
     TImage* image = NewImage(40, 4, 2);
     image->MoveCursor(5, 1);
     const uint8_t* row =
-        static_cast<uint8_t*>(image->GetCursor().tile->data) + image->GetTileRowBytes();
+        static_cast<uint8_t*>(image->GetCursor().tile->GetData()) + image->GetTileRowBytes();
     const uint8_t before = row[1];
     const uint8_t pixel = 0x80;
     image->WritePixel(&pixel);

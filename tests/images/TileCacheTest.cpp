@@ -40,12 +40,12 @@ TEST_F(TileCacheTest, TilesMoveBetweenTheirStates) {
 
     b.MakeResident();  // the one buffer moves to b: a is written out
     EXPECT_EQ(StateOf(a), kTileInScratch);
-    EXPECT_EQ(a.data, nullptr);
-    EXPECT_EQ(a.scratchOffset, 0);
+    EXPECT_EQ(a.GetData(), nullptr);
+    EXPECT_EQ(a.GetScratchOffset(), 0);
     EXPECT_TRUE(HoldsPattern(a, 1));
     EXPECT_EQ(StateOf(a), kTileResident | kTileInScratch);
     EXPECT_EQ(StateOf(b), 0);  // clean and never written: empty again
-    EXPECT_EQ(b.scratchOffset, kNoScratchOffset);
+    EXPECT_EQ(b.GetScratchOffset(), kNoScratchOffset);
 
     const std::string file = Path("scratch/1");
     struct stat info;
@@ -62,7 +62,7 @@ TEST_F(TileCacheTest, TilesMoveBetweenTheirStates) {
 
     a.Discard();
     EXPECT_EQ(a.flags, 0);
-    EXPECT_EQ(a.scratchOffset, kNoScratchOffset);
+    EXPECT_EQ(a.GetScratchOffset(), kNoScratchOffset);
     EXPECT_EQ(FirstWord(a), 0x11u);
 }
 
@@ -135,11 +135,11 @@ TEST_F(TileCacheTest, ScratchSlotsGrowAndAreReused) {
     for (int32_t column = 0; column < 34; ++column) WritePattern(*image->GetTile(column, 0), 5);
     // Tiles 0 to 32 went out in order.
     EXPECT_EQ(cache.GetSlotCount(), 64);
-    EXPECT_EQ(image->GetTile(32, 0)->scratchOffset, 32 * kTileBytes);
+    EXPECT_EQ(image->GetTile(32, 0)->GetScratchOffset(), 32 * kTileBytes);
     image->GetTile(5, 0)->Discard();
     image->GetTile(7, 0)->Discard();
     image->GetTile(0, 0)->MakeResident();
-    EXPECT_EQ(image->GetTile(33, 0)->scratchOffset, 5 * kTileBytes);
+    EXPECT_EQ(image->GetTile(33, 0)->GetScratchOffset(), 5 * kTileBytes);
     for (int32_t column : {0, 12, 32, 33}) EXPECT_TRUE(HoldsPattern(*image->GetTile(column, 0), 5));
 }
 

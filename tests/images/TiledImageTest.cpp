@@ -255,7 +255,7 @@ TEST_F(TiledImageTest, TheContentProviderDrawsEachNewTile) {
     EXPECT_EQ(RaisedCode([&] { other->MakeResident(); }), -192);
     EXPECT_EQ(image->GetBounds(), (ShortRect{0, 0, 100, 100}));
     EXPECT_FALSE(other->IsResident());
-    EXPECT_EQ(other->data, nullptr);
+    EXPECT_EQ(other->GetData(), nullptr);
     image->SetContentProvider(nullptr);
 }
 
@@ -271,7 +271,7 @@ TEST_F(TiledImageTest, ASingleBlockImageHoldsItsOwnResidentTile) {
     EXPECT_EQ(image->GetTileBytes(), 100 * 4 * 50);
     TImageTile* tile = image->GetTile(0, 0);
     EXPECT_TRUE(tile->IsResident());
-    EXPECT_EQ(*static_cast<uint32_t*>(tile->data), 0x00FF0000u);
+    EXPECT_EQ(*static_cast<uint32_t*>(tile->GetData()), 0x00FF0000u);
     ShortRect rect;
     image->GetTileRect(tile, &rect);
     EXPECT_EQ(rect, (ShortRect{10, 20, 60, 120}));
@@ -314,7 +314,7 @@ TEST_F(TiledImageTest, TilesAreCopiedTakenAndDuplicated) {
     copy->TakeTilesFrom(*source);
     EXPECT_FALSE(source->HasTiles());
     EXPECT_EQ(copy->GetTile(1, 0), moved);
-    EXPECT_EQ(moved->owner, copy);
+    EXPECT_EQ(moved->GetOwner(), copy);
     EXPECT_TRUE(HoldsPattern(*copy->GetTile(0, 0), 3));
 }
 

@@ -24,6 +24,7 @@ private:
     LRESULT State() const;
     void SetPushed(bool pushed);
     void SetCheck(WPARAM check);
+    void RedrawNow() const;
     void Clicked();
     void UncheckGroupSiblings() const;
 
@@ -64,7 +65,7 @@ LRESULT Button::State() const {
 void Button::SetPushed(bool pushed) {
     if (pushed_ == pushed) return;
     pushed_ = pushed;
-    Redraw();
+    RedrawNow();
 }
 
 void Button::SetCheck(WPARAM check) {
@@ -73,7 +74,14 @@ void Button::SetCheck(WPARAM check) {
         check = BST_CHECKED;
     if (check_ == check) return;
     check_ = check;
+    RedrawNow();
+}
+
+// A new state shows before the message returns, as callers expect of a button: a control
+// that is shown only while it changes would otherwise never show the change.
+void Button::RedrawNow() const {
     Redraw();
+    UpdateWindow(window_);
 }
 
 // The group runs from the nearest sibling at or before the button with WS_GROUP to the

@@ -7,6 +7,9 @@
 // activates the window it lands in. Answers false when the click is to be swallowed.
 bool InputMessageRetrieved(const MSG& message);
 void ForgetInputWindow(HWND window);
+// A queued mouse message as it is read now: a capture set since the input came (a press
+// that starts tracking) takes it, as a client-area message in the capture's coordinates.
+void AddressToCapture(MSG& message);
 // Where the cursor is on the screen, as GetCursorPos answers.
 POINT CursorPosition();
 // The window under a screen point as the mouse finds it: visible, enabled children

@@ -168,7 +168,30 @@ bool ActivateOnPress(const MSG& message, LRESULT hit) {
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
+bool IsNonClientMouse(UINT message) {
+    return message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK;
+}
+
+bool IsClientMouse(UINT message) {
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
+
 }  // namespace
+
+void AddressToCapture(MSG& message) {
+    HWND capture = GetCapture();
+    if (capture == nullptr || message.hwnd == capture) return;
+    if (IsNonClientMouse(message.message)) {
+        message.message = message.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+        message.wParam = KeyFlags();
+    } else if (!IsClientMouse(message.message)) {
+        return;
+    }
+    POINT local = message.pt;
+    ScreenToClient(capture, &local);
+    message.hwnd = capture;
+    message.lParam = Pack(local);
+}
 
 bool InputMessageRetrieved(const MSG& message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {

@@ -69,8 +69,23 @@ bool TakeFrom(MessageRing& queue, HWND filter, UINT filterMin, UINT filterMax, b
     return false;
 }
 
+// A capture set since mouse input came takes it as it is read, as in Windows: a press that
+// sets the capture also takes the release already queued behind it.
+bool TakeFirstInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& found) {
+    for (size_t i = 0; i < state.input.Count(); ++i) {
+        MSG entry = state.input.At(i);
+        AddressToCapture(entry);
+        if (!InRange(entry.message, filterMin, filterMax) || !ForWindow(entry.hwnd, filter))
+            continue;
+        found = entry;
+        if (remove) state.input.RemoveAt(i);
+        return true;
+    }
+    return false;
+}
+
 bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& found) {
-    while (TakeFrom(state.input, filter, filterMin, filterMax, remove, found)) {
+    while (TakeFirstInput(filter, filterMin, filterMax, remove, found)) {
         if (!remove || InputMessageRetrieved(found)) return true;
     }
     return false;

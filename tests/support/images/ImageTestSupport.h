@@ -52,16 +52,16 @@ protected:
     static void WritePattern(TImageTile& tile, uint32_t seed) {
         TileLock lock(tile);
         tile.PrepareForWrite();
-        auto* words = static_cast<uint32_t*>(tile.data);
-        const int32_t count = tile.owner->GetTileBytes() / 4;
+        auto* words = static_cast<uint32_t*>(tile.GetData());
+        const int32_t count = tile.GetOwner()->GetTileBytes() / 4;
         for (int32_t i = 0; i < count; ++i) words[i] = Pattern(tile, seed, i);
     }
     // Whether the tile, made resident, holds the pattern.
     static bool HoldsPattern(TImageTile& tile, uint32_t seed) {
         TileLock lock(tile);
         tile.MakeResident();
-        const auto* words = static_cast<const uint32_t*>(tile.data);
-        const int32_t count = tile.owner->GetTileBytes() / 4;
+        const auto* words = static_cast<const uint32_t*>(tile.GetData());
+        const int32_t count = tile.GetOwner()->GetTileBytes() / 4;
         for (int32_t i = 0; i < count; ++i)
             if (words[i] != Pattern(tile, seed, i)) return false;
         return true;
@@ -69,7 +69,7 @@ protected:
     static uint32_t FirstWord(TImageTile& tile) {
         TileLock lock(tile);
         tile.MakeResident();
-        return *static_cast<const uint32_t*>(tile.data);
+        return *static_cast<const uint32_t*>(tile.GetData());
     }
 
     std::string scratchFolder_;
@@ -77,8 +77,8 @@ protected:
 
 private:
     static uint32_t Pattern(const TImageTile& tile, uint32_t seed, int32_t i) {
-        return seed * 0x9E3779B9u ^ static_cast<uint32_t>(tile.column) << 24 ^
-               static_cast<uint32_t>(tile.row) << 16 ^ static_cast<uint32_t>(i);
+        return seed * 0x9E3779B9u ^ static_cast<uint32_t>(tile.GetColumn()) << 24 ^
+               static_cast<uint32_t>(tile.GetRow()) << 16 ^ static_cast<uint32_t>(i);
     }
 };
 

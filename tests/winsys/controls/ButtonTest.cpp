@@ -2,7 +2,17 @@
 
 namespace {
 
-class ButtonTest : public ControlsTest {};
+class ButtonTest : public ControlsTest {
+protected:
+    // The window-text pixels inside the box of a check box at x 10 whose box starts at the
+    // row.
+    static int TickInk(int boxTop) {
+        int ink = 0;
+        for (int y = boxTop + 2; y < boxTop + 11; ++y)
+            for (int x = 12; x < 21; ++x) ink += Pixel(x, y) == GetSysColor(COLOR_WINDOWTEXT);
+        return ink;
+    }
+};
 
 TEST_F(ButtonTest, ClicksNotifyAndAutomaticKindsChangeTheirCheck) {
     const struct {
@@ -93,13 +103,25 @@ TEST_F(ButtonTest, LooksAskTheParentAndShowTheState) {
     EXPECT_EQ(Pixel(10 + 6, boxTop + 6), GetSysColor(COLOR_WINDOW));
     SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
     UpdateWindow(host);
-    int ink = 0;
-    for (int y = boxTop + 2; y < boxTop + 11; ++y)
-        for (int x = 12; x < 21; ++x) ink += Pixel(x, y) == GetSysColor(COLOR_WINDOWTEXT);
-    EXPECT_GT(ink, 10);
+    EXPECT_GT(TickInk(boxTop), 10);
     SendMessageA(push, BM_SETSTATE, TRUE, 0);
     UpdateWindow(host);
     EXPECT_EQ(Pixel(11, 20), GetSysColor(COLOR_BTNSHADOW));  // pushed in
+}
+
+// A control may be shown only while it changes and taken away again at once: a new check
+// or pushed state is painted before the message returns, with nothing left for later.
+TEST_F(ButtonTest, ANewStateShowsBeforeTheMessageReturns) {
+    HWND push = Make("BUTTON", "OK", BS_PUSHBUTTON, 10, 10, 80, 24, 1);
+    HWND box = Make("BUTTON", "Check", BS_CHECKBOX, 10, 50, 100, 20, 2);
+    const int boxTop = 50 + (20 - 13) / 2;
+    ASSERT_EQ(TickInk(boxTop), 0);
+    ASSERT_EQ(Pixel(10, 20), GetSysColor(COLOR_3DLIGHT));
+    SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(push, BM_SETSTATE, TRUE, 0);
+    EXPECT_GT(TickInk(boxTop), 10);
+    EXPECT_EQ(Pixel(10, 20), GetSysColor(COLOR_BTNSHADOW));
+    for (HWND button : {push, box}) EXPECT_FALSE(GetUpdateRect(button, nullptr, FALSE));
 }
 
 TEST_F(ButtonTest, OwnerDrawnButtonsAreDrawnByTheParent) {

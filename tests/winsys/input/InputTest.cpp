@@ -88,6 +88,37 @@ TEST_F(WinsysTest, CaptureTakesEveryMouseMessageInClientCoordinates) {
     EXPECT_EQ(cursor.y, 0);
 }
 
+// A quick click queues its release before the press is read: a capture that the press sets
+// takes the release (and input over a frame, as client input) as long as it lasts.
+TEST_F(WinsysTest, ACaptureTakesTheInputStillQueuedWhenItIsSet) {
+    HWND a = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND b = MakeWindow(WS_POPUP | WS_VISIBLE, 200, 200, 100, 100);
+    HWND framed = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 200, 200);
+    Click(250, 260);
+    InjectMouseMove(450, 10);  // over the caption
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, b);
+    ASSERT_TRUE(PeekMessageA(&message, framed, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_NCMOUSEMOVE);
+    SetCapture(a);
+    EXPECT_FALSE(PeekMessageA(&message, b, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+    ReleaseCapture();
+    ASSERT_TRUE(PeekMessageA(&message, b, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
+    SetCapture(a);
+    const struct {
+        UINT message;
+        int x;
+        int y;
+    } expected[] = {{WM_MOUSEMOVE, 250, 260}, {WM_LBUTTONUP, 250, 260}, {WM_MOUSEMOVE, 450, 10}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(PeekMessageA(&message, a, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+        EXPECT_EQ(message.message, e.message);
+        EXPECT_EQ(GET_X_LPARAM(message.lParam), e.x);
+        EXPECT_EQ(GET_Y_LPARAM(message.lParam), e.y);
+    }
+}
+
 TEST_F(WinsysTest, ClicksActivateTheirWindowUnlessItAnswersOtherwise) {
     WNDCLASSA eater{0,       NoActivateAndEat, 0,       0,       nullptr,
                     nullptr, nullptr,          nullptr, nullptr, "Eater"};
