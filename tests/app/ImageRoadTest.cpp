@@ -1,16 +1,18 @@
 // The image module's road as a new user takes it: the built program started with a fresh
-// configuration folder on a private X server and driven only by keys typed to its windows;
-// the files it saves are checked by readers of their own (libpng, and a Python script for
-// the BMP file).
+// configuration folder on a private X server and driven only by keys typed and clicks given
+// to its windows; the files it saves are checked by readers of their own (libpng, and a Python
+// script for the BMP file).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,26 @@ using namespace program_test;
 
 constexpr uint32_t kActiveCaption = 0x000080;
 
+// The enhancement dialog's client size and the places of its template that the road
+// clicks, in client coordinates.
+constexpr int kEnhancementDialogWidth = 460;
+constexpr int kEnhancementDialogHeight = 422;
+// Check boxes by the top-left corner of their box, the rest by a point inside.
+constexpr int kBoxSize = 13;
+constexpr int kBoxEdge = 2;
+constexpr int kTickInk = 10;  // black pixels inside a box's edge that make a tick
+constexpr Corner kResampleBox = {10, 212 + (20 - kBoxSize) / 2};
+constexpr Corner kDitherBox = {250, 264 + (20 - kBoxSize) / 2};
+constexpr Corner kWidthField = {260 + 20, 40 + 11};
+constexpr Corner kWidthUpArrow = {260 + 90 - 6, 40 + 5};
+constexpr Corner kDepthPopup = {260 + 40, 124 + 10};
+constexpr Corner kAdaptivePaletteButton = {250 + 6, 288 + 2 + 10};
+constexpr Corner kOkButton = {360 + 45, 384 + 13};
+
+constexpr Corner Centre(Corner box) {
+    return {box.x + kBoxSize / 2, box.y + kBoxSize / 2};
+}
+
 // Two small images of colours that differ pixel to pixel and from the frame's greys.
 const Picture kPngImage = MakePicture(48, 36, [](int x, int y) {
     return static_cast<uint32_t>(0x20 + x * 4) << 16 | static_cast<uint32_t>(0x30 + y * 5) << 8 |
@@ -34,6 +56,36 @@ const Picture kBmpImage = MakePicture(40, 30, [](int x, int y) {
     return static_cast<uint32_t>(0xF0 - y * 6) << 16 | static_cast<uint32_t>(0x10 + x * 5) << 8 |
            static_cast<uint32_t>(0x50 + (x + y) * 2);
 });
+
+Picture Inverted(const Picture& picture) {
+    return MakePicture(picture.width, picture.height,
+                       [&](int x, int y) { return ~picture.At(x, y) & 0xFFFFFF; });
+}
+
+// The picture with each pixel repeated as a square of the scale's side.
+Picture Enlarged(const Picture& picture, int scale) {
+    return MakePicture(picture.width * scale, picture.height * scale,
+                       [&](int x, int y) { return picture.At(x / scale, y / scale); });
+}
+
+// The largest difference of one channel between the pictures' pixels; 256 when their
+// sizes differ.
+int LargestChannelDifference(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+        return 256;
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            const int one = static_cast<int>(a.pixels[i] >> shift & 0xFF);
+            const int other = static_cast<int>(b.pixels[i] >> shift & 0xFF);
+            largest = std::max(largest, std::abs(one - other));
+        }
+    return largest;
+}
+
+size_t CountColours(const Picture& picture) {
+    return std::set<uint32_t>(picture.pixels.begin(), picture.pixels.end()).size();
+}
 
 // What libpng reads from a PNG file: its header and its pixels as 0xRRGGBB.
 struct PngFile {
@@ -162,6 +214,43 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
     }
 
+    // An item of the front window's Image menu by its access key.
+    void ImageMenu(const std::string& accessKey) {
+        ActivateFrame();
+        display_.PressKeys({"Alt_L", "i"});
+        display_.PressKeys({accessKey});
+    }
+
+    // Undo, or Redo after an undo, by its shortcut: with a command's name in it the item
+    // keeps no access key.
+    void UndoByShortcut() {
+        ActivateFrame();
+        display_.PressKeys({"Control_L", "z"});
+    }
+
+    // Where the enhancement dialog's client area starts in its window's pixels: the frame
+    // is as wide on every side but the caption's.
+    static Corner EnhancementClientOrigin(const Picture& shown) {
+        const int border = (shown.width - kEnhancementDialogWidth) / 2;
+        return {border, shown.height - kEnhancementDialogHeight - border};
+    }
+    void ClickInEnhancementDialog(unsigned long dialog, Corner at) const {
+        const Corner origin = EnhancementClientOrigin(display_.Grab(dialog));
+        display_.Click(dialog, origin.x + at.x, origin.y + at.y);
+    }
+    // The black pixels inside the edge of a check box of the enhancement dialog: its tick;
+    // -1 before the dialog shows whole.
+    int BoxInk(unsigned long dialog, Corner box) const {
+        const Picture shown = display_.Grab(dialog);
+        const Corner origin = EnhancementClientOrigin(shown);
+        if (shown.width < kEnhancementDialogWidth || origin.y < 0) return -1;
+        int ink = 0;
+        for (int y = kBoxEdge; y < kBoxSize - kBoxEdge; ++y)
+            for (int x = kBoxEdge; x < kBoxSize - kBoxEdge; ++x)
+                ink += shown.At(origin.x + box.x + x, origin.y + box.y + y) == 0 ? 1 : 0;
+        return ink;
+    }
+
     // A run that stopped early leaves no program behind.
     void TearDown() override {
         if (pid_ != 0) {
@@ -188,8 +277,10 @@ protected:
     pid_t pid_ = 0;
 };
 
-// Opened through File > Open, shown whole, saved through File > Save As in both formats by
-// the names typed: each type follows the name's extension.
+// Opened through File > Open, shown whole, inverted through Filter..., undone and redone,
+// saved through File > Save As in both formats by the names typed (each type follows the
+// name's extension), then resampled and reduced to 8 bits through Image Mode... and saved
+// again in both formats.
 TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     const pid_t pid = pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid, 0);
@@ -205,27 +296,89 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("road.bmp")));
     ExpectShown(kBmpImage, 1, "the BMP image");
 
+    // The chooser opens on the only filter, the invert filter; Return takes it.
+    const Picture inverted = Inverted(kBmpImage);
+    ImageMenu("f");
+    unsigned long chooser = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (chooser = Dialog()) != 0; })) << "no filter chooser";
+    display_.Focus(chooser);
+    display_.PressKeys({"Return"});
+    ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the chooser stays";
+    ExpectShown(inverted, 1, "the inverted image");
+    UndoByShortcut();
+    ExpectShown(kBmpImage, 1, "the image after the undo");
+    UndoByShortcut();
+    ExpectShown(inverted, 1, "the image after the redo");
+
     ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("saved.png")));
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("saved.png")); }));
     ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("saved.bmp")));
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("saved.bmp")); }));
 
+    // Image Mode...: resampled to twice the width (the height follows), 8 bits in an
+    // adaptive palette, dithered.
+    ImageMenu("m");
+    unsigned long dialog = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = Dialog()) != 0; })) << "no enhancement dialog";
+    ASSERT_TRUE(WaitUntil([&] { return BoxInk(dialog, kResampleBox) == 0; }))
+        << "the dialog does not show Resample unticked";
+    ClickInEnhancementDialog(dialog, Centre(kResampleBox));
+    ASSERT_TRUE(WaitUntil([&] { return BoxInk(dialog, kResampleBox) > kTickInk; }))
+        << "Resample does not tick";
+    ClickInEnhancementDialog(dialog, kWidthField);
+    display_.PressKeys({"Home"});
+    display_.PressKeys({"Shift_L", "End"});
+    display_.Type("79");
+    ClickInEnhancementDialog(dialog, kWidthUpArrow);
+    // The depths' list drops; 8 bits is its fourth item.
+    ClickInEnhancementDialog(dialog, kDepthPopup);
+    display_.PressKeys({"Home"});
+    for (int i = 0; i < 3; ++i) display_.PressKeys({"Down"});
+    display_.PressKeys({"Return"});
+    // At 8 bits Dither takes part, ticked as proposed.
+    ASSERT_TRUE(WaitUntil([&] { return BoxInk(dialog, kDitherBox) > kTickInk; }))
+        << "Dither is not ticked at 8 bits";
+    ClickInEnhancementDialog(dialog, kAdaptivePaletteButton);
+    ClickInEnhancementDialog(dialog, kOkButton);
+    ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the enhancement dialog stays";
+
+    // The window shows what the saved files hold: the inverted image at twice its size in
+    // at most 256 colours, each near the colour it had.
+    ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("mode.png")));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("mode.png")); }));
+    const PngFile mode = ReadPngFile(Document("mode.png"));
+    EXPECT_EQ(mode.width, 80u);
+    EXPECT_EQ(mode.height, 60u);
+    EXPECT_EQ(mode.bitDepth, 8);
+    EXPECT_EQ(mode.colorType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_LE(CountColours(mode.picture), 256u);
+    EXPECT_GT(CountColours(mode.picture), 64u) << "too few colours for an adaptive palette";
+    EXPECT_LE(LargestChannelDifference(mode.picture, Enlarged(inverted, 2)), 16);
+    ExpectShown(mode.picture, 1, "the enhanced image");
+    ASSERT_NO_FATAL_FAILURE(FileDialog("a", Document("mode.bmp")));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("mode.bmp")); }));
+
     display_.Focus(frame_);
     display_.PressKeys({"Alt_L", "F4"});
     ExpectCleanEnd(pid);
 
+    // Both files hold the image as the window showed it after the redo.
     const PngFile png = ReadPngFile(Document("saved.png"));
     EXPECT_EQ(png.width, 40u);
     EXPECT_EQ(png.height, 30u);
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(png.picture.pixels, kBmpImage.pixels);
+    EXPECT_EQ(png.picture.pixels, inverted.pixels);
     const BmpFile bmp = ReadBmpWithPython(Document("saved.bmp"));
     ASSERT_EQ(bmp.error, "");
     EXPECT_EQ(bmp.width, 40);
     EXPECT_EQ(bmp.height, 30);
     EXPECT_EQ(bmp.bits, 24);
-    EXPECT_EQ(bmp.picture.pixels, kBmpImage.pixels);
+    EXPECT_EQ(bmp.picture.pixels, inverted.pixels);
+    const BmpFile modeBmp = ReadBmpWithPython(Document("mode.bmp"));
+    ASSERT_EQ(modeBmp.error, "");
+    EXPECT_EQ(modeBmp.bits, 8);
+    EXPECT_EQ(modeBmp.picture.pixels, mode.picture.pixels);
 }
 
 }  // namespace

@@ -191,9 +191,12 @@ BOOL DestroyWindow(HWND window) {
     if (IsTopLevel(*record) && IsWindowVisible(window)) KeepSurfaceBeforeDestroy(window);
     NotifyParents(window, static_cast<WORD>(WM_DESTROY));
     DestroyOwnedWindows(window);
-    if (IsWindowVisible(window))
+    if (IsWindowVisible(window)) {
+        // A window that counts itself shown (a modal one) learns that it goes, as on a hide.
+        SendMessageA(window, WM_SHOWWINDOW, FALSE, 0);
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (GetActiveWindow() == window) ActivateNextAfter(window);
     if (LookupWindowRecord(window) != nullptr) DestroyTree(window);
     return TRUE;

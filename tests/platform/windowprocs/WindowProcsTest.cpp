@@ -73,6 +73,17 @@ TEST_F(WindowProcsTest, PlainWindowsStayModalUntilTheLastOneIsHidden) {
     EXPECT_EQ(GetModalWindowCount(), 0) << "the count never goes below 0";
 }
 
+// A plain window is closed by destroying it while it shows: the frame takes the input and
+// the activation back, so the program stays the active application.
+TEST_F(WindowProcsTest, ThePlainWindowShownGivesTheFrameBackWhenDestroyed) {
+    HWND dialog = MakeProgramWindow(NativeWindowSpec::kMovableDialog);
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetModalWindowCount(), 0);
+    EXPECT_TRUE(IsWindowEnabled(frame));
+    EXPECT_EQ(GetActiveWindow(), frame);
+}
+
 TEST_F(WindowProcsTest, ARightClickOnTheCaptionShowsTheWindowsOwnCommands) {
     HWND document = MakeProgramWindow(NativeWindowSpec::kDocument);
     Objects().contextMenuID = 21;  // one item: command 140

@@ -77,6 +77,17 @@ TEST_F(WinsysTest, DestroyingSendsDestroyDownAndNcDestroyUpAndKillsOwnedWindows)
     EXPECT_EQ(SendMessageA(child, WM_USER, 0, 0), 0);
 }
 
+// A visible window is told that it is hidden before it is destroyed; a hidden one is not.
+TEST_F(WinsysTest, DestroyingAVisibleWindowTellsItThatItIsHidden) {
+    LogOnly({WM_SHOWWINDOW, WM_DESTROY});
+    for (const bool visible : {true, false}) {
+        HWND window = MakeWindow(WS_POPUP | (visible ? WS_VISIBLE : 0), 0, 0, 50, 50);
+        TakeLog();
+        EXPECT_TRUE(DestroyWindow(window));
+        EXPECT_EQ(TakeLog(), (visible ? Log{"SHOWWINDOW", "DESTROY"} : Log{"DESTROY"})) << visible;
+    }
+}
+
 TEST_F(WinsysTest, ChildCreationAndDestructionNotifyTheParent) {
     LogOnly({WM_PARENTNOTIFY});
     HWND parent = MakeWindow(WS_POPUP, 0, 0, 100, 100);
