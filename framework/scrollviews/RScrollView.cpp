@@ -420,7 +420,15 @@ void RScrollView::DrawAll(const LongRect& rect) {
     RGDPort* port = GetPort();
     LongRect extent;
     GetExtent(&extent);
-    const LongRect content = GetContentRect();
+    // The content's part inside the extent; the room around it is the background's.
+    const LongRect whole = GetContentRect();
+    const auto inside = [](int32_t value, int32_t low, int32_t high) {
+        return std::clamp(value, low, std::max(low, high));
+    };
+    const LongRect content{inside(whole.top, extent.top, extent.bottom),
+                           inside(whole.left, extent.left, extent.right),
+                           inside(whole.bottom, extent.top, extent.bottom),
+                           inside(whole.right, extent.left, extent.right)};
     const auto inWindow = [this](const LongRect& local) {
         ShortRect window;
         LocalToWindowRect(local, &window);
@@ -442,16 +450,14 @@ void RScrollView::DrawAll(const LongRect& rect) {
     if (content.IsEmpty()) return;
     // Lines along the content's right and bottom edges, meeting at its corner.
     port->ResetPen();
-    const int32_t top = std::max(content.top, extent.top);
-    const int32_t left = std::max(content.left, extent.left);
-    const int32_t bottom = std::min(Clamp32(int64_t{content.bottom} + 1), extent.bottom);
-    const int32_t right = std::min(Clamp32(int64_t{content.right} + 1), extent.right);
-    if (content.right < extent.right && top < bottom) {
-        const ShortRect line = inWindow({top, content.right, bottom, right});
+    const int32_t bottom = Clamp32(std::min<int64_t>(int64_t{content.bottom} + 1, extent.bottom));
+    const int32_t right = Clamp32(std::min<int64_t>(int64_t{content.right} + 1, extent.right));
+    if (content.right < extent.right) {
+        const ShortRect line = inWindow({content.top, content.right, bottom, right});
         port->DrawLine(line.left, line.top, line.left, line.bottom);
     }
-    if (content.bottom < extent.bottom && left < right) {
-        const ShortRect line = inWindow({content.bottom, left, bottom, right});
+    if (content.bottom < extent.bottom) {
+        const ShortRect line = inWindow({content.bottom, content.left, bottom, right});
         port->DrawLine(line.left, line.top, line.right, line.top);
     }
 }

@@ -86,10 +86,11 @@ TEST_F(ScrollViewDrawingTest, TheRoomAroundSmallContentShowsTheBackgroundAndTheE
     GetUISettings().colors[0] = {0xC0C0, 0xC0C0, 0xC0C0};
     constexpr uint32_t kBackground = 0xC0C0C0;
     const LongRect frames[] = {
-        {30, 0, 70, 120},  // as wide as the view, centred down it
-        {20, 30, 80, 90},  // centred
-        {30, 35, 70, 85},  // centred, smaller
-        {0, 0, 40, 50},    // at the origin
+        {30, 0, 70, 120},    // as wide as the view, centred down it
+        {20, 30, 80, 90},    // centred
+        {30, 35, 70, 85},    // centred, smaller
+        {0, 0, 40, 50},      // at the origin
+        {30, 130, 70, 150},  // beyond the view's right edge
     };
     std::vector<ShortRect> invalid;
     const auto invalidated = [&invalid](int x, int y) {
