@@ -207,7 +207,8 @@ TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
         WindowPicture picture;
         ASSERT_TRUE(ReadWindow(view, Path("window" + std::to_string(zoom) + ".png"), &picture));
         const ShortRect shown = ExtentInClient(view);
-        ASSERT_TRUE(picture.Holds(shown.right - 1, shown.bottom - 1));
+        ASSERT_TRUE(picture.Holds(shown.left, shown.top) &&
+                    picture.Holds(shown.right - 1, shown.bottom - 1));
         int mismatches = 0;
         for (int32_t v = 0; v < shown.bottom - shown.top; ++v)
             for (int32_t h = 0; h < shown.right - shown.left; ++h)
@@ -226,7 +227,7 @@ TEST_F(ImageViewTest, ThePaneAroundTheImageShowsTheFaceAndTheImagesEdgeLines) {
     TImageDocument& document = ShowDocument(40, 30);
     TTarnoView& view = *document.GetView();
     RView& pane = *view.GetScroller(true);
-    // Zoomed out first, so that each larger image's lines must go.
+    // Largest first, so that the lines of each larger image must go as it shrinks.
     for (int16_t zoom : {2, 0, -1, 1}) {
         view.SetZoom(zoom);
         view.GetWindow()->UpdateNow();
@@ -235,7 +236,8 @@ TEST_F(ImageViewTest, ThePaneAroundTheImageShowsTheFaceAndTheImagesEdgeLines) {
         ASSERT_TRUE(ReadWindow(view, Path("pane" + std::to_string(zoom) + ".png"), &picture));
         const ShortRect image = ExtentInClient(view);
         const ShortRect extent = ExtentInClient(pane);
-        ASSERT_TRUE(picture.Holds(extent.right - 1, extent.bottom - 1));
+        ASSERT_TRUE(picture.Holds(extent.left, extent.top) &&
+                    picture.Holds(extent.right - 1, extent.bottom - 1));
         ASSERT_GT(image.top, extent.top) << "zoom " << zoom;
         ASSERT_GT(image.left, extent.left) << "zoom " << zoom;
         std::vector<std::string> wrong;
