@@ -366,14 +366,20 @@ void RScrollView::RemoveSubview(RView* view) {
 void RScrollView::SubviewFrameChanged(RView* subview, const LongRect& oldRect,
                                       const LongRect& newRect, bool invalidate) {
     RView::SubviewFrameChanged(subview, oldRect, newRect, invalidate);
-    if (noEraseDrawer_) {
-        constexpr int32_t kStrip = 3;
-        const int32_t right = contentSize_.h;
-        const int32_t bottom = contentSize_.v;
-        InvalidateLocalRect({0, Clamp32(int64_t{right} - kStrip), bottom, right});
-        InvalidateLocalRect({Clamp32(int64_t{bottom} - kStrip), 0, bottom, right});
-    }
+    // The old content's edge lines go and the new content's come.
+    InvalidateContentEdges();
     FitContentToSubviews();
+    InvalidateContentEdges();
+}
+
+void RScrollView::InvalidateContentEdges() {
+    if (!noEraseDrawer_) return;
+    // Each strip ends with the edge line, just outside the content.
+    constexpr int32_t kStrip = 3;
+    const int32_t right = Clamp32(int64_t{contentSize_.h} + 1);
+    const int32_t bottom = Clamp32(int64_t{contentSize_.v} + 1);
+    InvalidateLocalRect({0, Clamp32(int64_t{right} - kStrip), bottom, right});
+    InvalidateLocalRect({Clamp32(int64_t{bottom} - kStrip), 0, bottom, right});
 }
 
 void RScrollView::SetFrame(const LongRect& rect, bool invalidate) {
@@ -392,6 +398,20 @@ void RScrollView::UpdateEraseFlag() {
     noEraseDrawer_ = FindEraseDrawer() == nullptr;
 }
 
+LongRect RScrollView::GetContentRect() {
+    LongRect content{0, 0, contentSize_.v, contentSize_.h};
+    if (CountSubviews() == 0) return content;
+    content.top = content.bottom;
+    content.left = content.right;
+    for (int32_t i = 1; i <= CountSubviews(); ++i) {
+        LongRect frame;
+        GetSubviewAt(i)->GetFrame(&frame);
+        content.top = std::min(content.top, frame.top);
+        content.left = std::min(content.left, frame.left);
+    }
+    return content;
+}
+
 void RScrollView::DrawAll(const LongRect& rect) {
     RView::DrawAll(rect);
     if (!noEraseDrawer_ || !Focus(false)) return;
@@ -400,19 +420,45 @@ void RScrollView::DrawAll(const LongRect& rect) {
     RGDPort* port = GetPort();
     LongRect extent;
     GetExtent(&extent);
-    if (contentSize_.h < extent.right) {
-        ShortRect strip;
-        LocalToWindowRect({rect.top, contentSize_.h, rect.bottom, extent.right}, &strip);
-        port->FillRectWithColor(strip, color.red, color.green, color.blue);
-        port->ResetPen();
-        port->DrawLine(strip.left, strip.top, strip.left, strip.bottom);
+    // The content's part inside the extent; the room around it is the background's.
+    const LongRect whole = GetContentRect();
+    const auto inside = [](int32_t value, int32_t low, int32_t high) {
+        return std::clamp(value, low, std::max(low, high));
+    };
+    const LongRect content{inside(whole.top, extent.top, extent.bottom),
+                           inside(whole.left, extent.left, extent.right),
+                           inside(whole.bottom, extent.top, extent.bottom),
+                           inside(whole.right, extent.left, extent.right)};
+    const auto inWindow = [this](const LongRect& local) {
+        ShortRect window;
+        LocalToWindowRect(local, &window);
+        return window;
+    };
+    // Every side of the extent that the content leaves free, over the update's span.
+    LongRect strips[4];
+    int32_t count = 0;
+    if (content.top > extent.top)
+        strips[count++] = {extent.top, rect.left, content.top, rect.right};
+    if (content.left > extent.left)
+        strips[count++] = {rect.top, extent.left, rect.bottom, content.left};
+    if (content.right < extent.right)
+        strips[count++] = {rect.top, content.right, rect.bottom, extent.right};
+    if (content.bottom < extent.bottom)
+        strips[count++] = {content.bottom, rect.left, extent.bottom, rect.right};
+    for (int32_t i = 0; i < count; ++i)
+        port->FillRectWithColor(inWindow(strips[i]), color.red, color.green, color.blue);
+    if (content.IsEmpty()) return;
+    // Lines along the content's right and bottom edges, meeting at its corner.
+    port->ResetPen();
+    const int32_t bottom = Clamp32(std::min<int64_t>(int64_t{content.bottom} + 1, extent.bottom));
+    const int32_t right = Clamp32(std::min<int64_t>(int64_t{content.right} + 1, extent.right));
+    if (content.right < extent.right) {
+        const ShortRect line = inWindow({content.top, content.right, bottom, right});
+        port->DrawLine(line.left, line.top, line.left, line.bottom);
     }
-    if (contentSize_.v < extent.bottom) {
-        ShortRect strip;
-        LocalToWindowRect({contentSize_.v, rect.left, extent.bottom, rect.right}, &strip);
-        port->FillRectWithColor(strip, color.red, color.green, color.blue);
-        port->ResetPen();
-        port->DrawLine(strip.left, strip.top, strip.right, strip.top);
+    if (content.bottom < extent.bottom) {
+        const ShortRect line = inWindow({content.bottom, content.left, bottom, right});
+        port->DrawLine(line.left, line.top, line.right, line.top);
     }
 }
 

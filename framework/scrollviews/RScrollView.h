@@ -88,6 +88,11 @@ private:
     std::vector<std::pair<RScrollView*, LongPoint>> LinkedShares(const LongPoint& delta);
     // The bounding rectangle of (0, 0) and the subviews' frames becomes the content size.
     void FitContentToSubviews();
+    // Where the content lies: from the subviews' common top-left corner to the content
+    // size. A subview centred in a larger scroll view starts away from the origin.
+    LongRect GetContentRect();
+    // Strips along the content's right and bottom edges, with the lines drawn there.
+    void InvalidateContentEdges();
     void UpdateEraseFlag();
     // Pages the bar of the axis: the linked views scroll, then the bar follows.
     void PageBar(int32_t axis, int16_t part);

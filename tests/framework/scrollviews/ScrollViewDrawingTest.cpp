@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/events/REvent.h"
 #include "foundation/events/RScrollByDragMouseAction.h"
+#include "foundation/utilities/UISettings.h"
 #include "framework/controls/RScrollBar.h"
 #include "framework/scrollviews/RScrollView.h"
 #include "tests/framework/scrollviews/ScrollViewTestSupport.h"
@@ -73,6 +75,62 @@ TEST_F(ScrollViewDrawingTest, ContentSizeGivesTheLimitsAndATranslationWithinThem
         EXPECT_TRUE(scroller->DoKeyEvent(&event));
         EXPECT_EQ(Translation(), (LongPoint{0, 0})) << "content smaller than the view, key " << key;
     }
+}
+
+// Content smaller than the view, at its origin or away from it: every pixel of the view
+// outside the content shows the background colour, except one line along the content's
+// right edge and one along its bottom edge, which meet at its corner. Each new frame
+// invalidates every pixel that it changes, the lines of the last frame among them.
+TEST_F(ScrollViewDrawingTest, TheRoomAroundSmallContentShowsTheBackgroundAndTheEdgeLines) {
+    // A face colour apart from the lines' black and the content's bands.
+    GetUISettings().colors[0] = {0xC0C0, 0xC0C0, 0xC0C0};
+    constexpr uint32_t kBackground = 0xC0C0C0;
+    const LongRect frames[] = {
+        {30, 0, 70, 120},    // as wide as the view, centred down it
+        {20, 30, 80, 90},    // centred
+        {30, 35, 70, 85},    // centred, smaller
+        {0, 0, 40, 50},      // at the origin
+        {30, 130, 70, 150},  // beyond the view's right edge
+    };
+    std::vector<ShortRect> invalid;
+    const auto invalidated = [&invalid](int x, int y) {
+        for (const ShortRect& rect : invalid)
+            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return true;
+        return false;
+    };
+    for (const LongRect& frame : frames) {
+        std::vector<uint32_t> before;
+        for (int y = 20; y < 120; ++y)
+            for (int x = 20; x < 140; ++x) before.push_back(native->At(x, y));
+        native->invalid.clear();
+        content->SetFrame(frame, true);
+        invalid = native->invalid;
+        Paint({0, 0, 200, 200});
+        std::vector<std::string> wrong;
+        std::vector<std::string> missed;
+        for (int32_t v = 0; v < 100; ++v) {
+            for (int32_t h = 0; h < 120; ++h) {
+                const std::string at = std::to_string(v) + "," + std::to_string(h);
+                const uint32_t shown = native->At(20 + h, 20 + v);
+                if (shown != before[static_cast<size_t>(v * 120 + h)] &&
+                    !invalidated(20 + h, 20 + v))
+                    missed.push_back(at);
+                if (v >= frame.top && v < frame.bottom && h >= frame.left && h < frame.right)
+                    continue;
+                const bool line = (h == frame.right && v >= frame.top && v <= frame.bottom) ||
+                                  (v == frame.bottom && h >= frame.left && h <= frame.right);
+                if (shown != (line ? 0u : kBackground)) wrong.push_back(at);
+            }
+        }
+        const std::string placed = std::to_string(frame.top) + "," + std::to_string(frame.left) +
+                                   " to " + std::to_string(frame.bottom) + "," +
+                                   std::to_string(frame.right);
+        EXPECT_TRUE(wrong.empty())
+            << "content " << placed << ": " << wrong.size() << " pixels wrong, first " << wrong[0];
+        EXPECT_TRUE(missed.empty()) << "content " << placed << ": " << missed.size()
+                                    << " changed pixels not invalidated, first " << missed[0];
+    }
+    InitUISettings();
 }
 
 TEST_F(ScrollViewDrawingTest, ScrollingBlitsAndDrawsOnlyTheUncoveredStrips) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/failure/FailureCodes.h"
+#include "foundation/utilities/UISettings.h"
 #include "images/Image.h"
 #include "images/documents/ImageSelection.h"
 #include "images/views/TarnoView.h"
@@ -120,6 +121,62 @@ TEST_F(ImageViewTest, ADrawingFailureIsReportedOnceUntilADrawingSucceeds) {
     view.SetOwnPort(nullptr);
 }
 
+// What a window shows, written as a PNG file and read back by libpng, with the mapping
+// from the window's client area to its pixels.
+struct WindowPicture {
+    std::vector<uint8_t> rgb;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    // Where the client area's corner lies in the picture.
+    ShortPoint offset;
+
+    // Whether the point of the client area lies in the picture.
+    bool Holds(int32_t h, int32_t v) const {
+        return h + offset.h >= 0 && v + offset.v >= 0 &&
+               h + offset.h < static_cast<int32_t>(width) &&
+               v + offset.v < static_cast<int32_t>(height);
+    }
+    // The pixel at the point of the client area as 0xRRGGBB.
+    uint32_t At(int32_t h, int32_t v) const {
+        const size_t at =
+            (static_cast<size_t>(v + offset.v) * width + static_cast<size_t>(h + offset.h)) * 3;
+        return uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
+    }
+};
+
+// The view's extent in the client area: window coordinates less the view's port origin.
+ShortRect ExtentInClient(RView& view) {
+    ShortRect rect;
+    view.LocalToWindowRect(ExtentOf(view), &rect);
+    const ShortPoint& origin = view.GetPortOrigin();
+    rect.OffsetInPlace(nullptr, static_cast<int16_t>(-origin.h), static_cast<int16_t>(-origin.v));
+    return rect;
+}
+
+::testing::AssertionResult ReadWindow(RView& view, const std::string& path,
+                                      WindowPicture* picture) {
+    auto* native = dynamic_cast<RWinNativeWindow*>(view.GetWindow()->GetNativeWindow());
+    if (native == nullptr) return ::testing::AssertionFailure() << "no native window";
+    HDC dc = GetDC(native->GetHandle());
+    const bool written = WriteDCPng(path.c_str(), dc);
+    ReleaseDC(native->GetHandle(), dc);
+    if (!written) return ::testing::AssertionFailure() << "no PNG written";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return ::testing::AssertionFailure() << png.message;
+    png.format = PNG_FORMAT_RGB;
+    picture->rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, picture->rgb.data(), 0, nullptr))
+        return ::testing::AssertionFailure() << png.message;
+    picture->width = png.width;
+    picture->height = png.height;
+    POINT screen{0, 0};
+    ClientToScreen(native->GetHandle(), &screen);
+    picture->offset = {static_cast<int16_t>(screen.x), static_cast<int16_t>(screen.y)};
+    return ::testing::AssertionSuccess();
+}
+
 // The window's pixels, written as a PNG file and read back by libpng, show the image
 // where the view lies at each zoom: each image pixel as a square when enlarged, blocks
 // averaged when reduced.
@@ -127,8 +184,6 @@ TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
     TImageDocument& document = ShowDocument(24, 12);
     TTarnoView& view = *document.GetView();
     TImage& image = *document.GetImage();
-    auto* native = dynamic_cast<RWinNativeWindow*>(view.GetWindow()->GetNativeWindow());
-    ASSERT_NE(native, nullptr);
     // Reduced, a window pixel averages four samples of the block it covers: its first
     // column and the one halfway across, its last row and the one halfway up (rows are
     // sampled upwards from the image's last one).
@@ -149,41 +204,57 @@ TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
         view.SetZoom(zoom);
         view.GetWindow()->UpdateNow();
         FinishDrawing(document);
-        const std::string path = Path("window" + std::to_string(zoom) + ".png");
-        HDC dc = GetDC(native->GetHandle());
-        ASSERT_TRUE(WriteDCPng(path.c_str(), dc));
-        ReleaseDC(native->GetHandle(), dc);
-
-        png_image png{};
-        png.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << png.message;
-        png.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-        ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) << png.message;
-
-        ShortPoint origin;
-        view.LocalToWindowPoint({0, 0}, &origin);
-        // The view's place in the client area, then on the screen the picture shows.
-        origin.SubtractInPlace(view.GetPortOrigin());
-        POINT client{origin.h, origin.v};
-        ClientToScreen(native->GetHandle(), &client);
-        origin = {static_cast<int16_t>(client.x), static_cast<int16_t>(client.y)};
-        const LongPoint size = view.GetSize();
-        ASSERT_LE(origin.h + size.h, static_cast<int32_t>(png.width));
-        ASSERT_LE(origin.v + size.v, static_cast<int32_t>(png.height));
+        WindowPicture picture;
+        ASSERT_TRUE(ReadWindow(view, Path("window" + std::to_string(zoom) + ".png"), &picture));
+        const ShortRect shown = ExtentInClient(view);
+        ASSERT_TRUE(picture.Holds(shown.left, shown.top) &&
+                    picture.Holds(shown.right - 1, shown.bottom - 1));
         int mismatches = 0;
-        for (int32_t v = 0; v < size.v; ++v) {
-            for (int32_t h = 0; h < size.h; ++h) {
-                const size_t at = (static_cast<size_t>(origin.v + v) * png.width +
-                                   static_cast<size_t>(origin.h + h)) *
-                                  3;
-                const uint32_t shown =
-                    uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
-                if (shown != expectedAt(h, v, zoom)) ++mismatches;
-            }
-        }
+        for (int32_t v = 0; v < shown.bottom - shown.top; ++v)
+            for (int32_t h = 0; h < shown.right - shown.left; ++h)
+                if (picture.At(shown.left + h, shown.top + v) != expectedAt(h, v, zoom))
+                    ++mismatches;
         EXPECT_EQ(mismatches, 0) << "zoom " << zoom;
     }
+}
+
+// Around an image smaller than its pane, at each zoom, the pane shows the scroller's face
+// colour, with one line along the image's right edge and one along its bottom edge.
+TEST_F(ImageViewTest, ThePaneAroundTheImageShowsTheFaceAndTheImagesEdgeLines) {
+    // A face colour apart from the lines' black and the image's colours.
+    GetUISettings().colors[0] = {0xC0C0, 0xC0C0, 0xC0C0};
+    constexpr uint32_t kFace = 0xC0C0C0;
+    TImageDocument& document = ShowDocument(40, 30);
+    TTarnoView& view = *document.GetView();
+    RView& pane = *view.GetScroller(true);
+    // Largest first, so that the lines of each larger image must go as it shrinks.
+    for (int16_t zoom : {2, 0, -1, 1}) {
+        view.SetZoom(zoom);
+        view.GetWindow()->UpdateNow();
+        FinishDrawing(document);
+        WindowPicture picture;
+        ASSERT_TRUE(ReadWindow(view, Path("pane" + std::to_string(zoom) + ".png"), &picture));
+        const ShortRect image = ExtentInClient(view);
+        const ShortRect extent = ExtentInClient(pane);
+        ASSERT_TRUE(picture.Holds(extent.left, extent.top) &&
+                    picture.Holds(extent.right - 1, extent.bottom - 1));
+        ASSERT_GT(image.top, extent.top) << "zoom " << zoom;
+        ASSERT_GT(image.left, extent.left) << "zoom " << zoom;
+        std::vector<std::string> wrong;
+        for (int32_t v = extent.top; v < extent.bottom; ++v) {
+            for (int32_t h = extent.left; h < extent.right; ++h) {
+                if (v >= image.top && v < image.bottom && h >= image.left && h < image.right)
+                    continue;
+                const bool line = (h == image.right && v >= image.top && v <= image.bottom) ||
+                                  (v == image.bottom && h >= image.left && h <= image.right);
+                if (picture.At(h, v) != (line ? 0u : kFace))
+                    wrong.push_back(std::to_string(v) + "," + std::to_string(h));
+            }
+        }
+        EXPECT_TRUE(wrong.empty())
+            << "zoom " << zoom << ": " << wrong.size() << " pixels wrong, first " << wrong[0];
+    }
+    InitUISettings();
 }
 
 // Each idle turn inverts the outline of the selection's bounds away and draws it again,
