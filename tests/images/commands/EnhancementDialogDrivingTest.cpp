@@ -195,9 +195,20 @@ TEST_F(EnhancementDialogDrivingTest, TabTakesATypedWidthAndTheHeightFollows) {
         ScriptedDialogApplication::Type(VK_TAB);
     });
     ScriptInput([&] {
-        EXPECT_TRUE(Find("PRHE")->IsTarget());
+        auto* height = dynamic_cast<REditText*>(Find("PRHE"));
+        ASSERT_NE(height, nullptr);
+        EXPECT_TRUE(height->IsTarget());
         EXPECT_EQ(dialog_->GetProcessedWidth(), 400);
         EXPECT_EQ(dialog_->GetProcessedHeight(), 200);
+        // The height shows the new value, all of it selected for typing over.
+        RHeapString text;
+        height->GetText(&text);
+        EXPECT_STREQ(text.GetBuffer(), "200");
+        int16_t start = -1;
+        int16_t end = -1;
+        height->GetSelection(&start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 3);
         ScriptedDialogApplication::Press(dialog_, Find("ok  "));
     });
     ScriptInput(ScriptedDialogApplication::Release);
