@@ -199,11 +199,16 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     RebuildDocumentFileTypes();
     QueueCommand(new RPollEventsCommand(this));
     InstallDocumentWindows();
-    AddBehavior(new RViewTabBehavior());
-    AddBehavior(new RTooltipBehavior());
-    AddBehavior(new RToolbarBehavior());
+    AddStartupBehaviors();
     SetCommandSpaceTool(kCommandSpaceTool);
     SetSpaceTool(kSpaceTool);
+}
+
+void RApplication::AddStartupBehaviors() {
+    // The application is no view: a view's tab order owned by it would search nothing.
+    AddBehavior(new RAppTabBehavior());
+    AddBehavior(new RTooltipBehavior());
+    AddBehavior(new RToolbarBehavior());
 }
 
 void RApplication::OpenMainToolbar() {

@@ -35,8 +35,8 @@ class RWorkspaceWindow;
 // when the quitting flag is set.
 class RApplication : public RCommandContext, public REntryApplication {
 public:
-    static constexpr uint32_t kSignature = 0x4B565245;      // 'KVRE'
-    static constexpr uint32_t kTextFileType = 0x54455854;   // 'TEXT'
+    static constexpr uint32_t kSignature = 0x4B565245;     // 'KVRE'
+    static constexpr uint32_t kTextFileType = 0x54455854;  // 'TEXT'
     static constexpr int16_t kWindowMenuID = 8;
     static constexpr int16_t kMainMenuBarID = 128;
 
@@ -52,6 +52,9 @@ public:
 
     // The framework's part of the initialisation; the program's application calls it.
     virtual void InitApplication(uint32_t mainFileType, uint32_t signature);
+    // The behaviours start-up gives the application: the tab order through the target's
+    // window, tooltips and the toolbars' state.
+    void AddStartupBehaviors();
     // The main toolbar window ('View' 850), docked at the top.
     virtual void OpenMainToolbar();
     virtual void OpenStatusBar();
@@ -75,9 +78,7 @@ public:
                                            RMouseAction* action);
     // A mouse action that takes over a press dragged out of a toolbar's tool; the
     // framework has none.
-    virtual RMouseAction* NewTracker(const LongPoint&, const LongRect&, int16_t) {
-        return nullptr;
-    }
+    virtual RMouseAction* NewTracker(const LongPoint&, const LongRect&, int16_t) { return nullptr; }
     virtual bool IsInForeground() { return inForeground_; }
     virtual void InvalidateAllWindows(bool withFloating);
     // True while the front window runs a modal loop or a platform dialog is up.

@@ -87,9 +87,11 @@ RWinTextEngine::~RWinTextEngine() {
 }
 
 void RWinTextEngine::Click(const ShortPoint& point, REvent* event) {
-    POINT at{point.h, point.v};
-    MapWindowPoints(GetParent(container_), control_, &at, 1);
-    const LPARAM position = MAKELPARAM(at.x, at.y);
+    // The point is in the view's window coordinates, where the control lies at the view's
+    // extent: the window's origin moves both alike.
+    ShortRect extent;
+    view_->GetControlExtentInWindow(&extent);
+    const LPARAM position = MAKELPARAM(point.h - extent.left, point.v - extent.top);
     if (!IsMouseButtonHeld()) PostMessageA(control_, WM_LBUTTONUP, 0, position);
     const bool doubleClick = event != nullptr && event->clickCount == 2;
     SendMessageA(control_, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, position);
@@ -223,12 +225,17 @@ void RWinTextEngine::GetCaretRect(ShortRect* rect) {
 }
 
 void RWinTextEngine::UpdateCaret() {
+    HWND window = caret_.GetWindow();
+    if (window == nullptr) return;
     int16_t start = 0;
     int16_t end = 0;
     GetSelection(&start, &end);
-    ShortRect rect;
-    GetCaretRect(&rect);
-    caret_.Update(start != end, {rect.left, rect.top});
+    // The control's caret is in its own coordinates; the program's is drawn in the window's
+    // client area, which the window's origin does not move.
+    POINT at{0, 0};
+    GetCaretPos(&at);
+    MapWindowPoints(control_, window, &at, 1);
+    caret_.Update(start != end, at);
 }
 
 void RWinTextEngine::HideCaret() {

@@ -96,5 +96,23 @@ TEST_F(TabOrderTest, OtherKeysGoOnToTheView) {
     EXPECT_EQ(NameOfTarget(), "A");
 }
 
+// Start-up gives the application its own tab order: a Tab that a field passes on up the
+// handler chain moves the target on, and around, within the field's window.
+TEST_F(TabOrderTest, TheApplicationMovesTheTargetOnATabPassedUpFromAField) {
+    application.AddStartupBehaviors();
+    Field(window, "elsewhere");
+    TestWindow* plain = MakeWindow(200, 200);
+    RView* first = Field(plain, "A");
+    RView* second = Field(plain, "B");
+    first->MakeTarget();
+    REvent event(nullptr);
+    event.kind = kKeyDownEvent;
+    event.character = 9;
+    first->HandleKeyEvent(&event);
+    EXPECT_EQ(NameOfTarget(), "B");
+    second->HandleKeyEvent(&event);
+    EXPECT_EQ(NameOfTarget(), "A");
+}
+
 }  // namespace
 }  // namespace framework_test

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "foundation/strings/RHeapString.h"
 #include "foundation/utilities/ValueRecords.h"
+#include "framework/fields/REditText.h"
 #include "framework/views/ViewServer.h"
 #include "images/commands/EnhancementDialog.h"
 #include "images/documents/CommonDocument.h"
+#include "platform/controls/RWinTextEngine.h"
 #include "tests/support/framework/ScriptedDialog.h"
 #include "tests/support/images/ImageTestSupport.h"
 #include "winsys/control/WindowHost.h"
@@ -42,27 +47,36 @@ protected:
     RView* Find(const char (&identifier)[5]) {
         return dialog_->FindSubview(FourCharCode(identifier));
     }
-    // The window-text pixels that the dialog's window shows inside the edge of the square
-    // box at the left of a check box, placed by the frames of the views up to the window.
-    int TickInk(const char (&identifier)[5]) {
-        RView* box = Find(identifier);
-        POINT corner{0, (box->GetSize().v - kBoxSize) / 2};
-        for (RView* at = box; at != nullptr && at != dialog_; at = at->GetSuperview()) {
-            corner.x += at->GetLocation().h;
-            corner.y += at->GetLocation().v;
-        }
+    // What the dialog's window shows at a point of its client area.
+    uint32_t Shown(POINT client) {
         HWND window = ScriptedDialogApplication::HandleOf(dialog_);
-        ClientToScreen(window, &corner);
+        ClientToScreen(window, &client);
         RECT frame{};
         GetWindowRect(window, &frame);
         const WindowSurface& surface = *GetWindowSurface(window);
-        const int left = corner.x - frame.left;
-        const int top = corner.y - frame.top;
+        return surface.pixels[static_cast<size_t>(client.y - frame.top) * surface.width +
+                              (client.x - frame.left)];
+    }
+    // The view's extent in the client area of the dialog's window, placed by the frames of
+    // the views up to the window.
+    RECT ClientRectOf(RView* view) {
+        POINT corner{0, 0};
+        for (RView* at = view; at != nullptr && at != dialog_; at = at->GetSuperview()) {
+            corner.x += at->GetLocation().h;
+            corner.y += at->GetLocation().v;
+        }
+        return {corner.x, corner.y, corner.x + view->GetSize().h, corner.y + view->GetSize().v};
+    }
+    // The window-text pixels that the dialog's window shows inside the edge of the square
+    // box at the left of a check box.
+    int TickInk(const char (&identifier)[5]) {
+        RView* box = Find(identifier);
+        const RECT extent = ClientRectOf(box);
+        const POINT corner{extent.left, extent.top + (box->GetSize().v - kBoxSize) / 2};
         int ink = 0;
-        for (int y = top + kBoxEdge; y < top + kBoxSize - kBoxEdge; ++y)
-            for (int x = left + kBoxEdge; x < left + kBoxSize - kBoxEdge; ++x)
-                ink += surface.pixels[static_cast<size_t>(y) * surface.width + x] ==
-                       GetSysColor(COLOR_WINDOWTEXT);
+        for (int y = corner.y + kBoxEdge; y < corner.y + kBoxSize - kBoxEdge; ++y)
+            for (int x = corner.x + kBoxEdge; x < corner.x + kBoxSize - kBoxEdge; ++x)
+                ink += Shown({x, y}) == GetSysColor(COLOR_WINDOWTEXT);
         return ink;
     }
 
@@ -130,6 +144,74 @@ TEST_F(EnhancementDialogDrivingTest, QuickClicksChangeAndTickTheBoxes) {
         ScriptedDialogApplication::Press(dialog_, Find("ok  "));
         ScriptedDialogApplication::Release();
     });
+    EXPECT_EQ(dialog_->RunModal(), FourCharCode("ok  "));
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+}
+
+// A click in the width field puts the caret under the pointer, drawn inside the field; a
+// typed width takes effect on Tab, which moves on to the height, and the height follows.
+TEST_F(EnhancementDialogDrivingTest, TabTakesATypedWidthAndTheHeightFollows) {
+    dialog_ = dynamic_cast<TAADialog*>(
+        GetViewServer().CreateViewsByIDFromFile(dataFile_, TAADialog::kViewID, document_.get()));
+    ASSERT_NE(dialog_, nullptr);
+    host_->application->watched = dialog_;
+    auto* width = dynamic_cast<REditText*>(Find("PRWI"));
+    ASSERT_NE(width, nullptr);
+    ScriptInput([&] { ScriptedDialogApplication::Press(dialog_, width); });
+    ScriptInput(ScriptedDialogApplication::Release);
+    ScriptInput([&] {
+        EXPECT_TRUE(width->IsTarget());
+        RHeapString text;
+        width->GetText(&text);
+        int16_t start = -1;
+        int16_t end = -1;
+        width->GetSelection(&start, &end);
+        EXPECT_EQ(start, end);
+        EXPECT_EQ(start, text.GetByteLength()) << text.GetBuffer();
+        // The program's caret is what hiding it changes: all of it inside the field.
+        auto* engine = static_cast<RWinTextEngine*>(width->GetEngine());
+        ASSERT_TRUE(engine->IsCaretDrawn());
+        RECT client{};
+        GetClientRect(ScriptedDialogApplication::HandleOf(dialog_), &client);
+        std::vector<uint32_t> before;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) before.push_back(Shown({x, y}));
+        engine->HideCaret();
+        RECT changed{client.right, client.bottom, 0, 0};
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                if (Shown({x, y}) != before[static_cast<size_t>(y) * client.right + x])
+                    changed = {std::min<LONG>(changed.left, x), std::min<LONG>(changed.top, y),
+                               std::max<LONG>(changed.right, x + 1),
+                               std::max<LONG>(changed.bottom, y + 1)};
+        const RECT field = ClientRectOf(width);
+        EXPECT_LT(changed.left, changed.right) << "drawn";
+        EXPECT_GE(changed.left, field.left);
+        EXPECT_GE(changed.top, field.top);
+        EXPECT_LE(changed.right, field.right);
+        EXPECT_LE(changed.bottom, field.bottom);
+        for (int n = 0; n < text.GetByteLength(); ++n) ScriptedDialogApplication::Type(VK_BACK);
+        for (char digit : {'4', '0', '0'}) ScriptedDialogApplication::Type(digit);
+        ScriptedDialogApplication::Type(VK_TAB);
+    });
+    ScriptInput([&] {
+        auto* height = dynamic_cast<REditText*>(Find("PRHE"));
+        ASSERT_NE(height, nullptr);
+        EXPECT_TRUE(height->IsTarget());
+        EXPECT_EQ(dialog_->GetProcessedWidth(), 400);
+        EXPECT_EQ(dialog_->GetProcessedHeight(), 200);
+        // The height shows the new value, all of it selected for typing over.
+        RHeapString text;
+        height->GetText(&text);
+        EXPECT_STREQ(text.GetBuffer(), "200");
+        int16_t start = -1;
+        int16_t end = -1;
+        height->GetSelection(&start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 3);
+        ScriptedDialogApplication::Press(dialog_, Find("ok  "));
+    });
+    ScriptInput(ScriptedDialogApplication::Release);
     EXPECT_EQ(dialog_->RunModal(), FourCharCode("ok  "));
     EXPECT_EQ(PendingScriptSteps(), 0u);
 }

@@ -211,5 +211,49 @@ TEST_F(TextEngineTest, AClickAndTypedKeysEditTheText) {
     Snapshot("edit-typed");
 }
 
+// A field inside a group is focused with the window's origin at the group, so the view's
+// window coordinates are not the client area's: clicks reach the character under them and
+// the caret is drawn over the control, wherever the origin is.
+TEST_F(TextEngineTest, ClicksAndTheCaretKeepToTheControlWhenTheOriginMoves) {
+    FakeControlView& view = View({0, 0, 24, 180});
+    view.target = true;
+    ASSERT_TRUE(native->SetOrigin({-30, -20}));
+    std::unique_ptr<RTextEngine> engine(NewTextEngine(&view, false, false));
+    auto* win = static_cast<RWinTextEngine*>(engine.get());
+    engine->AttachToWindow(native);
+    SetFocus(win->GetControlHandle());
+    RString63 text;
+    text.AssignNulTerminated("00000");
+    engine->SetText(text);
+    const auto clickAt = [&](int16_t x) {
+        engine->Click({x, 10}, nullptr);
+        int16_t start = -1;
+        int16_t end = -1;
+        engine->GetSelection(&start, &end);
+        EXPECT_EQ(start, end) << x;
+        return start;
+    };
+    EXPECT_EQ(clickAt(170), 5) << "past the end";
+    POINT end{0, 0};
+    GetCaretPos(&end);
+    // The digits are equally wide: two fifths of the way along is after the second.
+    EXPECT_EQ(clickAt(static_cast<int16_t>(end.x * 2 / 5)), 2);
+    EXPECT_EQ(clickAt(1), 0);
+    EXPECT_EQ(clickAt(static_cast<int16_t>(end.x * 2 / 5)), 2);
+    engine->HideCaret();
+    POINT caret{0, 0};
+    GetCaretPos(&caret);
+    MapWindowPoints(win->GetControlHandle(), program, &caret, 1);
+    RECT control{};
+    GetWindowRect(win->GetControlHandle(), &control);
+    MapWindowPoints(nullptr, program, reinterpret_cast<POINT*>(&control), 2);
+    ASSERT_EQ(control.left, 30) << "embedded at the view's place in the client area";
+    ValidateRect(program, nullptr);
+    const uint32_t before = Pixel(caret.x, caret.y + 1);
+    win->UpdateCaret();
+    ASSERT_TRUE(win->IsCaretDrawn());
+    EXPECT_EQ(Pixel(caret.x, caret.y + 1), ~before & 0xFFFFFF) << "inverted over the control";
+}
+
 }  // namespace
 }  // namespace controls_test

@@ -71,6 +71,8 @@ public:
 
     ScriptedDialogApplication() : RApplication(new RWinPlatformShell(nullptr)) {
         SetApplication(this);
+        // The tab order, tooltips and toolbars, as the program's start-up gives them.
+        AddStartupBehaviors();
         // The items the program draws in its alerts, registered at start-up.
         RegisterColoredStaticClass();
         RegisterPictureItemClass();
