@@ -154,18 +154,20 @@ void FillBlock(FilterBlock& block, TImage& source, TImage* mask, const ShortRect
 }
 
 // The destination, tiled as the source and holding no pixels yet; it takes the source's
-// tiles as the run first reaches them (SourceTiles).
-std::unique_ptr<TImage> NewDestination(TImage& source, TileCache* cache, const FilterBlock& block) {
-    auto copy = std::make_unique<TImage>();
-    copy->Setup(cache, source.GetWidth(), source.GetHeight(), RGB16{}, source.GetDepth(), 1);
-    if (copy->GetTileRowBytes() != source.GetTileRowBytes() ||
-        copy->GetTileWidth() != source.GetTileWidth() ||
-        copy->GetTileHeight() != source.GetTileHeight())
+// tiles as the run first reaches them (SourceTiles). An image the caller made (of its own
+// image type) is set up; without one, a plain image is made.
+void SetUpDestination(TImage& source, TileCache* cache, const FilterBlock& block,
+                      std::unique_ptr<TImage>& destination) {
+    if (destination == nullptr) destination = std::make_unique<TImage>();
+    TImage& copy = *destination;
+    copy.Setup(cache, source.GetWidth(), source.GetHeight(), RGB16{}, source.GetDepth(), 1);
+    if (copy.GetTileRowBytes() != source.GetTileRowBytes() ||
+        copy.GetTileWidth() != source.GetTileWidth() ||
+        copy.GetTileHeight() != source.GetTileHeight())
         RaiseFailure(kFailGeneral, 0);
     if (source.GetColorTable() != nullptr)
-        copy->SetColorTable(source.GetColorTable(), source.GetColorCount());
-    copy->SetResolution(block.hResolution, block.vResolution);
-    return copy;
+        copy.SetColorTable(source.GetColorTable(), source.GetColorCount());
+    copy.SetResolution(block.hResolution, block.vResolution);
 }
 
 // The destination starts as a copy of the source. Each tile is copied just before the
@@ -287,7 +289,7 @@ void RunFilter(FilterCall& call, TImage& source, std::unique_ptr<TImage>& destin
     if (mask != nullptr && (mask->GetDepth() != 8 || mask->GetWidth() != source.GetWidth() ||
                             mask->GetHeight() != source.GetHeight()))
         RaiseFailure(kFailGeneral, 0);
-    destination = NewDestination(source, cache, block);
+    SetUpDestination(source, cache, block, destination);
     SourceTiles copies(source, *destination);
     FilterBands(call, source, *destination, mask, copies);
     copies.Finish();

@@ -18,7 +18,8 @@ struct FilterRequest {
 };
 
 // Filters the source inside the rectangle (and where the mask, an 8-bit image of the
-// source's size, is not 0, when given) into a new destination image on the cache. The
+// source's size, is not 0, when given) into the destination on the cache: the image the
+// caller put there, not set up yet, or else a new plain image. The
 // source must be of 8 or 32 bits. Every band the plug-in names is checked against its
 // image (-1); a failing continue gets one finish call; every failure leaving the run
 // carries message -59235.

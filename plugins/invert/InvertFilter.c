@@ -1,24 +1,31 @@
 /* Inverts every channel inside the filter rectangle, in bands of rows, leaving pixels
-   outside the mask as they were. The parameters selector stores the band height in a
-   handle, which later calls read back. */
+   outside the mask as they were. The parameters selector stores a band height of 0 in a
+   handle, which later calls read back: 0 takes as many whole rows as the in, out and mask
+   rows of a band fit in the space the host offers, at least one; a positive height is
+   used as it stands. */
 #include <string.h>
 
 #include "hostapi/PlugInBlocks.h"
 
-enum { kDefaultBand = 16 };
+static int32_t RowsInSpace(const FilterBlock* block) {
+    const int64_t columns = block->filterRect.right - block->filterRect.left;
+    const int64_t rowBytes = 2 * columns * block->planes + (block->haveMask ? columns : 0);
+    const int64_t rows = rowBytes > 0 && block->maxSpace > 0 ? block->maxSpace / rowBytes : 1;
+    return rows < 1 ? 1 : rows > 0x7FFF ? 0x7FFF : (int32_t)rows;
+}
 
-static int16_t BandHeight(const FilterBlock* block) {
-    if (block->parameters == NULL || block->parameters->size < sizeof(int16_t)) return kDefaultBand;
-    int16_t band;
-    memcpy(&band, block->parameters->data, sizeof band);
-    return band > 0 ? band : kDefaultBand;
+static int32_t BandHeight(const FilterBlock* block) {
+    int16_t band = 0;
+    if (block->parameters != NULL && block->parameters->size >= sizeof band)
+        memcpy(&band, block->parameters->data, sizeof band);
+    return band > 0 ? band : RowsInSpace(block);
 }
 
 static int16_t StoreParameters(FilterBlock* block) {
     if (block->parameters != NULL) return 0;
     PlugInHandle handle = block->handleSuite->newHandle(sizeof(int16_t));
     if (handle == NULL) return -108;
-    int16_t band = kDefaultBand;
+    int16_t band = 0;
     memcpy(handle->data, &band, sizeof band);
     block->parameters = handle;
     return 0;
@@ -28,7 +35,8 @@ static int16_t StoreParameters(FilterBlock* block) {
 static void AskForBand(FilterBlock* block, int16_t top) {
     PlugInRect band = block->filterRect;
     band.top = top;
-    if (band.bottom - top > BandHeight(block)) band.bottom = (int16_t)(top + BandHeight(block));
+    const int32_t height = BandHeight(block);
+    if (band.bottom - top > height) band.bottom = (int16_t)(top + height);
     if (top >= block->filterRect.bottom) memset(&band, 0, sizeof band);
     block->inRect = band;
     block->outRect = band;

@@ -42,6 +42,34 @@ TEST_F(ImageDocumentTest, FilterChangesSwapThroughUndoRedoAndCommit) {
     EXPECT_EQ(document.GetLastCommand(), nullptr);
 }
 
+// The filter fills the image the document makes for it, of the document's own type: one
+// image made per run, and that one shown.
+TEST_F(ImageDocumentTest, AFilterFillsTheImageTheDocumentMakes) {
+    class MarkedImage final : public TImage {};
+    class MarkingDocument final : public TImageDocument {
+    public:
+        using TImageDocument::TImageDocument;
+        TImage* NewImage() override {
+            ++made;
+            return new MarkedImage;
+        }
+        int32_t made = 0;
+    };
+    auto* document = new MarkingDocument(nullptr, nullptr, false);
+    documents_.push_back(document);
+    document->SetFilterDirectly(true);
+    TImage& original = GiveImage(*document, 32, 7, 5);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x) {
+            original.MoveCursor(x, y);
+            original.WritePixel32(Gradient(x, y));
+        }
+    document->StartFilter(*Filter("Invert"), nullptr, true);
+    EXPECT_EQ(document->made, 1);
+    ASSERT_NE(dynamic_cast<MarkedImage*>(document->GetImage()), nullptr);
+    EXPECT_EQ(PixelAt(*document->GetImage(), 6, 4), ~Gradient(6, 4) & 0xFFFFFF);
+}
+
 // A filter that fails leaves the image as it was, no change to undo and no last filter.
 TEST_F(ImageDocumentTest, AFailingFilterChangesNothing) {
     WriteFile("picture.bmp", BitmapBytes(4, 4, Gradient));
