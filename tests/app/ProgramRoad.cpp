@@ -34,9 +34,11 @@ std::string ProgramRoad::Document(const std::string& name) const {
     return scratch_.Documents() + "/" + name;
 }
 
+// An open menu's highlighted first item has the active caption's colour too, and the keys
+// of a step typed while it shows would reach no dialog.
 unsigned long ProgramRoad::Dialog() const {
     for (unsigned long window : display_.MappedTopLevels()) {
-        if (window == frame_) continue;
+        if (window == frame_ || display_.IsPopUp(window)) continue;
         const Picture picture = display_.Grab(window);
         if (picture.height > 8 && picture.width > 100 &&
             picture.At(picture.width / 2, 5) == kActiveCaption)

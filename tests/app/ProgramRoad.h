@@ -24,8 +24,8 @@ protected:
     std::string Document(const std::string& name) const;
     Picture Frame() const { return display_.Grab(frame_); }
 
-    // The mapped top-level window with an active caption that is not the frame (a dialog);
-    // 0 when none shows.
+    // The mapped top-level window with an active caption that is neither the frame nor a
+    // pop-up (a dialog); 0 when none shows.
     unsigned long Dialog() const;
     // Waits for a dialog; 0 (with a failure naming what) when none comes.
     unsigned long WaitForDialog(const std::string& what) const;
