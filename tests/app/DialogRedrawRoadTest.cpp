@@ -2,17 +2,12 @@
 // window's caption and image lie: the built program on a private X server, driven by keys,
 // its windows read back from the server.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramDisplay.h"
-#include "tests/app/ProgramRun.h"
-#include "tests/winsys/x11/XvfbServer.h"
+#include "tests/app/ProgramRoad.h"
 
 // After the test framework's headers, which Xlib's macros would break.
 #include <X11/Xlib.h>
@@ -21,7 +16,6 @@ namespace {
 
 using namespace program_test;
 
-constexpr uint32_t kActiveCaption = 0x000080;
 // A caption is a row of its colour at least this long; the title's letters break it.
 constexpr int kCaptionRun = 120;
 
@@ -76,48 +70,19 @@ std::string CaptionsAndImage(const Picture& frame) {
     return "";
 }
 
-class DialogRedrawRoad : public ::testing::Test {
+class DialogRedrawRoad : public ProgramRoad {
 protected:
     void SetUp() override {
-        std::string error;
-        if (!server_.Start(error)) {
-            if (std::getenv("CI") != nullptr) FAIL() << error;
-            GTEST_SKIP() << error;
-        }
-        ASSERT_TRUE(display_.Open(server_.Name()));
+        ProgramRoad::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         geometry_ = XOpenDisplay(server_.Name().c_str());
         ASSERT_NE(geometry_, nullptr);
-        ASSERT_TRUE(WritePng(scratch_.Documents() + "/redraw.png", kImage));
-        pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
-        ASSERT_NE(pid_, 0);
-        ASSERT_TRUE(WaitUntil([&] {
-            frame_ = display_.LargestTopLevel();
-            return frame_ != 0 && display_.Grab(frame_).width > 600;
-        })) << "no frame";
-        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the start-up dialog stays";
+        ASSERT_TRUE(WritePng(Document("redraw.png"), kImage));
     }
 
     void TearDown() override {
-        if (pid_ != 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
         if (geometry_ != nullptr) XCloseDisplay(geometry_);
-    }
-
-    Picture Frame() const { return display_.Grab(frame_); }
-
-    // The mapped top-level window with a caption that is not the frame (a dialog); 0 when
-    // none shows.
-    unsigned long Dialog() const {
-        for (unsigned long window : display_.MappedTopLevels()) {
-            if (window == frame_) continue;
-            const Picture picture = display_.Grab(window);
-            if (picture.height > 8 && picture.width > 100 &&
-                picture.At(picture.width / 2, 5) == kActiveCaption)
-                return window;
-        }
-        return 0;
+        ProgramRoad::TearDown();
     }
 
     // Where the window lies in the frame's coordinates.
@@ -130,41 +95,13 @@ protected:
         return area;
     }
 
-    // A click on the frame's status bar makes it the active window again.
-    void ActivateFrame() {
-        const Picture frame = Frame();
-        display_.Click(frame_, frame.width - 100, frame.height - 16);
-        display_.Focus(frame_);
-    }
-
-    // Opens a dialog by its keys and waits for it; 0 when none came.
-    unsigned long OpenDialog(const std::vector<std::vector<std::string>>& keys) {
-        ActivateFrame();
-        for (const auto& chord : keys) display_.PressKeys(chord);
-        unsigned long dialog = 0;
-        WaitUntil([&] { return (dialog = Dialog()) != 0; });
-        return dialog;
-    }
-
     void OpenImage() {
-        const unsigned long dialog = OpenDialog({{"Alt_L", "f"}, {"o"}});
-        ASSERT_NE(dialog, 0u) << "no file dialog";
-        display_.Focus(dialog);
-        display_.PressKeys({"End"});
-        for (int i = 0; i < 64; ++i) display_.PressKeys({"BackSpace"});
-        display_.Type(Win32Path(scratch_.Documents() + "/redraw.png"));
-        display_.PressKeys({"Return"});
-        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
+        ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("redraw.png")));
         ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), kImage).size() == 1; }))
             << "the image not shown";
     }
 
-    Scratch scratch_;
-    XvfbServer server_;
-    DisplayDriver display_;
     Display* geometry_ = nullptr;
-    unsigned long frame_ = 0;
-    pid_t pid_ = 0;
 };
 
 // Whether the frame shows what it showed before within the area.
@@ -188,17 +125,19 @@ TEST_F(DialogRedrawRoad, TheFrameShowsAgainWhatAClosedDialogCovered) {
     ASSERT_NO_FATAL_FAILURE(OpenImage());
     struct Case {
         const char* dialog;
-        std::vector<std::vector<std::string>> keys;
+        const char* menuKey;
+        const char* itemKey;
     };
     const Case cases[] = {
-        {"the file dialog", {{"Alt_L", "f"}, {"o"}}},
-        {"the image mode dialog", {{"Alt_L", "i"}, {"m"}}},
+        {"the file dialog", "f", "o"},
+        {"the image mode dialog", "i", "m"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(WaitUntil([&] { return CaptionsAndImage(Frame()).empty(); })) << c.dialog;
         const Picture before = Frame();
-        const unsigned long dialog = OpenDialog(c.keys);
-        ASSERT_NE(dialog, 0u) << c.dialog << " did not open";
+        Menu(c.menuKey, c.itemKey);
+        const unsigned long dialog = WaitForDialog(c.dialog);
+        ASSERT_NE(dialog, 0u);
         const Area area = AreaInFrame(dialog);
         display_.Focus(dialog);
         display_.PressKeys({"Escape"});

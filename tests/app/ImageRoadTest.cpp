@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,35 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramDisplay.h"
-#include "tests/app/ProgramRun.h"
-#include "tests/winsys/x11/XvfbServer.h"
+#include "tests/app/EnhancementDialogPlaces.h"
+#include "tests/app/ProgramRoad.h"
 
 namespace {
 
 using namespace program_test;
-
-constexpr uint32_t kActiveCaption = 0x000080;
-
-// The enhancement dialog's client size and the places of its template that the road
-// clicks, in client coordinates.
-constexpr int kEnhancementDialogWidth = 460;
-constexpr int kEnhancementDialogHeight = 422;
-// Check boxes by the top-left corner of their box, the rest by a point inside.
-constexpr int kBoxSize = 13;
-constexpr int kBoxEdge = 2;
-constexpr int kTickInk = 10;  // black pixels inside a box's edge that make a tick
-constexpr Corner kResampleBox = {10, 212 + (20 - kBoxSize) / 2};
-constexpr Corner kDitherBox = {250, 264 + (20 - kBoxSize) / 2};
-constexpr Corner kWidthField = {260 + 20, 40 + 11};
-constexpr Corner kWidthUpArrow = {260 + 90 - 6, 40 + 5};
-constexpr Corner kDepthPopup = {260 + 40, 124 + 10};
-constexpr Corner kAdaptivePaletteButton = {250 + 6, 288 + 2 + 10};
-constexpr Corner kOkButton = {360 + 45, 384 + 13};
-
-constexpr Corner Centre(Corner box) {
-    return {box.x + kBoxSize / 2, box.y + kBoxSize / 2};
-}
 
 // Two small images of colours that differ pixel to pixel and from the frame's greys.
 const Picture kPngImage = MakePicture(48, 36, [](int x, int y) {
@@ -60,12 +36,6 @@ const Picture kBmpImage = MakePicture(40, 30, [](int x, int y) {
 Picture Inverted(const Picture& picture) {
     return MakePicture(picture.width, picture.height,
                        [&](int x, int y) { return ~picture.At(x, y) & 0xFFFFFF; });
-}
-
-// The picture with each pixel repeated as a square of the scale's side.
-Picture Enlarged(const Picture& picture, int scale) {
-    return MakePicture(picture.width * scale, picture.height * scale,
-                       [&](int x, int y) { return picture.At(x / scale, y / scale); });
 }
 
 // The largest difference of one channel between the pictures' pixels; 256 when their
@@ -151,74 +121,19 @@ BmpFile ReadBmpWithPython(const std::string& path) {
     return file;
 }
 
-class ImageRoad : public ::testing::Test {
+class ImageRoad : public ProgramRoad {
 protected:
     void SetUp() override {
-        std::string error;
-        if (!server_.Start(error)) {
-            if (std::getenv("CI") != nullptr) FAIL() << error;
-            GTEST_SKIP() << error;
-        }
-        ASSERT_TRUE(display_.Open(server_.Name()));
+        ProgramRoad::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(WritePng(Document("road.png"), kPngImage));
         WriteFile(Document("road.bmp"), BmpBytes(kBmpImage));
     }
-
-    std::string Document(const std::string& name) const {
-        return scratch_.Documents() + "/" + name;
-    }
-    Picture Frame() const { return display_.Grab(frame_); }
 
     // Waits for the frame to show the image whole, as often as given.
     void ExpectShown(const Picture& image, size_t times, const char* what) {
         EXPECT_TRUE(WaitUntil([&] { return FindImage(Frame(), image).size() == times; }))
             << what << " not shown";
-    }
-
-    // The mapped top-level window with a caption that is not the frame (a dialog); 0 when
-    // none shows.
-    unsigned long Dialog() const {
-        for (unsigned long window : display_.MappedTopLevels()) {
-            if (window == frame_) continue;
-            const Picture picture = display_.Grab(window);
-            if (picture.height > 8 && picture.width > 100 &&
-                picture.At(picture.width / 2, 5) == kActiveCaption)
-                return window;
-        }
-        return 0;
-    }
-
-    // A click on the frame's status bar makes it the active window again, as after a
-    // dialog.
-    void ActivateFrame() {
-        const Picture frame = Frame();
-        display_.Click(frame_, frame.width - 100, frame.height - 16);
-        display_.Focus(frame_);
-    }
-
-    // A File menu item by its access key, then the path typed into the file dialog that it
-    // opens and Return.
-    void FileDialog(const std::string& accessKey, const std::string& path) {
-        ActivateFrame();
-        display_.PressKeys({"Alt_L", "f"});
-        display_.PressKeys({accessKey});
-        unsigned long dialog = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = Dialog()) != 0; }))
-            << "no file dialog for " << path;
-        display_.Focus(dialog);
-        // The name proposed is erased first.
-        display_.PressKeys({"End"});
-        for (int i = 0; i < 64; ++i) display_.PressKeys({"BackSpace"});
-        display_.Type(Win32Path(path));
-        display_.PressKeys({"Return"});
-        ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the file dialog stays";
-    }
-
-    // An item of the front window's Image menu by its access key.
-    void ImageMenu(const std::string& accessKey) {
-        ActivateFrame();
-        display_.PressKeys({"Alt_L", "i"});
-        display_.PressKeys({accessKey});
     }
 
     // Undo, or Redo after an undo, by its shortcut: with a command's name in it the item
@@ -228,40 +143,9 @@ protected:
         display_.PressKeys({"Control_L", "z"});
     }
 
-    // Where the enhancement dialog's client area starts in its window's pixels: the frame
-    // is as wide on every side but the caption's.
-    static Corner EnhancementClientOrigin(const Picture& shown) {
-        const int border = (shown.width - kEnhancementDialogWidth) / 2;
-        return {border, shown.height - kEnhancementDialogHeight - border};
-    }
-    void ClickInEnhancementDialog(unsigned long dialog, Corner at) const {
-        const Corner origin = EnhancementClientOrigin(display_.Grab(dialog));
-        display_.Click(dialog, origin.x + at.x, origin.y + at.y);
-    }
-    // The black pixels inside the edge of a check box of the enhancement dialog: its tick;
-    // -1 before the dialog shows whole.
-    int BoxInk(unsigned long dialog, Corner box) const {
-        const Picture shown = display_.Grab(dialog);
-        const Corner origin = EnhancementClientOrigin(shown);
-        if (shown.width < kEnhancementDialogWidth || origin.y < 0) return -1;
-        int ink = 0;
-        for (int y = kBoxEdge; y < kBoxSize - kBoxEdge; ++y)
-            for (int x = kBoxEdge; x < kBoxSize - kBoxEdge; ++x)
-                ink += shown.At(origin.x + box.x + x, origin.y + box.y + y) == 0 ? 1 : 0;
-        return ink;
-    }
-
-    // A run that stopped early leaves no program behind.
-    void TearDown() override {
-        if (pid_ != 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    void ExpectCleanEnd(pid_t pid) {
+    void ExpectCleanEnd() {
         int status = 0;
-        const bool ended = WaitForExit(pid, status);
+        const bool ended = WaitForExit(pid_, status);
         pid_ = 0;
         ASSERT_TRUE(ended) << "the program did not end";
         const std::string errors = ReadFile(scratch_.ErrorLog());
@@ -269,12 +153,6 @@ protected:
         EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
-
-    Scratch scratch_;
-    XvfbServer server_;
-    DisplayDriver display_;
-    unsigned long frame_ = 0;
-    pid_t pid_ = 0;
 };
 
 // Opened through File > Open, shown whole, inverted through Filter..., undone and redone,
@@ -282,15 +160,6 @@ protected:
 // name's extension), then resampled and reduced to 8 bits through Image Mode... and saved
 // again in both formats.
 TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
-    const pid_t pid = pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
-    ASSERT_NE(pid, 0);
-    // The start-up dialog may show first; the frame is the large one.
-    ASSERT_TRUE(WaitUntil([&] {
-        frame_ = display_.LargestTopLevel();
-        return frame_ != 0 && display_.Grab(frame_).width > 600;
-    })) << "no frame";
-    ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the start-up dialog stays";
-
     ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("road.png")));
     ExpectShown(kPngImage, 1, "the PNG image");
     ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("road.bmp")));
@@ -298,9 +167,9 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
 
     // The chooser opens on the only filter, the invert filter; Return takes it.
     const Picture inverted = Inverted(kBmpImage);
-    ImageMenu("f");
-    unsigned long chooser = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (chooser = Dialog()) != 0; })) << "no filter chooser";
+    Menu("i", "f");
+    const unsigned long chooser = WaitForDialog("filter chooser");
+    ASSERT_NE(chooser, 0u);
     display_.Focus(chooser);
     display_.PressKeys({"Return"});
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the chooser stays";
@@ -317,29 +186,20 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
 
     // Image Mode...: resampled to twice the width (the height follows), 8 bits in an
     // adaptive palette, dithered.
-    ImageMenu("m");
-    unsigned long dialog = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (dialog = Dialog()) != 0; })) << "no enhancement dialog";
-    ASSERT_TRUE(WaitUntil([&] { return BoxInk(dialog, kResampleBox) == 0; }))
-        << "the dialog does not show Resample unticked";
-    ClickInEnhancementDialog(dialog, Centre(kResampleBox));
-    ASSERT_TRUE(WaitUntil([&] { return BoxInk(dialog, kResampleBox) > kTickInk; }))
-        << "Resample does not tick";
-    ClickInEnhancementDialog(dialog, kWidthField);
-    display_.PressKeys({"Home"});
-    display_.PressKeys({"Shift_L", "End"});
-    display_.Type("79");
-    ClickInEnhancementDialog(dialog, kWidthUpArrow);
+    Menu("i", "m");
+    const unsigned long dialog = WaitForDialog("enhancement dialog");
+    ASSERT_NE(dialog, 0u);
+    ASSERT_NO_FATAL_FAILURE(ResampleToWidth(display_, dialog, "79"));
     // The depths' list drops; 8 bits is its fourth item.
-    ClickInEnhancementDialog(dialog, kDepthPopup);
+    ClickInEnhancementDialog(display_, dialog, kDepthPopup);
     display_.PressKeys({"Home"});
     for (int i = 0; i < 3; ++i) display_.PressKeys({"Down"});
     display_.PressKeys({"Return"});
     // At 8 bits Dither takes part, ticked as proposed.
-    ASSERT_TRUE(WaitUntil([&] { return BoxInk(dialog, kDitherBox) > kTickInk; }))
+    ASSERT_TRUE(WaitUntil([&] { return BoxInk(display_, dialog, kDitherBox) > kTickInk; }))
         << "Dither is not ticked at 8 bits";
-    ClickInEnhancementDialog(dialog, kAdaptivePaletteButton);
-    ClickInEnhancementDialog(dialog, kOkButton);
+    ClickInEnhancementDialog(display_, dialog, kAdaptivePaletteButton);
+    ClickInEnhancementDialog(display_, dialog, kOkButton);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the enhancement dialog stays";
 
     // The window shows what the saved files hold: the inverted image at twice its size in
@@ -360,7 +220,7 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
 
     display_.Focus(frame_);
     display_.PressKeys({"Alt_L", "F4"});
-    ExpectCleanEnd(pid);
+    ExpectCleanEnd();
 
     // Both files hold the image as the window showed it after the redo.
     const PngFile png = ReadPngFile(Document("saved.png"));

@@ -49,6 +49,11 @@ unsigned long DisplayDriver::LargestTopLevel() const {
     return found;
 }
 
+bool DisplayDriver::IsPopUp(unsigned long window) const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) && attributes.override_redirect;
+}
+
 Picture DisplayDriver::Grab(unsigned long window) const {
     XWindowAttributes attributes{};
     Picture picture;

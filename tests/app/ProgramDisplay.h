@@ -26,6 +26,9 @@ public:
     unsigned long LargestTopLevel() const;
     // The mapped top-level windows, bottom to top.
     std::vector<unsigned long> MappedTopLevels() const;
+    // Whether the window is placed by the program alone, past any window manager: menus
+    // and tips, never a captioned window.
+    bool IsPopUp(unsigned long window) const;
     // The window's pixels as 0xRRGGBB; empty when it is gone.
     Picture Grab(unsigned long window) const;
     void Focus(unsigned long window) const;

@@ -138,6 +138,11 @@ bool WritePng(const std::string& path, const Picture& picture) {
     return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
 }
 
+Picture Enlarged(const Picture& picture, int scale) {
+    return MakePicture(picture.width * scale, picture.height * scale,
+                       [&](int x, int y) { return picture.At(x / scale, y / scale); });
+}
+
 std::string BmpBytes(const Picture& picture) {
     const auto little = [](std::string& out, uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));

@@ -65,6 +65,9 @@ Picture MakePicture(int width, int height, Pixel pixel) {
     return picture;
 }
 
+// The picture with each pixel repeated as a square of the scale's side.
+Picture Enlarged(const Picture& picture, int scale);
+
 struct Corner {
     int x = 0;
     int y = 0;
