@@ -14,6 +14,9 @@ resource 'View' (6000) {
     root = ByName { "TTarnoWindow", RWindow {
         location = {40, 40}, size = {330, 440}, kind = 8, target = 'TARN', flagsA = 0xD6,
         flagsB = 0x82, titleList = -1,
+        // The shared erase drawer paints the window's background in the face colour: the
+        // window class has none, and the texts of the bottom row erase through it.
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },
         subviews = {
             ByName { "TarnoToolView", RView {
                 identifier = 'TOOL', location = {0, 0}, size = {314, 27}, vDeterminer = 1,

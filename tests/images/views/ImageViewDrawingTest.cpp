@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,16 +219,16 @@ TEST_F(ImageViewTest, TheWindowShowsTheImageAtItsZoom) {
     }
 }
 
-// Around an image smaller than its pane, at each zoom, the pane shows the scroller's face
-// colour, with one line along the image's right edge and one along its bottom edge.
-TEST_F(ImageViewTest, ThePaneAroundTheImageShowsTheFaceAndTheImagesEdgeLines) {
-    // A face colour apart from the lines' black and the image's colours.
+// Around an image smaller than its pane, at each zoom, the pane shows the window's face
+// colour: with the window's erase drawer the scroller paints no room or edge lines of its own.
+TEST_F(ImageViewTest, ThePaneAroundTheImageShowsTheWindowsFace) {
+    // A face colour apart from the black of edge lines and the image's colours.
     GetUISettings().colors[0] = {0xC0C0, 0xC0C0, 0xC0C0};
     constexpr uint32_t kFace = 0xC0C0C0;
     TImageDocument& document = ShowDocument(40, 30);
     TTarnoView& view = *document.GetView();
     RView& pane = *view.GetScroller(true);
-    // Largest first, so that the lines of each larger image must go as it shrinks.
+    // Largest first, so that each larger image must go as it shrinks.
     for (int16_t zoom : {2, 0, -1, 1}) {
         view.SetZoom(zoom);
         view.GetWindow()->UpdateNow();
@@ -245,15 +246,77 @@ TEST_F(ImageViewTest, ThePaneAroundTheImageShowsTheFaceAndTheImagesEdgeLines) {
             for (int32_t h = extent.left; h < extent.right; ++h) {
                 if (v >= image.top && v < image.bottom && h >= image.left && h < image.right)
                     continue;
-                const bool line = (h == image.right && v >= image.top && v <= image.bottom) ||
-                                  (v == image.bottom && h >= image.left && h <= image.right);
-                if (picture.At(h, v) != (line ? 0u : kFace))
+                if (picture.At(h, v) != kFace)
                     wrong.push_back(std::to_string(v) + "," + std::to_string(h));
             }
         }
         EXPECT_TRUE(wrong.empty())
             << "zoom " << zoom << ": " << wrong.size() << " pixels wrong, first " << wrong[0];
     }
+    InitUISettings();
+}
+
+// The window's own background is the face colour: the tool column below the tools and the
+// bottom row round its magnification text, which a zoom there and back leaves as a fresh
+// drawing shows it (no text drawn over another).
+TEST_F(ImageViewTest, TheWindowShowsTheFaceBehindItsViewsAndRedrawsTheMagnificationCleanly) {
+    GetUISettings().colors[0] = {0xC0C0, 0xC0C0, 0xC0C0};
+    constexpr uint32_t kFace = 0xC0C0C0;
+    TImageDocument& document = ShowDocument(40, 30);
+    TTarnoView& view = *document.GetView();
+    RWindow& window = *view.GetWindow();
+    window.UpdateNow();
+    FinishDrawing(document);
+    WindowPicture fresh;
+    ASSERT_TRUE(ReadWindow(view, Path("fresh.png"), &fresh));
+    const ShortRect client = ExtentInClient(window);
+    const ShortRect tools = ExtentInClient(*window.FindSubview(0x544F4F4C));          // 'TOOL'
+    const ShortRect row = ExtentInClient(*window.FindSubview(0x42524F57));            // 'BROW'
+    const ShortRect magnification = ExtentInClient(*window.FindSubview(0x4D41474E));  // 'MAGN'
+    // The status field and the scroll bars draw all of their own extents.
+    std::vector<ShortRect> fields;
+    for (uint32_t id : {0x53544154u, 0x56424152u, 0x48424152u})  // 'STAT', 'VBAR', 'HBAR'
+        fields.push_back(ExtentInClient(*window.FindSubview(id)));
+    ASSERT_TRUE(fresh.Holds(client.left, client.top) &&
+                fresh.Holds(client.right - 1, client.bottom - 1));
+    ASSERT_LT(tools.bottom, client.bottom);
+    const auto within = [](const ShortRect& rect, int32_t h, int32_t v) {
+        return v >= rect.top && v < rect.bottom && h >= rect.left && h < rect.right;
+    };
+    const ShortRect belowTools{tools.bottom, tools.left, client.bottom, tools.right};
+    std::vector<std::string> wrong;
+    int32_t textPixels = 0;
+    for (const ShortRect& area : {belowTools, row}) {
+        for (int32_t v = area.top; v < area.bottom; ++v) {
+            for (int32_t h = area.left; h < area.right; ++h) {
+                if (within(magnification, h, v))
+                    textPixels += fresh.At(h, v) != kFace;
+                else if (std::none_of(fields.begin(), fields.end(),
+                                      [&](const ShortRect& f) { return within(f, h, v); }) &&
+                         fresh.At(h, v) != kFace)
+                    wrong.push_back(std::to_string(v) + "," + std::to_string(h));
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels not the face, first " << wrong[0];
+    EXPECT_GT(textPixels, 0) << "the magnification text is drawn";
+
+    // Pixels of the magnification text that differ from the fresh drawing, at each zoom.
+    std::vector<int32_t> changed;
+    for (int16_t zoom : {1, 0}) {
+        view.SetZoom(zoom);
+        window.UpdateNow();
+        FinishDrawing(document);
+        WindowPicture now;
+        ASSERT_TRUE(ReadWindow(view, Path("zoom" + std::to_string(zoom) + ".png"), &now));
+        int32_t count = 0;
+        for (int32_t v = magnification.top; v < magnification.bottom; ++v)
+            for (int32_t h = magnification.left; h < magnification.right; ++h)
+                count += now.At(h, v) != fresh.At(h, v);
+        changed.push_back(count);
+    }
+    EXPECT_GT(changed[0], 0) << "2:1 is shown";
+    EXPECT_EQ(changed[1], 0) << "1:1 again, as a fresh drawing shows it";
     InitUISettings();
 }
 
