@@ -13,7 +13,6 @@ namespace {
 using namespace program_test;
 
 constexpr uint32_t kFace = 0xC0C0C0;
-constexpr uint32_t kEdgeLine = 0x000000;
 // How far around the image the pane is read; it stays inside the pane at 1:1 and 2:1.
 constexpr int kBand = 60;
 
@@ -22,21 +21,18 @@ const Picture kImage = MakePicture(48, 36, [](int x, int y) {
            static_cast<uint32_t>(0xE0 - x * 2);
 });
 
-// The band around the image shown at the corner: the pane's face colour, with one line
-// along the image's right edge and one along its bottom edge meeting at the corner. The
-// failure names the first pixel that differs.
+// The band around the image shown at the corner: the window's face colour all round (the
+// window's erase drawer paints it, so the pane draws no edge lines). The failure names the
+// first pixel that differs.
 std::string AroundImage(const Picture& frame, const Corner& at, const Picture& image) {
     const int right = at.x + image.width;
     const int bottom = at.y + image.height;
     for (int y = at.y - kBand; y < bottom + kBand; ++y) {
         for (int x = at.x - kBand; x < right + kBand; ++x) {
             if (x >= at.x && x < right && y >= at.y && y < bottom) continue;
-            const bool line = (x == right && y >= at.y && y <= bottom) ||
-                              (y == bottom && x >= at.x && x <= right);
-            const uint32_t expected = line ? kEdgeLine : kFace;
             if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
                 return "the band leaves the frame";
-            if (frame.At(x, y) != expected) {
+            if (frame.At(x, y) != kFace) {
                 char text[96];
                 std::snprintf(text, sizeof text, "(%d, %d) from the image's corner is %06X",
                               x - at.x, y - at.y, frame.At(x, y));
@@ -64,7 +60,7 @@ protected:
 };
 
 // At 1:1, zoomed in and zoomed out again, the pane shows its face colour all around the
-// image and the image's edge lines; the lines of the larger image go with it.
+// image; nothing of the larger image stays behind.
 TEST_F(ImageWindowLookRoad, ThePaneAroundTheImageShowsItsFaceAtEachZoom) {
     ASSERT_NO_FATAL_FAILURE(OpenImage());
     struct Case {
