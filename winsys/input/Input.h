@@ -10,6 +10,9 @@ void ForgetInputWindow(HWND window);
 // A queued mouse message as it is read now: a capture set since the input came (a press
 // that starts tracking) takes it, as a client-area message in the capture's coordinates.
 void AddressToCapture(MSG& message);
+// A queued key or character message as it is read now: addressed to the focus window, else
+// to the active window as a system key.
+void AddressToFocus(MSG& message);
 // Where the cursor is on the screen, as GetCursorPos answers.
 POINT CursorPosition();
 // The window under a screen point as the mouse finds it: visible, enabled children

@@ -38,37 +38,61 @@ void Press(std::array<BYTE, 256>& state, int virtualKey, bool down, bool repeat)
     key = down ? (key | kDown) : (key & ~kDown);
 }
 
+// With no window to take them (no focus, no active window) the keys are dropped. Those that
+// are queued carry no window yet: AddressToFocus gives them one as they are read.
+bool HasKeyboardWindow() {
+    return GetFocus() != nullptr || GetActiveWindow() != nullptr;
+}
+
 }  // namespace
 
-// Without a focus window the keys go to the active window as system keys.
 void InjectKey(int virtualKey, bool down) {
     if (virtualKey <= 0 || virtualKey > 255) return;
     bool wasDown = (keys.physical[static_cast<size_t>(virtualKey)] & kDown) != 0;
     Press(keys.physical, virtualKey, down, wasDown);
     if (down) keys.pressedSinceQuery[static_cast<size_t>(virtualKey)] = true;
+    if (!HasKeyboardWindow()) return;
     bool alt = (keys.physical[VK_MENU] & kDown) != 0 || virtualKey == VK_MENU;
     bool control = (keys.physical[VK_CONTROL] & kDown) != 0;
-    HWND target = GetFocus();
-    bool system = (alt && !control) || virtualKey == VK_F10 || target == nullptr;
-    if (target == nullptr) target = GetActiveWindow();
-    if (target == nullptr) return;
+    bool system = (alt && !control) || virtualKey == VK_F10;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1 | (IsExtendedKey(virtualKey) ? kExtended : 0) |
                     (alt && !control ? kContextAlt : 0) | (wasDown || !down ? kWasDown : 0) |
                     (down ? 0 : kReleased);
-    MSG posted{target, message, static_cast<WPARAM>(virtualKey), lParam, GetTickCount(), {0, 0}};
+    MSG posted{nullptr, message, static_cast<WPARAM>(virtualKey), lParam, GetTickCount(), {0, 0}};
     GetCursorPos(&posted.pt);
     PostInputMessage(posted);
 }
 
 void InjectCharacter(BYTE character) {
-    HWND target = GetFocus();
-    UINT message = target != nullptr ? WM_CHAR : WM_SYSCHAR;
-    if (target == nullptr) target = GetActiveWindow();
-    if (target == nullptr || character == 0) return;
-    MSG posted{target, message, character, 1, GetTickCount(), {0, 0}};
+    if (character == 0 || !HasKeyboardWindow()) return;
+    MSG posted{nullptr, WM_CHAR, character, 1, GetTickCount(), {0, 0}};
     GetCursorPos(&posted.pt);
     PostInputMessage(posted);
+}
+
+// Keys typed ahead go to the window that has the focus when the program reads them (a
+// dialog opened by earlier keys takes the keys queued behind them); without a focus they go
+// to the active window as system keys, and with neither to no window, so that the program
+// still sees them and the key state still follows them.
+void AddressToFocus(MSG& message) {
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return;
+    message.hwnd = GetFocus();
+    if (message.hwnd != nullptr) return;
+    message.hwnd = GetActiveWindow();
+    switch (message.message) {
+        case WM_KEYDOWN:
+            message.message = WM_SYSKEYDOWN;
+            break;
+        case WM_KEYUP:
+            message.message = WM_SYSKEYUP;
+            break;
+        case WM_CHAR:
+            message.message = WM_SYSCHAR;
+            break;
+        default:
+            break;
+    }
 }
 
 void NoteKeyRetrieved(const MSG& message) {

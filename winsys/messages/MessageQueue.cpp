@@ -69,12 +69,15 @@ bool TakeFrom(MessageRing& queue, HWND filter, UINT filterMin, UINT filterMax, b
     return false;
 }
 
-// A capture set since mouse input came takes it as it is read, as in Windows: a press that
-// sets the capture also takes the release already queued behind it.
+// Input is addressed as it is read, as in Windows: a capture set since mouse input came
+// takes it (a press that sets the capture also takes the release already queued behind it),
+// and keys go to the focus of the moment (keys that open a dialog and those typed behind
+// them).
 bool TakeFirstInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& found) {
     for (size_t i = 0; i < state.input.Count(); ++i) {
         MSG entry = state.input.At(i);
         AddressToCapture(entry);
+        AddressToFocus(entry);
         if (!InRange(entry.message, filterMin, filterMax) || !ForWindow(entry.hwnd, filter))
             continue;
         found = entry;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/support/winsys/WinsysFixture.h"
 #include "winsys/api/ShellApi.h"
 
@@ -273,15 +275,62 @@ TEST_F(WinsysTest, AnInjectedCharacterGoesToTheFocusOrAsASystemCharacterToTheAct
     HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
     SetFocus(child);
     InjectCharacter(0xE9);
-    SetFocus(nullptr);
-    InjectCharacter(0x80);
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.hwnd, child);
     EXPECT_EQ(message.message, WM_CHAR);
     EXPECT_EQ(message.wParam, 0xE9u);
+    SetFocus(nullptr);
+    InjectCharacter(0x80);
     ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.hwnd, top);
     EXPECT_EQ(message.message, WM_SYSCHAR);
     EXPECT_EQ(message.wParam, 0x80u);
+}
+
+TEST_F(WinsysTest, KeysTypedAheadGoToTheFocusOfTheMomentTheyAreRead) {
+    HWND main = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND list = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, main);
+    SetFocus(list);
+    InjectKey('N', true);
+    InjectCharacter('n');
+    HWND dialog = MakeWindow(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+    HWND field = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog);
+    SetFocus(field);
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, main, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    for (UINT expected : {WM_KEYDOWN, WM_CHAR}) {
+        ASSERT_TRUE(PeekMessageA(&message, dialog, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+        EXPECT_EQ(message.hwnd, field);
+        EXPECT_EQ(message.message, expected);
+    }
+    EXPECT_LT(GetKeyState('N'), 0);
+}
+
+// A key queued for a window that is gone before it is read still reaches the program and
+// still moves the key state.
+TEST_F(WinsysTest, AKeyWhoseWindowIsGoneGoesToTheFocusOfTheMomentElseToNoWindow) {
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+    SetFocus(child);
+    const struct {
+        bool down;
+        std::function<void()> then;
+        HWND window;
+        UINT message;
+    } cases[] = {
+        {true, [&] { DestroyWindow(child); }, top, WM_KEYDOWN},
+        {true, [] { SetFocus(nullptr); }, top, WM_SYSKEYDOWN},
+        {false, [&] { DestroyWindow(top); }, nullptr, WM_SYSKEYUP},
+    };
+    for (const auto& c : cases) {
+        InjectKey('K', c.down);
+        c.then();
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+        EXPECT_EQ(message.hwnd, c.window);
+        EXPECT_EQ(message.message, c.message);
+        DispatchMessageA(&message);
+        EXPECT_EQ(GetKeyState('K') < 0, c.down);
+    }
 }
