@@ -168,7 +168,7 @@ bool TImageTile::PrepareForOverwrite(bool whole) {
         flags |= kTileResident;
     }
     PrepareForWrite();
-    return true;
+    return details_->data != nullptr;  // a load that found no buffer raised
 }
 
 void TImageTile::CopyFrom(TImageTile& source) {
