@@ -1,6 +1,5 @@
 #include "images/ImageTile.h"
 
-#include <cstring>
 #include <new>
 #include <optional>
 
@@ -161,36 +160,21 @@ void* TImageTile::TakeBuffer() {
     return buffer;
 }
 
-bool TImageTile::PrepareForOverwrite(bool whole) {
-    if (!IsResident() && (whole || !HoldsData())) {
-        details_->data = details_->owner->NewTileBuffer();
-        if (details_->data == nullptr) return false;  // raised without a frame to take it
-        flags |= kTileResident;
-    }
-    PrepareForWrite();
-    return details_->data != nullptr;  // a load that found no buffer raised
-}
-
 void TImageTile::CopyFrom(TImageTile& source) {
     TileLock sourceLock(source);
     source.MakeResident();
-    if (!PrepareForOverwrite(true)) return;
+    // Every byte is overwritten below: a tile without a buffer takes one unfilled.
+    if (!IsResident()) {
+        details_->data = details_->owner->NewTileBuffer();
+        if (details_->data == nullptr) return;  // raised without a frame to take it
+        flags |= kTileResident;
+    }
+    PrepareForWrite();
     TileLock lock(*this);
     const auto* from = static_cast<const uint32_t*>(source.GetData());
     auto* to = static_cast<uint32_t*>(details_->data);
     const int32_t count = details_->owner->GetTileBytes() / 4;
     for (int32_t i = 0; i < count; ++i) to[i] = from[i];
-}
-
-void TImageTile::CopyRowsFrom(TImageTile& source, int32_t top, int32_t bottom) {
-    TileLock sourceLock(source);
-    source.MakeResident();
-    if (!PrepareForOverwrite(false)) return;
-    TileLock lock(*this);
-    const size_t rowBytes = static_cast<size_t>(details_->owner->GetTileRowBytes());
-    std::memcpy(static_cast<uint8_t*>(details_->data) + static_cast<size_t>(top) * rowBytes,
-                static_cast<const uint8_t*>(source.GetData()) + static_cast<size_t>(top) * rowBytes,
-                static_cast<size_t>(bottom - top) * rowBytes);
 }
 
 RectRegion* TImageTile::GetChangeRegion() {

@@ -81,10 +81,6 @@ public:
     void WriteBack();
     // Makes this tile writable and copies the source tile's bytes into it.
     void CopyFrom(TImageTile& source);
-    // Makes this tile writable and copies the source tile's rows from top to one before
-    // bottom (tile rows of a single-plane image). A tile that never held data takes its
-    // buffer unfilled: its other rows are the caller's to fill.
-    void CopyRowsFrom(TImageTile& source, int32_t top, int32_t bottom);
     // The part of the tile changed since drawn; made on first request covering the tile.
     RectRegion* GetChangeRegion();
 
@@ -148,9 +144,6 @@ private:
 
     // The rest of MakeResident: a tile not yet resident, or not yet in its cache's list.
     [[gnu::noinline]] void LoadAndTouch();
-    // PrepareForWrite, but a tile not resident takes a buffer unfilled when the caller
-    // overwrites it whole or it never held data; false when none was had (raised).
-    bool PrepareForOverwrite(bool whole);
     // Takes a buffer and loads it; false when either failed (raised).
     bool BecomeResident();
     // Fills the fresh buffer from the scratch copy, else as new.

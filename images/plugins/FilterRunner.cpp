@@ -69,6 +69,13 @@ void ReadBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<uin
     image.ReadRect(band.Short(), desc, {band.first, 0, static_cast<int16_t>(band.Planes())}, false);
 }
 
+void WriteBand(TImage& image, const Band& band, int32_t rowBytes, std::vector<uint8_t>& bytes) {
+    if (band.Empty()) return;
+    const PixelBufferDesc desc = BandDesc(bytes, band, rowBytes);
+    image.WriteRect(band.Short(), desc, {0, band.first, static_cast<int16_t>(band.Planes())},
+                    false);
+}
+
 // The bounds of the bands written into the destination so far; outside them the
 // destination still holds the source's pixels.
 class WrittenBounds {
@@ -163,60 +170,19 @@ void SetUpDestination(TImage& source, TileCache* cache, const FilterBlock& block
     copy.SetResolution(block.hResolution, block.vResolution);
 }
 
-// The destination starts as a copy of the source, made as the run goes: a tile takes the
-// source's rows just before a band is written over them, while they are still warm from
-// the in band, and each tile row is copied once. Tiles and rows no band reached are
-// copied at the end. A tile whose copied rows would not stay one block is copied whole
-// (the destination is of one plane: a tile row is one block of bytes).
+// The destination starts as a copy of the source. Each tile is copied just before the
+// run first reads or writes it, while the source tile is still warm from the in band,
+// and the tiles no band reached are copied at the end: one pass over the image instead
+// of a whole copy ahead of the bands.
 class SourceTiles {
 public:
     SourceTiles(TImage& source, TImage& destination)
         : source_(source),
           destination_(destination),
           bounds_(destination.GetGridBounds()),
-          copied_(static_cast<size_t>(Columns()) * static_cast<size_t>(Rows())) {}
+          pending_(static_cast<size_t>(Columns()) * static_cast<size_t>(Rows()), true) {}
 
-    // The band's pixels written into the destination over the source's.
-    void Write(const ShortRect& rect, const PixelBufferDesc& band, const ChannelRange& range) {
-        const int32_t width = destination_.GetTileWidth();
-        const int32_t height = destination_.GetTileHeight();
-        EachTile(rect, [&](int32_t column, int32_t row) {
-            const int32_t top = std::max<int32_t>(rect.top, row * height);
-            const int32_t bottom = std::min<int32_t>(rect.bottom, (row + 1) * height);
-            const int32_t left = std::max<int32_t>(rect.left, column * width);
-            const int32_t right = std::min<int32_t>(rect.right, (column + 1) * width);
-            CopyRows(column, row, top - row * height, bottom - row * height);
-            PixelBufferDesc at = band;
-            at.base += static_cast<ptrdiff_t>(top - rect.top) * band.rowBytes +
-                       static_cast<ptrdiff_t>(left - rect.left) * band.channelCount;
-            destination_.WriteRect(
-                ShortRect{static_cast<int16_t>(top), static_cast<int16_t>(left),
-                          static_cast<int16_t>(bottom), static_cast<int16_t>(right)},
-                at, range, false);
-        });
-    }
-    // The rectangle's tiles made whole copies, to be read.
-    void Complete(const ShortRect& rect) {
-        EachTile(rect, [&](int32_t column, int32_t row) { CompleteTile(column, row); });
-    }
-    void Finish() {
-        for (int32_t row = bounds_.firstRow; row <= bounds_.lastRow; ++row)
-            for (int32_t column = bounds_.firstColumn; column <= bounds_.lastColumn; ++column)
-                CompleteTile(column, row);
-    }
-
-private:
-    // The tile rows copied so far, from top to one before bottom.
-    struct Copied {
-        int32_t top = 0;
-        int32_t bottom = 0;
-    };
-
-    int32_t Columns() const { return bounds_.lastColumn - bounds_.firstColumn + 1; }
-    int32_t Rows() const { return bounds_.lastRow - bounds_.firstRow + 1; }
-
-    template <typename Visit>
-    void EachTile(const ShortRect& rect, Visit visit) {
+    void Reach(const ShortRect& rect) {
         if (rect.top >= rect.bottom || rect.left >= rect.right) return;
         const int32_t width = destination_.GetTileWidth();
         const int32_t height = destination_.GetTileHeight();
@@ -225,54 +191,32 @@ private:
         const int32_t firstRow = std::max<int32_t>(rect.top / height, bounds_.firstRow);
         const int32_t lastRow = std::min<int32_t>((rect.bottom - 1) / height, bounds_.lastRow);
         for (int32_t row = firstRow; row <= lastRow; ++row)
-            for (int32_t column = firstColumn; column <= lastColumn; ++column) visit(column, row);
+            for (int32_t column = firstColumn; column <= lastColumn; ++column) Copy(column, row);
+    }
+    void Finish() {
+        for (int32_t row = bounds_.firstRow; row <= bounds_.lastRow; ++row)
+            for (int32_t column = bounds_.firstColumn; column <= bounds_.lastColumn; ++column)
+                Copy(column, row);
     }
 
-    Copied& CopiedOf(int32_t column, int32_t row) {
-        return copied_[static_cast<size_t>(row - bounds_.firstRow) * Columns() +
-                       static_cast<size_t>(column - bounds_.firstColumn)];
-    }
+private:
+    int32_t Columns() const { return bounds_.lastColumn - bounds_.firstColumn + 1; }
+    int32_t Rows() const { return bounds_.lastRow - bounds_.firstRow + 1; }
 
-    // Copies the rows from top to bottom not copied yet, when the copied rows stay one
-    // block; else the whole tile.
-    void CopyRows(int32_t column, int32_t row, int32_t top, int32_t bottom) {
-        Copied& copied = CopiedOf(column, row);
-        const bool none = copied.top == copied.bottom;
-        if (!none && (bottom < copied.top || top > copied.bottom)) return CompleteTile(column, row);
+    void Copy(int32_t column, int32_t row) {
+        const size_t cell = static_cast<size_t>(row - bounds_.firstRow) * Columns() +
+                            static_cast<size_t>(column - bounds_.firstColumn);
+        if (!pending_[cell]) return;
         TImageTile* from = source_.FindTile(column, row);
         TImageTile* to = destination_.FindTile(column, row);
-        if (from == nullptr || to == nullptr) return;
-        if (none) {
-            to->CopyRowsFrom(*from, top, bottom);
-            copied = {top, bottom};
-            return;
-        }
-        if (top < copied.top) to->CopyRowsFrom(*from, top, copied.top);
-        if (bottom > copied.bottom) to->CopyRowsFrom(*from, copied.bottom, bottom);
-        copied = {std::min(top, copied.top), std::max(bottom, copied.bottom)};
-    }
-
-    void CompleteTile(int32_t column, int32_t row) {
-        Copied& copied = CopiedOf(column, row);
-        const int32_t height = destination_.GetTileHeight();
-        if (copied.top == 0 && copied.bottom == height) return;
-        TImageTile* from = source_.FindTile(column, row);
-        TImageTile* to = destination_.FindTile(column, row);
-        if (from != nullptr && to != nullptr) {
-            if (copied.top == copied.bottom) {
-                to->CopyFrom(*from);
-            } else {
-                if (copied.top > 0) to->CopyRowsFrom(*from, 0, copied.top);
-                if (copied.bottom < height) to->CopyRowsFrom(*from, copied.bottom, height);
-            }
-        }
-        copied = {0, height};
+        if (from != nullptr && to != nullptr) to->CopyFrom(*from);
+        pending_[cell] = false;
     }
 
     TImage& source_;
     TImage& destination_;
     TileGridBounds bounds_;
-    std::vector<Copied> copied_;
+    std::vector<bool> pending_;
 };
 
 void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* mask,
@@ -306,26 +250,22 @@ void FilterBands(FilterCall& call, TImage& source, TImage& destination, TImage* 
             block.maskData = maskBytes.data();
         }
         CheckBand(outBand, destination, block.planes);
+        copies.Reach(outBand.Short());
         const int32_t outRowBytes = (outBand.Planes() * outBand.Columns() + 3) & ~3;
         const bool sourceStillThere =
             inFresh && !outBand.Empty() && outBand.Same(inBand) && !written.Meets(outBand.Short());
-        if (sourceStillThere) {
+        if (sourceStillThere)
             CopyInBand(in, outBand, block.inRowBytes, outRowBytes, out);
-        } else {
-            copies.Complete(outBand.Short());
+        else
             ReadBand(destination, outBand, outRowBytes, out);
-        }
         block.outData = out.empty() ? nullptr : out.data();
         block.outRowBytes = outRowBytes;
         if (int16_t result = call.CallChecked(kFilterContinue); result != 0) {
             call.Call(kFilterFinish);
             RaiseFailure(result, 0);
         }
-        if (!outBand.Empty()) {
-            copies.Write(outBand.Short(), BandDesc(out, outBand, outRowBytes),
-                         {0, outBand.first, static_cast<int16_t>(outBand.Planes())});
-            written.Add(outBand.Short());
-        }
+        WriteBand(destination, outBand, outRowBytes, out);
+        if (!outBand.Empty()) written.Add(outBand.Short());
         const Band nextIn{block.inRect, block.inFirstPlane, block.inLastPlane};
         const Band nextOut{block.outRect, block.outFirstPlane, block.outLastPlane};
         if (nextIn.Empty() && nextOut.Empty()) break;

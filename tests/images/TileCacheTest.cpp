@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "images/ImageMemoryManager.h"
 #include "tests/support/images/ImageTestSupport.h"
@@ -65,44 +64,6 @@ TEST_F(TileCacheTest, TilesMoveBetweenTheirStates) {
     EXPECT_EQ(a.flags, 0);
     EXPECT_EQ(a.GetScratchOffset(), kNoScratchOffset);
     EXPECT_EQ(FirstWord(a), 0x11u);
-}
-
-// Copied rows take the source's words and the other rows keep theirs: a tile paged out
-// comes back from its scratch copy first, one that never held data takes a buffer.
-TEST_F(TileCacheTest, CopiedRowsLeaveTheOtherRows) {
-    TileCache cache(nullptr, scratchFolder_, 2, 2, kTileBytes);
-    TTiledImage* image = RowOfTiles(cache, 3);
-    TImageTile& source = *image->GetTile(0, 0);
-    TImageTile& paged = *image->GetTile(1, 0);
-    TImageTile& fresh = *image->GetTile(2, 0);
-    WritePattern(source, 1);
-    TileLock keep(source);
-    WritePattern(paged, 2);
-    const auto* before = static_cast<const uint32_t*>(paged.GetData());
-    const std::vector<uint32_t> pagedWords(before, before + kTileBytes / 4);
-    fresh.MakeResident();  // the second buffer moves to fresh: paged is written out
-    ASSERT_EQ(StateOf(paged), kTileInScratch);
-    constexpr int32_t kTop = 3;
-    constexpr int32_t kBottom = 7;
-    for (TImageTile* tile : {&paged, &fresh}) {
-        const bool wasPaged = tile == &paged;
-        SCOPED_TRACE(wasPaged ? "paged out" : "never held data");
-        // The buffer moves from fresh, clean and never written, which is empty again.
-        ASSERT_EQ(StateOf(*tile), wasPaged ? kTileInScratch : 0);
-        tile->CopyRowsFrom(source, kTop, kBottom);
-        ASSERT_NE(tile->GetData(), nullptr);
-        EXPECT_TRUE(tile->IsChanged());
-        const auto* words = static_cast<const uint32_t*>(tile->GetData());
-        const auto* from = static_cast<const uint32_t*>(source.GetData());
-        for (int32_t i = 0; i < kTileBytes / 4; ++i) {
-            const int32_t row = i / 32;
-            if (row >= kTop && row < kBottom) {
-                ASSERT_EQ(words[i], from[i]) << i;
-            } else if (wasPaged) {
-                ASSERT_EQ(words[i], pagedWords[static_cast<size_t>(i)]) << i;
-            }
-        }
-    }
 }
 
 TEST_F(TileCacheTest, LocksHaveLimits) {

@@ -204,11 +204,10 @@ TEST_F(FilterRunnerTest, StoppedMidwayLeavesTheSource) {
             ASSERT_EQ(Read(source_, x, y), Source(x, y)) << x << "," << y;
 }
 
-// Each destination row is the source's until a band is written over it, and a tile takes
-// its rows band by band: band heights that cut tiles at odd rows, rectangles and masks
-// leaving parts of tiles and whole tiles alone, and 8-bit images of one plane, all give
-// the source's pixels everywhere but the filtered ones.
-TEST_F(FilterRunnerTest, BandsWrittenOverTheSourceRowByRow) {
+// The destination is the source everywhere but the filtered pixels: band heights that cut
+// tiles at odd rows, rectangles and masks leaving parts of tiles and whole tiles alone,
+// 32-bit images (the fourth byte kept) and 8-bit ones of one plane.
+TEST_F(FilterRunnerTest, BandsWrittenOverTheSource) {
     struct Case {
         int16_t depth;
         int16_t band;
