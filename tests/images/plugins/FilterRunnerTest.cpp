@@ -204,4 +204,72 @@ TEST_F(FilterRunnerTest, StoppedMidwayLeavesTheSource) {
             ASSERT_EQ(Read(source_, x, y), Source(x, y)) << x << "," << y;
 }
 
+// The destination is the source everywhere but the filtered pixels: band heights that cut
+// tiles at odd rows, rectangles and masks leaving parts of tiles and whole tiles alone,
+// 32-bit images (the fourth byte kept) and 8-bit ones of one plane.
+TEST_F(FilterRunnerTest, BandsWrittenOverTheSource) {
+    struct Case {
+        int16_t depth;
+        int16_t band;
+        bool masked;
+        ShortRect rect;
+    };
+    const Case cases[] = {
+        {32, 0, false, {0, 0, 40, 50}},  {32, 7, false, {0, 0, 40, 50}},
+        {32, 5, true, {3, 2, 38, 47}},   {32, 40, false, {33, 3, 39, 30}},
+        {32, 13, true, {0, 31, 40, 34}}, {8, 7, false, {0, 0, 40, 50}},
+        {8, 3, true, {4, 9, 35, 41}},    {8, 0, false, {30, 0, 33, 50}},
+    };
+    const uint32_t grey[4] = {0, 0x404040, 0x808080, 0xFFFFFF};
+    auto value = [](int16_t depth, int32_t x, int32_t y) {
+        return depth == 32 ? Source(x, y) : static_cast<uint32_t>(x * 7 + y * 11) & 0xFFu;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.depth << "-bit, band " << test.band
+                                        << (test.masked ? ", masked" : ""));
+        destination_.reset();
+        DisposePlugInHandle(parameters_);
+        parameters_ = nullptr;
+        TImage source;
+        source.Setup(cache_, 50, 40, RGB16{}, test.depth, 1);
+        if (test.depth == 8) source.SetColorTable(grey, 4);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 50; ++x) {
+                source.MoveCursor(x, y);
+                if (test.depth == 32)
+                    source.WritePixel32(value(32, x, y));
+                else
+                    source.WritePixel8(static_cast<uint8_t>(value(8, x, y)));
+            }
+        mask_.reset();
+        if (test.masked) {
+            mask_ = std::make_unique<TImage>();
+            mask_->Setup(cache_, 50, 40, RGB16{}, 8, 1);
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 50; ++x) {
+                    mask_->MoveCursor(x, y);
+                    mask_->WritePixel8((x + y) % 3 != 0 ? 255 : 0);
+                }
+        }
+        RunFilterPlugIn(*Named("Invert"), source, destination_, mask_.get(), test.rect, cache_,
+                        options_, parameters_, {true, false, 0});
+        ASSERT_NE(parameters_, nullptr);
+        std::memcpy(parameters_->data, &test.band, sizeof test.band);
+        RunFilterPlugIn(*Named("Invert"), source, destination_, mask_.get(), test.rect, cache_,
+                        options_, parameters_, {false, true, 0x400});
+        ASSERT_NE(destination_, nullptr);
+        const ShortRect& r = test.rect;
+        const uint32_t inverse = test.depth == 32 ? 0xFFFFFFu : 0xFFu;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 50; ++x) {
+                const bool inverted = y >= r.top && y < r.bottom && x >= r.left && x < r.right &&
+                                      (!test.masked || (x + y) % 3 != 0);
+                destination_->MoveCursorForRead(x, y);
+                const uint32_t got =
+                    test.depth == 32 ? destination_->ReadPixel32() : destination_->ReadPixel8();
+                ASSERT_EQ(got, value(test.depth, x, y) ^ (inverted ? inverse : 0)) << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
