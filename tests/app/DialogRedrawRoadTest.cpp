@@ -19,10 +19,7 @@ using namespace program_test;
 // A caption is a row of its colour at least this long; the title's letters break it.
 constexpr int kCaptionRun = 120;
 
-const Picture kImage = MakePicture(48, 36, [](int x, int y) {
-    return static_cast<uint32_t>(0x20 + x * 4) << 16 | static_cast<uint32_t>(0x30 + y * 5) << 8 |
-           static_cast<uint32_t>(0xE0 - x * 2);
-});
+const Picture& kImage = kRoadImage;
 
 struct Area {
     int left = 0;
@@ -95,12 +92,6 @@ protected:
         return area;
     }
 
-    void OpenImage() {
-        ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("redraw.png")));
-        ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), kImage).size() == 1; }))
-            << "the image not shown";
-    }
-
     Display* geometry_ = nullptr;
 };
 
@@ -114,7 +105,7 @@ bool SameWithin(const Picture& before, const Picture& after, const Area& area) {
 }
 
 TEST_F(DialogRedrawRoad, AnOpenedImageWindowShowsOneCaptionAboveItsImage) {
-    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    ASSERT_NO_FATAL_FAILURE(OpenShown(Document("redraw.png"), kImage));
     std::string fault;
     EXPECT_TRUE(WaitUntil([&] { return (fault = CaptionsAndImage(Frame())).empty(); })) << fault;
 }
@@ -122,7 +113,7 @@ TEST_F(DialogRedrawRoad, AnOpenedImageWindowShowsOneCaptionAboveItsImage) {
 // Each dialog opened over the image window and cancelled: the frame shows again what it
 // showed under it, and both captions come back in the active colour.
 TEST_F(DialogRedrawRoad, TheFrameShowsAgainWhatAClosedDialogCovered) {
-    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    ASSERT_NO_FATAL_FAILURE(OpenShown(Document("redraw.png"), kImage));
     struct Case {
         const char* dialog;
         const char* menuKey;

@@ -56,9 +56,7 @@ protected:
 // 127 and stepped up once makes 128, the height follows to 96; OK resamples the image, and
 // the image window shows it at its new height.
 TEST_F(EnhanceDialogRoad, ResampleTicksAndTheNewSizeReachesTheImageWindow) {
-    ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("enhance.bmp")));
-    ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), kImage).size() == 1; }))
-        << "the image is not shown";
+    ASSERT_NO_FATAL_FAILURE(OpenShown(Document("enhance.bmp"), kImage));
     EXPECT_EQ(ShownImageHeight(Frame()), kImage.height);
     Menu("i", "m");
     const unsigned long dialog = WaitForDialog("enhancement dialog");

@@ -16,10 +16,7 @@ constexpr uint32_t kFace = 0xC0C0C0;
 // How far around the image the pane is read; it stays inside the pane at 1:1 and 2:1.
 constexpr int kBand = 60;
 
-const Picture kImage = MakePicture(48, 36, [](int x, int y) {
-    return static_cast<uint32_t>(0x20 + x * 4) << 16 | static_cast<uint32_t>(0x30 + y * 5) << 8 |
-           static_cast<uint32_t>(0xE0 - x * 2);
-});
+const Picture& kImage = kRoadImage;
 
 // The band around the image shown at the corner: the window's face colour all round (the
 // window's erase drawer paints it, so the pane draws no edge lines). The failure names the
@@ -50,19 +47,12 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(WritePng(Document("look.png"), kImage));
     }
-
-    // The image opened through File > Open, shown whole.
-    void OpenImage() {
-        ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("look.png")));
-        ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), kImage).size() == 1; }))
-            << "the image not shown";
-    }
 };
 
 // At 1:1, zoomed in and zoomed out again, the pane shows its face colour all around the
 // image; nothing of the larger image stays behind.
 TEST_F(ImageWindowLookRoad, ThePaneAroundTheImageShowsItsFaceAtEachZoom) {
-    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    ASSERT_NO_FATAL_FAILURE(OpenShown(Document("look.png"), kImage));
     struct Case {
         const char* step;
         const char* itemKey;

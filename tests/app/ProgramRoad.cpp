@@ -65,6 +65,17 @@ void ProgramRoad::Menu(const std::string& menuKey, const std::string& itemKey) c
     display_.PressKeys({itemKey});
 }
 
+const Picture kRoadImage = MakePicture(48, 36, [](int x, int y) {
+    return static_cast<uint32_t>(0x20 + x * 4) << 16 | static_cast<uint32_t>(0x30 + y * 5) << 8 |
+           static_cast<uint32_t>(0xE0 - x * 2);
+});
+
+void ProgramRoad::OpenShown(const std::string& path, const Picture& image) const {
+    ASSERT_NO_FATAL_FAILURE(FileDialog("o", path));
+    ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), image).size() == 1; }))
+        << "the image of " << path << " is not shown";
+}
+
 void ProgramRoad::FileDialog(const std::string& accessKey, const std::string& path) const {
     Menu("f", accessKey);
     const unsigned long dialog = WaitForDialog("file dialog for " + path);

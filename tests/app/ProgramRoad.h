@@ -13,6 +13,9 @@ namespace program_test {
 
 constexpr uint32_t kActiveCaption = 0x000080;
 
+// A small image with no two pixels alike, found once in the frame wherever it shows.
+extern const Picture kRoadImage;
+
 // The built program with a fresh configuration folder on a private X server, driven only
 // by keys and clicks and checked by the pixels its windows show. Set up, its frame shows
 // and the start-up dialog is gone; a run that stops early leaves no program behind.
@@ -37,6 +40,8 @@ protected:
     // A File menu item by its access key, then the path typed into the file dialog that it
     // opens in place of the proposed name, and Return; fails when the dialog stays.
     void FileDialog(const std::string& accessKey, const std::string& path) const;
+    // File > Open of the path, then waits until the frame shows the image once.
+    void OpenShown(const std::string& path, const Picture& image) const;
 
     Scratch scratch_;
     XvfbServer server_;
