@@ -1,13 +1,17 @@
 // Image documents on the program's own tile cache: the invert filter run through a 4096 x
 // 4096 32-bit document, its change keeping the old image for Undo, beside a plain loop
-// inverting one flat buffer of those pixels; and a 4096 x 4096 BMP opened as a document
-// until its image is valid, beside the format runner reading the same file into an image.
+// inverting one flat buffer of those pixels and beside the moves of the filter's bands
+// alone, without the document, cache or plug-in call; and a 4096 x 4096 BMP opened as a
+// document until its image is valid, beside the format runner reading the same file into
+// an image.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "images/Image.h"
 #include "images/ImageMemoryManager.h"
 #include "images/ImagePools.h"
+#include "images/PixelBuffer.h"
 #include "images/TileCache.h"
 #include "images/app/ImageApplication.h"
 #include "images/documents/ImageDocument.h"
@@ -174,6 +179,102 @@ void BM_InvertFlatBufferBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InvertFlatBufferBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void InvertBytes(const uint8_t* __restrict from, uint8_t* __restrict to, size_t count) {
+    for (size_t i = 0; i < count; ++i) to[i] = static_cast<uint8_t>(~from[i]);
+}
+
+// Word by word, as a tile copies another: the library's copy slows down several times
+// when the destination lies under 32 bytes past the source modulo 4096, as buffers of
+// one size taken in turn often do.
+void CopyWords(const uint8_t* from, uint8_t* to, size_t count) {
+    const auto* words = reinterpret_cast<const uint32_t*>(from);
+    auto* into = reinterpret_cast<uint32_t*>(to);
+    for (size_t i = 0; i < count; ++i) into[i] = words[i];
+}
+
+// What every pixel of the filter goes through, on plain tile buffers: into the in band
+// (three bytes, red first, from the tile's four, blue first), the out band starting as
+// the in band, inverted from it as the plug-in does, and back into a destination tile
+// that holds the source's pixels, in bands of the rows the plug-in takes from the
+// document's allowance.
+void BM_InvertBandMovesAlone(benchmark::State& state) {
+    DocumentSetting setting;
+    if (!setting.Ready()) return state.SkipWithError("the data file did not open");
+    TImage shape;
+    shape.Setup(setting.Cache(), kSide, kSide, RGB16{}, 32, 1);
+    const int32_t side = shape.GetTileWidth();
+    const int32_t tileBytes = shape.GetTileBytes();
+    const int32_t tiles = kSide / side;
+    std::vector<std::vector<uint8_t>> source(size_t(tiles) * tiles,
+                                             std::vector<uint8_t>(size_t(tileBytes), 0x80));
+    std::vector<std::vector<uint8_t>> destination(source.size(),
+                                                  std::vector<uint8_t>(size_t(tileBytes)));
+    PixelBufferDesc tile;
+    tile.bitsPerChannel = 8;
+    tile.channelCount = 4;
+    tile.rowBytes = shape.GetTileRowBytes();
+    tile.planeSize = shape.GetPlaneSize();
+    tile.layoutKind = kLayoutTile;
+    shape.GetChannelOrder(tile.channelOrder);
+    const int32_t bandRowBytes = 3 * kSide;
+    const int32_t bandRows = 0x100000 / (2 * bandRowBytes);
+    // One block, the out band a whole number of pages past the in band (see CopyWords).
+    const size_t bandBytes = size_t(bandRows) * size_t(bandRowBytes);
+    std::vector<uint8_t> bands(2 * bandBytes);
+    uint8_t* const in = bands.data();
+    uint8_t* const out = in + bandBytes;
+    PixelBufferDesc band;
+    band.bitsPerChannel = 8;
+    band.channelCount = 3;
+    band.rowBytes = bandRowBytes;
+    band.layoutKind = kLayoutPlanar;
+    SetIdentityChannelOrder(band.channelOrder);
+    const ChannelRange colours{0, 0, 3};
+    // Each tile's part of a band, tile and band each at the part's first pixel.
+    auto eachPart = [&](int32_t top, int32_t rows, auto move) {
+        for (int32_t y = top; y < top + rows; y = (y / side + 1) * side) {
+            const int32_t partRows = std::min(top + rows, (y / side + 1) * side) - y;
+            for (int32_t column = 0; column < tiles; ++column) {
+                const size_t at = size_t(y / side) * size_t(tiles) + size_t(column);
+                const ptrdiff_t inTile = ptrdiff_t(y % side) * tile.rowBytes;
+                const ptrdiff_t inBand = ptrdiff_t(y - top) * bandRowBytes + column * side * 3;
+                move(at, inTile, inBand, ShortPoint{int16_t(side), int16_t(partRows)});
+            }
+        }
+    };
+    for (auto _ : state) {
+        for (int32_t top = 0; top < kSide; top += bandRows) {
+            const int32_t rows = std::min(bandRows, kSide - top);
+            const size_t bytes = size_t(rows) * size_t(bandRowBytes);
+            eachPart(top, rows,
+                     [&](size_t at, ptrdiff_t inTile, ptrdiff_t inBand, ShortPoint size) {
+                         PixelBufferDesc from = tile;
+                         from.base = source[at].data() + inTile;
+                         PixelBufferDesc to = band;
+                         to.base = in + inBand;
+                         ConvertRect(from, to, {}, {}, size, colours);
+                     });
+            std::memcpy(out, in, bytes);
+            InvertBytes(in, out, bytes);
+            eachPart(top, rows,
+                     [&](size_t at, ptrdiff_t inTile, ptrdiff_t inBand, ShortPoint size) {
+                         CopyWords(source[at].data() + inTile, destination[at].data() + inTile,
+                                   size_t(size.v) * size_t(tile.rowBytes) / 4);
+                         PixelBufferDesc from = band;
+                         from.base = out + inBand;
+                         PixelBufferDesc to = tile;
+                         to.base = destination[at].data() + inTile;
+                         ConvertRect(from, to, {}, {}, size, colours);
+                     });
+        }
+        benchmark::DoNotOptimize(destination.back().data());
+        benchmark::ClobberMemory();
+    }
+    if (destination[0][0] != 0x7F || destination[0][3] != 0x80)
+        state.SkipWithError("the moves went wrong");
+}
+BENCHMARK(BM_InvertBandMovesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpOpenedAsDocument(benchmark::State& state) {
     DocumentSetting setting;
