@@ -48,7 +48,7 @@ std::string Win32Path(const std::string& posix) {
     return path;
 }
 
-// A 24-bit bottom-up bitmap of a gradient, written once per run.
+// A 24-bit bottom-up bitmap of a gradient, written once per run and removed at its end.
 const std::string& SamplePath() {
     static const std::string path = [] {
         const std::string file = TempFolder() + "/velmora-bench-4096.bmp";
@@ -79,6 +79,10 @@ const std::string& SamplePath() {
         std::fclose(out);
         return file;
     }();
+    // Gone again when the benchmarks end.
+    static const struct Removal {
+        ~Removal() { std::remove(path.c_str()); }
+    } removal;
     return path;
 }
 
