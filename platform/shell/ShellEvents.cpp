@@ -6,6 +6,7 @@
 #include "platform/shell/DroppedFiles.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 
@@ -48,18 +49,16 @@ void GiveThreadsTheirTurn() {
 }
 
 // With threads ready the loop never blocks.
-bool TakeMessage(bool wait, MSG& message) {
-    if (wait && !AreThreadsReady()) return GetMessageA(&message, nullptr, 0, 0) > 0;
+bool TakeMessage(bool blocks, MSG& message) {
+    if (blocks) return GetMessageA(&message, nullptr, 0, 0) > 0;
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return message.message != WM_QUIT;
     GiveThreadsTheirTurn();
     return false;
 }
 
-}  // namespace
-
-REvent* RWinPlatformShell::GetNextEvent(bool wait) {
+REvent* NextEvent(bool blocks) {
     MSG message{};
-    if (!TakeMessage(wait, message)) return nullptr;
+    if (!TakeMessage(blocks, message)) return nullptr;
     TranslateMenuShortcut(&message);
     if (IsInputMessage(message.message)) return NewEventFromMessage(message, true);
     if (message.message == WM_DROPFILES) {
@@ -69,4 +68,17 @@ REvent* RWinPlatformShell::GetNextEvent(bool wait) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
     return nullptr;
+}
+
+}  // namespace
+
+// Once no input can arrive the frame's timers still come, so the wait never fails by
+// itself: the last error then says that nothing can come, as a failed wait does, for a
+// modal loop that waits for its answer.
+REvent* RWinPlatformShell::GetNextEvent(bool wait) {
+    const bool blocks = wait && !AreThreadsReady();
+    const bool answerable = !blocks || InputCanArrive();
+    REvent* event = NextEvent(blocks);
+    if (!answerable) SetLastError(ERROR_TIMEOUT);
+    return event;
 }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -113,17 +114,50 @@ TEST_F(Program, OpensAndQuitsHeadlessFromItsScript) {
 }
 
 // A copy of the program without a plug-ins folder says that no format plug-in was found
-// and ends without going further.
+// and ends without going further, whether a key answers the message or the script has
+// ended before it (nothing can answer it then; the frame's timers still run).
 TEST_F(Program, WithoutFormatPlugInsItSaysSoAndEnds) {
     const std::string lonely = scratch_.Root() + "/lonely";
     std::filesystem::create_directories(lonely);
     const std::filesystem::path program(VELMORA_PROGRAM);
     std::filesystem::copy_file(program, lonely + "/velmora");
     std::filesystem::copy_file(program.parent_path() / "velmora.DTA", lonely + "/velmora.DTA");
-    const pid_t pid = StartProgram(lonely + "/velmora", {}, scratch_, {Script("key enter\n")}, "");
+    for (const char* script : {"key enter\n", ""}) {
+        const pid_t pid = StartProgram(lonely + "/velmora", {}, scratch_, {Script(script)}, "");
+        ASSERT_NE(pid, 0);
+        ExpectCleanEnd(pid, scratch_);
+        EXPECT_EQ(ReadFile(scratch_.Config() + "/velmora/velmora.ini"), "") << script;
+    }
+}
+
+// A dialog still open when the script has ended is cancelled, since nothing can answer it
+// any more, and the program goes on: the dialog's window goes, showing what it showed
+// last, while the program still runs.
+TEST_F(Program, CancelsADialogThatTheEndedScriptLeftOpen) {
+    const pid_t pid = StartProgram(VELMORA_PROGRAM, {}, scratch_,
+                                   {Script("key alt+w\nkey b\nshot open\n"), ShotsVariable()}, "");
     ASSERT_NE(pid, 0);
-    ExpectCleanEnd(pid, scratch_);
-    EXPECT_EQ(ReadFile(scratch_.Config() + "/velmora/velmora.ini"), "");
+    const std::string shots = scratch_.Shots();
+    const auto dialogGone = [&] {
+        const Picture open = ReadPng(shots + "/open-1.png");
+        if (open.pixels.empty()) return false;
+        for (const std::string& name : ListFolder(shots)) {
+            if (name.rfind("exit-", 0) != 0) continue;
+            const Picture last = ReadPng(shots + "/" + name);
+            if (last.width == open.width && last.height == open.height &&
+                last.pixels == open.pixels)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(dialogGone)) << "the dialog stays";
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended";
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    const std::string errors = ReadFile(scratch_.ErrorLog());
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
 // A script it cannot read keeps the program from starting, and says which line is wrong.

@@ -33,6 +33,10 @@ bool InjectDropFiles(POINT point, const std::vector<std::string>& paths);
 // ERROR_TIMEOUT instead of waiting forever.
 void ScriptInput(std::function<void()> step);
 size_t PendingScriptSteps();
+// False once no message waits, no step is left and no host can supply input: a modal loop
+// that waits for its answer then waits for ever, so the program's modal loops end as
+// cancelled instead. Looking takes the next step when the queue is empty.
+bool InputCanArrive();
 
 // What the program showed.
 struct ShownMessageBox {

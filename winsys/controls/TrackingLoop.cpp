@@ -1,13 +1,8 @@
 #include "winsys/controls/TrackingLoop.h"
 
 #include "winsys/control/WinsysControl.h"
-#include "winsys/painting/HostAccess.h"
 
 namespace {
-
-bool InputCanArrive() {
-    return PendingScriptSteps() > 0 || CurrentHost().WaitForInput(0);
-}
 
 // False when the loop must end.
 bool NextMessage(MSG& message) {

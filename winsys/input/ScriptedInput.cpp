@@ -18,6 +18,12 @@ size_t PendingScriptSteps() {
     return steps.size();
 }
 
+bool InputCanArrive() {
+    MSG waiting;
+    return PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE) || PendingScriptSteps() > 0 ||
+           CurrentHost().WaitForInput(0);
+}
+
 // The step leaves the script before it runs, so it may script further steps itself.
 bool RunNextScriptStep() {
     if (steps.empty()) return false;

@@ -15,9 +15,8 @@ public:
     void SurfaceChanged(HWND, const RECT&, bool) override {}
     void Present(HWND, const WindowSurface&, const RECT&) override {}
     bool WaitForInput(DWORD timeout) override {
-        if (timeout == 0xFFFFFFFF) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
-        return true;
+        if (timeout != 0xFFFFFFFF) std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
+        return false;
     }
 };
 

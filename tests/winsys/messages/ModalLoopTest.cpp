@@ -64,6 +64,20 @@ TEST_F(WinsysTest, AModalLoopEndsWhenDoneAndHandsQuitOnToTheOuterLoop) {
     EXPECT_EQ(RunModalLoop(window, MSGF_DIALOGBOX, nullptr), ModalLoopEnd::NoInput);
 }
 
+// A timer keeps coming, but answers no modal state: with no input that can arrive the loop
+// ends once the queue is empty, after the messages already waiting.
+TEST_F(WinsysTest, AModalLoopEndsWhenOnlyTimersCanComeAnyMore) {
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    LogOnly({WM_USER, WM_TIMER});
+    ASSERT_NE(SetTimer(window, 1, 10, nullptr), 0u);
+    PostMessageA(window, WM_USER, 0, 0);
+    int turns = 0;
+    EXPECT_EQ(RunModalLoop(window, MSGF_DIALOGBOX, [&] { return ++turns > 20; }),
+              ModalLoopEnd::NoInput);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"USER"}));
+    KillTimer(window, 1);
+}
+
 TEST_F(WinsysTest, AModalLoopPassesEachMessageToTheMessageFilterFirst) {
     static int swallowed = 0;
     swallowed = 0;
