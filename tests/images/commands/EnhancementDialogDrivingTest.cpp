@@ -44,6 +44,13 @@ protected:
         host_.reset();
         ImageTest::TearDown();
     }
+    // The dialog from its view resource, watched by the application.
+    void MakeDialog() {
+        dialog_ = dynamic_cast<TAADialog*>(GetViewServer().CreateViewsByIDFromFile(
+            dataFile_, TAADialog::kViewID, document_.get()));
+        ASSERT_NE(dialog_, nullptr);
+        host_->application->watched = dialog_;
+    }
     RView* Find(const char (&identifier)[5]) {
         return dialog_->FindSubview(FourCharCode(identifier));
     }
@@ -91,10 +98,7 @@ protected:
 // Clicks on the option boxes reach the dialog: resampling off brings the source size back
 // and dims the size fields, adding colours deepens the result; OK ends the dialog.
 TEST_F(EnhancementDialogDrivingTest, OptionClicksByScriptedInput) {
-    dialog_ = dynamic_cast<TAADialog*>(
-        GetViewServer().CreateViewsByIDFromFile(dataFile_, TAADialog::kViewID, document_.get()));
-    ASSERT_NE(dialog_, nullptr);
-    host_->application->watched = dialog_;
+    ASSERT_NO_FATAL_FAILURE(MakeDialog());
     ScriptInput([&] {
         EXPECT_EQ(dialog_->GetProcessedWidth(), 800);
         ScriptedDialogApplication::Press(dialog_, Find("IDPI"));
@@ -122,10 +126,7 @@ TEST_F(EnhancementDialogDrivingTest, OptionClicksByScriptedInput) {
 // A quick click queues its release before the press is read; it changes a box, and what
 // the box shows, as a slow one does.
 TEST_F(EnhancementDialogDrivingTest, QuickClicksChangeAndTickTheBoxes) {
-    dialog_ = dynamic_cast<TAADialog*>(
-        GetViewServer().CreateViewsByIDFromFile(dataFile_, TAADialog::kViewID, document_.get()));
-    ASSERT_NE(dialog_, nullptr);
-    host_->application->watched = dialog_;
+    ASSERT_NO_FATAL_FAILURE(MakeDialog());
     ScriptInput([&] {
         EXPECT_GT(TickInk("IDPI"), 10);
         EXPECT_EQ(TickInk("ADDC"), 0);
@@ -151,10 +152,7 @@ TEST_F(EnhancementDialogDrivingTest, QuickClicksChangeAndTickTheBoxes) {
 // A click in the width field puts the caret under the pointer, drawn inside the field; a
 // typed width takes effect on Tab, which moves on to the height, and the height follows.
 TEST_F(EnhancementDialogDrivingTest, TabTakesATypedWidthAndTheHeightFollows) {
-    dialog_ = dynamic_cast<TAADialog*>(
-        GetViewServer().CreateViewsByIDFromFile(dataFile_, TAADialog::kViewID, document_.get()));
-    ASSERT_NE(dialog_, nullptr);
-    host_->application->watched = dialog_;
+    ASSERT_NO_FATAL_FAILURE(MakeDialog());
     auto* width = dynamic_cast<REditText*>(Find("PRWI"));
     ASSERT_NE(width, nullptr);
     ScriptInput([&] { ScriptedDialogApplication::Press(dialog_, width); });
