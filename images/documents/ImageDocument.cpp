@@ -37,9 +37,9 @@ constexpr int16_t kImageMenuTexts = 6004;
 std::unique_ptr<TImage> FilterMask(TImage& mask, TileCache* cache) {
     auto copy = std::make_unique<TImage>();
     copy->Setup(cache, mask.GetWidth(), mask.GetHeight(), RGB16{}, 8, 1);
-    const std::vector<uint8_t> selected =
-        ReadMask(mask, {0, 0, static_cast<int16_t>(mask.GetHeight()),
-                        static_cast<int16_t>(mask.GetWidth())});
+    const std::vector<uint8_t> selected = ReadMask(
+        mask,
+        {0, 0, static_cast<int16_t>(mask.GetHeight()), static_cast<int16_t>(mask.GetWidth())});
     for (int32_t y = 0; y < mask.GetHeight(); ++y) {
         copy->MoveCursor(0, y);
         for (int32_t x = 0; x < mask.GetWidth(); ++x) {

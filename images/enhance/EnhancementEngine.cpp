@@ -209,9 +209,9 @@ enum class Palette { kSystem, kAdaptive, kSource };
 
 // A new image like the source of the size and depth holding the colours (row by row) as
 // its nearest pixels, with the palette asked for at 8 bits or fewer.
-std::unique_ptr<TImage> QuantizedImage(TImage& source, int32_t width, int32_t height,
-                                       int16_t depth, const std::vector<uint32_t>& colours,
-                                       Palette palette, bool dither, bool ntsc) {
+std::unique_ptr<TImage> QuantizedImage(TImage& source, int32_t width, int32_t height, int16_t depth,
+                                       const std::vector<uint32_t>& colours, Palette palette,
+                                       bool dither, bool ntsc) {
     std::unique_ptr<TImage> result(NewImageLike(source, width, height, depth));
     if (depth <= 8 && palette == Palette::kSource && source.GetColorTable() != nullptr)
         result->SetColorTable(source.GetColorTable(), source.GetColorCount());
@@ -295,10 +295,9 @@ TImage* Enhance(TImage& image, const ShortRect& bounds, TImage* mask,
 TImage* Reduce(TImage& image, bool systemPalette, bool dither, int16_t targetDepth, bool ntsc) {
     if (!IsDepth(targetDepth) || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         RaiseFailure(kFailGeneral, 0);
-    std::unique_ptr<TImage> result =
-        QuantizedImage(image, image.GetWidth(), image.GetHeight(), targetDepth,
-                       ReadRGB(image, WholeImage(image)),
-                       systemPalette ? Palette::kSystem : Palette::kAdaptive, dither, ntsc);
+    std::unique_ptr<TImage> result = QuantizedImage(
+        image, image.GetWidth(), image.GetHeight(), targetDepth, ReadRGB(image, WholeImage(image)),
+        systemPalette ? Palette::kSystem : Palette::kAdaptive, dither, ntsc);
     int32_t h = 0;
     int32_t v = 0;
     image.GetResolution(&h, &v);

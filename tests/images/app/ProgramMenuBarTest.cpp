@@ -154,7 +154,8 @@ TEST_P(ProgramMenuBar, TheImageMenusAcquireAndExportWorkAsThePlugInItems) {
 
     // Without plug-ins of their kinds both are disabled.
     std::vector<std::pair<PointerList*, void*>> kept;
-    for (PointerList* list : {&application_->GetAcquirePlugIns(), &application_->GetExportPlugIns()})
+    for (PointerList* list :
+         {&application_->GetAcquirePlugIns(), &application_->GetExportPlugIns()})
         while (list->Count() > 0) {
             kept.emplace_back(list, list->At(1));
             list->RemoveAt(1);

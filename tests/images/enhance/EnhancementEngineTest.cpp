@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "images/documents/ImageSelection.h"
 #include "images/enhance/EnhanceSettings.h"
 #include "images/enhance/EnhancementEngine.h"
-#include "images/documents/ImageSelection.h"
 #include "images/enhance/RgbRaster.h"
 #include "tests/images/documents/ImageDocumentTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
@@ -156,9 +156,13 @@ TEST_F(EnhancementEngineTest, AnAdaptivePaletteKeepsFewColours) {
 TEST_F(EnhancementEngineTest, SizesAndDepthsOutsideTheRangeFail) {
     std::unique_ptr<TImage> source = Image32(4, 4, Ramp);
     EXPECT_EQ(RaisedCode([&] { delete ReduceColors(*source, true, false, 3, false); }), -1);
-    EXPECT_EQ(RaisedCode([&] { delete EnhanceImage(*source, {0, 0, 4, 4}, nullptr, Sized(0, 4), 32); }),
+    EXPECT_EQ(RaisedCode([&] {
+                  delete EnhanceImage(*source, {0, 0, 4, 4}, nullptr, Sized(0, 4), 32);
+              }),
               -1);
-    EXPECT_EQ(RaisedCode([&] { delete EnhanceImage(*source, {8, 8, 9, 9}, nullptr, Sized(4, 4), 32); }),
+    EXPECT_EQ(RaisedCode([&] {
+                  delete EnhanceImage(*source, {8, 8, 9, 9}, nullptr, Sized(4, 4), 32);
+              }),
               -1);
 }
 
@@ -180,8 +184,7 @@ TEST_F(EnhancementEngineTest, EnhancingASelectionChangesOnlyItsPixels) {
         selection.EndPaint();
         selection.UpdateBounds({2, 4, 9, 16});
         ASSERT_TRUE(document.HasSelection());
-        const std::vector<uint8_t> selected =
-            ReadMask(*selection.GetMask(), {0, 0, 10, 20});
+        const std::vector<uint8_t> selected = ReadMask(*selection.GetMask(), {0, 0, 10, 20});
         auto* settings = new EnhanceSettings;
         settings->newWidth = static_cast<int16_t>(20 * scale);
         settings->newHeight = static_cast<int16_t>(10 * scale);
@@ -224,8 +227,7 @@ TEST_F(EnhancementEngineTest, ResamplingKeepsOrChoosesThePalette) {
             grey->MoveCursor(x, y);
             grey->WritePixel8(static_cast<uint8_t>(y * 16 + x));
         }
-    std::unique_ptr<TImage> larger(
-        EnhanceImage(*grey, {0, 0, 16, 16}, nullptr, Sized(40, 40), 8));
+    std::unique_ptr<TImage> larger(EnhanceImage(*grey, {0, 0, 16, 16}, nullptr, Sized(40, 40), 8));
     EXPECT_EQ(ColourTable(*larger), greys);
     std::vector<uint32_t> shown = Colours(*larger);
     std::sort(shown.begin(), shown.end());
@@ -233,9 +235,8 @@ TEST_F(EnhancementEngineTest, ResamplingKeepsOrChoosesThePalette) {
     EXPECT_GT(shown.size(), 200u);
 
     // Black and white stripes at 1 bit, resampled into 8 bits: the greys between appear.
-    std::unique_ptr<TImage> stripes = Image32(8, 8, [](int32_t x, int32_t) {
-        return x % 2 != 0 ? 0xFFFFFFu : 0u;
-    });
+    std::unique_ptr<TImage> stripes =
+        Image32(8, 8, [](int32_t x, int32_t) { return x % 2 != 0 ? 0xFFFFFFu : 0u; });
     std::unique_ptr<TImage> bits(ReduceColors(*stripes, true, false, 1, false));
     EnhanceSettings adaptive = Sized(5, 5);
     std::unique_ptr<TImage> blended(EnhanceImage(*bits, {0, 0, 8, 8}, nullptr, adaptive, 8));
