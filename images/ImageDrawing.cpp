@@ -51,7 +51,32 @@ struct Placement {
     int32_t power;
     int32_t dx;
     int32_t dy;
+    // For an exact scale: the rectangles mapped onto each other.
+    bool exact = false;
+    ShortRect source{};
+    ShortRect destination{};
 };
+
+// Where a source edge lands: at the power of two, or at the exact ratio of the rectangles
+// (rounded, so that neighbouring cells share their edges).
+ShortRect PlaceRect(const ShortRect& part, const Placement& at) {
+    if (!at.exact)
+        return {WrapShort(Scale(part.top, at.power) + at.dy),
+                WrapShort(Scale(part.left, at.power) + at.dx),
+                WrapShort(Scale(part.bottom, at.power) + at.dy),
+                WrapShort(Scale(part.right, at.power) + at.dx)};
+    auto map = [](int32_t edge, int32_t from, int32_t fromEnd, int32_t to, int32_t toEnd) {
+        const int64_t span = fromEnd - from;
+        const int64_t scaled = (int64_t{edge - from} * (toEnd - to) * 2 + span) / (2 * span);
+        return WrapShort(to + scaled);
+    };
+    const ShortRect& s = at.source;
+    const ShortRect& d = at.destination;
+    return {map(part.top, s.top, s.bottom, d.top, d.bottom),
+            map(part.left, s.left, s.right, d.left, d.right),
+            map(part.bottom, s.top, s.bottom, d.top, d.bottom),
+            map(part.right, s.left, s.right, d.left, d.right)};
+}
 
 // One cell of the grid: its part of the source drawn at its scaled place.
 void DrawCell(TImage& image, RGDPort* port, TileGridIterator& cells, TImageTile* tile,
@@ -66,10 +91,7 @@ void DrawCell(TImage& image, RGDPort* port, TileGridIterator& cells, TImageTile*
         part.left = cell.left;
         part.right = cell.right;
     }
-    const ShortRect destination = {WrapShort(Scale(part.top, at.power) + at.dy),
-                                   WrapShort(Scale(part.left, at.power) + at.dx),
-                                   WrapShort(Scale(part.bottom, at.power) + at.dy),
-                                   WrapShort(Scale(part.right, at.power) + at.dx)};
+    const ShortRect destination = PlaceRect(part, at);
     if (options.maskRegion != nullptr && options.maskRegion->TestRect(destination) == 0) return;
     if (options.onlyChanged &&
         ((tile->flags & kTileChangedSinceDrawn) == 0 || (tile->flags & kTileInUse) != 0)) {
@@ -162,13 +184,29 @@ int32_t ScalePower(int32_t sourceWidth, int32_t sourceHeight, int32_t destinatio
     return 0;
 }
 
-void CopyImageRect(TImage& image, RGDPort* port, const ShortRect& source,
-                   const ShortRect& destination, int32_t flags, bool yield) {
+namespace {
+
+ImageDrawOptions OptionsForFlags(TImage& image, int32_t flags, bool yield) {
     ImageDrawOptions options;
     options.mode = flags;
     options.yield = yield;
     options.provider = (flags & kDrawWithoutProvider) == 0 && image.GetContentProvider() != nullptr;
     options.afterHook = (flags & kDrawWithoutAfterHook) == 0 && image.GetAfterDrawHook() != nullptr;
+    return options;
+}
+
+}  // namespace
+
+void CopyImageRect(TImage& image, RGDPort* port, const ShortRect& source,
+                   const ShortRect& destination, int32_t flags, bool yield) {
+    CopyImageRectWithOptions(image, port, source, destination,
+                             OptionsForFlags(image, flags, yield));
+}
+
+void CopyImageRectExactly(TImage& image, RGDPort* port, const ShortRect& source,
+                          const ShortRect& destination, int32_t mode) {
+    ImageDrawOptions options = OptionsForFlags(image, mode, false);
+    options.exactScale = true;
     CopyImageRectWithOptions(image, port, source, destination, options);
 }
 
@@ -181,6 +219,9 @@ void CopyImageRectWithOptions(TImage& image, RGDPort* port, const ShortRect& sou
                    destination.right - destination.left, destination.bottom - destination.top);
     at.dx = destination.left - Scale(source.left, at.power);
     at.dy = destination.top - Scale(source.top, at.power);
+    at.exact = options.exactScale;
+    at.source = source;
+    at.destination = destination;
     {
         BoundsKeeper bounds(image);
         if (options.provider) {

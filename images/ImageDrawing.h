@@ -37,6 +37,9 @@ struct ImageDrawOptions {
     bool fullWidth = false;
     // Passed to the after-draw hook.
     int32_t hookArgument = 0;
+    // The source fills the destination at the exact ratio of the two rectangles instead
+    // of a power of two (a printer port stretches each tile to its place).
+    bool exactScale = false;
 };
 
 // Flags of CopyImageRect beside the transfer mode.
@@ -56,6 +59,9 @@ void CopyImageRect(TImage& image, RGDPort* port, const ShortRect& source,
                    const ShortRect& destination, int32_t flags, bool yield);
 void CopyImageRectWithOptions(TImage& image, RGDPort* port, const ShortRect& source,
                               const ShortRect& destination, const ImageDrawOptions& options);
+// The whole source stretched over the destination at their exact ratio.
+void CopyImageRectExactly(TImage& image, RGDPort* port, const ShortRect& source,
+                          const ShortRect& destination, int32_t mode);
 
 // The gray ramp that channels are drawn through: 256 entries 0x00RRGGBB of equal
 // components.

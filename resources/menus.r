@@ -46,6 +46,7 @@ const kCommandHelpSearch = 151;
 const kCommandHelpUsing = 152;
 const kCommandPageSetup = 176;
 const kCommandPrint = 178;
+const kCommandPreferences = 701;
 
 // The frame's menu bar ends with 'CMNU' kAlwaysEnabledMenu, which the bar adds itself.
 resource 'MBAR' (128, "Window menus") { kFileMenu, kEditMenu }
@@ -86,6 +87,8 @@ resource 'CMNU' (kEditMenu, "Edit") {
         { "&Paste", key = 'V', command = kCommandPaste },
         { "-", command = 0 },
         { "Show &Clipboard", command = kCommandShowClipboard },
+        { "-", command = 0 },
+        { "Pr&eferences...", command = kCommandPreferences },
     },
 }
 

@@ -143,6 +143,9 @@ public:
     ImagePreferences& GetPreferences() { return preferences_; }
     RDocument* GetLastCreatedDocument() const { return lastCreatedDocument_; }
     void SetAlwaysNewDocument(bool always) { alwaysNewDocument_ = always ? 1 : 0; }
+    // The image layer makes no document for New: its item stays disabled until a derived
+    // application that makes them says so.
+    void SetMakesNewDocuments(bool makes) { makesNewDocuments_ = makes; }
     RBehavior* GetBatchEnhancement() const { return batchEnhancement_; }
 
     // Process-wide: the last open and save types and the default movie type.
@@ -184,6 +187,7 @@ protected:
     bool plugInMenuBaseTaken_ = false;
     RDocument* lastCreatedDocument_ = nullptr;
     uint8_t alwaysNewDocument_ = 0;
+    bool makesNewDocuments_ = false;
     RBehavior* batchEnhancement_ = nullptr;
     int16_t plugInMenuID_ = kPlugInMenuID;
     bool ended_ = false;

@@ -11,6 +11,7 @@
 #include "images/app/ImageAlerts.h"
 #include "images/app/ImageApplication.h"
 #include "images/app/ImageLayerMakers.h"
+#include "images/commands/ImageCommands.h"
 #include "images/plugins/PlugInRecord.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr int16_t kDefaultCategoryItem = 7;
 constexpr int16_t kAppend = -1;
 constexpr int32_t kQuitCommand = 36;
 constexpr int32_t kNewImageCommand = 21;
+constexpr int32_t kNewCommand = 10;
 constexpr int16_t kBusyQuitAlert = 6304;
 constexpr int16_t kKeepRunning = 2;
 // How many turns of their threads busy documents get before a quit asks.
@@ -194,15 +196,18 @@ void TImageApplication::PrepareMenus() {
         if (RMenuBar* bar = GetMainMenuBar()) BuildPlugInMenus(*bar);
         plugInMenusStale_ = 0;
     }
+    const bool acquires = acquirePlugIns_.Count() > 0;
     if (plugInMenuBaseTaken_) {
         const auto acquireItem = static_cast<int16_t>(plugInMenuBaseCount_ + 2);
-        EnableCommand(MenuItemToCommand(plugInMenuID_, acquireItem), acquirePlugIns_.Count() > 0);
+        EnableCommand(MenuItemToCommand(plugInMenuID_, acquireItem), acquires);
     }
+    EnableCommand(kCommandAcquire, acquires);
     if (hierarchical && plugInMenusStale_ == 0) {
         for (int16_t item = 1; item <= CountMenuItems(kAcquireMenuID); ++item)
             EnableCommand(MenuItemToCommand(kAcquireMenuID, item), true);
     }
     EnableCommand(kNewImageCommand, true);
+    if (!makesNewDocuments_) EnableCommand(kNewCommand, false);
 }
 
 bool TImageApplication::DoMenuCommand(int32_t number) {
@@ -216,7 +221,10 @@ bool TImageApplication::DoMenuCommand(int32_t number) {
             makers.acquireImage(document, *RecordAt(acquirePlugIns_, item));
         return true;
     }
-    if (plugInMenuBaseTaken_ && menuID == plugInMenuID_ && item == plugInMenuBaseCount_ + 2) {
+    // The Image menu's Acquire... does what the plug-in menu's flat item does.
+    const bool flatAcquire =
+        plugInMenuBaseTaken_ && menuID == plugInMenuID_ && item == plugInMenuBaseCount_ + 2;
+    if (flatAcquire || number == kCommandAcquire) {
         if (makers.newAcquireCommand != nullptr) QueueCommand(makers.newAcquireCommand(*this));
         return true;
     }

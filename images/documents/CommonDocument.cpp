@@ -43,6 +43,11 @@ struct FileRecord {
     TCommonDocument* document = nullptr;
     RFileSpec* file = nullptr;
     bool failed = false;
+    // What a save started from: the handler may name the document after the target
+    // before the save in the background fails, and then these are taken back.
+    std::unique_ptr<RFileSpec> previousFile;
+    bool hadFile = false;
+    RString255 previousTitle;
 };
 
 struct ImageSettingsRecord {
@@ -160,7 +165,9 @@ void TCommonDocument::WaitForOperation() {
 // Opening: the windows are made hidden; the reader shows them once the image exists.
 void TCommonDocument::ReadWholeDocument(RFileSpec* file, uint32_t) {
     MakeWindows(false);
-    auto* record = new FileRecord{this, NewFileSpec()};
+    auto* record = new FileRecord;
+    record->document = this;
+    record->file = NewFileSpec();
     RString255 path;
     file->GetPath(path);
     record->file->SetPath(path.GetBuffer(), false);
@@ -194,9 +201,18 @@ void TCommonDocument::OpenBody(int32_t threadID, void* data) {
 void TCommonDocument::WriteWholeDocument(RFileSpec* file, uint32_t) {
     int32_t mode = 0;
     file->GetOpenMode(mode);
-    auto* record = new FileRecord{this, NewFileSpec()};
+    auto* record = new FileRecord;
+    record->document = this;
+    record->file = NewFileSpec();
     record->file->CopyFrom(*file);
     record->file->SetOpenMode(mode);
+    RFileHandler* handler = GetFileHandler();
+    record->hadFile = handler->HasFile();
+    if (handler->GetFileSpec() != nullptr) {
+        record->previousFile.reset(NewFileSpec());
+        record->previousFile->CopyFrom(*handler->GetFileSpec());
+    }
+    GetTitle(record->previousTitle);
     SetActivity(kWriting);
     RString255 name;
     file->GetName(name);
@@ -226,6 +242,8 @@ void TCommonDocument::SaveBody(int32_t threadID, void* data) {
         // The writer replaces the target only once the new file is whole, so the
         // original is still there; the document keeps its changes.
         document->SetChangeCount(1);
+        document->TakeBackFile(record->previousFile.release(), record->hadFile,
+                               record->previousTitle);
         CloseStreamQuietly(file.get());
         document->SetActivity(kIdle);
         ReportOperationFailure(*failure);
@@ -238,6 +256,21 @@ void TCommonDocument::SaveBody(int32_t threadID, void* data) {
     record->file = nullptr;
     if (threadID != 0) delete record;
     document->EndOperation(threadID);
+}
+
+void TCommonDocument::TakeBackFile(RFileSpec* previous, bool hadFile, const RString& title) {
+    RFileHandler* handler = GetFileHandler();
+    if (!hadFile) {
+        handler->SetFileSpec(previous);
+    } else {
+        // The handler still counts a file: only its place goes back.
+        if (handler->GetFileSpec() != nullptr && previous != nullptr)
+            handler->GetFileSpec()->CopyFrom(*previous);
+        delete previous;
+    }
+    RString255 current;
+    GetTitle(current);
+    if (!StringsEqual(current, title)) SetTitle(title);
 }
 
 void TCommonDocument::StartFilter(PlugInRecord& filter, PlugInHandle parameters,

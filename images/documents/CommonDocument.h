@@ -146,6 +146,8 @@ protected:
     int32_t operationThread_ = 0;
 
 private:
+    // After a failed save: the file and title the save started from.
+    void TakeBackFile(RFileSpec* previous, bool hadFile, const RString& title);
     static void OpenBody(int32_t threadID, void* record);
     static void SaveBody(int32_t threadID, void* record);
     static void FilterBody(int32_t threadID, void* record);

@@ -1,6 +1,7 @@
 #include "images/documents/ImageDocument.h"
 
 #include <memory>
+#include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/menus/MenuCommands.h"
@@ -17,6 +18,7 @@
 #include "images/documents/ImageOperations.h"
 #include "images/enhance/EnhanceSettings.h"
 #include "images/enhance/EnhancementEngine.h"
+#include "images/enhance/RgbRaster.h"
 #include "images/plugins/FilterRunner.h"
 #include "images/plugins/PlugInRecord.h"
 #include "images/views/ProgressView.h"
@@ -35,17 +37,14 @@ constexpr int16_t kImageMenuTexts = 6004;
 std::unique_ptr<TImage> FilterMask(TImage& mask, TileCache* cache) {
     auto copy = std::make_unique<TImage>();
     copy->Setup(cache, mask.GetWidth(), mask.GetHeight(), RGB16{}, 8, 1);
-    uint8_t background = 0;
-    mask.ReadBackground(&background);
-    const int32_t set = (background & 0x80) != 0 ? 0 : 1;
+    const std::vector<uint8_t> selected = ReadMask(
+        mask,
+        {0, 0, static_cast<int16_t>(mask.GetHeight()), static_cast<int16_t>(mask.GetWidth())});
     for (int32_t y = 0; y < mask.GetHeight(); ++y) {
-        mask.MoveCursorForRead(0, y);
         copy->MoveCursor(0, y);
         for (int32_t x = 0; x < mask.GetWidth(); ++x) {
-            copy->WritePixel8(mask.ReadBit() == set ? 0xFF : 0);
-            if (x + 1 == mask.GetWidth()) break;
-            mask.StepCursorRight(false);
-            copy->StepCursorRight(true);
+            copy->WritePixel8(selected[static_cast<size_t>(y) * mask.GetWidth() + x] ? 0xFF : 0);
+            if (x + 1 < mask.GetWidth()) copy->StepCursorRight(true);
         }
     }
     return copy;
@@ -301,9 +300,8 @@ TImage* TImageDocument::ConvertImage(TImage& image, const EnhanceSettings& setti
     if (settings.addColors != 0 && (depth == 2 || depth == 4 || depth == 8 || depth == 32))
         working = 32;
     if (settings.targetDepth > working) working = settings.targetDepth;
-    std::unique_ptr<TImage> enhanced(EnhanceImage(
-        image, GetSelectionBounds(), settings.newWidth, settings.newHeight, working,
-        settings.targetResolution, settings.rmlp != 0, settings.ntsc != 0, settings.threshold));
+    std::unique_ptr<TImage> enhanced(
+        EnhanceImage(image, GetSelectionBounds(), selection_.GetMask(), settings, working));
     if (settings.targetDepth >= working) return enhanced.release();
     SetActivity(kConverting);
     return ReduceColors(*enhanced, settings.systemPalette != 0, settings.dither != 0,
@@ -368,7 +366,10 @@ namespace {
 // item (0 for that one); -1 for any other command.
 int32_t ExportItemOf(int32_t number) {
     TImageApplication* application = GetImageApplication();
-    if (application == nullptr || !IsMenuItemCommand(number)) return -1;
+    if (application == nullptr) return -1;
+    // The Image menu's Export... does what the plug-in menu's flat item does.
+    if (number == kCommandExport) return 0;
+    if (!IsMenuItemCommand(number)) return -1;
     int16_t menuID = 0;
     int16_t item = 0;
     CommandToMenuItem(number, &menuID, &item);
@@ -445,6 +446,7 @@ void TImageDocument::PrepareMenus() {
         const bool exports = idle && application->GetExportPlugIns().Count() > 0;
         const auto flatItem = static_cast<int16_t>(application->GetPlugInMenuBaseCount() + 3);
         EnableCommand(MenuItemToCommand(application->GetPlugInMenuID(), flatItem), exports);
+        EnableCommand(kCommandExport, exports);
         if (application->GetPreferences().hierarchicalMenus != 0)
             for (int16_t item = 1; item <= CountMenuItems(TImageApplication::kExportMenuID); ++item)
                 EnableCommand(MenuItemToCommand(TImageApplication::kExportMenuID, item), exports);

@@ -10,6 +10,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "images/Image.h"
+#include "images/enhance/EnhanceSettings.h"
 #include "images/enhance/RgbRaster.h"
 
 namespace {
@@ -18,6 +19,11 @@ constexpr int32_t kLargestSide = 0x7FFF;
 
 bool IsDepth(int16_t depth) {
     return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 32;
+}
+
+// The source pixel that pixel i of an axis resampled from `from` to `to` stands on.
+int32_t SourceIndex(int32_t i, int32_t from, int32_t to) {
+    return static_cast<int32_t>((int64_t{2} * i + 1) * from / (int64_t{2} * to));
 }
 
 // One axis of the resampling: for each new sample, the weights of the old samples.
@@ -194,57 +200,116 @@ TImage* ReportingMemory(Body body) {
     }
 }
 
-TImage* Enhance(TImage& image, const ShortRect& rect, int16_t newWidth, int16_t newHeight,
-                int16_t workingDepth, int32_t resolution, bool rmlp, bool ntsc, int16_t threshold) {
+ShortRect WholeImage(TImage& image) {
+    return {0, 0, static_cast<int16_t>(image.GetHeight()), static_cast<int16_t>(image.GetWidth())};
+}
+
+// The palettes a result at 8 bits or fewer can take.
+enum class Palette { kSystem, kAdaptive, kSource };
+
+// A new image like the source of the size and depth holding the colours (row by row) as
+// its nearest pixels, with the palette asked for at 8 bits or fewer.
+std::unique_ptr<TImage> QuantizedImage(TImage& source, int32_t width, int32_t height, int16_t depth,
+                                       const std::vector<uint32_t>& colours, Palette palette,
+                                       bool dither, bool ntsc) {
+    std::unique_ptr<TImage> result(NewImageLike(source, width, height, depth));
+    if (depth <= 8 && palette == Palette::kSource && source.GetColorTable() != nullptr)
+        result->SetColorTable(source.GetColorTable(), source.GetColorCount());
+    if (depth <= 8 && palette == Palette::kAdaptive) {
+        const std::vector<uint32_t> table = MedianCutPalette(colours, size_t{1} << depth);
+        result->SetColorTable(table.data(), static_cast<int16_t>(table.size()));
+    }
+    WriteQuantized(*result, colours, Quantizer(*result, ntsc), dither);
+    return result;
+}
+
+// Whether each pixel of the new size is selected: inside the bounds and, with a mask, set
+// in it, at the source pixel it stands on (nearest).
+std::vector<uint8_t> SelectedPixels(TImage& image, const ShortRect& bounds, TImage* mask,
+                                    int32_t newWidth, int32_t newHeight) {
+    const int32_t width = image.GetWidth();
+    const int32_t height = image.GetHeight();
+    std::vector<uint8_t> inside(static_cast<size_t>(width) * height, 0);
+    const std::vector<uint8_t> masked =
+        mask != nullptr ? ReadMask(*mask, bounds) : std::vector<uint8_t>();
+    const int32_t boundsWidth = bounds.right - bounds.left;
+    for (int32_t y = bounds.top; y < bounds.bottom; ++y)
+        for (int32_t x = bounds.left; x < bounds.right; ++x)
+            inside[static_cast<size_t>(y) * width + x] =
+                mask == nullptr ||
+                masked[static_cast<size_t>(y - bounds.top) * boundsWidth + (x - bounds.left)];
+    std::vector<uint8_t> selected(static_cast<size_t>(newWidth) * newHeight);
+    for (int32_t y = 0; y < newHeight; ++y)
+        for (int32_t x = 0; x < newWidth; ++x)
+            selected[static_cast<size_t>(y) * newWidth + x] =
+                inside[static_cast<size_t>(SourceIndex(y, height, newHeight)) * width +
+                       SourceIndex(x, width, newWidth)];
+    return selected;
+}
+
+TImage* Enhance(TImage& image, const ShortRect& bounds, TImage* mask,
+                const EnhanceSettings& settings, int16_t workingDepth) {
+    const ShortRect whole = WholeImage(image);
     ShortRect area{};
-    const ShortRect whole{0, 0, static_cast<int16_t>(image.GetHeight()),
-                          static_cast<int16_t>(image.GetWidth())};
-    rect.Intersection(&area, whole);
-    const int32_t width = area.right - area.left;
-    const int32_t height = area.bottom - area.top;
-    if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0 || newWidth > kLargestSide ||
-        newHeight > kLargestSide || !IsDepth(workingDepth))
+    bounds.Intersection(&area, whole);
+    const int32_t width = image.GetWidth();
+    const int32_t height = image.GetHeight();
+    const int32_t newWidth = settings.newWidth;
+    const int32_t newHeight = settings.newHeight;
+    if (area.right <= area.left || area.bottom <= area.top || newWidth <= 0 || newHeight <= 0 ||
+        newWidth > kLargestSide || newHeight > kLargestSide || !IsDepth(workingDepth) ||
+        (mask != nullptr && (mask->GetWidth() != width || mask->GetHeight() != height)))
         RaiseFailure(kFailGeneral, 0);
-    std::vector<float> pixels = ToChannels(ReadRGB(image, area));
-    pixels = Resample(pixels, width, height, newWidth, newHeight);
-    if (rmlp) SmoothFlatAreas(pixels, newWidth, newHeight, threshold);
-    if (ntsc) LimitToBroadcast(pixels);
-    std::unique_ptr<TImage> result(NewImageLike(image, newWidth, newHeight, workingDepth));
-    result->SetResolution(resolution, resolution);
-    WriteQuantized(*result, FromChannels(pixels), Quantizer(*result, false), false);
+    const std::vector<uint32_t> source = ReadRGB(image, whole);
+    std::vector<float> pixels = Resample(ToChannels(source), width, height, newWidth, newHeight);
+    if (settings.rmlp != 0) SmoothFlatAreas(pixels, newWidth, newHeight, settings.threshold);
+    if (settings.ntsc != 0) LimitToBroadcast(pixels);
+    std::vector<uint32_t> colours = FromChannels(pixels);
+    // The pixels left out keep the colour of the source pixel they stand on.
+    const std::vector<uint8_t> selected = SelectedPixels(image, area, mask, newWidth, newHeight);
+    auto sourceIndex = [&](int32_t x, int32_t y) {
+        return static_cast<size_t>(SourceIndex(y, height, newHeight)) * width +
+               SourceIndex(x, width, newWidth);
+    };
+    for (int32_t y = 0; y < newHeight; ++y)
+        for (int32_t x = 0; x < newWidth; ++x)
+            if (selected[static_cast<size_t>(y) * newWidth + x] == 0)
+                colours[static_cast<size_t>(y) * newWidth + x] = source[sourceIndex(x, y)];
+    Palette palette = settings.systemPalette != 0 ? Palette::kSystem : Palette::kAdaptive;
+    if (workingDepth == image.GetDepth()) palette = Palette::kSource;
+    std::unique_ptr<TImage> result =
+        QuantizedImage(image, newWidth, newHeight, workingDepth, colours, palette,
+                       settings.dither != 0, settings.ntsc != 0);
+    result->SetResolution(settings.targetResolution, settings.targetResolution);
+    // At the source's depth and palette, the pixels left out are the source's own values.
+    if (workingDepth == image.GetDepth()) {
+        const std::vector<uint32_t> values = ReadValues(image, whole);
+        for (int32_t y = 0; y < newHeight; ++y)
+            for (int32_t x = 0; x < newWidth; ++x)
+                if (selected[static_cast<size_t>(y) * newWidth + x] == 0)
+                    WriteValueAt(*result, x, y, values[sourceIndex(x, y)]);
+    }
     return result.release();
 }
 
 TImage* Reduce(TImage& image, bool systemPalette, bool dither, int16_t targetDepth, bool ntsc) {
     if (!IsDepth(targetDepth) || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         RaiseFailure(kFailGeneral, 0);
-    const ShortRect whole{0, 0, static_cast<int16_t>(image.GetHeight()),
-                          static_cast<int16_t>(image.GetWidth())};
-    const std::vector<uint32_t> pixels = ReadRGB(image, whole);
-    std::unique_ptr<TImage> result(
-        NewImageLike(image, image.GetWidth(), image.GetHeight(), targetDepth));
+    std::unique_ptr<TImage> result = QuantizedImage(
+        image, image.GetWidth(), image.GetHeight(), targetDepth, ReadRGB(image, WholeImage(image)),
+        systemPalette ? Palette::kSystem : Palette::kAdaptive, dither, ntsc);
     int32_t h = 0;
     int32_t v = 0;
     image.GetResolution(&h, &v);
     result->SetResolution(h, v);
-    if (targetDepth <= 8 && !systemPalette) {
-        const std::vector<uint32_t> palette = MedianCutPalette(pixels, size_t{1} << targetDepth);
-        result->SetColorTable(palette.data(), static_cast<int16_t>(palette.size()));
-    }
-    const Quantizer quantizer(*result, ntsc);
-    WriteQuantized(*result, pixels, quantizer, dither);
     return result.release();
 }
 
 }  // namespace
 
-TImage* EnhanceImage(TImage& image, const ShortRect& rect, int16_t newWidth, int16_t newHeight,
-                     int16_t workingDepth, int32_t resolution, bool rmlp, bool ntsc,
-                     int16_t threshold) {
-    return ReportingMemory([&] {
-        return Enhance(image, rect, newWidth, newHeight, workingDepth, resolution, rmlp, ntsc,
-                       threshold);
-    });
+TImage* EnhanceImage(TImage& image, const ShortRect& bounds, TImage* mask,
+                     const EnhanceSettings& settings, int16_t workingDepth) {
+    return ReportingMemory([&] { return Enhance(image, bounds, mask, settings, workingDepth); });
 }
 
 TImage* ReduceColors(TImage& image, bool systemPalette, bool dither, int16_t targetDepth,

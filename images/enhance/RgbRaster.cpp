@@ -61,6 +61,54 @@ std::vector<uint32_t> ReadRGB(TImage& image, const ShortRect& rect) {
     return colours;
 }
 
+std::vector<uint32_t> ReadValues(TImage& image, const ShortRect& rect) {
+    std::vector<uint32_t> values;
+    values.reserve(static_cast<size_t>(rect.right - rect.left) *
+                   static_cast<size_t>(rect.bottom - rect.top));
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        image.MoveCursorForRead(rect.left, y);
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            values.push_back(ReadValue(image));
+            if (x + 1 < rect.right) image.StepCursorRight(false);
+        }
+    }
+    return values;
+}
+
+void WriteValueAt(TImage& image, int32_t x, int32_t y, uint32_t value) {
+    image.MoveCursor(x, y);
+    WriteValue(image, value);
+}
+
+std::vector<uint8_t> ReadMask(TImage& mask, const ShortRect& rect) {
+    // The mask is set up white: the pixels painted over that background are selected.
+    uint8_t background = 0;
+    mask.ReadBackground(&background);
+    const int32_t set = (background & 0x80) != 0 ? 0 : 1;
+    std::vector<uint8_t> selected;
+    selected.reserve(static_cast<size_t>(rect.right - rect.left) *
+                     static_cast<size_t>(rect.bottom - rect.top));
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        mask.MoveCursorForRead(rect.left, y);
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            selected.push_back(mask.ReadBit() == set ? 1 : 0);
+            if (x + 1 < rect.right) mask.StepCursorRight(false);
+        }
+    }
+    return selected;
+}
+
+std::vector<uint32_t> ColourTable(TImage& image) {
+    std::vector<uint32_t> table;
+    if (image.GetColorTable() == nullptr || image.GetDepth() > 8) return table;
+    for (int32_t i = 0; i < image.GetColorCount(); ++i) {
+        RGB16 entry;
+        image.GetColorEntryRGB(i, &entry);
+        table.push_back(Pack(entry));
+    }
+    return table;
+}
+
 std::vector<float> ToChannels(const std::vector<uint32_t>& colours) {
     std::vector<float> channels;
     channels.reserve(colours.size() * 3);
@@ -88,16 +136,10 @@ TImage* NewImageLike(TImage& image, int32_t width, int32_t height, int16_t depth
     return result;
 }
 
-Quantizer::Quantizer(TImage& image, bool ntsc) : image_(image) {
+Quantizer::Quantizer(TImage& image, bool ntsc) : image_(image), table_(ColourTable(image)) {
     // Luminance weights in thousandths, or equal ones.
     const int32_t luminance[3] = {299, 587, 114};
     for (int c = 0; c < 3; ++c) weights_[c] = ntsc ? luminance[c] : 333;
-    if (image.GetColorTable() == nullptr || image.GetDepth() > 8) return;
-    for (int32_t i = 0; i < image.GetColorCount(); ++i) {
-        RGB16 entry;
-        image.GetColorEntryRGB(i, &entry);
-        table_.push_back(Pack(entry));
-    }
 }
 
 uint32_t Quantizer::PixelOf(uint32_t colour) const {

@@ -11,6 +11,14 @@ class TImage;
 
 // The colours of the rectangle, row by row, through the image's own colour table.
 std::vector<uint32_t> ReadRGB(TImage& image, const ShortRect& rect);
+// The stored pixel values of the rectangle, row by row, as PixelToRGB takes them.
+std::vector<uint32_t> ReadValues(TImage& image, const ShortRect& rect);
+// Writes a value as ReadValues gives it at the pixel.
+void WriteValueAt(TImage& image, int32_t x, int32_t y, uint32_t value);
+// Of a 1-bit selection mask, row by row over the rectangle: 1 where the mask selects.
+std::vector<uint8_t> ReadMask(TImage& mask, const ShortRect& rect);
+// The colour table's entries (empty above 8 bits or without one).
+std::vector<uint32_t> ColourTable(TImage& image);
 std::vector<float> ToChannels(const std::vector<uint32_t>& colours);
 // Rounded and clamped to 0 to 255.
 std::vector<uint32_t> FromChannels(const std::vector<float>& channels);

@@ -1,14 +1,11 @@
 #include "images/views/PrintFitting.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 constexpr int64_t kOne = 0x10000;
 constexpr int64_t kPointsPerInch = 72;
-// The image drawing scales by 2^-6 to 2^6.
-constexpr int32_t kLargestPower = 6;
 
 int16_t ToShort(int64_t value) {
     if (value > INT16_MAX) return INT16_MAX;
@@ -52,20 +49,4 @@ ShortRect FitImageToPage(const PrintPage& page, int32_t width, int32_t height,
     }
     return {ToShort(areaTop), ToShort(areaLeft), ToShort(destinationBottom),
             ToShort(destinationRight)};
-}
-
-ShortRect PowerOfTwoPlacement(const ShortRect& fitted, int32_t width, int32_t height) {
-    const int32_t fittedWidth = int32_t{fitted.right} - fitted.left;
-    const int32_t fittedHeight = int32_t{fitted.bottom} - fitted.top;
-    if (width <= 0 || height <= 0 || fittedWidth <= 0 || fittedHeight <= 0) return {};
-    // A side that a reduction takes below a pixel keeps one.
-    auto scaled = [](int32_t length, int32_t power) {
-        return power >= 0 ? int64_t{length} << power : std::max<int64_t>(length >> -power, 1);
-    };
-    int32_t power = kLargestPower;
-    while (power > -kLargestPower &&
-           (scaled(width, power) > fittedWidth || scaled(height, power) > fittedHeight))
-        --power;
-    return {fitted.top, fitted.left, ToShort(fitted.top + scaled(height, power)),
-            ToShort(fitted.left + scaled(width, power))};
 }

@@ -16,9 +16,3 @@ struct PrintPage {
 // or scaled down in proportion to fit when it would reach past the inset page.
 ShortRect FitImageToPage(const PrintPage& page, int32_t width, int32_t height,
                          FixedNumber resolution);
-
-// Where the image drawing, which scales by powers of two, puts the whole image inside the
-// fitted rectangle: at the largest such scale (1/64 to 64) at which it stays inside, from
-// the rectangle's top-left corner. Drawn into the fitted rectangle itself, a ratio that
-// rounds to the next power would reach past it.
-ShortRect PowerOfTwoPlacement(const ShortRect& fitted, int32_t width, int32_t height);

@@ -6,7 +6,6 @@
 #include "images/Image.h"
 #include "images/ImageDrawing.h"
 #include "images/documents/ImageDocument.h"
-#include "images/views/PrintFitting.h"
 #include "platform/printing/RPrinter.h"
 
 namespace {
@@ -46,8 +45,7 @@ void TPrintView::DrawInto(RGDPort* port, int16_t resolution, const ShortPoint& o
                                            document->GetImageResolution());
     if (destination.bottom <= destination.top || destination.right <= destination.left) return;
     destination.OffsetInPlace(nullptr, origin.h, origin.v);
-    destination = PowerOfTwoPlacement(destination, image.GetWidth(), image.GetHeight());
-    CopyImageRect(image, port, source, destination, 0, false);
+    CopyImageRectExactly(image, port, source, destination, 0);
 }
 
 void TPrintView::Draw(const LongRect&) {

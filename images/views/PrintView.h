@@ -5,8 +5,7 @@
 
 // An image document's image drawn at a print resolution: printed through a print
 // behaviour it takes the job printer's resolution; on the screen it draws at 72 dpi. The
-// image drawing scales by powers of two: the image is drawn at the largest one that stays
-// inside the scaled rectangle.
+// image fills its scaled rectangle exactly.
 class TPrintView : public RView {
 public:
     static constexpr int16_t kScreenResolution = 72;

@@ -373,14 +373,12 @@ void TTarnoView::PrintImage(RPrinter& printer) {
     int32_t h = 0;
     int32_t v = 0;
     image.GetResolution(&h, &v);
-    const ShortRect destination =
-        PowerOfTwoPlacement(FitImageToPage(page, image.GetWidth(), image.GetHeight(), h),
-                            image.GetWidth(), image.GetHeight());
+    const ShortRect destination = FitImageToPage(page, image.GetWidth(), image.GetHeight(), h);
     RGDPort* port = printer.GetJobPort();
     if (port == nullptr || IsEmptyRect(destination)) return;
     const ShortRect source{0, 0, static_cast<int16_t>(image.GetHeight()),
                            static_cast<int16_t>(image.GetWidth())};
-    CopyImageRect(image, port, source, destination, kTransferDither, false);
+    CopyImageRectExactly(image, port, source, destination, kTransferDither);
 }
 
 int16_t TTarnoView::GetCursorID() {

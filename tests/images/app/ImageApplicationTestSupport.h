@@ -68,9 +68,19 @@ public:
     RWindow* GetFrontWindow() override { return nullptr; }
     RWindow* GetActiveWindow() override { return activeWindow; }
     bool IsInForeground() override { return true; }
+    // The save dialog answers the path and type set here, or is cancelled without a path.
+    bool ChooseFileToSave(int32_t, RFileSpec* file, PointerList*, uint32_t* type,
+                          RFileDocument*) override {
+        if (saveChoice.empty()) return false;
+        file->SetPath(saveChoice.c_str(), false);
+        *type = saveType;
+        return true;
+    }
 
     using TImageApplication::documents_;
     RWindow* activeWindow = nullptr;
+    std::string saveChoice;
+    uint32_t saveType = 0;
     std::vector<RCommandBase*> queued;
 
 private:

@@ -132,6 +132,61 @@ TEST_P(ProgramMenuBar, TheLayoutsPlugInMenuCarriesTheFlatItems) {
     }
 }
 
+// The Image menu's Acquire... and Export... are enabled while their plug-ins exist and post
+// what the plug-in menu's items post.
+TEST_P(ProgramMenuBar, TheImageMenusAcquireAndExportWorkAsThePlugInItems) {
+    constexpr int16_t kImageMenu = 60;
+    TImageDocument& document = ShowDocument(8, 6, "first.bmp");
+    BringToFront(&document);
+    ASSERT_EQ(Menu(kImageMenu)->ItemAt(1)->command, kCommandAcquire);
+    ASSERT_EQ(Menu(kImageMenu)->ItemAt(2)->command, kCommandExport);
+    EXPECT_TRUE(Menu(kImageMenu)->ItemAt(1)->enabled);
+    EXPECT_TRUE(Menu(kImageMenu)->ItemAt(2)->enabled);
+    const size_t queued = application_->queued.size();
+    EXPECT_TRUE(application_->DoMenuCommand(kCommandAcquire));
+    ASSERT_EQ(application_->queued.size(), queued + 1);
+    EXPECT_NE(dynamic_cast<TAcquireCommand*>(application_->queued.back()), nullptr);
+    EXPECT_TRUE(document.DoMenuCommand(kCommandExport));
+    ASSERT_EQ(application_->queued.size(), queued + 2);
+    EXPECT_NE(dynamic_cast<TExportCommand*>(application_->queued.back()), nullptr);
+    for (size_t i = queued; i < application_->queued.size(); ++i) delete application_->queued[i];
+    application_->queued.resize(queued);
+
+    // Without plug-ins of their kinds both are disabled.
+    std::vector<std::pair<PointerList*, void*>> kept;
+    for (PointerList* list :
+         {&application_->GetAcquirePlugIns(), &application_->GetExportPlugIns()})
+        while (list->Count() > 0) {
+            kept.emplace_back(list, list->At(1));
+            list->RemoveAt(1);
+        }
+    BringToFront(&document);
+    EXPECT_FALSE(Menu(kImageMenu)->ItemAt(1)->enabled);
+    EXPECT_FALSE(Menu(kImageMenu)->ItemAt(2)->enabled);
+    for (auto [list, plugIn] : kept) list->Append(plugIn);
+}
+
+// Edit ends with Preferences..., enabled; New stays disabled while the application makes
+// no new documents.
+TEST_P(ProgramMenuBar, PreferencesIsInTheEditMenuAndNewWaitsForDocuments) {
+    constexpr int16_t kFileMenu = 2;
+    constexpr int16_t kEditMenu = 3;
+    BringToFront(nullptr);
+    const Texts edit = Items(kEditMenu);
+    ASSERT_GE(edit.size(), 2u);
+    EXPECT_EQ(edit[edit.size() - 2], "-");
+    EXPECT_EQ(edit.back(), "Pr&eferences...");
+    const RCommandMenu& editMenu = *Menu(kEditMenu);
+    EXPECT_EQ(editMenu.ItemAt(editMenu.CountItems())->command, 701);
+    EXPECT_TRUE(editMenu.ItemAt(editMenu.CountItems())->enabled);
+    ASSERT_EQ(Menu(kFileMenu)->ItemAt(1)->command, 10);
+    EXPECT_FALSE(Menu(kFileMenu)->ItemAt(1)->enabled);
+    EXPECT_TRUE(Menu(kFileMenu)->ItemAt(2)->enabled);
+    application_->SetMakesNewDocuments(true);
+    BringToFront(nullptr);
+    EXPECT_TRUE(Menu(kFileMenu)->ItemAt(1)->enabled);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramMenuBar,
                          ::testing::Values(Layout{0, 33, 45}, Layout{2, 45, 33}),
                          [](const ::testing::TestParamInfo<Layout>& info) {

@@ -6,6 +6,8 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
+#include "framework/documents/DocumentCodes.h"
+#include "framework/documents/RFileHandler.h"
 #include "images/documents/DeferredClose.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
@@ -135,6 +137,31 @@ TEST_F(BackgroundDocumentTest, ProgressAndCancelReachTheirOwnDocument) {
     EXPECT_EQ(second.reached, 100);
     EXPECT_EQ(b.GetProgressView()->GetDone(), 100);
     EXPECT_EQ(GetOperationProgressView(), nullptr);
+}
+
+// A Save As whose write fails in the background leaves the document with the name and
+// file it had: the handler had named it after the target meanwhile.
+TEST_F(BackgroundDocumentTest, AFailedSaveAsKeepsTheOldNameAndFile) {
+    WriteFile("picture.bmp", BitmapBytes(8, 6, Gradient));
+    TImageDocument& document = OpenDocument("picture.bmp", false);
+    RunUntilIdle({&document});
+    document.SetChangeCount(1);
+    application_->saveChoice = Win("target.rec");
+    application_->saveType = TypeOf(*Format("rec"));
+    FailSelector(kFormatWriteContinue, -1);
+    document.Save(kCommandSaveAs);
+    RunUntilIdle({&document});
+    RunQueued();
+    EXPECT_FALSE(alerts_.empty());
+    RString255 title;
+    document.GetTitle(title);
+    EXPECT_STREQ(title.GetBuffer(), "picture.bmp");
+    RString255 path;
+    document.GetFileHandler()->GetFullPath(path);
+    EXPECT_STREQ(path.GetBuffer(), Win("picture.bmp").c_str());
+    EXPECT_TRUE(document.GetFileHandler()->HasFile());
+    EXPECT_EQ(document.GetChangeCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("target.rec")));
 }
 
 // Closing while the reader waits for its window resumes the reader and waits until it

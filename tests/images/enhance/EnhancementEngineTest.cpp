@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "images/documents/ImageSelection.h"
 #include "images/enhance/EnhanceSettings.h"
 #include "images/enhance/EnhancementEngine.h"
 #include "images/enhance/RgbRaster.h"
@@ -34,6 +36,16 @@ protected:
     }
 };
 
+// Settings that resample to the size at 150 dpi and change nothing else.
+EnhanceSettings Sized(int16_t width, int16_t height) {
+    EnhanceSettings settings;
+    settings.newWidth = width;
+    settings.newHeight = height;
+    settings.targetResolution = 150 << 16;
+    settings.dither = 0;
+    return settings;
+}
+
 int32_t Channel(uint32_t colour, int c) {
     return static_cast<int32_t>((colour >> (16 - 8 * c)) & 0xFF);
 }
@@ -61,8 +73,8 @@ TEST_F(EnhancementEngineTest, ResamplingAveragesDownAndInterpolatesUp) {
     std::unique_ptr<TImage> source = Image32(6, 4, Ramp);
     const struct { int16_t width, height; } sizes[] = {{3, 2}, {4, 3}, {12, 8}, {9, 2}, {1, 1}};
     for (const auto& size : sizes) {
-        std::unique_ptr<TImage> result(EnhanceImage(*source, {0, 0, 4, 6}, size.width, size.height,
-                                                    32, 150 << 16, false, false, 32));
+        std::unique_ptr<TImage> result(
+            EnhanceImage(*source, {0, 0, 4, 6}, nullptr, Sized(size.width, size.height), 32));
         ASSERT_EQ(result->GetWidth(), size.width);
         ASSERT_EQ(result->GetHeight(), size.height);
         EXPECT_EQ(result->GetDepth(), 32);
@@ -145,13 +157,99 @@ TEST_F(EnhancementEngineTest, SizesAndDepthsOutsideTheRangeFail) {
     std::unique_ptr<TImage> source = Image32(4, 4, Ramp);
     EXPECT_EQ(RaisedCode([&] { delete ReduceColors(*source, true, false, 3, false); }), -1);
     EXPECT_EQ(RaisedCode([&] {
-                  delete EnhanceImage(*source, {0, 0, 4, 4}, 0, 4, 32, 72 << 16, false, false, 32);
+                  delete EnhanceImage(*source, {0, 0, 4, 4}, nullptr, Sized(0, 4), 32);
               }),
               -1);
     EXPECT_EQ(RaisedCode([&] {
-                  delete EnhanceImage(*source, {8, 8, 9, 9}, 4, 4, 32, 72 << 16, false, false, 32);
+                  delete EnhanceImage(*source, {8, 8, 9, 9}, nullptr, Sized(4, 4), 32);
               }),
               -1);
+}
+
+// An enhancement of a selection changes only the selected pixels: the others keep their
+// bytes at the same size, and their source pixel at a new one.
+TEST_F(EnhancementEngineTest, EnhancingASelectionChangesOnlyItsPixels) {
+    for (int16_t scale : {1, 2}) {
+        TImageDocument& document = MakeDocument("picture.bmp");
+        TImage& image = GiveImage(document, 32, 20, 10);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 20; ++x) {
+                image.MoveCursor(x, y);
+                image.WritePixel32(((x * 37 + y * 91) % 251) * 0x010101u);
+            }
+        ImageSelection& selection = document.GetSelection();
+        selection.SetMode(false, false);
+        selection.BeginPaint(application_->GetTileCache());
+        selection.PaintPolygon({{4, 2}, {16, 2}, {4, 9}});
+        selection.EndPaint();
+        selection.UpdateBounds({2, 4, 9, 16});
+        ASSERT_TRUE(document.HasSelection());
+        const std::vector<uint8_t> selected = ReadMask(*selection.GetMask(), {0, 0, 10, 20});
+        auto* settings = new EnhanceSettings;
+        settings->newWidth = static_cast<int16_t>(20 * scale);
+        settings->newHeight = static_cast<int16_t>(10 * scale);
+        settings->resample = scale != 1;
+        settings->rmlp = 1;
+        settings->threshold = 255;
+        document.StartImageSettings(settings);
+        RunQueued();
+        TImage& result = *document.GetImage();
+        ASSERT_NE(&result, &image);
+        ASSERT_EQ(result.GetWidth(), 20 * scale);
+        int changed = 0;
+        for (int32_t y = 0; y < 10 * scale; ++y)
+            for (int32_t x = 0; x < 20 * scale; ++x) {
+                const bool inside = selected[static_cast<size_t>(y / scale) * 20 + x / scale];
+                result.MoveCursorForRead(x, y);
+                const uint32_t got = result.ReadPixel32();
+                image.MoveCursorForRead(x / scale, y / scale);
+                const uint32_t was = image.ReadPixel32();
+                if (!inside) {
+                    EXPECT_EQ(got, was) << x << "," << y << " at scale " << scale;
+                }
+                changed += inside && got != was;
+            }
+        EXPECT_GT(changed, 10) << scale;
+    }
+}
+
+// A resampling at the image's depth of 8 bits or fewer keeps its palette; a deeper
+// working depth takes the adaptive palette of the new colours, or the system one when
+// asked.
+TEST_F(EnhancementEngineTest, ResamplingKeepsOrChoosesThePalette) {
+    auto grey = std::make_unique<TImage>();
+    grey->Setup(application_->GetTileCache(), 16, 16, RGB16{}, 8, 1);
+    std::vector<uint32_t> greys;
+    for (uint32_t i = 0; i < 256; ++i) greys.push_back(i * 0x010101u);
+    grey->SetColorTable(greys.data(), 256);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            grey->MoveCursor(x, y);
+            grey->WritePixel8(static_cast<uint8_t>(y * 16 + x));
+        }
+    std::unique_ptr<TImage> larger(EnhanceImage(*grey, {0, 0, 16, 16}, nullptr, Sized(40, 40), 8));
+    EXPECT_EQ(ColourTable(*larger), greys);
+    std::vector<uint32_t> shown = Colours(*larger);
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    EXPECT_GT(shown.size(), 200u);
+
+    // Black and white stripes at 1 bit, resampled into 8 bits: the greys between appear.
+    std::unique_ptr<TImage> stripes =
+        Image32(8, 8, [](int32_t x, int32_t) { return x % 2 != 0 ? 0xFFFFFFu : 0u; });
+    std::unique_ptr<TImage> bits(ReduceColors(*stripes, true, false, 1, false));
+    EnhanceSettings adaptive = Sized(5, 5);
+    std::unique_ptr<TImage> blended(EnhanceImage(*bits, {0, 0, 8, 8}, nullptr, adaptive, 8));
+    std::vector<uint32_t> blends = Colours(*blended);
+    std::sort(blends.begin(), blends.end());
+    blends.erase(std::unique(blends.begin(), blends.end()), blends.end());
+    EXPECT_GT(blends.size(), 2u);
+    EXPECT_EQ(ColourTable(*blended), blends);
+    EnhanceSettings system = adaptive;
+    system.systemPalette = 1;
+    std::unique_ptr<TImage> mapped(EnhanceImage(*bits, {0, 0, 8, 8}, nullptr, system, 8));
+    std::unique_ptr<TImage> plain(NewImageLike(*bits, 1, 1, 8));
+    EXPECT_EQ(ColourTable(*mapped), ColourTable(*plain));
 }
 
 // New image settings change the image through an undoable change; settings the engine

@@ -230,35 +230,17 @@ TEST_F(ImageViewTest, PrintingDrawsTheWholeImageFittedAtThePrintersResolution) {
     RecordingPrinter printer;
     document.GetView()->PrintImage(printer);
     // 3000 pixels at 72 dpi are too wide: the page's 610 points at 300 dpi hold them. The
-    // image is drawn at the power-of-two scale that fits, from the inset page's corner.
+    // image fills the fitted rectangle from the inset page's corner.
     ASSERT_FALSE(printer.port.bitmaps.empty());
-    const ShortRect drawn = printer.port.BitmapBounds();
-    EXPECT_EQ(drawn.top, 4);
-    EXPECT_EQ(drawn.left, 4);
-    EXPECT_TRUE((ShortRect{4, 4, 21, 2545}).ContainsRect(drawn));
+    EXPECT_EQ(printer.port.BitmapBounds(), (ShortRect{4, 4, 21, 2545}));
     for (int32_t mode : printer.port.modes) EXPECT_EQ(mode & 0xFFFF, 5);
-}
-
-// The drawing scales by powers of two: the largest one that keeps the image inside the
-// fitted rectangle, also where the fitted ratio rounds up to the next power.
-TEST(PrintFitting, ThePowerOfTwoPlacementStaysInsideTheFit) {
-    const struct {
-        ShortRect fitted;
-        int32_t width, height;
-        ShortRect expected;
-    } cases[] = {
-        {{1, 1, 48, 575}, 1224, 100, {1, 1, 26, 307}},   // 0.47: a quarter, not a half
-        {{4, 4, 212, 420}, 100, 50, {4, 4, 204, 404}},   // 4.16: four times
-        {{1, 1, 181, 361}, 100, 50, {1, 1, 101, 201}},   // 3.6: twice, not four times
-        {{1, 1, 51, 101}, 100, 50, {1, 1, 51, 101}},     // its own size
-        {{4, 4, 21, 2545}, 3000, 20, {4, 4, 14, 1504}},  // a short side keeps a pixel at least
-        {{0, 0, 10, 10}, 8000, 4, {0, 0, 1, 125}},       // at most 1/64
-        {{0, 0, 0, 10}, 8, 4, {}},
-        {{0, 0, 10, 10}, 0, 4, {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PowerOfTwoPlacement(c.fitted, c.width, c.height), c.expected)
-            << c.width << "x" << c.height;
+    // One that fits prints at its own size at the printer's resolution: 100 pixels at
+    // 72 dpi are 416 at 300, no power of two.
+    TImageDocument& small = ShowDocument(100, 50, "small.bmp");
+    small.GetImage()->SetResolution(72 * kOne, 72 * kOne);
+    RecordingPrinter again;
+    small.GetView()->PrintImage(again);
+    EXPECT_EQ(again.port.BitmapBounds(), (ShortRect{4, 4, 212, 420}));
 }
 
 // Print from the menu: the behaviour prints the page into the job's file, with the image
@@ -316,17 +298,16 @@ TEST_F(ImageViewTest, ThePrintCommandPrintsTheImageFittedAndKeepsTheTarget) {
     ASSERT_GT(coloured, 0);
     EXPECT_EQ(coloured, (right - left) * (bottom - top)) << "one solid rectangle";
     EXPECT_EQ(at((left + right) / 2, (top + bottom) / 2), 0x3060A0u);
-    // The printable part starts a quarter inch in; the image a point further, at half its
-    // size, the power of two below the fit, and wholly on the printable part.
+    // The printable part starts a quarter inch in; the image a point further, fitted to
+    // the printable part's width less a point on each side, in proportion.
     EXPECT_NEAR(left, 19, 1);
     EXPECT_NEAR(top, 19, 1);
-    EXPECT_NEAR(right, 19 + 570, 1);
-    EXPECT_NEAR(bottom, 19 + 50, 1);
+    EXPECT_NEAR(right, width - 19, 1);
+    EXPECT_NEAR(bottom - top, (right - left) * 100 / 1140, 1);
     EXPECT_LE(right, width - 18);
 }
 
-// The print view draws the image inside its scaled rectangle, at the power of two below
-// the scale: 200 dpi over 72 is 2.78, which the drawing alone would round up to 4.
+// The print view fills its scaled rectangle: 200 dpi over 72 is 2.78, no power of two.
 TEST_F(ImageViewTest, ThePrintViewDrawsInsideItsScaledRectangle) {
     TImageDocument& document = ShowDocument(100, 50);
     document.GetImage()->SetResolution(72 * kOne, 72 * kOne);
@@ -336,7 +317,7 @@ TEST_F(ImageViewTest, ThePrintViewDrawsInsideItsScaledRectangle) {
     view->SetOwnPort(&port);
     view->SetPrintResolution(200);
     view->Draw({});
-    EXPECT_EQ(port.BitmapBounds(), (ShortRect{0, 0, 100, 200}));
+    EXPECT_EQ(port.BitmapBounds(), (ShortRect{0, 0, 139, 278}));
     view->SetOwnPort(nullptr);
     view->SetDocument(nullptr);
     delete view;
