@@ -11,6 +11,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/posix/ReplacementFile.h"
 #include "foundation/strings/FixedStrings.h"
 #include "winsys/api/WinsysPaths.h"
 
@@ -26,19 +27,12 @@ std::string PosixPathOf(const RString& path) {
 
 // Creates the file only when no file of that name exists; false when one does.
 bool CreateExclusively(const std::string& posix, const std::string& permissionsFrom) {
-    struct stat target {};
-    const bool hasTarget = stat(permissionsFrom.c_str(), &target) == 0;
-    const int fd = open(posix.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = CreateReplacementFile(posix, permissionsFrom);
     if (fd < 0) {
         if (errno == EEXIST) return false;
         RaiseFailure(kFailIO, 0);
     }
-    const bool permitted = !hasTarget || fchmod(fd, target.st_mode & 07777) == 0;
     close(fd);
-    if (!permitted) {
-        unlink(posix.c_str());
-        RaiseFailure(kFailIO, 0);
-    }
     return true;
 }
 

@@ -109,11 +109,23 @@ TEST_F(CommandLine, AFolderNamedAsOutputIsKept) {
 TEST_F(CommandLine, ALinkPlantedBesideTheOutputIsNotFollowed) {
     const fs::path victim = scratch_ / "victim";
     WriteFile(victim, "precious");
-    fs::create_symlink(victim, output_.string() + ".tmp");
+    // The first name the compiler tries for its new file.
+    const fs::path planted = scratch_ / (".out.DTA.saving-" + std::to_string(getpid()) + "-0");
+    fs::create_symlink(victim, planted);
     ASSERT_EQ(Run("good.r"), 0) << errors_.str();
     EXPECT_EQ(ReadFile(victim), "precious");
     EXPECT_EQ(ReadResourceFile(ReadFile(output_)).size(), 1u);
-    EXPECT_TRUE(fs::is_symlink(output_.string() + ".tmp"));
+    EXPECT_TRUE(fs::is_symlink(planted));
+}
+
+TEST_F(CommandLine, AReplacedOutputKeepsItsMode) {
+    WriteFile(output_, "earlier");
+    fs::permissions(output_, fs::perms::owner_read | fs::perms::owner_write |
+                                 fs::perms::group_read);
+    ASSERT_EQ(Run("good.r"), 0) << errors_.str();
+    EXPECT_EQ(fs::status(output_).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ScratchNames(), std::set<std::string>{"out.DTA"});
 }
 
 TEST_F(CommandLine, AFileReachedThroughALinkBackIsReadOnce) {

@@ -1,11 +1,11 @@
 #include "tools/rescomp/CommandLine.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/posix/ReplacementFile.h"
 #include "tools/rescomp/Compiler.h"
 #include "tools/rescomp/ModuleTableWriter.h"
 
@@ -55,18 +55,6 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
     return fault.empty();
 }
 
-// Opens a new file beside the output under a name of its own. Exclusive creation means
-// nothing already there, a planted link included, is ever written through.
-int CreateBeside(const std::string& path, std::string& created) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        created = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        const int descriptor =
-            open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
-    }
-    return -1;
-}
-
 bool WriteAll(int descriptor, const std::string& bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
@@ -82,7 +70,7 @@ bool WriteAll(int descriptor, const std::string& bytes) {
 // file and a failure leaves whatever was at the output as it was.
 bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& errors) {
     std::string created;
-    const int descriptor = CreateBeside(path, created);
+    const int descriptor = CreateReplacementBeside(path, created);
     if (descriptor < 0) {
         errors << path << ": error: cannot create a file beside it: " << std::strerror(errno)
                << "\n";
