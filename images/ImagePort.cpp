@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "images/Image.h"
@@ -22,6 +23,31 @@ ShortRect Intersect(const ShortRect& a, const ShortRect& b) {
 ShortRect Offset(const ShortRect& rect, int32_t dh, int32_t dv) {
     return {WrapShort(rect.top + dv), WrapShort(rect.left + dh), WrapShort(rect.bottom + dv),
             WrapShort(rect.right + dh)};
+}
+
+// Tiles of 1, 2 and 4 bits a pixel: the line is drawn one byte a pixel first, so that it
+// covers exactly the pixels it covers at whole-byte depths, and each covered pixel then
+// takes the pen's value, packed from the most significant bit.
+void DrawPackedLine(const LineBufferDesc& tile, const ShortPoint (&points)[2], uint32_t value,
+                    const ShortRect& clip) {
+    LineBufferDesc bytes = tile;
+    bytes.depth = 8;
+    bytes.rowBytes = static_cast<uint16_t>(tile.width);
+    std::vector<uint8_t> covered(static_cast<size_t>(tile.width) * static_cast<size_t>(tile.height));
+    bytes.baseAddress = covered.data();
+    RasterizePolyline(bytes, 2, points, 1, 0, &clip);
+    const int depth = tile.depth;
+    const int perByte = 8 / depth;
+    const auto sample = static_cast<uint8_t>(value & ((1u << depth) - 1));
+    for (int32_t v = std::max<int32_t>(clip.top, 0); v < std::min<int32_t>(clip.bottom, tile.height); ++v) {
+        for (int32_t h = std::max<int32_t>(clip.left, 0); h < std::min<int32_t>(clip.right, tile.width); ++h) {
+            if (covered[static_cast<size_t>(v) * tile.width + h] == 0) continue;
+            uint8_t& byte = tile.baseAddress[v * tile.rowBytes + h / perByte];
+            const int shift = 8 - depth * (h % perByte + 1);
+            const auto mask = static_cast<uint8_t>(((1u << depth) - 1) << shift);
+            byte = static_cast<uint8_t>((byte & ~mask) | (sample << shift));
+        }
+    }
 }
 
 }  // namespace
@@ -54,10 +80,8 @@ void TImagePort::ResetPen() {
 }
 
 void TImagePort::DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) {
-    if (image_.GetTileWidth() > kLargestLineTile || image_.GetTileHeight() > kLargestLineTile ||
-        tileMap_.depth < 8) {
+    if (image_.GetTileWidth() > kLargestLineTile || image_.GetTileHeight() > kLargestLineTile)
         return;
-    }
     const ShortRect& bounds = image_.GetBounds();
     const uint32_t pixel = GetPenPixel();
     TileGridIterator cells(image_, bounds);
@@ -73,7 +97,10 @@ void TImagePort::DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) {
         map.baseAddress = static_cast<uint8_t*>(tile->GetData());
         // 16-bit tiles take the 5-5-5 pixel from the value's upper half.
         const uint32_t value = tileMap_.depth == 16 ? pixel >> 16 : pixel;
-        RasterizePolyline(map, 2, points, value, 0, &clip);
+        if (tileMap_.depth < 8)
+            DrawPackedLine(map, points, value, clip);
+        else
+            RasterizePolyline(map, 2, points, value, 0, &clip);
     }
 }
 

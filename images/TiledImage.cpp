@@ -16,6 +16,9 @@ void Fail() {
     RaiseFailure(kFailGeneral, 0);
 }
 
+// The most cells a tile table holds: one pointer each, within what one block may be.
+constexpr int64_t kMaxGridTableCells = INT32_MAX / int64_t{sizeof(void*)};
+
 bool InGrid(const TileGridBounds& bounds, int32_t column, int32_t row) {
     return bounds.firstColumn != kEmptyGridBound && column >= bounds.firstColumn &&
            column <= bounds.lastColumn && row >= bounds.firstRow && row <= bounds.lastRow;
@@ -54,7 +57,7 @@ TImageTile* TTiledImage::GetTile(int32_t column, int32_t row) {
 
 TImageTile* TTiledImage::FindTile(int32_t column, int32_t row) const {
     if (tileTable_ == nullptr || !InGrid(gridBounds_, column, row)) return nullptr;
-    return tileTable_[GridColumns() * (row - gridBounds_.firstRow) +
+    return tileTable_[int64_t{GridColumns()} * (row - gridBounds_.firstRow) +
                       (column - gridBounds_.firstColumn)];
 }
 
@@ -74,22 +77,25 @@ int32_t TTiledImage::GridColumns() const {
     return gridBounds_.lastColumn - gridBounds_.firstColumn + 1;
 }
 
-int32_t TTiledImage::GridCells() const {
+int64_t TTiledImage::GridCells() const {
     if (gridBounds_.firstColumn == kEmptyGridBound) return 0;
-    return GridColumns() * (gridBounds_.lastRow - gridBounds_.firstRow + 1);
+    return int64_t{GridColumns()} * (gridBounds_.lastRow - gridBounds_.firstRow + 1);
 }
 
 // The new table is complete before the old one goes, so a failure leaves the image as
 // it was.
 void TTiledImage::BuildTable(const TileGridBounds& bounds) {
-    const int32_t columns = bounds.lastColumn - bounds.firstColumn + 1;
-    const int32_t cells = columns * (bounds.lastRow - bounds.firstRow + 1);
+    const int64_t columns = bounds.lastColumn - bounds.firstColumn + 1;
+    const int64_t cells = columns * (bounds.lastRow - bounds.firstRow + 1);
+    // A grid of about 65533 x 65533 cells has more tiles than memory can hold.
+    if (cells > kMaxGridTableCells) RaiseFailure(kFailOutOfMemory, 0);
     auto** table = static_cast<TImageTile**>(
-        FailIfNull(AllocateClearedArray(static_cast<size_t>(cells), sizeof(TImageTile*))));
+        AllocateClearedArray(static_cast<size_t>(cells), sizeof(TImageTile*)));
+    if (table == nullptr) RaiseFailure(kFailOutOfMemory, 0);
     std::optional<CaughtFailure> failure = CatchFailure([&] {
-        for (int32_t i = 0; i < cells; ++i) {
-            const int32_t column = bounds.firstColumn + i % columns;
-            const int32_t row = bounds.firstRow + i / columns;
+        for (int64_t i = 0; i < cells; ++i) {
+            const auto column = static_cast<int32_t>(bounds.firstColumn + i % columns);
+            const auto row = static_cast<int32_t>(bounds.firstRow + i / columns);
             table[i] = FindTile(column, row);
             if (table[i] != nullptr) continue;
             table[i] = new TImageTile(this);
@@ -97,7 +103,7 @@ void TTiledImage::BuildTable(const TileGridBounds& bounds) {
         }
     });
     if (failure) {
-        for (int32_t i = 0; i < cells; ++i)
+        for (int64_t i = 0; i < cells; ++i)
             if (table[i] != nullptr &&
                 table[i] != FindTile(table[i]->GetColumn(), table[i]->GetRow()))
                 delete table[i];
@@ -129,8 +135,8 @@ void TTiledImage::GrowTileGrid(int32_t column, int32_t row) {
 
 void TTiledImage::FreeTiles() {
     if (tileTable_ == nullptr) return;
-    const int32_t cells = GridCells();
-    for (int32_t i = 0; i < cells; ++i) delete tileTable_[i];
+    const int64_t cells = GridCells();
+    for (int64_t i = 0; i < cells; ++i) delete tileTable_[i];
     FreeMemory(tileTable_);
     tileTable_ = nullptr;
     gridBounds_ = {kEmptyGridBound, kEmptyGridBound, kEmptyGridBound, kEmptyGridBound};
@@ -251,8 +257,8 @@ void TTiledImage::SetCache(TileCache* cache) {
 
 void TTiledImage::DiscardTiles() {
     if (singleBlock_) return;
-    const int32_t cells = GridCells();
-    for (int32_t i = 0; i < cells; ++i) tileTable_[i]->Discard();
+    const int64_t cells = GridCells();
+    for (int64_t i = 0; i < cells; ++i) tileTable_[i]->Discard();
 }
 
 void TTiledImage::MakeSingleBlock(const ShortRect& rect) {
@@ -347,7 +353,7 @@ void TTiledImage::TakeTilesFrom(TTiledImage& source) {
     source.gridBounds_ = {kEmptyGridBound, kEmptyGridBound, kEmptyGridBound, kEmptyGridBound};
     source.ResetCursor();
     ResetCursor();
-    const int32_t cells = GridCells();
-    for (int32_t i = 0; i < cells; ++i) tileTable_[i]->SetOwner(this);
+    const int64_t cells = GridCells();
+    for (int64_t i = 0; i < cells; ++i) tileTable_[i]->SetOwner(this);
     TilesTaken(source);
 }

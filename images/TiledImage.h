@@ -243,7 +243,7 @@ private:
     friend class TileCache;
 
     int32_t GridColumns() const;
-    int32_t GridCells() const;
+    int64_t GridCells() const;
     void GrowTileGrid(int32_t column, int32_t row);
     void FreeTiles();
     // Leaves the cache, deleting it when owned unless it is the next one.

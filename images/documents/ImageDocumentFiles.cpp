@@ -126,10 +126,7 @@ void TImageDocument::WriteImage(RFileSpec* file) {
                 AskFormatOptions(*copy, image, CallOptions(image, OperationProgressProc)))
                 AdoptFormat(*copy);
         }
-        RString255 path;
-        file->GetFullPath(path);
-        SaveWithFormatPlugIn(*format_, image, path.GetBuffer(),
-                             CallOptions(image, OperationProgressYieldProc));
+        SaveWithFormatPlugIn(*format_, image, *file, CallOptions(image, OperationProgressYieldProc));
     });
     imageValid_ = 1;
     SetActivity(kIdle);

@@ -80,12 +80,12 @@ void ReceiveImage(PlugInSession& session, AcquireBlock& block, TImage& image, Ti
                         SanePlugInResolution(block.vResolution));
     block.imageID = 1;
     if (created != nullptr) created(image, context);
-    session.CallOrRaise(kAcquireContinue, &block);
+    session.CallOrFinish(kAcquireContinue, kAcquireFinish, &block);
     while (block.data != nullptr) {
         const FormatBlock view = BandView(block);
         CheckPlugInBand(view, view.planes);
         CopyBandToImage(view, BandMap(block, image), image);
-        session.CallOrRaise(kAcquireContinue, &block);
+        session.CallOrFinish(kAcquireContinue, kAcquireFinish, &block);
     }
 }
 
@@ -93,13 +93,9 @@ void Acquire(PlugInSession& session, const PlugInRecord& record, AcquireBlock& b
              TileCache* cache, PlugInImageCreated created, void* context) {
     if (record.GetInterfaceVersion() > 2) session.CallOrRaise(kAcquirePrepare, &block);
     session.CallOrRaise(kAcquireStart, &block);
-    // Once started, the plug-in gets one finish call after any failure, a refused answer
-    // of its own as well, so that it can release what it holds.
-    if (std::optional<CaughtFailure> failure =
-            CatchFailure([&] { ReceiveImage(session, block, image, cache, created, context); })) {
-        session.Call(kAcquireFinish, &block);
-        RaiseFailure(failure->code, failure->message);
-    }
+    // Only a failing continue gets a finish call; a size, mode or band the host refuses
+    // ends the acquire without one.
+    ReceiveImage(session, block, image, cache, created, context);
     session.CallOrRaise(kAcquireFinish, &block);
 }
 

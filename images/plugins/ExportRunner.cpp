@@ -1,10 +1,11 @@
 #include "images/plugins/ExportRunner.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/memory/Memory.h"
 #include "images/Image.h"
 #include "images/plugins/FormatBands.h"
 #include "images/plugins/FormatLayout.h"
@@ -76,12 +77,31 @@ FormatBlock BandView(const ExportBlock& block, void* data) {
     view.rect = block.rect;
     view.firstPlane = block.firstPlane;
     view.lastPlane = block.lastPlane;
-    const int32_t planes = block.lastPlane - block.firstPlane + 1;
+    // The plug-in's rectangle and planes are outside data: a row that could not be held
+    // is refused like any band outside the image.
+    const int64_t planes = int64_t{block.lastPlane} - block.firstPlane + 1;
+    const int64_t rowBytes = (planes * (int64_t{block.rect.right} - block.rect.left) + 3) & ~int64_t{3};
+    if (planes < 1 || planes > 16 || rowBytes <= 0 || rowBytes > INT32_MAX)
+        RaiseFailure(kFailGeneral, 0);
     view.columnBytes = static_cast<int16_t>(planes);
     view.planeBytes = 1;
-    view.rowBytes = (planes * (block.rect.right - block.rect.left) + 3) & ~3;
+    view.rowBytes = static_cast<int32_t>(rowBytes);
     return view;
 }
+
+// A band buffer from the program's allocator, cleared so that the row padding the plug-in
+// sees holds nothing of the program's, and freed when the band has been sent.
+class BandBuffer {
+public:
+    explicit BandBuffer(size_t size) : bytes_(FailIfNull(AllocateClearedArray(size, 1))) {}
+    ~BandBuffer() { FreeMemory(bytes_); }
+    BandBuffer(const BandBuffer&) = delete;
+    BandBuffer& operator=(const BandBuffer&) = delete;
+    void* Bytes() const { return bytes_; }
+
+private:
+    void* bytes_;
+};
 
 std::array<int16_t, 16> IdentityMap() {
     std::array<int16_t, 16> map{};
@@ -93,27 +113,23 @@ void SendBands(PlugInSession& session, ExportBlock& block, TImage& image) {
     while (!Empty(block.rect)) {
         FormatBlock view = BandView(block, nullptr);
         CheckPlugInBand(view, block.planes);
-        std::vector<uint8_t> bytes(static_cast<size_t>(block.rect.bottom - block.rect.top) *
-                                   static_cast<size_t>(view.rowBytes));
-        view.data = bytes.data();
+        BandBuffer buffer(static_cast<size_t>(block.rect.bottom - block.rect.top) *
+                          static_cast<size_t>(view.rowBytes));
+        view.data = buffer.Bytes();
         CopyImageToBand(image, IdentityMap(), view);
-        block.data = bytes.data();
+        block.data = buffer.Bytes();
         block.rowBytes = view.rowBytes;
-        const int16_t result = session.Call(kExportContinue, &block);
+        session.CallOrFinish(kExportContinue, kExportFinish, &block);
         block.data = nullptr;
-        FailIfError(result);
     }
 }
 
 void Export(PlugInSession& session, const PlugInRecord& record, ExportBlock& block, TImage& image) {
     if (record.GetInterfaceVersion() > 2) session.CallOrRaise(kExportPrepare, &block);
     session.CallOrRaise(kExportStart, &block);
-    // A failing continue, or a band refused, gets one finish call.
-    if (std::optional<CaughtFailure> failure =
-            CatchFailure([&] { SendBands(session, block, image); })) {
-        session.Call(kExportFinish, &block);
-        RaiseFailure(failure->code, failure->message);
-    }
+    // Only a failing continue gets a finish call; a band the host refuses ends the export
+    // without one.
+    SendBands(session, block, image);
     session.CallOrRaise(kExportFinish, &block);
 }
 

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/files/RFileSpec.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "images/Image.h"
 #include "images/plugins/FormatBands.h"
@@ -73,26 +75,20 @@ void ReadSequence(FormatSession& session, TImage& image, TileCache* cache,
     block.hostModes = 31;
     session.CallOrRaise(kFormatReadPrepare);
     session.CallOrRaise(kFormatReadStart);
-    // Once started, the plug-in frees what it holds in its finish: a failure of the image
-    // or of a band still gets that call.
-    if (std::optional<CaughtFailure> failure = CatchFailure([&] {
-            const PlugInImageLayout layout = LayoutForPlugInImage(block);
-            image.Setup(cache, block.imageWidth, block.imageHeight, RGB16{}, layout.depth,
-                        layout.planeCount);
-            ApplyReadResources(block, image);
-            LoadPlugInColorTable(block.imageMode, block.redTable, block.greenTable, block.blueTable,
-                                 image);
-            block.imageID = 1;
-            if (created != nullptr) created(image, context);
-            session.CallOrRaise(kFormatReadContinue);
-            while (block.data != nullptr) {
-                CheckPlugInBand(block, block.planes);
-                CopyBandToImage(block, PlugInTransferMap(block, PlugInChannelLimit(image)), image);
-                session.CallOrRaise(kFormatReadContinue);
-            }
-        })) {
-        session.Call(kFormatReadFinish);
-        RaiseFailure(failure->code, failure->message);
+    // A read that fails from here on, in the plug-in's continue or in the host, ends
+    // without the finish call; plug-ins release what they hold themselves then.
+    const PlugInImageLayout layout = LayoutForPlugInImage(block);
+    image.Setup(cache, block.imageWidth, block.imageHeight, RGB16{}, layout.depth,
+                layout.planeCount);
+    ApplyReadResources(block, image);
+    LoadPlugInColorTable(block.imageMode, block.redTable, block.greenTable, block.blueTable, image);
+    block.imageID = 1;
+    if (created != nullptr) created(image, context);
+    session.CallOrRaise(kFormatReadContinue);
+    while (block.data != nullptr) {
+        CheckPlugInBand(block, block.planes);
+        CopyBandToImage(block, PlugInTransferMap(block, PlugInChannelLimit(image)), image);
+        session.CallOrRaise(kFormatReadContinue);
     }
     session.CallOrRaise(kFormatReadFinish);
     if (block.imageMode == kPlugInModeCMYK) ConvertCMYKPixels(image, options);
@@ -151,12 +147,18 @@ void WriteSequence(FormatSession& session, TImage& image, FormatWritePhase phase
     while (block.data != nullptr) {
         CheckPlugInBand(block, block.planes);
         CopyImageToBand(image, PlugInTransferMap(block, PlugInChannelLimit(image)), block);
-        if (int16_t result = session.Call(static_cast<int16_t>(base + 2)); result != 0) {
-            session.Call(static_cast<int16_t>(base + 3));
-            RaiseFailure(result, 0);
-        }
+        session.CallOrFinish(static_cast<int16_t>(base + 2), static_cast<int16_t>(base + 3));
     }
     session.CallOrRaise(static_cast<int16_t>(base + 3));
+}
+
+// Extension codes of names, which are found without regard to case.
+bool SameExtensionCode(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::tolower(static_cast<int>((a >> shift) & 0xFF)) !=
+            std::tolower(static_cast<int>((b >> shift) & 0xFF)))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -221,6 +223,17 @@ void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, const char* path,
         if (options.progress != nullptr) options.progress(0, 65535);
         RunFormatWritePlugIn(*clone, image, FormatWritePhase::write, &file, options);
     });
+}
+
+void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, RFileSpec& file,
+                          const FormatCallOptions& options) {
+    const uint32_t extension = record.GetDefaultExtension();
+    uint32_t current = 0;
+    file.GetExtensionCode(current);
+    if (extension != 0 && !SameExtensionCode(current, extension)) file.SetExtensionCode(extension);
+    RString255 path;
+    file.GetFullPath(path);
+    SaveWithFormatPlugIn(record, image, path.GetBuffer(), options);
 }
 
 void OpenWithFormatPlugIn(PlugInRecord& record, TImage& image, TileCache* cache, const char* path,

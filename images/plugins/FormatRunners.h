@@ -4,6 +4,7 @@
 #include "images/plugins/PlugInCalls.h"
 
 class PlugInRecord;
+class RFileSpec;
 class TImage;
 class TileCache;
 
@@ -50,6 +51,11 @@ bool AskFormatOptions(PlugInRecord& record, TImage& image, const FormatCallOptio
 // the options phase first, and keeps a copy of what it answers, so that the next save
 // skips it.
 void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, const char* path,
+                          const FormatCallOptions& options);
+// The same for the file the specification names, whose extension becomes the record's
+// default extension first (unless it is that already, in any case), so that the file
+// written is the one the specification then names.
+void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, RFileSpec& file,
                           const FormatCallOptions& options);
 
 // Reads the file at the Win32 path into the image on the cache (-43 when it cannot be

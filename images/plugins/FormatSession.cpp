@@ -48,3 +48,7 @@ int16_t FormatSession::Call(int16_t selector) {
 void FormatSession::CallOrRaise(int16_t selector) {
     session_.CallOrRaise(selector, &block_);
 }
+
+void FormatSession::CallOrFinish(int16_t selector, int16_t finish) {
+    session_.CallOrFinish(selector, finish, &block_);
+}

@@ -17,6 +17,8 @@ public:
     int16_t Call(int16_t selector);
     // Raises a non-zero result.
     void CallOrRaise(int16_t selector);
+    // Raises a non-zero result after one call of the finish selector.
+    void CallOrFinish(int16_t selector, int16_t finish);
 
 private:
     PlugInSession session_;

@@ -98,13 +98,17 @@ PlugInImageResources ParsePlugInImageResources(const uint8_t* bytes, size_t size
 }
 
 PlugInImageResources ReadPlugInImageResources(PlugInHandle handle, int32_t blockSize) {
-    if (handle == nullptr || blockSize <= 0) return {};
+    if (handle == nullptr) return {};
+    // A set handle is read even when the plug-in left the size at 0; a size it did set
+    // never reaches past the handle.
+    const auto within = [blockSize](size_t held) {
+        return blockSize > 0 ? std::min(held, static_cast<size_t>(blockSize)) : held;
+    };
     if (IsPlugInHandle(handle))
-        return ParsePlugInImageResources(
-            static_cast<const uint8_t*>(handle->data),
-            std::min<size_t>(handle->size, static_cast<size_t>(blockSize)));
+        return ParsePlugInImageResources(static_cast<const uint8_t*>(handle->data),
+                                         within(handle->size));
     HGLOBAL block = GlobalHandle(handle);
     if (block == nullptr) return {};
     return ParsePlugInImageResources(reinterpret_cast<const uint8_t*>(handle),
-                                     std::min(GlobalSize(block), static_cast<size_t>(blockSize)));
+                                     within(GlobalSize(block)));
 }

@@ -29,5 +29,5 @@ struct PlugInImageResources {
 PlugInImageResources ParsePlugInImageResources(const uint8_t* bytes, size_t size);
 
 // The same for a handle from a plug-in: read only when it is a host handle or a global
-// block, and no further than both its own size and the size the block gave.
+// block, and no further than its own size and the size the block gave, when it gave one.
 PlugInImageResources ReadPlugInImageResources(PlugInHandle handle, int32_t blockSize);

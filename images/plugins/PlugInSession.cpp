@@ -34,6 +34,13 @@ void PlugInSession::CallOrRaise(int16_t selector, void* block) {
     FailIfError(Call(selector, block));
 }
 
+void PlugInSession::CallOrFinish(int16_t selector, int16_t finish, void* block) {
+    const int16_t result = Call(selector, block);
+    if (result == 0) return;
+    Call(finish, block);
+    RaiseFailure(result, 0);
+}
+
 void SetPlugInFileName(uint8_t* field, const std::string& name) {
     const size_t length = std::min<size_t>(name.size(), 255);
     field[0] = static_cast<uint8_t>(length);

@@ -28,6 +28,9 @@ public:
     int16_t Call(int16_t selector, void* block);
     // Raises a non-zero result.
     void CallOrRaise(int16_t selector, void* block);
+    // Raises a non-zero result after one call of the finish selector, whose own result
+    // is ignored: a failing continue gets its finish, as plug-ins expect.
+    void CallOrFinish(int16_t selector, int16_t finish, void* block);
 
 private:
     PlugInRecord& record_;

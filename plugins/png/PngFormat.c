@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "hostapi/PlugInBlocks.h"
+#include "plugins/common/SequenceStates.h"
 
 enum {
     kNoError = 0,
@@ -84,9 +85,8 @@ static void Quiet(png_structp png, png_const_charp message) {
     (void)message;
 }
 
-static void FreeState(PlugInData* data) {
-    PngState* state = (PngState*)*data;
-    if (state == NULL) return;
+static void DestroyState(void* kept) {
+    PngState* state = kept;
     if (state->png != NULL) {
         if (state->reading)
             png_destroy_read_struct(&state->png, &state->info, NULL);
@@ -96,6 +96,10 @@ static void FreeState(PlugInData* data) {
     free(state->pixels);
     free(state->rows);
     free(state);
+}
+
+static void FreeState(PlugInData* data) {
+    ReleaseSequenceState((void*)*data);
     *data = 0;
 }
 
@@ -303,6 +307,10 @@ static int16_t Start(FormatBlock* block, PlugInData* data, int reading) {
     FreeState(data);
     PngState* state = calloc(1, sizeof *state);
     if (state == NULL) return kNoMemory;
+    if (!KeepSequenceState(state, DestroyState)) {
+        free(state);
+        return kNoMemory;
+    }
     *data = (PlugInData)state;
     state->reading = reading;
     state->descriptor = block->dataFork;
@@ -317,7 +325,7 @@ static int16_t Start(FormatBlock* block, PlugInData* data, int reading) {
 
 static int16_t Continue(FormatBlock* block, PlugInData* data) {
     PngState* state = (PngState*)*data;
-    if (state == NULL) return kFormatError;
+    if (state == NULL || !IsSequenceState(state)) return kFormatError;
     if (setjmp(png_jmpbuf(state->png))) return state->ioFailed ? kIOError : kFormatError;
     return state->reading ? ContinueReading(block, state) : ContinueWriting(block, state);
 }

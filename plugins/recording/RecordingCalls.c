@@ -8,6 +8,7 @@
      band=outside          the second band reaches one row below the image
      band=short            the row bytes of the bands one byte short of a row
      export=empty          an export asks for nothing
+     export=huge           an export asks for a rectangle and planes far outside the image
    An acquire delivers the image in two bands of rows, through a buffer of the buffer
    suite, and notes a handle of the handle suite; sample p of pixel (x, y) is
    x * 7 + y * 13 + p * 50 at depth 8. An export asks for the top rows, then the rest. */
@@ -29,12 +30,13 @@ typedef struct CallScript {
     int outsideBand;
     int shortRows;
     int emptyExport;
+    int hugeExport;
     int failSelector;
     int failResult;
 } CallScript;
 
 static CallScript ReadCallScript(void) {
-    CallScript script = {4, 2, kPlugInModeRGB, 8, 72 << 16, 0, 0, 0, 0, -1, 0};
+    CallScript script = {4, 2, kPlugInModeRGB, 8, 72 << 16, 0, 0, 0, 0, 0, -1, 0};
     const char* text = getenv("VELMORA_RECORDING_SCRIPT");
     while (text != NULL && *text != '\0') {
         int a = 0, b = 0;
@@ -47,6 +49,7 @@ static CallScript ReadCallScript(void) {
         if (strncmp(text, "band=outside", 12) == 0) script.outsideBand = 1;
         if (strncmp(text, "band=short", 10) == 0) script.shortRows = 1;
         if (strncmp(text, "export=empty", 12) == 0) script.emptyExport = 1;
+        if (strncmp(text, "export=huge", 11) == 0) script.hugeExport = 1;
         if (sscanf(text, "fail=%d:%d", &a, &b) == 2) {
             script.failSelector = a;
             script.failResult = b;
@@ -213,6 +216,12 @@ static int16_t Export(int32_t selector, ExportBlock* block, PlugInData* data,
         block->rect.right = block->imageWidth;
         block->firstPlane = 0;
         block->lastPlane = (int16_t)(block->planes - 1);
+        if (script->hugeExport) {
+            block->rect.left = -27000;
+            block->rect.right = 27859;
+            block->firstPlane = -25000;
+            block->lastPlane = 26454;
+        }
         return 0;
     }
     if (selector == kExportContinue) {
@@ -226,7 +235,7 @@ static int16_t Export(int32_t selector, ExportBlock* block, PlugInData* data,
         Dump(line);
         if (++*data == 1 && block->rect.bottom < block->imageHeight) {
             block->rect.top = block->rect.bottom;
-            block->rect.bottom = block->imageHeight;
+            block->rect.bottom = (int16_t)(block->imageHeight + (script->outsideBand ? 1 : 0));
         } else {
             memset(&block->rect, 0, sizeof block->rect);
         }

@@ -72,15 +72,45 @@ TEST_F(ImagePortTest, LinesLandInResidentTilesInsideTheBounds) {
     EXPECT_FALSE(image->FindTile(1, 0)->IsChanged());
 }
 
-TEST_F(ImagePortTest, LinesNeedSmallTilesOfWholeBytes) {
+// A packed sample of tile (0, 0), read from the tile's bytes.
+uint32_t PackedAt(TImage& image, int32_t x, int32_t y) {
+    const int16_t depth = image.GetDepth();
+    const auto* bytes = static_cast<const uint8_t*>(image.FindTile(0, 0)->GetData());
+    const uint8_t byte = bytes[y * image.GetTileRowBytes() + x * depth / 8];
+    return (byte >> (8 - depth * (x % (8 / depth) + 1))) & ((1u << depth) - 1);
+}
+
+TEST_F(ImagePortTest, LinesLandInPackedTilesOfAtMost128Pixels) {
+    for (int16_t depth : {1, 2, 4}) {
+        SCOPED_TRACE(depth);
+        // 1 KB tiles hold at most 128 pixels a side at these depths.
+        TImage* image = NewImage(100, 100, depth, 1, 1024);
+        ASSERT_LE(image->GetTileWidth(), 128);
+        MakeResident(*image, 0, 0);
+        TImagePort port(*image);
+        port.SetPen(RGDPort::kPenCopy, RGDPort::kPenSolid, 1, 0, 0, 0);
+        const uint32_t ink = port.GetPenPixel() & ((1u << depth) - 1);
+        const uint32_t paper = PackedAt(*image, 3, 5);
+        ASSERT_NE(ink, paper);
+        port.DrawLine(2, 5, 9, 5);
+        EXPECT_EQ(PackedAt(*image, 1, 5), paper);
+        for (int32_t x = 2; x < 9; ++x) EXPECT_EQ(PackedAt(*image, x, 5), ink) << x;
+        EXPECT_EQ(PackedAt(*image, 9, 5), paper);  // a line leaves out its last point
+        EXPECT_EQ(PackedAt(*image, 4, 4), paper);
+        EXPECT_EQ(PackedAt(*image, 4, 6), paper);
+    }
+}
+
+TEST_F(ImagePortTest, TilesWiderThan128PixelsTakeNoLines) {
     // 4 KB tiles of 1 bit are 184 pixels wide.
     TImage* image = NewImage(100, 100, 1);
+    ASSERT_GT(image->GetTileWidth(), 128);
     MakeResident(*image, 0, 0);
-    const uint32_t before = PixelAt(*image, 10, 10);
+    const uint32_t before = PackedAt(*image, 10, 10);
     TImagePort port(*image);
     port.SetPen(RGDPort::kPenCopy, RGDPort::kPenSolid, 1, 0, 0, 0);
     port.DrawLine(0, 10, 99, 10);
-    EXPECT_EQ(PixelAt(*image, 10, 10), before);
+    EXPECT_EQ(PackedAt(*image, 10, 10), before);
 }
 
 TEST_F(ImagePortTest, RectanglesFillResidentTilesWithThePenPixel) {

@@ -155,6 +155,21 @@ TEST_F(TiledImageTest, AnExpandableGridGrowsAroundItsRecords) {
     EXPECT_EQ(RaisedCode([&] { image->GetTile(0x7FFF, 0); }), kFailGeneral);
 }
 
+// Corners at both ends of the grid's reach ask for about 65533 x 65533 cells, more than a
+// tile table can hold: the image stays as it was.
+TEST_F(TiledImageTest, AGridTooLargeToHoldFailsAsOutOfMemory) {
+    TileCache cache(nullptr, scratchFolder_, 1, 4, k16K);
+    auto* image = new TTiledImage;
+    image->SetExpandable(true);
+    image->AllocateTilesFromCache(&cache, 1000, 1000, 7, 8, 1);
+    TImageTile* corner = image->GetTile(-0x7FFE, -0x7FFE);
+    EXPECT_EQ(RaisedCode([&] { image->GetTile(0x7FFE, 0x7FFE); }), kFailOutOfMemory);
+    const TileGridBounds& kept = image->GetGridBounds();
+    EXPECT_EQ((std::array{kept.firstColumn, kept.lastColumn, kept.firstRow, kept.lastRow}),
+              (std::array<int16_t, 4>{-0x7FFE, -0x7FFE, -0x7FFE, -0x7FFE}));
+    EXPECT_EQ(image->FindTile(-0x7FFE, -0x7FFE), corner);
+}
+
 // The background colour's pixel value, repeated over the word, fills new tiles.
 TEST_F(TiledImageTest, FillValuesRepeatTheBackgroundPixel) {
     struct Fill {

@@ -95,8 +95,8 @@ protected:
     FormatCallOptions options_;
 };
 
-// Prepare only from interface version 3 on; a failing prepare or start gets no finish,
-// any failure after start exactly one; every failure carries -59235 unless it has its
+// Prepare only from interface version 3 on; only a failing continue gets a finish, a
+// size, mode or band the host refuses none; every failure carries -59235 unless it has its
 // own message, and the application is active again afterwards.
 TEST_F(AcquireExportTest, AcquireSelectorOrder) {
     struct Case {
@@ -113,12 +113,12 @@ TEST_F(AcquireExportTest, AcquireSelectorOrder) {
         {"RecAcquire2", "fail=1:9", "1", 9, -59235},
         {"RecAcquire2", "fail=2:7", "1 2 3", 7, -59235},
         {"RecAcquire2", "fail=3:6", "1 2 2 2 3", 6, -59235},
-        {"RecAcquire2", "width=16385", "1 3", -1, -59230},
-        {"RecAcquire2", "height=16385", "1 3", -1, -59230},
-        {"RecAcquire2", "mode=4", "1 3", -1, -59235},
-        {"RecAcquire2", "mode=3 depth=6", "1 3", -1, -59235},
-        {"RecAcquire2", "band=outside", "1 2 2 3", -1, -59235},
-        {"RecAcquire2", "band=short", "1 2 3", -1, -59235},
+        {"RecAcquire2", "width=16385", "1", -1, -59230},
+        {"RecAcquire2", "height=16385", "1", -1, -59230},
+        {"RecAcquire2", "mode=4", "1", -1, -59235},
+        {"RecAcquire2", "mode=3 depth=6", "1", -1, -59235},
+        {"RecAcquire2", "band=outside", "1 2 2", -1, -59235},
+        {"RecAcquire2", "band=short", "1 2", -1, -59235},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " " + c.script);
@@ -237,15 +237,29 @@ TEST_F(AcquireExportTest, ExportBandsCarryThePixels) {
               "image 0 1 1 0 0 0 72  0\nband 0 1 4 80 0 0 0\nband 1 2 4 160 0 0 0\n");
 }
 
-TEST_F(AcquireExportTest, FailingExportContinueGetsOneFinish) {
-    Script("fail=2:1");
-    MakeImage(32);
-    std::optional<CaughtFailure> failure = Export();
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->code, 1);
-    EXPECT_EQ(failure->message, -59235);
-    EXPECT_EQ(Selectors(), "4 1 2 3");
-    EXPECT_TRUE(IsApplicationActive());
+// Only a failing continue gets a finish; a band the host refuses, even one whose rows
+// could not be held at all, ends the export without one.
+TEST_F(AcquireExportTest, FailingExportsEndWithAFinishOnlyAfterAContinue) {
+    const struct {
+        const char* script;
+        const char* selectors;
+        int16_t code;
+    } cases[] = {
+        {"fail=2:1", "4 1 2 3", 1},
+        {"band=outside", "4 1 2", -1},
+        {"export=huge", "4 1", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Script(c.script);
+        MakeImage(32);
+        std::optional<CaughtFailure> failure = Export();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->code, c.code);
+        EXPECT_EQ(failure->message, -59235);
+        EXPECT_EQ(Selectors(), c.selectors);
+        EXPECT_TRUE(IsApplicationActive());
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "images/Image.h"
 #include "images/ImageMemoryManager.h"
 #include "images/plugins/FormatRunners.h"
+#include "platform/files/Win32FileSpec.h"
 #include "tests/images/plugins/PlugInTestSupport.h"
 
 namespace {
@@ -174,6 +175,26 @@ TEST_F(FormatRunnersTest, SavedPngIsWhatLibpngReads) {
     EXPECT_EQ(read.rows[3][5], Sample(5, 3) & 255);
 }
 
+// A file named without the format's extension is written, and named, with it; a name
+// that has it in other letters keeps them, so that no second file appears beside it.
+TEST_F(FormatRunnersTest, ASavedFileTakesTheFormatsDefaultExtension) {
+    const struct {
+        const char* given;
+        const char* written;
+    } cases[] = {{"photo", "photo.png"}, {"photo.bmp", "photo.png"}, {"SHOUT.PNG", "SHOUT.PNG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        RWinFileSpec file;
+        file.SetPath(Win(c.given).c_str(), false);
+        SaveWithFormatPlugIn(*Named("PNG"), Pattern(32, 3, 2), file, options_);
+        RString255 name;
+        file.GetName(name);
+        EXPECT_STREQ(name.GetBuffer(), c.written);
+        EXPECT_EQ(ReadPng(Path(c.written)).width, 3u);
+        EXPECT_FALSE(std::filesystem::exists(Path(c.given)) && std::string(c.given) != c.written);
+    }
+}
+
 TEST_F(FormatRunnersTest, SavedBmpHeaderByHand) {
     TImage& image = Pattern(32, 5, 3);
     SaveWithFormatPlugIn(*Named("BMP"), image, Win("out.bmp").c_str(), options_);
@@ -239,11 +260,12 @@ struct SelectorCase {
 TEST_F(FormatRunnersTest, SelectorOrderOfReadAndWrite) {
     const SelectorCase cases[] = {
         {"", false, "1 2 3 3 4", 0, 0},
-        // Once started, a read that fails still gets its finish.
-        {"fail=3:-36", false, "1 2 3 4", -36, -59235},
+        // A read whose continue fails, or whose size or mode the host refuses, gets no
+        // finish; a write whose continue fails gets one.
+        {"fail=3:-36", false, "1 2 3", -36, -59235},
         {"fail=2:-108", false, "1 2", -108, 0},
-        {"width=20000", false, "1 2 4", -1, -59230},
-        {"mode=5", false, "1 2 4", -1, -59235},
+        {"width=20000", false, "1 2", -1, -59230},
+        {"mode=5", false, "1 2", -1, -59235},
         {"", true, "5 6 8 9 10 12 13 14 15 16", 0, 0},
         {"fail=15:-36", true, "5 6 8 9 10 12 13 14 15 16", -36, -59235},
         {"fail=10:-39", true, "5 6 8 9 10", -39, -59235},

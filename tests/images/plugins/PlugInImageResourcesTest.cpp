@@ -88,7 +88,9 @@ TEST(PlugInImageResourcesTest, HandlesThatAreNotTheHostsOrWinsysAreNotRead) {
     std::memcpy(global, built->data, built->size);
     EXPECT_TRUE(ReadPlugInImageResources(static_cast<PlugInHandle>(global), 28).hasResolution);
     EXPECT_FALSE(ReadPlugInImageResources(static_cast<PlugInHandle>(global), 27).hasResolution);
-    EXPECT_FALSE(ReadPlugInImageResources(built, 0).hasResolution);
+    // A set handle is read whole when the plug-in left the size at 0.
+    EXPECT_TRUE(ReadPlugInImageResources(built, 0).hasResolution);
+    EXPECT_TRUE(ReadPlugInImageResources(static_cast<PlugInHandle>(global), 0).hasResolution);
     GlobalFree(block);
     DisposePlugInHandle(built);
 }
