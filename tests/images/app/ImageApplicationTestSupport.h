@@ -110,6 +110,10 @@ protected:
                 answers_.pop_front();
                 return answer;
             };
+        // Each test's failures are its own: the rule that a repeat within 180 ticks only
+        // beeps never meets the report of the test before.
+        alertTicks_ += 1000;
+        GetFoundationHooks().alerts.readTickCount = [] { return alertTicks_; };
         alerts_.clear();
         answers_.clear();
         ResetImageLayerMakers();
@@ -179,6 +183,7 @@ protected:
     std::unique_ptr<TestImageApplication> application_;
     FoundationHooks savedHooks_{};
     static inline std::vector<int16_t> alerts_;
+    static inline uint32_t alertTicks_ = 0;
     static inline std::deque<int16_t> answers_;
 };
 
