@@ -68,8 +68,7 @@ void PaintPictureItem(HWND window) {
         RWinGDPort port(dc);
         const ShortRect extent{0, 0, static_cast<int16_t>(area.bottom),
                                static_cast<int16_t>(area.right)};
-        dialogTemplate->DrawPictureItem(&port, static_cast<int16_t>(GetDlgCtrlID(window)),
-                                        extent);
+        dialogTemplate->DrawPictureItem(&port, static_cast<int16_t>(GetDlgCtrlID(window)), extent);
     }
     RWinDialog::PaintFrame(dialog);
     EndPaint(window, &paint);

@@ -75,11 +75,11 @@ private:
     int listHeight_ = 0;   // room for the items of the open list
     HWND list_ = nullptr;
     HWND listBar_ = nullptr;
-    HWND edit_ = nullptr;       // the field of a drop-down combo box
+    HWND edit_ = nullptr;  // the field of a drop-down combo box
     WNDPROC editProc_ = nullptr;
     bool settingEdit_ = false;  // the box itself puts a text into the field
-    int hot_ = -1;  // the item the open list shows selected
-    int top_ = 0;   // the first item the open list shows
+    int hot_ = -1;              // the item the open list shows selected
+    int top_ = 0;               // the first item the open list shows
     bool closeRequested_ = false;
 };
 
@@ -128,9 +128,9 @@ LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ComboBox::CreateEdit() {
-    edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                            window_, reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)),
-                            nullptr, nullptr);
+    edit_ =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)), nullptr, nullptr);
     if (edit_ == nullptr) return;
     editProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));

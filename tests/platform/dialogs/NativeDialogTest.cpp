@@ -14,9 +14,9 @@
 #include "platform/ports/RWinGDPort.h"
 #include "winsys/api/Windows.h"
 #include "winsys/control/WindowHost.h"
-#include "winsys/gdi/SystemPalette.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
+#include "winsys/gdi/SystemPalette.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ protected:
         POINT point{x, y};
         ClientToScreen(GetDlgItem(dialog, item), &point);
         const WindowSurface* surface = GetWindowSurface(dialog);
-        return surface->pixels[(point.y - dialogRect.top) * surface->width + point.x -
-                               dialogRect.left];
+        return surface
+            ->pixels[(point.y - dialogRect.top) * surface->width + point.x - dialogRect.left];
     }
 
     static std::string TextOf(HWND window) {
@@ -147,9 +147,9 @@ TEST_F(NativeDialogTest, PicturesAndIconsDrawTheirResources) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {1, 0, 0, face},     {1, 2, 0, 0xFF0000u}, {1, 5, 1, 0x00FF00u}, {1, 7, 1, 0x0000FFu},
-        {1, 8, 0, face},     {1, 2, 2, face},      {2, 0, 0, 0x0000FFu}, {2, 3, 3, 0x0000FFu},
-        {2, 4, 0, face},     {3, 0, 0, 0u},        {3, 1, 1, 0u},        {4, 10, 10, face},
+        {1, 0, 0, face}, {1, 2, 0, 0xFF0000u}, {1, 5, 1, 0x00FF00u}, {1, 7, 1, 0x0000FFu},
+        {1, 8, 0, face}, {1, 2, 2, face},      {2, 0, 0, 0x0000FFu}, {2, 3, 3, 0x0000FFu},
+        {2, 4, 0, face}, {3, 0, 0, 0u},        {3, 1, 1, 0u},        {4, 10, 10, face},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PixelOfItem(window, c.item, c.x, c.y), c.expected)
