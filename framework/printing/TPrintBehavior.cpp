@@ -31,11 +31,11 @@ bool TPrintBehavior::HandleMenuCommand(int32_t number) {
     if (number != kPrintCommand) return RBehavior::HandleMenuCommand(number);
     if (!printer_->PrintDialog()) return true;
     printer_->StartJob();
-    // The job ends also when the owner's drawing fails.
+    // A job whose drawing failed is abandoned, so that no half-drawn page is printed.
     if (auto failure = CatchFailure([&] {
             if (owner) owner->ReservedHookA(this);
         })) {
-        printer_->EndJob();
+        printer_->AbortJob();
         RaiseFailure(failure->code, failure->message);
     }
     printer_->EndJob();

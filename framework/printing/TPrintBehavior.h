@@ -6,8 +6,9 @@ class RPrinter;
 // Printing attached to a view or document: the behaviour owns a printer, keeps Page
 // Setup and Print enabled while a printer exists, and runs their dialogs. After a
 // confirmed Print it starts the job, lets its owner draw the page into the job's port
-// (the owner's ReservedHookA, with this behaviour), and ends the job; after a confirmed
-// Page Setup the owner hears of it through ReservedHookB.
+// (the owner's ReservedHookA, with this behaviour), and ends the job, or abandons it when
+// the drawing fails; after a confirmed Page Setup the owner hears of it through
+// ReservedHookB.
 class TPrintBehavior : public RBehavior {
 public:
     static constexpr int32_t kPageSetupCommand = 176;

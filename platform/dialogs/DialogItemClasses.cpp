@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include "foundation/failure/Failure.h"
+#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/RWinDialog.h"
+#include "platform/ports/RWinGDPort.h"
 #include "platform/shell/ShellState.h"
 #include "platform/toolbox/ShellWindows.h"
 
@@ -49,15 +52,32 @@ HBRUSH DialogBackground() {
     return brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE);
 }
 
+// The dialog's template draws the item of the control's number over the whole control.
+void PaintPictureItem(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT area;
+    GetClientRect(window, &area);
+    HBRUSH background = DialogBackground();
+    FillRect(dc, &area, background);
+    LOGBRUSH face{};
+    GetObjectA(background, sizeof face, &face);
+    SetBkColor(dc, face.lbColor);
+    HWND dialog = GetParent(window);
+    if (const DialogTemplate* dialogTemplate = RWinDialog::TemplateOf(dialog)) {
+        RWinGDPort port(dc);
+        const ShortRect extent{0, 0, static_cast<int16_t>(area.bottom),
+                               static_cast<int16_t>(area.right)};
+        dialogTemplate->DrawPictureItem(&port, static_cast<int16_t>(GetDlgCtrlID(window)), extent);
+    }
+    RWinDialog::PaintFrame(dialog);
+    EndPaint(window, &paint);
+}
+
 LRESULT PictureItemProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCHITTEST) return HTTRANSPARENT;
     if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT area;
-        GetClientRect(window, &area);
-        FillRect(dc, &area, DialogBackground());
-        EndPaint(window, &paint);
+        PaintPictureItem(window);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

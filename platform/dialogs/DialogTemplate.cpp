@@ -1,5 +1,6 @@
 #include "platform/dialogs/DialogTemplate.h"
 
+#include <algorithm>
 #include <span>
 
 #include "foundation/failure/Failure.h"
@@ -9,7 +10,9 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/ValueRecords.h"
+#include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/dialogs/RWinDialog.h"
+#include "platform/ports/RGDPort.h"
 
 namespace {
 
@@ -17,6 +20,9 @@ constexpr uint32_t kDialogType = FourCharCode("DLOG");
 constexpr uint32_t kAlertType = FourCharCode("ALRT");
 constexpr uint32_t kItemListType = FourCharCode("DITL");
 constexpr uint32_t kItemColorsType = FourCharCode("ictb");
+constexpr uint32_t kPictureType = FourCharCode("PICT");
+constexpr uint32_t kColorIconType = FourCharCode("cicn");
+constexpr uint32_t kIconType = FourCharCode("ICON");
 
 std::unique_ptr<RResourceHandle> LoadResource(uint32_t type, int16_t id) {
     return std::unique_ptr<RResourceHandle>(GetResource(type, id));
@@ -31,6 +37,18 @@ std::string PlatformText(const std::string& text) {
     selected.AssignBytes(text.data(), static_cast<int32_t>(text.size()));
     SelectPlatformText(selected);
     return std::string(selected.GetBuffer(), static_cast<size_t>(selected.GetByteLength()));
+}
+
+bool HasResource(uint32_t type, int16_t id) {
+    return LoadResource(type, id) != nullptr;
+}
+
+// 'PICT' for pictures; icons take their 'cicn' and fall back on their 'ICON'. 0 for none.
+uint32_t PictureTypeOf(const DialogItemDescription& item) {
+    if (item.kind == kPictureItem) return kPictureType;
+    if (HasResource(kColorIconType, item.resourceID)) return kColorIconType;
+    if (item.kind == kIconItem && HasResource(kIconType, item.resourceID)) return kIconType;
+    return 0;
 }
 
 std::string LastMissingClassName() {
@@ -48,7 +66,7 @@ DialogTemplate::~DialogTemplate() {
 
 void DialogTemplate::NewNativeDialog() {
     nativeDialog_.reset();
-    nativeDialog_ = NewWinDialog(description_);
+    nativeDialog_ = NewWinDialog(*this);
 }
 
 void DialogTemplate::LoadDialog(int16_t id) {
@@ -113,4 +131,20 @@ void DialogTemplate::Close() {
 
 void DialogTemplate::SetItemText(int16_t item, std::string_view text) {
     if (nativeDialog_ != nullptr) nativeDialog_->SetItemText(item, text);
+}
+
+void DialogTemplate::DrawPictureItem(RGDPort* port, int16_t item, const ShortRect& rect) const {
+    const auto found =
+        std::find_if(description_.items.begin(), description_.items.end(),
+                     [item](const DialogItemDescription& entry) { return entry.number == item; });
+    if (found == description_.items.end()) return;
+    CatchFailure([&] {
+        const uint32_t type = PictureTypeOf(*found);
+        if (type == 0) return;
+        std::unique_ptr<ROffscreenBitmap> bitmap(FailIfNull(NewOffscreenBitmap()));
+        ROffscreenBitmap::LoadImageResource(bitmap.get(), GetCurrentResourceFile(), type,
+                                            found->resourceID);
+        bitmap->SetTransparent(true);
+        port->DrawBitmapAt(bitmap.get(), ShortPoint{rect.left, rect.top}, 0);
+    });
 }

@@ -7,6 +7,8 @@
 #include "platform/dialogs/DialogResources.h"
 #include "platform/dialogs/RNativeDialog.h"
 
+class RGDPort;
+
 // A simple dialog or alert described by 'DLOG'/'ALRT', 'DITL' and 'ictb' resources of the
 // current resource chain, with three parameter texts for the markers "^0" to "^2" of its
 // item texts ("^3" is the last missing class name), shown by a native dialog.
@@ -28,6 +30,10 @@ public:
     void ShowModeless();
     void Close();
     void SetItemText(int16_t item, std::string_view text);
+    // Paints a picture item from its 'PICT', or an icon item from its 'cicn' (else its
+    // 'ICON'), with its top-left corner at the rectangle's; an item without its resource,
+    // or one that fails to load or draw, stays blank.
+    void DrawPictureItem(RGDPort* port, int16_t item, const ShortRect& rect) const;
 
     bool IsLoaded() const { return description_.itemListID != -1; }
     const DialogDescription& Description() const { return description_; }

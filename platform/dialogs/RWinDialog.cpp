@@ -8,11 +8,14 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/utilities/UISettings.h"
 #include "platform/dialogs/DialogItemClasses.h"
+#include "platform/dialogs/DialogTemplate.h"
 #include "platform/dialogs/DialogTemplateBuilder.h"
+#include "platform/palette/ScreenPalette.h"
 #include "platform/shell/ShellState.h"
 #include "platform/toolbox/DialogUnits.h"
 #include "platform/toolbox/PlatformModal.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "platform/windowprocs/WindowProcedures.h"
 
 namespace {
 
@@ -53,6 +56,10 @@ public:
         block_ = BuildDialogTemplate(description, CurrentMetrics(), &size);
         if (block_ == nullptr) RaiseFailure(kFailOutOfMemory);
         bytes_ = static_cast<LPCDLGTEMPLATEA>(GlobalLock(block_));
+        if (bytes_ == nullptr) {
+            GlobalFree(block_);
+            RaiseFailure(kFailNullObject);
+        }
     }
     ~LockedTemplate() {
         GlobalUnlock(block_);
@@ -70,7 +77,8 @@ private:
 
 }  // namespace
 
-RWinDialog::RWinDialog(const DialogDescription& description) : description_(description) {
+RWinDialog::RWinDialog(const DialogTemplate& dialogTemplate)
+    : template_(dialogTemplate), description_(dialogTemplate.Description()) {
     const LONG units = GetDialogBaseUnits();
     baseX_ = LOWORD(units);
     baseY_ = HIWORD(units);
@@ -121,7 +129,7 @@ void RWinDialog::SetItemText(int16_t item, std::string_view text) {
 void RWinDialog::Initialize(HWND dialog) {
     window_ = dialog;
     if (modal_) SetWindowPos(dialog, HWND_TOPMOST, centre_.x, centre_.y, 0, 0, SWP_NOSIZE);
-    SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&description_));
+    SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&template_));
     if (font_ == nullptr) {
         LOGFONTA face{};
         GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
@@ -178,13 +186,31 @@ INT_PTR RWinDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
             return self->ColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_PAINT:
+            PaintFrame(dialog);
+            return FALSE;
+        case WM_QUERYNEWPALETTE:
+        case WM_PALETTECHANGED:
+            return RealizeScreenPaletteInWindow(dialog, message, wParam);
         default:
             return FALSE;
     }
 }
 
-std::unique_ptr<RNativeDialog> NewWinDialog(const DialogDescription& description) {
-    RNativeDialog* dialog = new (std::nothrow) RWinDialog(description);
+const DialogTemplate* RWinDialog::TemplateOf(HWND dialog) {
+    if (dialog == nullptr ||
+        GetWindowLongPtrA(dialog, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&Procedure))
+        return nullptr;
+    return reinterpret_cast<const DialogTemplate*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+}
+
+void RWinDialog::PaintFrame(HWND dialog) {
+    if (GetUISettings().threeDLook != 0 && (GetWindowLongA(dialog, GWL_STYLE) & DS_MODALFRAME) == 0)
+        PaintThreeDFrame(dialog);
+}
+
+std::unique_ptr<RNativeDialog> NewWinDialog(const DialogTemplate& dialogTemplate) {
+    RNativeDialog* dialog = new (std::nothrow) RWinDialog(dialogTemplate);
     if (dialog == nullptr) RaiseFailure(kFailOutOfMemory);
     return std::unique_ptr<RNativeDialog>(dialog);
 }

@@ -5,11 +5,15 @@
 #include "platform/dialogs/RNativeDialog.h"
 #include "winsys/api/Windows.h"
 
-// The Win32 dialog of a description: its template is built in memory at each run and
-// freed once the dialog exists. The description is not owned and must outlive the dialog.
+class DialogTemplate;
+
+// The Win32 dialog of a dialog template's description: its Win32 template is built in
+// memory at each run and freed once the dialog exists. The dialog template is not owned
+// and must outlive the dialog; the dialog window keeps it as its user data, and its
+// picture and icon items are drawn by it.
 class RWinDialog final : public RNativeDialog {
 public:
-    explicit RWinDialog(const DialogDescription& description);
+    explicit RWinDialog(const DialogTemplate& dialogTemplate);
     ~RWinDialog() override;
     RWinDialog(const RWinDialog&) = delete;
     RWinDialog& operator=(const RWinDialog&) = delete;
@@ -20,11 +24,17 @@ public:
 
     HWND Window() const { return window_; }
 
+    // The dialog template of a window made by an RWinDialog; null for other windows.
+    static const DialogTemplate* TemplateOf(HWND dialog);
+    // The three-dimensional frame that the 3D look gives dialogs without a modal frame.
+    static void PaintFrame(HWND dialog);
+
 private:
     static INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void Initialize(HWND dialog);
     INT_PTR ColorStatic(HDC dc, HWND control);
 
+    const DialogTemplate& template_;
     const DialogDescription& description_;
     HWND window_ = nullptr;
     bool modal_ = true;
@@ -35,4 +45,4 @@ private:
 };
 
 // Raises -108 when memory runs out.
-std::unique_ptr<RNativeDialog> NewWinDialog(const DialogDescription& description);
+std::unique_ptr<RNativeDialog> NewWinDialog(const DialogTemplate& dialogTemplate);

@@ -1,9 +1,10 @@
 // The print and print set-up dialogs of the Windows printer, the hook that adds the
-// rasterize pane, and the pane's own procedure.
+// rasterize pane, and the pane's own dialog procedure.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureCodes.h"
@@ -14,14 +15,10 @@ namespace {
 
 constexpr int kRasterizeBox = 1040;
 constexpr int kResolutionCombo = 1041;
-constexpr WORD kButtonClicked = 0;
-constexpr WORD kComboKillFocus = 4;
-constexpr size_t kComboTextLimit = 4;
+constexpr WPARAM kComboTextLimit = 4;
 constexpr size_t kResolutionTextLimit = 15;
 constexpr WORD kDevModeSpecVersion = 0x30;
-constexpr char kPaneClass[] = "KVPRINT95";
-constexpr int kPaneWidth = 160;
-constexpr int kPaneHeight = 48;
+constexpr char kPaneTemplate[] = "KVPRINT95";
 constexpr int16_t kStandardResolutions[] = {72, 200, 300, 600};
 
 RWinPrinter* PrinterOf(HWND window) {
@@ -40,13 +37,24 @@ std::string ChosenPrinter(HWND dialog) {
     return name;
 }
 
-bool RegisterPaneClass() {
-    WNDCLASSA existing;
-    if (GetClassInfoA(nullptr, kPaneClass, &existing)) return true;
-    WNDCLASSA paneClass{};
-    paneClass.lpfnWndProc = RWinPrinter::OptionsPaneProc;
-    paneClass.lpszClassName = kPaneClass;
-    return RegisterClassA(&paneClass) != 0;
+// At most the first `limit` characters of the combo's text.
+std::string ComboText(HWND pane, size_t limit) {
+    char text[kResolutionTextLimit + 1] = {};
+    GetDlgItemTextA(pane, kResolutionCombo, text, int(std::min(limit, kResolutionTextLimit) + 1));
+    return text;
+}
+
+long ComboNumber(HWND pane) {
+    return std::strtol(ComboText(pane, kResolutionTextLimit).c_str(), nullptr, 10);
+}
+
+void SetComboNumber(HWND pane, long number) {
+    SetDlgItemTextA(pane, kResolutionCombo, std::to_string(number).c_str());
+}
+
+void EnableComboByBox(HWND pane) {
+    EnableWindow(GetDlgItem(pane, kResolutionCombo),
+                 IsDlgButtonChecked(pane, kRasterizeBox) == BST_CHECKED);
 }
 
 }  // namespace
@@ -150,15 +158,16 @@ UINT_PTR RWinPrinter::PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, 
     }
     RWinPrinter* printer = PrinterOf(dialog);
     if (!printer || message != WM_COMMAND) return FALSE;
-    if (LOWORD(wParam) == IDOK && printer->optionsDialog_) {
-        printer->rasterize_ = printer->options_.checked;
-        std::string text = printer->options_.comboText.substr(0, kResolutionTextLimit);
-        printer->rasterizeResolution_ = int16_t(std::atoi(text.c_str()));
+    HWND pane = printer->optionsDialog_;
+    if (LOWORD(wParam) == IDOK && pane) {
+        printer->rasterize_ = IsDlgButtonChecked(pane, kRasterizeBox) == BST_CHECKED;
+        printer->rasterizeResolution_ = int16_t(ComboNumber(pane));
     }
     if (LOWORD(wParam) == cmb4 && HIWORD(wParam) == CBN_SELENDOK) printer->PrinterChosen(dialog);
     return FALSE;
 }
 
+// Centred on the screen; the pane, when shown, at the bottom left of the client area.
 void RWinPrinter::StartDialog(HWND dialog) {
     RECT bounds;
     GetWindowRect(dialog, &bounds);
@@ -167,54 +176,66 @@ void RWinPrinter::StartDialog(HWND dialog) {
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!showRasterizeOption_) return;
-    RECT client;
-    GetClientRect(dialog, &client);
-    HWND pane = RegisterPaneClass() ? CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, 0,
-                                                      client.bottom - kPaneHeight, kPaneWidth,
-                                                      kPaneHeight, dialog, nullptr, nullptr, this)
-                                    : nullptr;
+    HWND pane = CreateDialogParamA(GetModuleHandleA(nullptr), kPaneTemplate, dialog,
+                                   OptionsDialogProc, reinterpret_cast<LPARAM>(this));
     if (!pane) RaiseFailure(kFailNullObject);
+    RECT client, paneRect;
+    GetClientRect(dialog, &client);
+    GetWindowRect(pane, &paneRect);
+    SetWindowPos(pane, nullptr, 0, client.bottom - (paneRect.bottom - paneRect.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The choices for the printer of the print dialog's printer box; the list's height grows
+// by one item for each, so that the opened list shows them all.
 void RWinPrinter::BuildResolutionChoices(HWND dialog) {
     std::string name = ChosenPrinter(dialog);
     HDC dc = CreateDCA("winspool", name.c_str(), nullptr, nullptr);
     maximumResolution_ = dc ? int16_t(GetDeviceCaps(dc, LOGPIXELSX)) : 0;
     if (dc) DeleteDC(dc);
-    options_.choices = ResolutionChoices(maximumResolution_);
+    HWND combo = GetDlgItem(optionsDialog_, kResolutionCombo);
+    if (!combo) return;
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    RECT bounds;
+    GetWindowRect(combo, &bounds);
+    const LRESULT itemHeight = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+    for (int16_t resolution : ResolutionChoices(maximumResolution_)) {
+        SendMessageA(combo, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(std::to_string(resolution).c_str()));
+        bounds.bottom += LONG(itemHeight);
+    }
+    SetWindowPos(combo, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RWinPrinter::PrinterChosen(HWND dialog) {
-    BuildResolutionChoices(dialog);
     if (!optionsDialog_) return;
-    long shown = std::strtol(options_.comboText.c_str(), nullptr, 10);
-    if (shown > maximumResolution_) options_.comboText = std::to_string(maximumResolution_);
+    BuildResolutionChoices(dialog);
+    if (ComboNumber(optionsDialog_) > maximumResolution_)
+        SetComboNumber(optionsDialog_, maximumResolution_);
 }
 
-LRESULT RWinPrinter::OptionsPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        auto create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        auto printer = static_cast<RWinPrinter*>(create->lpCreateParams);
-        SetWindowLongPtrA(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(printer));
+INT_PTR RWinPrinter::OptionsDialogProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto printer = reinterpret_cast<RWinPrinter*>(lParam);
+        SetWindowLongPtrA(pane, GWLP_USERDATA, lParam);
         printer->optionsDialog_ = pane;
+        HWND combo = GetDlgItem(pane, kResolutionCombo);
+        SendMessageA(combo, CB_SETEXTENDEDUI, TRUE, 0);
+        SendMessageA(combo, CB_LIMITTEXT, kComboTextLimit, 0);
         printer->BuildResolutionChoices(GetParent(pane));
-        printer->options_.checked = printer->rasterize_;
-        printer->options_.comboEnabled = printer->rasterize_;
-        printer->options_.comboText =
-            std::to_string(printer->rasterizeResolution_).substr(0, kComboTextLimit);
-        return 0;
+        CheckDlgButton(pane, kRasterizeBox, printer->rasterize_ ? BST_CHECKED : BST_UNCHECKED);
+        EnableComboByBox(pane);
+        SetComboNumber(pane, printer->rasterizeResolution_);
+        return TRUE;
     }
     RWinPrinter* printer = PrinterOf(pane);
-    if (!printer || message != WM_COMMAND) return DefWindowProcA(pane, message, wParam, lParam);
-    RasterizeOptions& options = printer->options_;
-    if (LOWORD(wParam) == kRasterizeBox && HIWORD(wParam) == kButtonClicked) {
-        options.checked = !options.checked;
-        options.comboEnabled = options.checked;
+    if (!printer || message != WM_COMMAND) return FALSE;
+    if (LOWORD(wParam) == kRasterizeBox && HIWORD(wParam) == BN_CLICKED) EnableComboByBox(pane);
+    if (LOWORD(wParam) == kResolutionCombo && HIWORD(wParam) == CBN_KILLFOCUS) {
+        const std::string typed = ComboText(pane, kComboTextLimit);
+        const int16_t checked = CheckedResolution(typed, printer->maximumResolution_);
+        if (typed != std::to_string(checked)) SetComboNumber(pane, checked);
     }
-    if (LOWORD(wParam) == kResolutionCombo && HIWORD(wParam) == kComboKillFocus) {
-        options.comboText = options.comboText.substr(0, kComboTextLimit);
-        options.comboText =
-            std::to_string(CheckedResolution(options.comboText, printer->maximumResolution_));
-    }
-    return 0;
+    return TRUE;
 }

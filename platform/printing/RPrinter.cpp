@@ -78,3 +78,6 @@ uint32_t RPrinter::GetSystemDiskFreeSpace() {
     RaiseFailure(kFailNotImplemented);
     return 0;
 }
+void RPrinter::AbortJob() {
+    RaiseFailure(kFailNotImplemented);
+}

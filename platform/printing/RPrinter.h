@@ -33,6 +33,9 @@ public:
     virtual bool RasterizeBeforePrinting();
     virtual int16_t GetRasterizeResolution();
     virtual uint32_t GetSystemDiskFreeSpace();
+    // Ends the running job without printing it, for a job whose drawing failed: nothing
+    // of it reaches the printer.
+    virtual void AbortJob();
 };
 
 // The platform's printer on the default printer; null when out of memory.

@@ -91,17 +91,31 @@ void RWinPrinter::EndJob() {
         escapeStream_->Flush();
         escapeStream_.reset();
     }
-    if (windowToReactivate_ && IsWindow(windowToReactivate_)) {
-        SetActiveWindow(windowToReactivate_);
-        UpdateWindow(windowToReactivate_);
-    }
-    windowToReactivate_ = nullptr;
+    ReactivateWindow();
     bool printed = EndPage(dialog_.hDC) > 0;
     printed = EndDoc(dialog_.hDC) > 0 && printed;
     delete jobPort_;
     jobPort_ = nullptr;
     // A job whose file could not be written is a failure, not a printed page.
     if (!printed) RaiseFailure(kFailIO);
+}
+
+// The document goes, and with it the file of its pages so far; the escape data are
+// dropped unsent.
+void RWinPrinter::AbortJob() {
+    escapeStream_.reset();
+    ReactivateWindow();
+    AbortDoc(dialog_.hDC);
+    delete jobPort_;
+    jobPort_ = nullptr;
+}
+
+void RWinPrinter::ReactivateWindow() {
+    if (windowToReactivate_ && IsWindow(windowToReactivate_)) {
+        SetActiveWindow(windowToReactivate_);
+        UpdateWindow(windowToReactivate_);
+    }
+    windowToReactivate_ = nullptr;
 }
 
 RStream* RWinPrinter::OpenEscapeStream() {

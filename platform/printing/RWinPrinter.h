@@ -9,16 +9,6 @@
 
 class RWinGDPort;
 
-// The state of the "Rasterize Before Printing" pane that the print dialog shows when the
-// option is on: check box 1040, the resolution combo 1041 (its text and choices) and
-// whether the combo is enabled.
-struct RasterizeOptions {
-    bool checked = false;
-    bool comboEnabled = false;
-    std::string comboText;
-    std::vector<int16_t> choices;
-};
-
 // 72, 200, 300 and 600 up to the maximum, then the maximum itself when it is none of them.
 std::vector<int16_t> ResolutionChoices(int16_t maximum);
 // The resolution a combo text stands for once the box loses the focus: 0 or one above the
@@ -54,16 +44,17 @@ public:
     bool RasterizeBeforePrinting() override { return rasterize_; }
     int16_t GetRasterizeResolution() override { return rasterizeResolution_; }
     uint32_t GetSystemDiskFreeSpace() override;
+    void AbortJob() override;
 
     // The escape stream's flush: the bytes in pass-through blocks, when the printer
     // takes them.
     void SendEscapeData(const uint8_t* bytes, int32_t count);
 
-    // The print dialog's hook and the rasterize pane's window procedure.
+    // The print dialog's hook, and the dialog procedure of its "Rasterize Before Printing"
+    // pane ("KVPRINT95": check box 1040, resolution combo 1041, label 1050).
     static UINT_PTR PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT OptionsPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR OptionsDialogProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 
-    RasterizeOptions& Options() { return options_; }
     HWND OptionsPane() const { return optionsDialog_; }
     const PRINTDLGA& DialogRecord() const { return dialog_; }
 
@@ -76,6 +67,7 @@ private:
     void PrinterChosen(HWND dialog);
     void BuildResolutionChoices(HWND dialog);
     HDC SettingsDC(bool* temporary);
+    void ReactivateWindow();
 
     std::unique_ptr<RPrinterEscapeStream> escapeStream_;
     uint8_t* escapeBuffer_ = nullptr;
@@ -89,7 +81,6 @@ private:
     int16_t rasterizeResolution_ = 0;
     int16_t maximumResolution_ = 0;
     HWND optionsDialog_ = nullptr;
-    RasterizeOptions options_;
     std::string printerName_;
     std::string driverName_;
     std::string portName_;

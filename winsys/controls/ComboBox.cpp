@@ -14,6 +14,7 @@ constexpr char kListClass[] = "ComboLBox";
 constexpr int kFieldPadding = 6;
 constexpr int kDefaultVisibleItems = 8;
 constexpr int kWheelLines = 3;
+constexpr int kEditId = 1001;
 
 struct ComboItem {
     std::string text;
@@ -27,6 +28,7 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintList(HWND list);
     void ScrollList(WPARAM wParam);
+    WNDPROC EditProcedure() const { return editProc_; }
 
 private:
     bool OwnerDrawn() const {
@@ -34,12 +36,17 @@ private:
     }
     bool Variable() const { return (Style() & CBS_OWNERDRAWVARIABLE) != 0; }
     bool HoldsStrings() const { return !OwnerDrawn() || (Style() & CBS_HASSTRINGS) != 0; }
+    bool Editable() const { return (Style() & CBS_DROPDOWNLIST) == CBS_DROPDOWN; }
     int Count() const { return static_cast<int>(items_.size()); }
     bool Valid(WPARAM index) const {
         return static_cast<int>(index) >= 0 && static_cast<int>(index) < Count();
     }
 
     void Create(const CREATESTRUCTA& create);
+    void CreateEdit();
+    void PlaceEdit() const;
+    void EditNotified(WORD code);
+    LRESULT ShownText(UINT message, WPARAM wParam, LPARAM lParam);
     int Measure(int index, ULONG_PTR data);
     LRESULT Insert(int index, LPARAM value);
     LRESULT Find(WPARAM start, LPARAM value, bool exact) const;
@@ -68,8 +75,11 @@ private:
     int listHeight_ = 0;   // room for the items of the open list
     HWND list_ = nullptr;
     HWND listBar_ = nullptr;
-    int hot_ = -1;  // the item the open list shows selected
-    int top_ = 0;   // the first item the open list shows
+    HWND edit_ = nullptr;  // the field of a drop-down combo box
+    WNDPROC editProc_ = nullptr;
+    bool settingEdit_ = false;  // the box itself puts a text into the field
+    int hot_ = -1;              // the item the open list shows selected
+    int top_ = 0;               // the first item the open list shows
     bool closeRequested_ = false;
 };
 
@@ -100,6 +110,56 @@ void ComboBox::Create(const CREATESTRUCTA& create) {
     if (listHeight_ < itemHeight_) listHeight_ = kDefaultVisibleItems * itemHeight_;
     SetWindowPos(window_, nullptr, 0, 0, create.cx, fieldHeight_,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Editable()) CreateEdit();
+}
+
+ComboBox* ComboOfWindow(HWND combo);
+
+// The field hands the keys that open the list to its box, as the box would take them.
+LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND combo = GetParent(edit);
+    const bool opens = (message == WM_KEYDOWN && (wParam == VK_F4 || wParam == VK_DOWN)) ||
+                       (message == WM_SYSKEYDOWN && (wParam == VK_DOWN || wParam == VK_UP));
+    if (opens) return SendMessageA(combo, message, wParam, lParam);
+    ComboBox* box = ComboOfWindow(combo);
+    auto procedure = box != nullptr ? box->EditProcedure() : nullptr;
+    return procedure != nullptr ? CallWindowProcA(procedure, edit, message, wParam, lParam)
+                                : DefWindowProcA(edit, message, wParam, lParam);
+}
+
+void ComboBox::CreateEdit() {
+    edit_ =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)), nullptr, nullptr);
+    if (edit_ == nullptr) return;
+    editProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));
+    PlaceEdit();
+}
+
+// Inside the sunken edge, left of the button.
+void ComboBox::PlaceEdit() const {
+    if (edit_ == nullptr) return;
+    const RECT button = ButtonRect();
+    MoveWindow(edit_, 3, 3, std::max(0, static_cast<int>(button.left) - 4),
+               std::max(0, fieldHeight_ - 6), FALSE);
+}
+
+void ComboBox::EditNotified(WORD code) {
+    switch (code) {
+        case EN_SETFOCUS:
+            return Notify(CBN_SETFOCUS);
+        case EN_KILLFOCUS:
+            return Notify(CBN_KILLFOCUS);
+        case EN_UPDATE:
+            if (!settingEdit_) Notify(CBN_EDITUPDATE);
+            return;
+        case EN_CHANGE:
+            if (!settingEdit_) Notify(CBN_EDITCHANGE);
+            return;
+        default:
+            return;
+    }
 }
 
 LRESULT ComboBox::Insert(int index, LPARAM value) {
@@ -180,6 +240,11 @@ void ComboBox::SetSelection(int index, bool notify) {
     if (index < -1 || index >= Count()) index = -1;
     if (index == selected_) return;
     selected_ = index;
+    if (edit_ != nullptr && index >= 0) {
+        settingEdit_ = true;
+        SetWindowTextA(edit_, items_[static_cast<size_t>(index)].text.c_str());
+        settingEdit_ = false;
+    }
     Redraw();
     if (notify) Notify(CBN_SELCHANGE);
 }
@@ -488,9 +553,11 @@ void ComboBox::Paint() {
     RECT item{inner.left + 1, inner.top + 1, button.left - 1, inner.bottom - 1};
     HGDIOBJ font = SelectFont(dc);
     const bool focused = Focused() && list_ == nullptr;
-    if (selected_ >= 0 || OwnerDrawn())
+    if (edit_ != nullptr) {
+        // The field draws itself.
+    } else if (selected_ >= 0 || OwnerDrawn())
         DrawItem(dc, selected_, item, ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0));
-    if (focused && !OwnerDrawn()) DrawFocusRect(dc, &item);
+    if (focused && !OwnerDrawn() && edit_ == nullptr) DrawFocusRect(dc, &item);
     SelectObject(dc, font);
     EndPaint(window_, &paint);
 }
@@ -513,6 +580,26 @@ void ComboBox::PaintList(HWND list) {
     EndPaint(list, &paint);
 }
 
+// A drop-down list's text is its selected item's.
+LRESULT ComboBox::ShownText(UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::string text = selected_ >= 0 && HoldsStrings()
+                                 ? items_[static_cast<size_t>(selected_)].text
+                                 : std::string();
+    if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+    if (message == WM_SETTEXT) {
+        // It shows only its items: the text selects the item it names.
+        const LRESULT found = lParam != 0 ? Find(static_cast<WPARAM>(-1), lParam, true) : CB_ERR;
+        if (found == CB_ERR) return CB_ERR;
+        SetSelection(static_cast<int>(found), false);
+        return TRUE;
+    }
+    if (wParam == 0 || lParam == 0) return 0;
+    const size_t length = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+    std::memcpy(reinterpret_cast<char*>(lParam), text.data(), length);
+    reinterpret_cast<char*>(lParam)[length] = 0;
+    return static_cast<LRESULT>(length);
+}
+
 LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -523,38 +610,37 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_GETTEXT: {
-            if (wParam == 0 || lParam == 0) return 0;
-            const std::string text = selected_ >= 0 && HoldsStrings()
-                                         ? items_[static_cast<size_t>(selected_)].text
-                                         : std::string();
-            const size_t length = std::min(text.size(), static_cast<size_t>(wParam) - 1);
-            std::memcpy(reinterpret_cast<char*>(lParam), text.data(), length);
-            reinterpret_cast<char*>(lParam)[length] = 0;
-            return static_cast<LRESULT>(length);
-        }
-        case WM_SETTEXT: {
-            // A drop-down list shows only its items: the text selects the item it names.
-            const LRESULT found =
-                lParam != 0 ? Find(static_cast<WPARAM>(-1), lParam, true) : CB_ERR;
-            if (found == CB_ERR) return CB_ERR;
-            SetSelection(static_cast<int>(found), false);
-            return TRUE;
-        }
+        case WM_GETTEXT:
         case WM_GETTEXTLENGTH:
-            return selected_ >= 0 && HoldsStrings()
-                       ? static_cast<LRESULT>(items_[static_cast<size_t>(selected_)].text.size())
-                       : 0;
+        case WM_SETTEXT:
+            if (edit_ != nullptr) return SendMessageA(edit_, message, wParam, lParam);
+            return ShownText(message, wParam, lParam);
+        case WM_COMMAND:
+            if (edit_ != nullptr && reinterpret_cast<HWND>(lParam) == edit_)
+                EditNotified(HIWORD(wParam));
+            return 0;
+        case CB_LIMITTEXT:
+            if (edit_ == nullptr) return CB_ERR;
+            SendMessageA(edit_, EM_LIMITTEXT, wParam, 0);
+            return TRUE;
+        case WM_ENABLE:
+            if (edit_ != nullptr) EnableWindow(edit_, static_cast<BOOL>(wParam));
+            return Control::Handle(message, wParam, lParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (!Focused()) SetFocus(window_);
+            if (edit_ != nullptr && GetFocus() != edit_)
+                SetFocus(edit_);
+            else if (edit_ == nullptr && !Focused())
+                SetFocus(window_);
             Drop();
             return 0;
         case WM_SETFOCUS:
+            if (edit_ != nullptr) return SetFocus(edit_), 0;
             Redraw();
             Notify(CBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
+            if (edit_ != nullptr) return 0;
             Redraw();
             Notify(CBN_KILLFOCUS);
             return 0;
@@ -604,11 +690,13 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT: {
             // Items of the system's drawing take the new font's height.
             const LRESULT answer = Control::Handle(message, wParam, lParam);
+            if (edit_ != nullptr) SendMessageA(edit_, WM_SETFONT, wParam, lParam);
             if (!OwnerDrawn()) {
                 itemHeight_ = FontLineHeight(window_, font_) + 2;
                 for (ComboItem& item : items_) item.height = itemHeight_;
                 SetHeight(static_cast<WPARAM>(-1), itemHeight_);
             }
+            PlaceEdit();
             return answer;
         }
         case CB_ADDSTRING:
@@ -694,10 +782,13 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-ComboBox* ComboOfList(HWND list) {
-    auto combo = reinterpret_cast<HWND>(GetWindowLongPtrA(list, GWLP_USERDATA));
+ComboBox* ComboOfWindow(HWND combo) {
     if (combo == nullptr || !IsWindow(combo)) return nullptr;
     return static_cast<ComboBox*>(reinterpret_cast<Control*>(GetWindowLongPtrA(combo, 0)));
+}
+
+ComboBox* ComboOfList(HWND list) {
+    return ComboOfWindow(reinterpret_cast<HWND>(GetWindowLongPtrA(list, GWLP_USERDATA)));
 }
 
 }  // namespace

@@ -12,5 +12,9 @@
 // when the selection changed); Escape or a press outside cancels (CBN_SELENDCANCEL,
 // CBN_CLOSEUP). The extended interface opens the list with the down arrow, and F4 does
 // nothing; otherwise the arrows change the selection while the list is closed.
+// A drop-down combo box (CBS_DROPDOWN) has an edit field (ID 1001) in place of the
+// selection field: it holds the focus and the window text (a chosen item's text goes into
+// it, CB_LIMITTEXT limits it), its edits are CBN_EDITUPDATE and CBN_EDITCHANGE, its focus
+// CBN_SETFOCUS and CBN_KILLFOCUS, and it hands the keys that open the list to the box.
 LRESULT SystemComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "foundation/events/RCommandContext.h"
+#include "foundation/failure/Failure.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/printing/TPrintBehavior.h"
+#include "platform/ports/RGDPort.h"
 #include "platform/printing/RPrinter.h"
 #include "tests/support/foundation/MenuTestSupport.h"
 #include "winsys/api/Windows.h"
@@ -23,11 +25,16 @@ public:
         ++printed;
         RGDPort* port = static_cast<TPrintBehavior*>(behavior)->GetPrinter()->GetJobPort();
         if (port) ++withPort;
+        if (port && failing) {
+            port->FillRectWithColor(ShortRect{10, 10, 40, 40}, 0xFFFF, 0, 0);
+            RaiseFailure(kFailIO);
+        }
     }
     void ReservedHookB(RBehavior*) override { ++setUp; }
     int printed = 0;
     int withPort = 0;
     int setUp = 0;
+    bool failing = false;
 };
 
 class PrintBehaviorTest : public test_support::MenuFixture {
@@ -103,6 +110,25 @@ TEST_F(PrintBehaviorTest, AConfirmedPrintLetsTheOwnerDrawAJob) {
     EXPECT_FALSE(behavior->HandleMenuCommand(104));
 }
 
+TEST_F(PrintBehaviorTest, AJobWhoseDrawingFailsLeavesNoFile) {
+    TPrintBehavior* behavior = Attach(new TPrintBehavior);
+    owner_->failing = true;
+    QueuePrintDialogAnswer([](HWND) { return true; });
+    const std::optional<CaughtFailure> failure =
+        CatchFailure([&] { behavior->HandleMenuCommand(TPrintBehavior::kPrintCommand); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, kFailIO) << "the drawing's failure passes on";
+    EXPECT_EQ(owner_->withPort, 1);
+    EXPECT_EQ(FileCount(), 0u);
+    EXPECT_EQ(behavior->GetPrinter()->GetJobPort(), nullptr);
+
+    // The printer is ready for the next job.
+    owner_->failing = false;
+    QueuePrintDialogAnswer([](HWND) { return true; });
+    EXPECT_TRUE(behavior->HandleMenuCommand(TPrintBehavior::kPrintCommand));
+    EXPECT_EQ(FileCount(), 1u);
+}
+
 TEST_F(PrintBehaviorTest, TemplatesMakeBothBehavioursByName) {
     std::unique_ptr<RObject> plain(CreateObjectByClassName("TPrintBehavior"));
     std::unique_ptr<RObject> raster(CreateObjectByClassName("TPrintBehaviorWithRaster"));
@@ -114,7 +140,7 @@ TEST_F(PrintBehaviorTest, TemplatesMakeBothBehavioursByName) {
         HWND pane = nullptr;
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             if (GetWindowLongPtrA(child, GWLP_ID) != 1139) pane = child;
-        SendMessageA(pane, WM_COMMAND, MAKEWPARAM(1040, 0), 0);
+        SendMessageA(GetDlgItem(pane, 1040), BM_CLICK, 0, 0);
         return true;
     });
     ASSERT_TRUE(withRaster->GetPrinter()->PrintDialog());

@@ -4,18 +4,25 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
+#include "foundation/utilities/UISettings.h"
+#include "platform/bitmaps/RWinOffscreenBitmap.h"
 #include "platform/dialogs/DialogItemClasses.h"
 #include "platform/dialogs/DialogTemplate.h"
 #include "platform/dialogs/RWinDialog.h"
+#include "platform/palette/ScreenPalette.h"
+#include "platform/ports/RWinGDPort.h"
 #include "winsys/api/Windows.h"
 #include "winsys/control/WindowHost.h"
 #include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
+#include "winsys/gdi/SystemPalette.h"
 
 namespace {
 
 constexpr int16_t kColourDialog = 900;
 constexpr int16_t kAlertWithoutItems = 901;
+constexpr int16_t kPictureDialog = 910;
 
 class NativeDialogTest : public ::testing::Test {
 protected:
@@ -24,13 +31,50 @@ protected:
         UseVirtualClock(1000);
         RegisterColoredStaticClass();
         RegisterPictureItemClass();
+        SetScreenMode(32);
+        InitScreenGraphics();
+        // The program's data file lies behind, with the default colours of 8-bit pixels.
+        dataFile_ = OpenResourceFile(VELMORA_DATA_FILE);
+        ASSERT_NE(dataFile_, nullptr);
         file_ = OpenResourceFile((std::string(VELMORA_TEST_RESOURCES) + "/platform.rsrc").c_str());
         ASSERT_NE(file_, nullptr);
+        file_->SetNextFile(dataFile_);
         SetCurrentResourceFile(file_);
     }
     void TearDown() override {
+        DestroyAllOffscreens();
+        FreePortGlobals();
+        FreeScreenGraphics();
+        SetScreenMode(32);
         CloseResourceFile(file_);
+        CloseResourceFile(dataFile_);
         ResetWinsys();
+    }
+
+    // The window a modeless dialog template shows.
+    static HWND ShownWindow(const DialogTemplate& dialog) {
+        std::pair<const void*, HWND> wanted{&dialog, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) {
+                auto* found = reinterpret_cast<std::pair<const void*, HWND>*>(data);
+                if (GetWindowLongPtrA(window, GWLP_USERDATA) ==
+                    reinterpret_cast<LONG_PTR>(found->first))
+                    found->second = window;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&wanted));
+        return wanted.second;
+    }
+
+    // A pixel of the dialog's surface, at a point of the item's own client area.
+    static uint32_t PixelOfItem(HWND dialog, int item, int x, int y) {
+        RECT dialogRect;
+        GetWindowRect(dialog, &dialogRect);
+        POINT point{x, y};
+        ClientToScreen(GetDlgItem(dialog, item), &point);
+        const WindowSurface* surface = GetWindowSurface(dialog);
+        return surface
+            ->pixels[(point.y - dialogRect.top) * surface->width + point.x - dialogRect.left];
     }
 
     static std::string TextOf(HWND window) {
@@ -41,6 +85,7 @@ protected:
 
     CatchFrame outermost_;
     RResourceFile* file_ = nullptr;
+    RResourceFile* dataFile_ = nullptr;
 };
 
 TEST_F(NativeDialogTest, AModelessDialogShowsItsItemsWithTheirColours) {
@@ -54,17 +99,7 @@ TEST_F(NativeDialogTest, AModelessDialogShowsItsItemsWithTheirColours) {
 
     dialog.ShowModeless();
     EXPECT_TRUE(description.modal) << "the modal flag is set again";
-    std::pair<const void*, HWND> wanted{&description, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            auto* found = reinterpret_cast<std::pair<const void*, HWND>*>(data);
-            if (GetWindowLongPtrA(window, GWLP_USERDATA) ==
-                reinterpret_cast<LONG_PTR>(found->first))
-                found->second = window;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&wanted));
-    HWND window = wanted.second;
+    HWND window = ShownWindow(dialog);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
 
@@ -93,6 +128,81 @@ TEST_F(NativeDialogTest, AModelessDialogShowsItsItemsWithTheirColours) {
 
     dialog.Close();
     EXPECT_FALSE(IsWindow(window));
+}
+
+// Items 1 to 4: the 'PICT' (white, red, green and blue columns, white transparent), a
+// blue 'cicn', an icon with only its 'ICON' (black top-left corner), an icon of neither.
+TEST_F(NativeDialogTest, PicturesAndIconsDrawTheirResources) {
+    DialogTemplate dialog;
+    dialog.LoadDialog(kPictureDialog);
+    dialog.ShowModeless();
+    HWND window = ShownWindow(dialog);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    const uint32_t face = PixelOfItem(window, 4, 0, 0);
+    EXPECT_NE(face, 0u);
+
+    struct Case {
+        int item, x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {1, 0, 0, face}, {1, 2, 0, 0xFF0000u}, {1, 5, 1, 0x00FF00u}, {1, 7, 1, 0x0000FFu},
+        {1, 8, 0, face}, {1, 2, 2, face},      {2, 0, 0, 0x0000FFu}, {2, 3, 3, 0x0000FFu},
+        {2, 4, 0, face}, {3, 0, 0, 0u},        {3, 1, 1, 0u},        {4, 10, 10, face},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PixelOfItem(window, c.item, c.x, c.y), c.expected)
+            << "item " << c.item << " at " << c.x << "," << c.y;
+    EXPECT_TRUE(WriteSurfacePng((::testing::TempDir() + "picture-dialog.png").c_str(),
+                                *GetWindowSurface(window)));
+    dialog.Close();
+}
+
+// The 3D look frames a dialog without a modal frame: a highlight line inside the black
+// outline, along the top and the left.
+TEST_F(NativeDialogTest, TheThreeDLookFramesModelessDialogs) {
+    for (const uint8_t look : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        GetUISettings().threeDLook = look;
+        DialogTemplate dialog;
+        dialog.LoadDialog(kPictureDialog);
+        dialog.ShowModeless();
+        HWND window = ShownWindow(dialog);
+        ASSERT_NE(window, nullptr);
+        UpdateWindow(window);
+        const WindowSurface* surface = GetWindowSurface(window);
+        const uint32_t inside = surface->pixels[surface->width + 1];
+        const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+        const uint32_t framed = uint32_t(GetRValue(highlight)) << 16 |
+                                uint32_t(GetGValue(highlight)) << 8 | GetBValue(highlight);
+        EXPECT_EQ(inside == framed, look != 0) << std::hex << inside;
+        dialog.Close();
+    }
+    GetUISettings().threeDLook = 0;
+}
+
+// On a palette screen the dialog realises the palette and repaints, unless it caused the
+// change itself.
+TEST_F(NativeDialogTest, DialogsRealizeTheScreenPalette) {
+    FreeScreenGraphics();
+    SetScreenMode(8);
+    InitScreenGraphics();
+    DialogTemplate dialog;
+    dialog.LoadDialog(kColourDialog);
+    dialog.ShowModeless();
+    HWND window = ShownWindow(dialog);
+    ASSERT_NE(window, nullptr);
+    const auto repaints = [window](UINT message, HWND cause) {
+        UpdateWindow(window);
+        SendMessageA(window, message, reinterpret_cast<WPARAM>(cause), 0);
+        RECT update{};
+        return GetUpdateRect(window, &update, FALSE) != FALSE;
+    };
+    EXPECT_TRUE(repaints(WM_QUERYNEWPALETTE, nullptr));
+    EXPECT_TRUE(repaints(WM_PALETTECHANGED, GetDesktopWindow()));
+    EXPECT_FALSE(repaints(WM_PALETTECHANGED, window));
+    dialog.Close();
 }
 
 TEST_F(NativeDialogTest, MissingResourcesFailOrLeaveTheAlertUnloaded) {

@@ -1,8 +1,11 @@
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "platform/printing/PaperSizes.h"
 #include "tests/support/platform/PrinterTestSupport.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 
@@ -119,6 +122,36 @@ TEST_F(PrinterTest, ACancelledDialogStartsNoJob) {
     EXPECT_TRUE(Files().empty());
 }
 
+// The pane's controls as the user sees them.
+std::vector<std::string> ComboChoices(HWND combo) {
+    std::vector<std::string> choices;
+    for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+        char text[16] = {};
+        SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        choices.push_back(text);
+    }
+    return choices;
+}
+
+std::string TextOf(HWND window) {
+    char text[32] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// Typed into the focused field, then the focus moves on to the check box.
+void TypeAndLeave(HWND field, HWND next, const char* typed) {
+    SetFocus(field);
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    for (const char* c = typed; *c; ++c) InjectCharacter(BYTE(*c));
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    SetFocus(next);
+}
+
 TEST_F(PrinterTest, TheRasterizePaneOffersTheChosenPrintersResolutions) {
     SetResolution("Winsys PDF", 360);
     InstallPassThroughPrinter("Draft");
@@ -129,25 +162,47 @@ TEST_F(PrinterTest, TheRasterizePaneOffersTheChosenPrintersResolutions) {
     QueuePrintDialogAnswer([seen](HWND dialog) {
         HWND pane = seen->OptionsPane();
         EXPECT_NE(pane, nullptr);
-        RasterizeOptions& options = seen->Options();
-        EXPECT_EQ(options.choices, (std::vector<int16_t>{72, 200, 300, 360}));
-        EXPECT_FALSE(options.checked);
-        EXPECT_FALSE(options.comboEnabled);
-        EXPECT_EQ(options.comboText, "200");
+        EXPECT_EQ(GetParent(pane), dialog);
+        EXPECT_EQ(GetWindowLongA(pane, GWL_STYLE) & (WS_CHILD | WS_CAPTION), LONG(WS_CHILD));
+        RECT client, placed;
+        GetClientRect(dialog, &client);
+        GetWindowRect(pane, &placed);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_EQ(placed.left, 0);
+        EXPECT_EQ(placed.bottom, client.bottom);
 
-        SendMessageA(pane, WM_COMMAND, MAKEWPARAM(1040, 0), 0);
-        EXPECT_TRUE(options.comboEnabled);
-        for (const char* typed : {"0", "900"}) {
-            options.comboText = typed;
-            SendMessageA(pane, WM_COMMAND, MAKEWPARAM(1041, 4), 0);
-            EXPECT_EQ(options.comboText, "360") << typed;
+        HWND box = GetDlgItem(pane, 1040);
+        HWND combo = GetDlgItem(pane, 1041);
+        EXPECT_EQ(TextOf(box), "Rasterize Before Printing");
+        EXPECT_EQ(TextOf(GetDlgItem(pane, 1050)), "dpi");
+        EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & CBS_DROPDOWNLIST, LONG(CBS_DROPDOWN));
+        EXPECT_TRUE(SendMessageA(combo, CB_GETEXTENDEDUI, 0, 0));
+        EXPECT_EQ(ComboChoices(combo), (std::vector<std::string>{"72", "200", "300", "360"}));
+        // The opened list has room for every choice.
+        RECT field, dropped;
+        GetWindowRect(combo, &field);
+        SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped));
+        const LRESULT itemHeight = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+        EXPECT_EQ(dropped.bottom - field.bottom, 4 * itemHeight + 2);
+        EXPECT_EQ(IsDlgButtonChecked(pane, 1040), UINT(BST_UNCHECKED));
+        EXPECT_FALSE(IsWindowEnabled(combo));
+        EXPECT_EQ(TextOf(combo), "200");
+
+        SendMessageA(box, BM_CLICK, 0, 0);
+        EXPECT_TRUE(IsWindowEnabled(combo));
+        const std::pair<const char*, const char*> typed[] = {
+            {"0", "360"}, {"900", "360"}, {"150", "150"}, {"36000", "360"}};
+        for (auto [keys, shown] : typed) {
+            TypeAndLeave(combo, box, keys);
+            EXPECT_EQ(TextOf(combo), shown) << keys;
         }
         // A printer of lower resolution lowers the number.
-        HWND combo = GetWindow(dialog, GW_CHILD);
-        SetWindowTextA(combo, "Draft");
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELENDOK), LPARAM(combo));
-        EXPECT_EQ(options.choices, (std::vector<int16_t>{72, 150}));
-        EXPECT_EQ(options.comboText, "150");
+        TypeAndLeave(combo, box, "300");
+        HWND printers = GetDlgItem(dialog, cmb4);
+        SetWindowTextA(printers, "Draft");
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELENDOK), LPARAM(printers));
+        EXPECT_EQ(ComboChoices(combo), (std::vector<std::string>{"72", "150"}));
+        EXPECT_EQ(TextOf(combo), "150");
         return true;
     });
     ASSERT_TRUE(printer->PrintDialog());
