@@ -1,6 +1,7 @@
 // What the X11 host tells a window manager and asks of it, seen from another client of
 // the display that plays the manager's part (no manager runs here).
 #include "tests/winsys/x11/X11HostFixture.h"
+#include "tests/winsys/x11/XProperty.h"
 
 // After the fixture, whose test framework headers Xlib's macros would break.
 #include <X11/Xatom.h>
@@ -10,26 +11,8 @@
 
 namespace {
 
-struct Property {
-    Atom type = 0;
-    std::string bytes;        // 8-bit items
-    std::vector<long> longs;  // 32-bit items
-};
-
-Property Read(Display* display, Window window, const char* name) {
-    Property property;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False,
-                           AnyPropertyType, &property.type, &format, &count, &after,
-                           &data) != Success)
-        return property;
-    if (format == 8) property.bytes.assign(reinterpret_cast<const char*>(data), count);
-    if (format == 32)
-        property.longs.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-    if (data != nullptr) XFree(data);
-    return property;
+XProperty Read(Display* display, Window window, const char* name) {
+    return ReadXProperty(display, window, name);
 }
 
 Atom AtomOf(Display* display, const char* name) {
@@ -46,12 +29,7 @@ protected:
         return xwindow;
     }
     std::string Type(Window xwindow) {
-        const Property type = Read(user_, xwindow, "_NET_WM_WINDOW_TYPE");
-        if (type.longs.size() != 1) return "";
-        char* name = XGetAtomName(user_, static_cast<Atom>(type.longs[0]));
-        std::string text = name;
-        XFree(name);
-        return text;
+        return ReadXAtomName(user_, xwindow, "_NET_WM_WINDOW_TYPE");
     }
     // Plays the manager: hears the requests clients send to the root window.
     void ListenOnRoot() {
@@ -96,7 +74,7 @@ TEST_F(X11ManagerTest, NamesFollowTheWindowTextInUtf8) {
         SetWindowTextA(window, c.text);
         ASSERT_TRUE(RunUntil([&] { return Read(user_, xwindow, "_NET_WM_NAME").bytes == c.utf8; }))
             << c.utf8;
-        const Property name = Read(user_, xwindow, "WM_NAME");
+        const XProperty name = Read(user_, xwindow, "WM_NAME");
         EXPECT_EQ(name.bytes, c.latin1 ? c.text : c.utf8);
         EXPECT_EQ(name.type, c.latin1 ? XA_STRING : AtomOf(user_, "UTF8_STRING")) << c.utf8;
         EXPECT_EQ(Read(user_, xwindow, "_NET_WM_NAME").type, AtomOf(user_, "UTF8_STRING"));
@@ -146,7 +124,7 @@ TEST_F(X11ManagerTest, WindowsSayWhatTheyAreAndWhoOwnsThem) {
         XGetWindowAttributes(user_, xwindow, &attributes);
         const bool tip = std::string(c.className) == "Tip";
         EXPECT_EQ(attributes.override_redirect != 0, tip) << c.type;
-        const Property motif = Read(user_, xwindow, "_MOTIF_WM_HINTS");
+        const XProperty motif = Read(user_, xwindow, "_MOTIF_WM_HINTS");
         const std::vector<long> noDecoration{2, 0, 0, 0, 0};
         EXPECT_EQ(motif.longs, tip ? std::vector<long>() : noDecoration) << c.type;
         EXPECT_TRUE(Read(user_, xwindow, "_NET_WM_STATE").longs.empty()) << c.type;
