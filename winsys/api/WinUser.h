@@ -274,6 +274,8 @@ constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+
 // System colours
 constexpr int COLOR_SCROLLBAR = 0;
 constexpr int COLOR_BACKGROUND = 1;
@@ -433,6 +435,8 @@ HCURSOR GetCursor();
 
 // Metrics, colours, sound and message boxes
 int GetSystemMetrics(int index);
+// Answers SPI_GETWORKAREA alone (a RECT, screen coordinates).
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 DWORD GetSysColor(int index);
 // A shared brush of the system colour that follows its changes; it is never deleted.
 HBRUSH GetSysColorBrush(int index);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "winsys/api/WinDef.h"
@@ -31,6 +32,12 @@ public:
     // as drag outlines are drawn; a host showing a real screen inverts it there too, so
     // that the same call again removes it.
     virtual void InvertScreenRect(const RECT&) {}
+    // The window's text (Windows-1252) changed; a host names its window after it.
+    virtual void TextChanged(HWND, const std::string&) {}
+    // The user pressed on the frame to move the window (HTCAPTION) or to size it by an
+    // edge (HTLEFT to HTBOTTOMRIGHT). A host whose window manager moves its windows hands
+    // the drag to it and answers true; without one the press does nothing more.
+    virtual bool BeginMoveOrSize(HWND, LRESULT) { return false; }
     // Waits at most the given milliseconds (0xFFFFFFFF: without limit) for the user's
     // input, injects what arrived, and answers false when no input can ever arrive.
     virtual bool WaitForInput(DWORD timeout) = 0;

@@ -15,3 +15,21 @@ uint32_t UnicodeOf1252(uint8_t byte) {
     uint16_t mapped = kHigh[byte - 0x80];
     return mapped ? mapped : byte;
 }
+
+std::string Utf8Of1252(std::string_view text) {
+    std::string utf8;
+    for (char c : text) {
+        const uint32_t code = UnicodeOf1252(static_cast<uint8_t>(c));
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | code >> 6);
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | code >> 12);
+            utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}

@@ -10,6 +10,7 @@
 #include "winsys/api/WinGDI.h"
 #include "winsys/api/WinIcons.h"
 #include "winsys/api/WinModules.h"
+#include "winsys/icons/IconImage.h"
 #include "winsys/system/StateReset.h"
 
 namespace {
@@ -193,4 +194,24 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 void ResetIcons() {
     gIcons.clear();
     gStandardHandles.clear();
+}
+
+std::vector<uint32_t> IconImage(HICON icon, int side) {
+    auto found = gIcons.find(reinterpret_cast<uintptr_t>(icon));
+    if (found == gIcons.end() || side <= 0 || found->second.width <= 0 || found->second.height <= 0)
+        return {};
+    const IconPixels& pixels = found->second;
+    std::vector<uint32_t> image;
+    image.reserve(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const size_t at = static_cast<size_t>(y * pixels.height / side) * pixels.width +
+                              static_cast<size_t>(x * pixels.width / side);
+            const COLORREF color = pixels.colors[at];
+            image.push_back(pixels.keep[at] ? 0u
+                                            : 0xFF000000u | GetRValue(color) << 16 |
+                                                  GetGValue(color) << 8 | GetBValue(color));
+        }
+    }
+    return image;
 }

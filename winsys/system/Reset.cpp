@@ -38,6 +38,7 @@ void ResetWinsys() {
     ResetMenus();
     ResetClipboard();
     ResetPrinting();
+    ResetWorkArea();
     ResetGlobalMemory();
     ResetProfile();
     ResetScript();

@@ -27,3 +27,4 @@ void ResetClipboard();
 void ResetGlobalMemory();
 void ResetProfile();
 void ResetPrinting();
+void ResetWorkArea();

@@ -2,6 +2,7 @@
 
 #include "winsys/input/Activation.h"
 #include "winsys/painting/Painting.h"
+#include "winsys/system/WorkArea.h"
 #include "winsys/windows/NonClient.h"
 #include "winsys/windows/Positioning.h"
 
@@ -183,10 +184,14 @@ MINMAXINFO QueryMinMaxInfo(HWND window) {
     MINMAXINFO info{};
     if (record == nullptr) return info;
     Window* parent = LookupWindowRecord(record->parent);
+    // A child maximises over its parent's client area, a top-level window over the work
+    // area of the screen.
     RECT area = parent != nullptr ? parent->client : DesktopRecord().client;
+    OffsetRect(&area, -area.left, -area.top);
+    if (IsTopLevel(*record)) area = WorkArea();
     SIZE border = BorderThickness(record->style, record->exStyle);
     info.ptMaxSize = {Width(area) + 2 * border.cx, Height(area) + 2 * border.cy};
-    info.ptMaxPosition = {-border.cx, -border.cy};
+    info.ptMaxPosition = {area.left - border.cx, area.top - border.cy};
     info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));

@@ -8,38 +8,15 @@
 
 #include "winsys/api/WinUser.h"
 #include "winsys/input/Activation.h"
+#include "winsys/system/WorkArea.h"
+#include "winsys/x11/ManagedWindow.h"
 
 namespace {
 
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                            FocusChangeMask;
-
-// Menus and drop-down lists: captionless tool pop-ups, placed and stacked by winsys alone,
-// without a window manager's frame.
-bool IsPopUp(HWND window) {
-    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
-    return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION &&
-           (exStyle & WS_EX_TOOLWINDOW) != 0;
-}
-
-// Pop-ups without a caption that are not menus (palettes, splash windows) draw their own
-// frame: a window manager places them but adds no decoration.
-bool DrawsOwnFrame(HWND window) {
-    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION;
-}
-
-// The decorations field of the Motif window-manager hints, which window managers read.
-void AskForNoDecorations(Display* display, Window xwindow) {
-    constexpr long kDecorationsFlag = 2;
-    const long hints[5] = {kDecorationsFlag, 0, 0, 0, 0};
-    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, xwindow, property, property, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
-}
+                            FocusChangeMask | PropertyChangeMask;
 
 // Surfaces hold 0x00RRGGBB; a visual with exactly those masks takes them as they are.
 bool FindVisual(Display* display, XVisualInfo& found) {
@@ -93,9 +70,13 @@ X11Host::X11Host(Display* display, Visual* visual, int depth)
       protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
       deleteWindow_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
       dnd_(display),
-      input_(display) {}
+      input_(display),
+      manager_(display) {
+    manager_.TakeWorkArea();
+}
 
 X11Host::~X11Host() {
+    SetWorkArea(nullptr);
     for (auto& [window, shown] : windows_) {
         XFreeGC(display_, shown.gc);
         XDestroyWindow(display_, shown.xwindow);
@@ -136,14 +117,13 @@ void X11Host::SurfaceCreated(HWND window, const WindowSurface& surface) {
     attributes.border_pixel = 0;
     attributes.background_pixmap = None;
     attributes.event_mask = kEventMask;
-    const bool popUp = IsPopUp(window);
+    const bool popUp = IsPopUpRole(DescribeManagedWindow(window).role);
     attributes.override_redirect = popUp ? True : False;
     Window xwindow = XCreateWindow(
         display_, DefaultRootWindow(display_), 0, 0, XSize(surface.width), XSize(surface.height), 0,
         depth_, InputOutput, visual_,
         CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
     XSetWMProtocols(display_, xwindow, &deleteWindow_, 1);
-    if (!popUp && DrawsOwnFrame(window)) AskForNoDecorations(display_, xwindow);
     dnd_.Advertise(xwindow);
     Shown& shown = windows_[window];
     shown.xwindow = xwindow;
@@ -161,30 +141,56 @@ void X11Host::SurfaceDestroyed(HWND window) {
     XFlush(display_);
 }
 
-// The position is the user's, so that a window manager places the window there.
+// The position is the user's, so that a window manager places the window there. A
+// minimised window keeps its place and size on the display and is iconified there; the
+// manager's map of it brings it back.
 void X11Host::SurfaceChanged(HWND window, const RECT& screenRect, bool shown) {
     auto found = windows_.find(window);
     if (found == windows_.end()) return;
     Shown& record = found->second;
-    if (!EqualRect(&record.rect, &screenRect)) {
+    const bool minimized = IsIconic(window) != FALSE;
+    if (!minimized && !EqualRect(&record.rect, &screenRect)) {
         record.rect = screenRect;
-        XSizeHints hints{};
-        hints.flags = USPosition | USSize;
-        XSetWMNormalHints(display_, record.xwindow, &hints);
+        if (!record.popUp) manager_.SizeHints(record.xwindow, window, screenRect);
         record.moveSerial = NextRequest(display_);
         XMoveResizeWindow(display_, record.xwindow, screenRect.left, screenRect.top,
                           XSize(Width(screenRect)), XSize(Height(screenRect)));
     }
     if (shown != record.mapped) {
         record.mapped = shown;
-        if (shown && record.popUp)
-            XMapRaised(display_, record.xwindow);
-        else if (shown)
-            XMapWindow(display_, record.xwindow);
+        record.iconic = false;
+        if (shown) {
+            manager_.Describe(record.xwindow, window, record.rect,
+                              XWindowOf(GetWindow(window, GW_OWNER)));
+            if (record.popUp)
+                XMapRaised(display_, record.xwindow);
+            else
+                XMapWindow(display_, record.xwindow);
+        } else {
+            XWithdrawWindow(display_, record.xwindow, DefaultScreen(display_));
+        }
+    }
+    if (shown && minimized != record.iconic) {
+        record.iconic = minimized;
+        if (minimized)
+            XIconifyWindow(display_, record.xwindow, DefaultScreen(display_));
         else
-            XUnmapWindow(display_, record.xwindow);
+            XMapWindow(display_, record.xwindow);
     }
     XFlush(display_);
+}
+
+void X11Host::TextChanged(HWND window, const std::string& text) {
+    const Window xwindow = XWindowOf(window);
+    if (xwindow == 0) return;
+    manager_.Name(xwindow, text);
+    XFlush(display_);
+}
+
+bool X11Host::BeginMoveOrSize(HWND window, LRESULT hit) {
+    const Window xwindow = XWindowOf(window);
+    POINT cursor{};
+    return xwindow != 0 && GetCursorPos(&cursor) && manager_.MoveOrSize(xwindow, hit, cursor);
 }
 
 void X11Host::Present(HWND window, const WindowSurface& surface, const RECT& area) {
@@ -245,10 +251,21 @@ bool X11Host::WaitForInput(DWORD timeout) {
 }
 
 void X11Host::Dispatch(XEvent& event) {
+    if (event.type == PropertyNotify && manager_.IsWorkAreaChange(event.xproperty))
+        manager_.TakeWorkArea();
+    // A press raises and activates the window through the manager too.
+    if (event.type == ButtonPress) {
+        HWND pressed = Find(event.xbutton.window);
+        if (pressed != nullptr && !windows_[pressed].popUp)
+            manager_.Activate(event.xbutton.window, event.xbutton.time);
+    }
     if (dnd_.Handle(event) || input_.Handle(event)) return;
     HWND window = Find(event.xany.window);
     if (window == nullptr) return;
     switch (event.type) {
+        case PropertyNotify:
+            if (manager_.IsStateChange(event.xproperty)) StateChanged(window);
+            break;
         case Expose:
             if (WindowSurface* surface = GetWindowSurface(window))
                 Put(windows_[window], *surface,
@@ -276,6 +293,15 @@ void X11Host::Dispatch(XEvent& event) {
         default:
             break;
     }
+}
+
+// The manager iconified the window or brought it back.
+void X11Host::StateChanged(HWND window) {
+    Shown& shown = windows_[window];
+    const bool iconic = manager_.IsIconified(shown.xwindow);
+    if (!shown.mapped || iconic == shown.iconic) return;
+    shown.iconic = iconic;
+    ShowWindow(window, iconic ? SW_MINIMIZE : SW_RESTORE);
 }
 
 // A notice from before our last move is stale: taking it would move the window back.

@@ -6,13 +6,15 @@
 
 #include "winsys/control/WindowHost.h"
 #include "winsys/x11/X11Input.h"
+#include "winsys/x11/X11Manager.h"
 #include "winsys/x11/XdndTarget.h"
 
 // Internal to winsys: top-level windows shown on an X display. Each surface gets an X
-// window of its size that shows its pixels; the window manager (when there is one)
-// frames it. The X server's events become winsys input: pointer and keys through the
-// injection functions, the window manager's close as WM_CLOSE, its moves and resizes as
-// new window positions, focus as activation, and file drops as WM_DROPFILES.
+// window of its size that shows its pixels, frame included; the window manager (when there
+// is one) places it without a decoration of its own. The X server's events become winsys
+// input: pointer and keys through the injection functions, the window manager's close as
+// WM_CLOSE, its moves and resizes as new window positions, its iconifying as minimising,
+// focus as activation, and file drops as WM_DROPFILES.
 class X11Host : public WindowHost {
 public:
     // Null when the display cannot be opened or has no visual for 0x00RRGGBB pixels.
@@ -29,6 +31,8 @@ public:
     bool WaitForInput(DWORD timeout) override;
     // Inverted on the root window over every window, in the outline's dark grey.
     void InvertScreenRect(const RECT& rect) override;
+    void TextChanged(HWND window, const std::string& text) override;
+    bool BeginMoveOrSize(HWND window, LRESULT hit) override;
 
 private:
     struct Shown {
@@ -37,7 +41,8 @@ private:
         RECT rect{};  // in screen coordinates, as last agreed with the server
         bool mapped = false;
         bool framed = false;           // reparented by a window manager
-        bool popUp = false;            // override-redirect: a menu or a drop-down list
+        bool popUp = false;            // override-redirect: a menu, a drop-down list or a tip
+        bool iconic = false;           // iconified by us or by the manager
         unsigned long moveSerial = 0;  // the request that last moved or sized it
     };
 
@@ -45,6 +50,7 @@ private:
     HWND Find(Window xwindow) const;
     void Dispatch(XEvent& event);
     void Configured(HWND window, const XConfigureEvent& configure);
+    void StateChanged(HWND window);
     void Put(const Shown& shown, const WindowSurface& surface, RECT area);
 
     Display* display_;
@@ -56,6 +62,7 @@ private:
     std::map<HWND, Shown> windows_;
     XdndTarget dnd_;
     X11Input input_;
+    X11Manager manager_;
 };
 
 // The host that UseX11DisplayIfAvailable installed; null when headless.

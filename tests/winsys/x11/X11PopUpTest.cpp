@@ -37,8 +37,9 @@ TEST_F(X11HostTest, PopUpMenusAndListsAreOverrideRedirect) {
     EXPECT_EQ(attributes.override_redirect, False);
 }
 
-// Palettes draw their own frame: the window manager is asked for none.
-TEST_F(X11HostTest, CaptionlessPopUpsAskForNoDecorations) {
+// winsys draws every frame, palettes' and captioned windows' alike: the window manager is
+// asked for none.
+TEST_F(X11HostTest, WindowsAskForNoDecorations) {
     HWND palette = MakeWindow(WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
     HWND framed = MakeWindow(WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 40, 120, 80);
     const Atom hints = XInternAtom(user_, "_MOTIF_WM_HINTS", False);
@@ -57,7 +58,7 @@ TEST_F(X11HostTest, CaptionlessPopUpsAskForNoDecorations) {
         return value;
     };
     EXPECT_EQ(decorations(palette), 0);
-    EXPECT_EQ(decorations(framed), -1) << "a captioned window keeps the manager's frame";
+    EXPECT_EQ(decorations(framed), 0) << "a captioned window gets no second frame";
 }
 
 // A drag outline inverted on the screen's context shows on the display and goes again.

@@ -17,8 +17,12 @@ public:
     bool Start(std::string& error);
     // The display name, ":N", once started.
     const std::string& Name() const { return name_; }
+    // Runs openbox on the started server and waits until it manages windows; false with
+    // the reason otherwise. It goes with the server.
+    bool StartWindowManager(std::string& error);
 
 private:
     pid_t pid_ = 0;
+    pid_t managerPid_ = 0;
     std::string name_;
 };
