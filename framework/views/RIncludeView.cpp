@@ -9,7 +9,7 @@
 namespace {
 
 // The templates being included now, innermost last; a template met again is a cycle.
-// Each include counts towards the nesting limit of template reads, which bounds the list.
+// Each include's build counts towards the nesting limit of templates, which bounds the list.
 int16_t gIncluding[TemplateNestingGuard::kMaxNesting];
 int32_t gIncludeDepth = 0;
 
@@ -30,11 +30,10 @@ public:
         bool including = false;
         for (int32_t i = 0; i < gIncludeDepth; ++i)
             including = including || gIncluding[i] == templateID;
-        if (including) {
+        if (including || gIncludeDepth >= TemplateNestingGuard::kMaxNesting) {
             RaiseFailure(kFailGeneral);
             return;
         }
-        if (!nesting_.Entered()) return;
         if (gIncludeDepth == 0) gIncludedViews = 0;
         gIncluding[gIncludeDepth++] = templateID;
         entered_ = true;
@@ -48,7 +47,6 @@ public:
     bool Entered() const { return entered_; }
 
 private:
-    TemplateNestingGuard nesting_;
     bool entered_ = false;
 };
 
