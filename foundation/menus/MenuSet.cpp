@@ -229,7 +229,9 @@ RMenuBar* MakeActivePopUpMenuBar() {
             bar->Reset(nullptr, false);
         })) {
         delete bar;
+        gMenus.activePopUp = nullptr;
         RaiseFailure(failure->code, failure->message);
+        return nullptr;
     }
     return bar;
 }

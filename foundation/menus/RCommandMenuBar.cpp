@@ -99,6 +99,11 @@ void RCommandMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index, 
     RString255 title;
     const int16_t menuID = ReadMenuHeader(stream, title);
     if (stream.HasFailed()) return;
+    ReadMenuItems(stream, menuID, title, index, ignoreKeys);
+}
+
+void RCommandMenuBar::ReadMenuItems(RResourceStream& stream, int16_t menuID, const RString& title,
+                                    int16_t index, bool ignoreKeys) {
     RCommandMenu* menu = Find(menuID);
     if (menu == nullptr) menu = MakeMenu(menuID);
     if (menu == nullptr) return;
@@ -226,8 +231,11 @@ int16_t RCommandMenuBar::InsertSubMenu(int16_t menuID, const RString& text, int1
     if (subMenuID == -1 || parent == nullptr) return -1;
     if (Find(subMenuID) == nullptr && MakeMenu(subMenuID) != nullptr) {
         if (RResourceHandle* resource = GetResource(kCommandMenuType, subMenuID)) {
+            // The items belong to the number asked for, whatever the header says.
             std::unique_ptr<RResourceStream> stream(NewResourceStream(resource));
-            AddMenuFromStream(*stream, -1, false);
+            RString255 title;
+            ReadMenuHeader(*stream, title);
+            if (!stream->HasFailed()) ReadMenuItems(*stream, subMenuID, title, -1, false);
         }
     }
     ItemPointer item = NewItem(text, 0, 0);

@@ -103,6 +103,9 @@ public:
 private:
     RCommandMenu* Find(int16_t menuID) const;
     RCommandMenu* MakeMenu(int16_t menuID);
+    // The items of a 'CMNU' whose header was read, filed under the menu ID.
+    void ReadMenuItems(RResourceStream& stream, int16_t menuID, const RString& title, int16_t index,
+                       bool ignoreKeys);
     // Takes the menu out of the bar, deletes the submenus its items open, releases its ID.
     void DeleteMenu(RCommandMenu* menu);
     void DeleteAllMenus();

@@ -238,6 +238,7 @@ void RApplication::OpenResourceFiles() {
             CatchFailure([&] { dataFile_ = FailIfNull(OpenResourceFileOfSpec(*data)); })) {
         ShowDataFileMissingMessage(path.GetBuffer());
         RaiseFailure(failure->code, failure->message);
+        return;
     }
     data->SetExtension("OVR");
     if (data->Exists()) {

@@ -39,11 +39,13 @@ void RApplication::HandleEventObject(REvent* event) {
             RBehavior* behavior = GetFirstEnabledBehavior();
             if (behavior == nullptr || !behavior->HandleRawEvent(event)) DispatchEvent(event);
             if (event->HaveMenusChanged()) InvalidateMenus();
-            if (event->FreeOnCompletion()) delete event;
         })) {
         InvalidateMenus();
+        if (event->FreeOnCompletion()) delete event;
         RaiseFailure(failure->code, failure->message);
+        return;
     }
+    if (event->FreeOnCompletion()) delete event;
 }
 
 void RApplication::DispatchEvent(REvent* event) {

@@ -109,7 +109,7 @@ void TFramableColorButton::FinishCreate(RDocument* document) {
     SetHitEvent(kSelectEvent);
     if (gColorWindow == nullptr)
         GetViewServer().CreateViewsByID(RColorWindow::kTemplateID, nullptr);
-    if (gColorWindow == nullptr) RaiseFailure(kFailNullObject, 0);
+    if (gColorWindow == nullptr) return RaiseFailure(kFailNullObject, 0);
     if (gSelected == nullptr) Select();
 }
 

@@ -241,7 +241,7 @@ void RPlatformControl::SetDimmed(bool dimmed, bool redraw, bool recurse) {
 }
 
 void RPlatformControl::Draw(const LongRect&) {
-    if (native_ == nullptr) RaiseFailure(kFailNullObject);
+    if (native_ == nullptr) return RaiseFailure(kFailNullObject);
     NativeControlUpdate update(this, true);
     native_->Draw();
 }

@@ -60,11 +60,11 @@ void* RScrollBar::HandleEvent(int32_t number, RObject* source, void* data) {
 
 void RScrollBar::ScrollBy(int32_t delta) {
     if (delta == 0) return;
-    const int32_t low = GetMinimum() - GetValue();
-    const int32_t high = GetMaximum() - GetValue();
-    if (delta < low) delta = low;
-    if (delta > high) delta = high;
-    SetValue(GetValue() + delta, IsShown());
+    // Ranges may span the whole 32 bits: the sum is formed in 64.
+    int64_t value = int64_t{GetValue()} + delta;
+    if (value < GetMinimum()) value = GetMinimum();
+    if (value > GetMaximum()) value = GetMaximum();
+    SetValue(static_cast<int32_t>(value), IsShown());
 }
 
 void RScrollBar::ScrollForPart(int16_t part) {

@@ -76,6 +76,7 @@ void RPopupView::InitPopup(RPopupView* popup, RView* superview, const LongPoint&
     } catch (const FailureException& failure) {
         delete popup;
         RaiseFailure(failure.code, failure.message);
+        return;
     }
     InitPlatformControl(popup, superview, location, size, horizontalDeterminer, verticalDeterminer,
                         popup->title_, initialItem, 1, popup->GetItemCount(), kPopupKind);

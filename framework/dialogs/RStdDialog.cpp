@@ -15,12 +15,23 @@ bool gBuildingButtons = false;
 class ButtonRowBuild {
 public:
     ButtonRowBuild() {
-        if (gBuildingButtons) RaiseFailure(kFailGeneral);
-        gBuildingButtons = true;
+        if (gBuildingButtons) {
+            RaiseFailure(kFailGeneral);
+            return;
+        }
+        gBuildingButtons = entered_ = true;
     }
-    ~ButtonRowBuild() { gBuildingButtons = false; }
+    ~ButtonRowBuild() {
+        if (entered_) gBuildingButtons = false;
+    }
     ButtonRowBuild(const ButtonRowBuild&) = delete;
     ButtonRowBuild& operator=(const ButtonRowBuild&) = delete;
+
+    // False inside another button row (the raise found no frame to take it).
+    bool Entered() const { return entered_; }
+
+private:
+    bool entered_ = false;
 };
 
 bool ButtonsBeside() {
@@ -46,6 +57,7 @@ void RStdDialog::FinishCreate(RDocument* document) {
     RView* buttons = nullptr;
     {
         ButtonRowBuild build;
+        if (!build.Entered()) return;
         buttons = GetViewServer().CreateViews(document, this, templateID, offset, true);
     }
     LongPoint size;

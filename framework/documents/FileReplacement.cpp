@@ -31,6 +31,7 @@ bool CreateExclusively(const std::string& posix, const std::string& permissionsF
     if (fd < 0) {
         if (errno == EEXIST) return false;
         RaiseFailure(kFailIO, 0);
+        return false;
     }
     close(fd);
     return true;
@@ -88,7 +89,7 @@ void ReplaceWithFile(const RString& newPath, const RString& targetPath) {
     const std::string newPosix = PosixPathOf(newPath);
     SyncToDisk(newPosix);
     const std::string targetPosix = PosixPathOf(targetPath);
-    if (std::rename(newPosix.c_str(), targetPosix.c_str()) != 0) RaiseFailure(kFailIO, 0);
+    if (std::rename(newPosix.c_str(), targetPosix.c_str()) != 0) return RaiseFailure(kFailIO, 0);
     SyncFolder(targetPosix);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/streams/RStream.h"
 #include "framework/drawers/RDrawer.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/views/TemplateObjects.h"
 
 namespace {
 
@@ -47,10 +48,12 @@ RDrawer* ReadDrawer(RObjectStream& stream, ObjectReferenceTable& table) {
 }  // namespace
 
 RDrawerList::~RDrawerList() {
-    entries_.DisposeAll([](void* entry) { delete static_cast<DrawerEntry*>(entry); });
+    ReleaseDrawers(nullptr);
 }
 
 void RDrawerList::ReadFrom(RObjectStream& stream) {
+    TemplateNestingGuard nesting;
+    if (!nesting.Entered()) return;
     RObject::ReadFrom(stream);
     stream.ReadShort();
     stream.ReadShort();
@@ -61,16 +64,10 @@ void RDrawerList::ReadFrom(RObjectStream& stream) {
     ObjectReferenceTable table;
     SeedSharedDrawerReferences(table);
     CurrentObjectReferenceTable current(&table);
-    CatchFrame frame;
-    try {
-        for (uint32_t i = 0; i < count && !stream.GetStream().AtEnd(); ++i) {
-            const auto position = static_cast<int8_t>(stream.ReadByte());
-            if (RDrawer* drawer = ReadDrawer(stream, table)) Add(drawer, position);
-        }
-    } catch (const FailureException& failure) {
-        // The list never owns its drawers; those read so far would belong to nobody.
-        NotifyViewDestroyed(nullptr);
-        RaiseFailure(failure.code, failure.message);
+    // A failure deletes the list, and with it the drawers read so far.
+    for (uint32_t i = 0; i < count && !stream.GetStream().AtEnd(); ++i) {
+        const auto position = static_cast<int8_t>(stream.ReadByte());
+        if (RDrawer* drawer = ReadDrawer(stream, table)) Add(drawer, position);
     }
 }
 
@@ -128,13 +125,14 @@ void RDrawerList::Remove(RView* view, RDrawer* drawer, bool notify) {
     drawer->ViewDestroyed(view);
 }
 
-void RDrawerList::NotifyViewDestroyed(RView* view) {
+void RDrawerList::ReleaseDrawers(RView* view) {
     for (int32_t i = 1; i <= entries_.Count(); ++i) {
         RDrawer* drawer = EntryAt(entries_, i)->drawer;
         bool seen = false;
         for (int32_t j = 1; j < i && !seen; ++j) seen = EntryAt(entries_, j)->drawer == drawer;
         if (!seen) drawer->ViewDestroyed(view);
     }
+    entries_.DisposeAll([](void* entry) { delete static_cast<DrawerEntry*>(entry); });
 }
 
 DrawerListIterator::DrawerListIterator(RDrawerList* list, bool backwards)

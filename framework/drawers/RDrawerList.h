@@ -8,7 +8,9 @@ class RDrawer;
 class RView;
 
 // A view's drawers in ascending signed positions; entries of equal position keep the
-// order they were added in. The list owns its entries, never the drawers.
+// order they were added in. The list owns its entries, never the drawers; a list deleted
+// before its view released the drawers (one that a template read where no list belongs)
+// releases them itself, so that drawers freed with their view go with it.
 class RDrawerList : public RObject {
 public:
     RDrawerList() = default;
@@ -19,7 +21,8 @@ public:
     // Three ignored fields (8 bytes), a 32-bit count, then per entry a signed position
     // byte and an object entry. Back references 1 to 7 name the shared drawers; above 7
     // only drawers read earlier in this list. Entries reading as none are skipped, and the
-    // entries end where the data does.
+    // entries end where the data does. Lists nested in lists count towards the template
+    // nesting limit.
     void ReadFrom(RObjectStream& stream) override;
 
     // -1 when b's position is below a's, 1 when above, 0 when equal.
@@ -35,8 +38,8 @@ public:
     // Removes every entry of the drawer; the drawer then hears WindowChanged (with notify)
     // and ViewDestroyed once, however many entries it had.
     void Remove(RView* view, RDrawer* drawer, bool notify);
-    // Every distinct drawer hears ViewDestroyed once, in list order; the entries stay.
-    void NotifyViewDestroyed(RView* view);
+    // Every distinct drawer hears ViewDestroyed once, in list order; the entries go.
+    void ReleaseDrawers(RView* view);
 
 private:
     PointerList entries_;

@@ -129,6 +129,7 @@ void ProgressTask::Update(int32_t increment, bool force) {
         if (std::optional<CaughtFailure> failure = CatchFailure([&] { CheckCancel(); })) {
             Finish();
             RaiseFailure(failure->code, failure->message);
+            return;
         }
     }
     current_ = static_cast<int32_t>(static_cast<uint32_t>(current_) + units);

@@ -117,7 +117,7 @@ void TTabsView::FinishCreate(RDocument* document) {
 
 void TTabsView::AddTabButton(int32_t* id, int16_t paneTemplateID, const RString& title,
                              bool relayout, bool insert) {
-    if (title.GetByteLength() > kMaxTitle) RaiseFailure(kFailStringTooLong);
+    if (title.GetByteLength() > kMaxTitle) return RaiseFailure(kFailStringTooLong);
     FailIfNull(strip_);
     RTabButton* selected = FindTabButton(selectedTab_);
     RTabButton* button = NewTabButton();

@@ -19,12 +19,18 @@ constexpr int32_t kSmallestEntry = 3;
 
 std::vector<TabsResourceEntry> ReadTabsResource(RReadStream& stream) {
     const auto count = static_cast<uint16_t>(stream.ReadBigEndianShort());
-    if (int64_t{count} * kSmallestEntry > stream.Remaining()) RaiseFailure(kFailEndOfFile);
+    if (int64_t{count} * kSmallestEntry > stream.Remaining()) {
+        RaiseFailure(kFailEndOfFile);
+        return {};
+    }
     std::vector<TabsResourceEntry> tabs(count);
     for (TabsResourceEntry& tab : tabs) {
         tab.paneTemplateID = stream.ReadBigEndianShort();
         const uint8_t length = stream.ReadByte();
-        if (length > kMaxTabsResourceTitle) RaiseFailure(kFailStringTooLong);
+        if (length > kMaxTabsResourceTitle) {
+            RaiseFailure(kFailStringTooLong);
+            return {};
+        }
         stream.PutBack(length);
         stream.ReadCountedString(tab.title);
         SelectPlatformText(tab.title);

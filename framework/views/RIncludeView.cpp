@@ -2,14 +2,15 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/objects/RObjectStream.h"
+#include "framework/views/TemplateObjects.h"
 #include "framework/views/ViewServer.h"
 #include "platform/toolbox/DialogUnits.h"
 
 namespace {
 
 // The templates being included now, innermost last; a template met again is a cycle.
-constexpr int32_t kMaxIncludeDepth = 16;
-int16_t gIncluding[kMaxIncludeDepth];
+// Each include's build counts towards the nesting limit of templates, which bounds the list.
+int16_t gIncluding[TemplateNestingGuard::kMaxNesting];
 int32_t gIncludeDepth = 0;
 
 // Includes can multiply a small template into a vast tree; the views built through the
@@ -29,7 +30,7 @@ public:
         bool including = false;
         for (int32_t i = 0; i < gIncludeDepth; ++i)
             including = including || gIncluding[i] == templateID;
-        if (including || gIncludeDepth >= kMaxIncludeDepth) {
+        if (including || gIncludeDepth >= TemplateNestingGuard::kMaxNesting) {
             RaiseFailure(kFailGeneral);
             return;
         }

@@ -64,7 +64,7 @@ RView::~RView() {
     if (drawers_ != nullptr) {
         RDrawerList* drawers = drawers_;
         drawers_ = nullptr;
-        drawers->NotifyViewDestroyed(this);
+        drawers->ReleaseDrawers(this);
         delete drawers;
     }
     if (document_ != nullptr) {

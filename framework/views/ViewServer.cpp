@@ -105,6 +105,10 @@ RView* ViewServer::ReadViewTree(RObjectStream& stream, RView* superview, const L
 
 RView* ViewServer::CreateViews(RDocument* document, RView* superview, int16_t resourceID,
                                const LongPoint& offset, bool required) {
+    // Views that build templates of their own while finishing (include views, tab rows,
+    // button rows) nest through here: each such build counts one level.
+    TemplateNestingGuard nesting;
+    if (!nesting.Entered()) return nullptr;
     RView* root = ReadViews(superview, resourceID, offset);
     if (root == nullptr) {
         if (required) RaiseFailure(kFailNullObject);

@@ -25,7 +25,8 @@ public:
     RView* ReadViewTree(RObjectStream& stream, RView* superview, const LongPoint& offset);
     // ReadViews, then the document through the tree and the frames laid out; a missing
     // template raises -5 when required and answers null otherwise. A failure while
-    // finishing deletes the tree.
+    // finishing deletes the tree. Builds nested inside it count towards the template
+    // nesting limit (-1 beyond it).
     RView* CreateViews(RDocument* document, RView* superview, int16_t resourceID,
                        const LongPoint& offset, bool required);
     // A new window: its template number is the resource ID when the template says

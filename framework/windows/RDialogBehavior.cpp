@@ -76,7 +76,7 @@ bool RDialogBehavior::RunModalLoop() {
 }
 
 void RDialogBehavior::ModalStep() {
-    if (dismissed_) RaiseFailure(0, kDismissedMessage);
+    if (dismissed_) return RaiseFailure(0, kDismissedMessage);
     RApplication* application = GetApplication();
     // In the modal loop, with nothing queued or once the event source says no input can
     // come, the loop would wait for ever: the dialog ends as cancelled instead. A modeless

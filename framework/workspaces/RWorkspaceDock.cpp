@@ -3,6 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "framework/application/RApplication.h"
+#include "framework/docking/DockManager.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
 #include "framework/workspaces/WorkspaceAnchoring.h"
@@ -123,6 +124,7 @@ RWorkspaceDock* RWorkspaceDock::MakeCopy(const RString& newName) const {
         })) {
         delete copy;
         RaiseFailure(failure->code, failure->message);
+        return nullptr;
     }
     return copy;
 }
@@ -212,6 +214,9 @@ void RWorkspaceDock::CollectWindows(RDocument** document) {
 void RWorkspaceDock::Apply(int16_t kind, RDocument* document) {
     RApplication* application = FailIfNull(GetApplication());
     if (kind != kWorkspaceDocumentWindows) {
+        DockManager* docks = GetDockManager();
+        if (docks != nullptr && !dockText.IsEmpty())
+            dockText.ReadBack([&](RStream& text) { docks->ReadFrom(text); });
         const bool bothMaximised = frameState == NativeWindowSpec::kMaximised &&
                                    application->GetFrameShowState() == NativeWindowSpec::kMaximised;
         if (!bothMaximised) application->SetFrameRect(frame, true);
@@ -236,7 +241,7 @@ void RWorkspaceDock::Apply(int16_t kind, RDocument* document) {
     for (int32_t j = 1; j <= windows_.Count(); ++j) {
         RWorkspaceWindow* record = GetWindowRecord(j);
         if (record->used) continue;
-        if (manager == nullptr) RaiseFailure(kFailNullObject);
+        if (manager == nullptr) return RaiseFailure(kFailNullObject);
         bool flag = false;
         if (RWindow* made =
                 application->MakeWindowByKind(kind, document, record, &flag, &collected_))

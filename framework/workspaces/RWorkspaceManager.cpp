@@ -8,6 +8,8 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/RDocument.h"
+#include "framework/docking/DockManager.h"
+#include "framework/toolbars/ToolbarList.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
 #include "framework/workspaces/WorkspaceNames.h"
@@ -136,6 +138,9 @@ RWorkspaceDock* RWorkspaceManager::CreateWorkspace(const RString& name, int16_t 
             workspace->frameState = application->GetFrameShowState();
             if (workspace->frameState == NativeWindowSpec::kMinimised)
                 workspace->frameState = NativeWindowSpec::kNormal;
+            workspace->toolbarsShown = ArePalettesShown() ? 1 : 0;
+            if (DockManager* docks = GetDockManager())
+                workspace->dockText.CaptureBlock([&](RStream& text) { docks->WriteTo(text); });
             RDocument* front = GetFrontDocument();
             PointerList& windows = GetWindowList();
             for (int32_t i = 1; i <= windows.Count(); ++i) {
@@ -154,6 +159,7 @@ RWorkspaceDock* RWorkspaceManager::CreateWorkspace(const RString& name, int16_t 
         })) {
         delete workspace;
         RaiseFailure(failure->code, failure->message);
+        return nullptr;
     }
     workspace->manager = this;
     current_->Append(workspace);
@@ -182,6 +188,7 @@ RWorkspaceDock* RWorkspaceManager::FindBuiltIn(const char* name) const {
 
 void RWorkspaceManager::SetDefaultDocument(RWorkspaceDock* workspace) {
     RWorkspaceDock* copy = workspace->MakeCopy(RString31(kDefaultDocument));
+    if (copy == nullptr) return;
     RemoveBuiltIn(kDefaultDocument);
     copy->manager = this;
     builtInList_.Append(copy);

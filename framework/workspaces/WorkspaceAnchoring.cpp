@@ -160,7 +160,7 @@ void AnchorWindow(int16_t code, int32_t reference, RWindow* window) {
         windows.push_back(obstacle);
     }
     ShortRect documentArea;
-    GetFrameClientArea(&documentArea);
+    GetDocumentAreaScreenRect(&documentArea);
     ShortRect screen;
     GetMainScreenRect(&screen);
     const ShortPoint p = ComputeAnchoredPosition(

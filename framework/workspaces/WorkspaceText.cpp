@@ -61,6 +61,7 @@ void WorkspaceText::ReadBlock(RStream& stream) {
         })) {
         FreeMemory(buffer);
         RaiseFailure(failure->code, failure->message);
+        return;
     }
     FreeMemory(buffer);
 }
@@ -74,15 +75,28 @@ void WorkspaceText::WriteBlock(RStream& stream, uint32_t tag) const {
     TaggedText::PutEnd(stream);
 }
 
-void WorkspaceText::CaptureInto(void (*write)(RStream&, void*), void* data) {
+void WorkspaceText::CaptureInto(void (*write)(RStream&, void*), void* data, bool block) {
     auto* buffer = FailIfNull(static_cast<uint8_t*>(AllocateMemory(kCapacity)));
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
             RMemoryStream text(buffer, kCapacity, RStream::kReadable | RStream::kWritable);
             write(text, data);
-            Assign(buffer, text.GetOffset());
+            if (!block || text.GetOffset() == 0) return Assign(buffer, text.GetOffset());
+            // The written block read back, past its tag, keeps what its braces hold.
+            RMemoryStream written(buffer, text.GetOffset(), RStream::kReadable);
+            TaggedText::GetToken(written);
+            ReadBlock(written);
         })) {
         FreeMemory(buffer);
         RaiseFailure(failure->code, failure->message);
+        return;
     }
     FreeMemory(buffer);
+}
+
+void WorkspaceText::ReadBackFrom(void (*read)(RStream&, void*), void* data) const {
+    RMemoryStream block;
+    WriteBlock(block, FourCharCode("text"));
+    block.SetPosition(0, RStream::kFromStart);
+    TaggedText::GetToken(block);
+    read(block, data);
 }

@@ -27,9 +27,17 @@ public:
     // What the writer puts into a memory stream of the capacity.
     template <typename Writer>
     void Capture(Writer&& writer);
+    // The text between the braces of the block (a tag, "{" ... "}") that the writer puts
+    // into a memory stream of the capacity.
+    template <typename Writer>
+    void CaptureBlock(Writer&& writer);
+    // Hands the reader a stream at the "{" of the text as a block, as WriteBlock writes it.
+    template <typename Reader>
+    void ReadBack(Reader&& reader) const;
 
 private:
-    void CaptureInto(void (*write)(RStream&, void*), void* data);
+    void CaptureInto(void (*write)(RStream&, void*), void* data, bool block);
+    void ReadBackFrom(void (*read)(RStream&, void*), void* data) const;
 
     uint8_t* bytes_ = nullptr;
     int32_t length_ = 0;
@@ -37,6 +45,18 @@ private:
 
 template <typename Writer>
 void WorkspaceText::Capture(Writer&& writer) {
-    CaptureInto([](RStream& stream, void* data) { (*static_cast<Writer*>(data))(stream); },
-                &writer);
+    CaptureInto([](RStream& stream, void* data) { (*static_cast<Writer*>(data))(stream); }, &writer,
+                false);
+}
+
+template <typename Writer>
+void WorkspaceText::CaptureBlock(Writer&& writer) {
+    CaptureInto([](RStream& stream, void* data) { (*static_cast<Writer*>(data))(stream); }, &writer,
+                true);
+}
+
+template <typename Reader>
+void WorkspaceText::ReadBack(Reader&& reader) const {
+    ReadBackFrom([](RStream& stream, void* data) { (*static_cast<Reader*>(data))(stream); },
+                 &reader);
 }

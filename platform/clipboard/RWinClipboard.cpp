@@ -67,8 +67,9 @@ HGLOBAL RWinClipboard::NewPictureBlock(const uint8_t* data, int32_t size) {
 void RWinClipboard::PutData(uint32_t type, const void* data, int32_t size) {
     auto bytes = static_cast<const uint8_t*>(data);
     // A picture without its whole header has no metafile to make.
-    if (bytes && type == kMetafileType && size < kPictureHeaderSize) RaiseFailure(kFailGeneral);
-    if (bytes && size < 0) RaiseFailure(kFailGeneral);
+    if (bytes && type == kMetafileType && size < kPictureHeaderSize)
+        return RaiseFailure(kFailGeneral);
+    if (bytes && size < 0) return RaiseFailure(kFailGeneral);
     if (!OpenClipboard(GetFrameWindow())) return;
     UINT format = FormatOfType(type);
     HGLOBAL block = nullptr;

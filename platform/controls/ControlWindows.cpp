@@ -112,7 +112,7 @@ void RegisterControlClasses() {
     for (ControlClass& entry : gClasses) {
         if (entry.registered) continue;
         WNDCLASSA system{};
-        if (!GetClassInfoA(nullptr, entry.systemName, &system)) RaiseFailure(kFailGeneral);
+        if (!GetClassInfoA(nullptr, entry.systemName, &system)) return RaiseFailure(kFailGeneral);
         entry.systemProcedure = system.lpfnWndProc;
         entry.ownerOffset = system.cbWndExtra;
         WNDCLASSA description = system;
@@ -121,7 +121,7 @@ void RegisterControlClasses() {
         description.cbWndExtra = system.cbWndExtra + static_cast<int>(sizeof(void*));
         description.style |= entry.addedStyle;
         if (entry.procedure != nullptr) description.lpfnWndProc = entry.procedure;
-        if (!RegisterClassA(&description)) RaiseFailure(kFailGeneral);
+        if (!RegisterClassA(&description)) return RaiseFailure(kFailGeneral);
         entry.registered = true;
     }
 }

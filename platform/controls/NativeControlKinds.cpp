@@ -156,7 +156,10 @@ RWinPopupControl::RWinPopupControl(RNativeWindow* window, const RECT& bounds, co
         text.CopyToNulTerminated(entry);
         const LRESULT index = SendMessageA(control, CB_INSERTSTRING, static_cast<WPARAM>(-1),
                                            reinterpret_cast<LPARAM>(entry));
-        if (index == CB_ERR || index == CB_ERRSPACE) RaiseFailure(kFailNullObject);
+        if (index == CB_ERR || index == CB_ERRSPACE) {
+            RaiseFailure(kFailNullObject);
+            return;
+        }
         SendMessageA(control, CB_SETITEMDATA, static_cast<WPARAM>(index), item);
         items_.push_back(item);
     }

@@ -234,7 +234,7 @@ void RWinNativeControl::CreateControl(const char* className, const RString& titl
         0, className, text, style, rect.left, rect.top, rect.right - rect.left,
         rect.bottom - rect.top, parent, identifier,
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
-    if (control_ == nullptr) RaiseFailure(kFailNullObject);
+    if (control_ == nullptr) return RaiseFailure(kFailNullObject);
     container_ = control_;
     SetControlOwner(control_, owner_);
     SetRedraw(control_, false);

@@ -74,6 +74,7 @@ RWinTextEngine::RWinTextEngine(RNativeControlOwner* view, bool multiLine, bool u
     if (control_ == nullptr) {
         if (container_ != nullptr) DestroyWindow(container_);
         RaiseFailure(kFailNullObject);
+        return;
     }
     SetControlOwner(control_, view);
     if (container_ == nullptr) container_ = control_;

@@ -8,7 +8,10 @@
 #include "platform/ports/RGDPort.h"
 
 IconEntry* RIconCache::EntryWithVariant(int32_t key, uint32_t variant) {
-    if (IconVariantIndex(variant) < 0) RaiseFailure(kFailGeneral, 0);
+    if (IconVariantIndex(variant) < 0) {
+        RaiseFailure(kFailGeneral, 0);
+        return nullptr;
+    }
     IconEntry* entry = FindIcon(key);
     if (entry == nullptr) entry = FindIcon(AddIcon(key, kIconPlain));
     // A look that was never added has no cell yet: a resource icon renders it now.

@@ -172,7 +172,10 @@ ROffscreenBitmap* RIconCache::CopyIndices(ROffscreenBitmap* image, ROffscreenBit
                                           void (*makePalette)(RGB16*)) {
     if (*target == nullptr) {
         *target = NewOffscreenBitmap();
-        if (*target == nullptr) RaiseFailure(kFailOutOfMemory, 0);
+        if (*target == nullptr) {
+            RaiseFailure(kFailOutOfMemory, 0);
+            return nullptr;
+        }
     }
     int16_t width = 0, height = 0, depth = 0;
     image->GetSize(&width, &height, &depth);
@@ -184,7 +187,12 @@ ROffscreenBitmap* RIconCache::CopyIndices(ROffscreenBitmap* image, ROffscreenBit
     int32_t fromBytes = 0, toBytes = 0;
     const auto* from = static_cast<const uint8_t*>(image->GetBaseAddress(&fromBytes));
     auto* to = static_cast<uint8_t*>(copy->GetBaseAddress(&toBytes));
-    if (from == nullptr || to == nullptr) RaiseFailure(kFailNullObject, 0);
+    if (from == nullptr || to == nullptr) {
+        image->UnlockPixels();
+        copy->UnlockPixels();
+        RaiseFailure(kFailNullObject, 0);
+        return nullptr;
+    }
     for (int32_t row = 0; row < height; ++row)
         CopyBytesForward(to + static_cast<ptrdiff_t>(row) * toBytes,
                          from + static_cast<ptrdiff_t>(row) * fromBytes, width);

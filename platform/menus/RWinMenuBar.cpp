@@ -227,6 +227,11 @@ void RWinMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index, bool
     RString255 title;
     const int16_t menuID = ReadMenuHeader(stream, title);
     if (stream.HasFailed()) return;
+    ReadMenuItems(stream, menuID, title, index, ignoreKeys);
+}
+
+void RWinMenuBar::ReadMenuItems(RResourceStream& stream, int16_t menuID, const RString& title,
+                                int16_t index, bool ignoreKeys) {
     RWinMenuRecord* record = Find(menuID);
     if (record == nullptr) record = MakeRecord(menuID, index == -1);
     if (record == nullptr) return;
@@ -234,7 +239,7 @@ void RWinMenuBar::AddMenuFromStream(RResourceStream& stream, int16_t index, bool
     MenuResourceItem item;
     while (ReadMenuItem(stream, item)) {
         if (item.IsSeparator()) {
-            InsertSeparator(menuID, static_cast<int16_t>(kAppendPosition));
+            PlaceSeparator(*record, static_cast<int16_t>(kAppendPosition));
         } else if (item.OpensSubMenu()) {
             InsertSubMenu(menuID, item.text, item.mark, -1);
         } else {
@@ -420,15 +425,17 @@ void RWinMenuBar::InsertMenuItem(int16_t menuID, const RString& text, int16_t po
 
 void RWinMenuBar::InsertSeparator(int16_t menuID, int16_t position) {
     if (!IsItemMenuId(menuID)) return RaiseFailure(kFailGeneral);
-    RWinMenuRecord* record = Find(menuID);
-    if (record == nullptr) return;
+    if (RWinMenuRecord* record = Find(menuID)) PlaceSeparator(*record, position);
+}
+
+void RWinMenuBar::PlaceSeparator(RWinMenuRecord& record, int16_t position) {
     const bool append = (static_cast<uint16_t>(position) & kAppendPosition) != 0;
     const UINT at = append ? static_cast<UINT>(-1) : static_cast<UINT>(position);
     MenusChanged();
-    if (!InsertMenuA(record->platformMenu, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr)) return;
+    if (!InsertMenuA(record.platformMenu, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr)) return;
     if (!ownerDrawn_) return;
-    const int32_t count = record->itemTexts.Count();
-    record->itemTexts.InsertAt(append || position > count ? count + 1 : position + 1, nullptr);
+    const int32_t count = record.itemTexts.Count();
+    record.itemTexts.InsertAt(append || position > count ? count + 1 : position + 1, nullptr);
 }
 
 int16_t RWinMenuBar::InsertSubMenu(int16_t menuID, const RString& text, int16_t subMenuID,
@@ -441,8 +448,11 @@ int16_t RWinMenuBar::InsertSubMenu(int16_t menuID, const RString& text, int16_t 
         sub = MakeRecord(subMenuID, true);
         if (sub == nullptr) return -1;
         if (RResourceHandle* resource = GetResource(kCommandMenuType, subMenuID)) {
+            // The items belong to the number asked for, whatever the header says.
             std::unique_ptr<RResourceStream> stream(NewResourceStream(resource));
-            AddMenuFromStream(*stream, -1, false);
+            RString255 title;
+            ReadMenuHeader(*stream, title);
+            if (!stream->HasFailed()) ReadMenuItems(*stream, subMenuID, title, -1, false);
         }
         // Reading may have ended with either menu gone.
         parent = Find(menuID);

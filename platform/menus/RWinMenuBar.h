@@ -132,6 +132,11 @@ private:
         return static_cast<RWinMenuRecord*>(menus_.At(index));
     }
     RWinMenuRecord* MakeRecord(int16_t menuID, bool subMenu);
+    // The items of a 'CMNU' whose header was read, filed under the menu ID.
+    void ReadMenuItems(RResourceStream& stream, int16_t menuID, const RString& title, int16_t index,
+                       bool ignoreKeys);
+    // A separator at the position (bit 15 appends), whatever the menu's ID.
+    void PlaceSeparator(RWinMenuRecord& record, int16_t position);
     void TakeOverFrameMenu();
     void ReleaseMenus();
     void AddShortcut(uint16_t modifier, uint16_t key, int32_t command, UINT message);

@@ -120,7 +120,7 @@ LRESULT ColorButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lP
 
 void RegisterColorButtonClass() {
     WNDCLASSA system{};
-    if (!GetClassInfoA(nullptr, "Button", &system)) RaiseFailure(kFailGeneral);
+    if (!GetClassInfoA(nullptr, "Button", &system)) return RaiseFailure(kFailGeneral);
     gButtonProcedure = system.lpfnWndProc;
     gColorSlot = system.cbWndExtra;
     WNDCLASSA colored = system;

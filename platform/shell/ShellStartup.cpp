@@ -39,7 +39,7 @@ bool RegisterFrameClass() {
 void MakeProgramFileSpecs() {
     char path[kProgramPathCapacity];
     ShellState& state = GetShellState();
-    if (GetModuleFileNameA(nullptr, path, kProgramPathCapacity) == 0) RaiseFailure(kFailIO);
+    if (GetModuleFileNameA(nullptr, path, kProgramPathCapacity) == 0) return RaiseFailure(kFailIO);
     state.programFile = new RWinFileSpec;
     state.programFile->SetPath(path, false);
 }

@@ -61,6 +61,19 @@ void GetFrameClientArea(ShortRect* rect) {
     RectToShortRect(client, rect);
 }
 
+void GetDocumentAreaScreenRect(ShortRect* rect) {
+    GetFrameClientArea(rect);
+    // The area is in the client coordinates of the document client, or of the frame when
+    // the document client has no area.
+    HWND owner = GetMDIClientWindow();
+    RECT client{};
+    if (owner == nullptr || !GetClientRect(owner, &client) || IsRectEmpty(&client))
+        owner = GetFrameWindow();
+    POINT origin{0, 0};
+    if (owner != nullptr) ClientToScreen(owner, &origin);
+    rect->OffsetInPlace(nullptr, WrapShort(origin.x), WrapShort(origin.y));
+}
+
 void GetMaximizedFrameOffset(ShortPoint* offset) {
     *offset = {};
     HWND frame = GetFrameWindow();

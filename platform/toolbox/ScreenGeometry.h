@@ -18,6 +18,8 @@ bool GetFirstScreenRect(ShortRect* rect);
 // The client area of the frame's document client window; when that is empty, the frame
 // window's client area below its menu bar.
 void GetFrameClientArea(ShortRect* rect);
+// The same area on the screen.
+void GetDocumentAreaScreenRect(ShortRect* rect);
 // Where a maximised frame's client area starts past the screen edge; (0, 0) otherwise.
 void GetMaximizedFrameOffset(ShortPoint* offset);
 

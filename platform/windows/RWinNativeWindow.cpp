@@ -213,6 +213,7 @@ void RWinNativeWindow::Create(const ShortRect& bounds, const RString& title) {
         default:
             positioning_ = false;
             RaiseFailure(kFailGeneral, 0);
+            return;
     }
     positioning_ = false;
     FailIfNull(handle_);
@@ -349,11 +350,11 @@ void RWinNativeWindow::ScrollRect(const ShortRect& rect, int16_t dh, int16_t dv)
 }
 
 void RWinNativeWindow::BeginUpdate(ShortRect* rect) {
-    if (clipRegion_ != nullptr) RaiseFailure(kFailGeneral, 0);
+    if (clipRegion_ != nullptr) return RaiseFailure(kFailGeneral, 0);
     HDC dc = RequireDC();
     clipRegion_ = CreateRectRgn(0, 0, 0, 0);
     GetUpdateRgn(handle_, clipRegion_, FALSE);
-    if (BeginPaint(handle_, &paint_) == nullptr) RaiseFailure(kFailNullObject, 0);
+    if (BeginPaint(handle_, &paint_) == nullptr) return RaiseFailure(kFailNullObject, 0);
     RealizePalette(dc);
     GetViewportOrgEx(dc, &updateOrigin_);
     RECT box{};
@@ -499,7 +500,7 @@ void RWinNativeWindow::ShowFully() {
     } else if (spec_.zoomState == NativeWindowSpec::kMinimised) {
         command = SW_SHOWMINIMIZED;
     } else if (spec_.zoomState != NativeWindowSpec::kNormal) {
-        RaiseFailure(kFailGeneral, 0);
+        return RaiseFailure(kFailGeneral, 0);
     }
     ShowWindow(handle_, command);
     showMaximised_ = false;
@@ -545,7 +546,7 @@ void RWinNativeWindow::SetFloating(bool asChild) {
 void RWinNativeWindow::SetZoomState(int16_t state) {
     static constexpr WPARAM kCommands[] = {SC_RESTORE, SC_MAXIMIZE, SC_MINIMIZE};
     if (state < NativeWindowSpec::kNormal || state > NativeWindowSpec::kMinimised)
-        RaiseFailure(kFailGeneral, 0);
+        return RaiseFailure(kFailGeneral, 0);
     spec_.zoomState = state;
     if (handle_ != nullptr) SendMessageA(handle_, WM_SYSCOMMAND, kCommands[state - 1], 0);
 }

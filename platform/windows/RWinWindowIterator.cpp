@@ -15,15 +15,6 @@ bool RWinWindowIterator::Next(ShortRect* rect) {
     }
     if (done_) return false;
     done_ = true;
-    GetFrameClientArea(rect);
-    // The area is in the client coordinates of the document client, or of the frame when
-    // the document client has no area.
-    HWND owner = GetMDIClientWindow();
-    RECT client{};
-    if (owner == nullptr || !GetClientRect(owner, &client) || IsRectEmpty(&client))
-        owner = GetFrameWindow();
-    POINT origin{0, 0};
-    if (owner != nullptr) ClientToScreen(owner, &origin);
-    rect->OffsetInPlace(nullptr, WrapShort(origin.x), WrapShort(origin.y));
+    GetDocumentAreaScreenRect(rect);
     return true;
 }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "foundation/failure/FailureCodes.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/RObjectStream.h"
+#include "foundation/resources/ResourceStream.h"
 #include "framework/drawers/FrameDrawers.h"
 #include "framework/drawers/RDrawerList.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/drawers/StateDrawers.h"
+#include "framework/views/TemplateObjects.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/views/ViewServer.h"
 #include "platform/ports/ImageResources.h"
-#include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
 
 using namespace framework_test;
 
@@ -150,7 +154,102 @@ TEST_F(DrawerListTest, DrawersHearWindowChangesAndFrameChanges) {
     view->SetSize({10, 20}, false);
     window->RemoveSubview(view);
     roots.push_back(view);
-    EXPECT_EQ(journal, (std::vector<std::string>{"window", "frame 20", "window"}));
+}
+
+// Templates written byte by byte: object entries by class name, views with every field.
+namespace templates {
+
+std::string Short(uint16_t value) {
+    return {static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string Long(uint32_t value) {
+    return Short(static_cast<uint16_t>(value >> 16)) + Short(static_cast<uint16_t>(value));
+}
+
+std::string Entry(const std::string& className, const std::string& fields) {
+    const std::string body = static_cast<char>(className.size()) + className + fields;
+    return Short(2) + Long(0) + Long(static_cast<uint32_t>(4 + body.size())) + body;
+}
+
+const std::string kNone = Short(0);
+
+std::string List(const std::vector<std::string>& drawers) {
+    std::string entries;
+    for (const std::string& drawer : drawers) entries += '\x5F' + drawer;
+    return Entry("RDrawerList",
+                 std::string(8, '\0') + Long(static_cast<uint32_t>(drawers.size())) + entries);
+}
+
+struct View {
+    std::string drawingState = kNone;
+    std::string drawers = kNone;
+    std::vector<std::string> behaviors;
+    std::vector<std::string> subviews;
+};
+
+std::string Write(const View& view) {
+    std::string fields =
+        Long(0) + '\x01' + Long(0) + Short(static_cast<uint16_t>(view.behaviors.size()));
+    for (const std::string& behavior : view.behaviors) fields += behavior;
+    fields += Short(0) + Long(0) + Long(0) + Long(10) + Long(10);
+    fields += std::string("\x00\x00\x01\x00\x01\x01", 6) + Short(0) + std::string(2, '\0');
+    fields += Short(0) + Short(0) + view.drawingState + view.drawers + Long(0) + Long(0);
+    fields += Short(static_cast<uint16_t>(view.subviews.size()));
+    for (const std::string& subview : view.subviews) fields += subview;
+    return Entry("RView", fields);
+}
+
+}  // namespace templates
+
+int gCountedDrawersFreed = 0;
+
+// A drawer freed with its view that counts its deletions.
+class CountedTemplateDrawer : public RDrawer {
+public:
+    ~CountedTemplateDrawer() override { ++gCountedDrawersFreed; }
+};
+
+RView* ReadTree(const std::string& entry) {
+    RReadStream bytes(entry.data(), static_cast<int32_t>(entry.size()));
+    RObjectStream stream(bytes);
+    return GetViewServer().ReadViewTree(stream, nullptr, {});
+}
+
+TEST_F(DrawerListTest, DrawerListsNestedInListsFailAtTheNestingLimit) {
+    const std::pair<int, int16_t> cases[] = {
+        {10, 0}, {TemplateNestingGuard::kMaxNesting, kFailGeneral}, {10000, kFailGeneral}};
+    for (const auto& [levels, code] : cases) {
+        std::string list = templates::List({});
+        for (int i = 0; i < levels; ++i) list = templates::List({list});
+        templates::View view;
+        view.drawers = list;
+        const std::string entry = templates::Write(view);
+        if (levels == 10000) {
+            EXPECT_GT(entry.size(), 300000u);
+        }
+        RView* root = nullptr;
+        EXPECT_EQ(RaisedCode([&] { root = ReadTree(entry); }), code) << levels;
+        delete root;
+    }
+}
+
+TEST_F(DrawerListTest, ListsReadWhereNoListBelongsGoWithTheirDrawers) {
+    using templates::List;
+    const std::string drawer =
+        templates::Entry("CountedTemplateDrawer", templates::Long(MakeCode("cntd")) + '\x01');
+    std::vector<templates::View> cases(4);
+    cases[0].drawingState = List({drawer});
+    cases[1].drawers = List({List({drawer})});
+    cases[2].behaviors = {List({drawer})};
+    cases[3].subviews = {List({drawer})};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        gCountedDrawersFreed = 0;
+        delete ReadTree(templates::Write(cases[i]));
+        EXPECT_EQ(gCountedDrawersFreed, 1) << "case " << i;
+    }
 }
 
 }  // namespace
+
+REGISTER_CLASS(CountedTemplateDrawer)

@@ -95,3 +95,12 @@ resource 'CMNU' (129) {
 
 // Texts for a command that changes its name.
 resource 'STR#' (300) { "Undo Move", "Redo Move" }
+
+// A submenu resource whose header names another menu number.
+resource 'CMNU' (60) {
+    menuID = 61,
+    title = "Asked",
+    items = {
+        { "Filed", command = 190 },
+    },
+}

@@ -84,3 +84,23 @@ resource 'CMNU' (41) {
         { "Grid", command = 171 },
     },
 }
+
+// A context menu numbered past the item-command menus, with a separator line.
+resource 'CMNU' (200) {
+    menuID = 200,
+    title = "Context",
+    items = {
+        { "Cut", command = 180 },
+        { "-", command = 0 },
+        { "Paste", command = 181 },
+    },
+}
+
+// A submenu resource whose header names another menu number.
+resource 'CMNU' (60) {
+    menuID = 61,
+    title = "Asked",
+    items = {
+        { "Filed", command = 190 },
+    },
+}

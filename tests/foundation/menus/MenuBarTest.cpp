@@ -197,6 +197,13 @@ TEST_F(MenuBarFromResources, SubmenusMadeAtRunTimeReserveAndReleaseTheirIds) {
     EXPECT_FALSE(IsSubMenuIdTaken(inner));
 }
 
+TEST_F(MenuBarFromResources, ASubmenuFilesItsItemsUnderTheNumberAskedFor) {
+    EXPECT_EQ(Main().InsertSubMenu(3, RString255("Asked"), 60, -1), 60);
+    ASSERT_NE(Main().FindMenu(60), nullptr);
+    EXPECT_EQ(Main().CountMenuItems(60), 1);
+    EXPECT_EQ(Main().FindMenu(61), nullptr);
+}
+
 TEST_F(MenuBarFromResources, DeletingAResourceSubmenuKeepsItsIdTaken) {
     Main().DeleteMenuItem(3, 5);
     EXPECT_EQ(Main().CountMenuItems(3), 7);

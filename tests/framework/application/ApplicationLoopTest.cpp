@@ -52,6 +52,9 @@ public:
         reported.emplace_back(code, message);
     }
     void SetupMenus() override { ++menuSetups; }
+    void HandleKeyDown(REvent*) override { RaiseFailure(-1, 31); }
+    void HandleMouseDown(REvent*) override { RaiseFailure(-1, 32); }
+    void HandlePaintEvent(REvent*) override { RaiseFailure(-1, 33); }
 
     ScriptedShell* Shell() { return static_cast<ScriptedShell*>(GetShell()); }
 
@@ -60,13 +63,29 @@ public:
     int menuSetups = 0;
 };
 
+// An event that counts how often it was freed.
+class CountedEvent final : public REvent {
+public:
+    CountedEvent(RApplication* application, int32_t eventKind, int* freed)
+        : REvent(application), freed_(freed) {
+        kind = eventKind;
+    }
+    ~CountedEvent() override { ++*freed_; }
+
+private:
+    int* freed_;
+};
+
 // A command that notes its name when it runs, and can fail.
 class NoteCommand final : public RCommand {
 public:
     NoteCommand(RApplication* application, std::vector<std::string>* journal, std::string name,
                 int32_t priority, int16_t failure = 0, int32_t message = 0)
-        : RCommand(500, application, false, false, nullptr), journal_(journal),
-          name_(std::move(name)), failure_(failure), message_(message) {
+        : RCommand(500, application, false, false, nullptr),
+          journal_(journal),
+          name_(std::move(name)),
+          failure_(failure),
+          message_(message) {
         SetPriority(priority);
     }
     void DoIt() override {
@@ -147,8 +166,7 @@ TEST_F(ApplicationLoopTest, AnEventAfterIdleEndsTheIdleFirst) {
     application->ProcessOneEvent();
     application->Shell()->events.push_back(NewEvent(kMenuSetupEvent));
     application->ProcessOneEvent();
-    EXPECT_EQ(application->idlePhases,
-              (std::vector<int32_t>{kIdleBegin, kIdleContinue, kIdleEnd}));
+    EXPECT_EQ(application->idlePhases, (std::vector<int32_t>{kIdleBegin, kIdleContinue, kIdleEnd}));
     EXPECT_EQ(application->menuSetups, 1);
     EXPECT_EQ(application->GetIdleState(), 0);
 }
@@ -201,6 +219,24 @@ public:
 private:
     RApplication* application_;
 };
+
+TEST_F(ApplicationLoopTest, EventsWhoseHandlingFailsAreFreedToo) {
+    const struct {
+        int32_t kind;
+        int32_t message;
+    } cases[] = {{kKeyDownEvent, 31}, {kMouseDownEvent, 32}, {kUpdateEvent, 33}};
+    QueuePoll();
+    for (const auto& c : cases) {
+        int freed = 0;
+        application->reported.clear();
+        application->Shell()->events.push_back(new CountedEvent(application, c.kind, &freed));
+        application->ProcessOneEvent();
+        EXPECT_EQ(application->reported,
+                  (std::vector<std::pair<int16_t, int32_t>>{{-1, c.message}}))
+            << c.kind;
+        EXPECT_EQ(freed, 1) << c.kind;
+    }
+}
 
 TEST_F(ApplicationLoopTest, AFailureInANestedTurnReachesTheOuterTurn) {
     application->QueueCommand(new NestedTurnCommand(application));

@@ -96,6 +96,24 @@ TEST_F(ControlsTest, ValuesBeyondSixteenBitsReachTheNativeControlScaled) {
     EXPECT_TRUE(bar->IsMixed()) << "an unchanged value does nothing";
 }
 
+TEST_F(ControlsTest, ScrollingStopsAtTheEndsOfRangesSpanningThirtyTwoBits) {
+    Recording<RScrollBar>* bar = MakeBar(10);
+    const struct {
+        int32_t value, minimum, maximum, delta, expected;
+    } cases[] = {
+        {INT32_MAX - 5, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MIN + 5, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN},
+        {-10, -100, INT32_MAX, INT32_MAX, INT32_MAX - 10},
+        {10, INT32_MIN, 100, INT32_MIN + 1, INT32_MIN + 11},
+        {0, INT32_MIN, INT32_MAX, -7, -7},
+    };
+    for (const auto& c : cases) {
+        bar->SetValues(c.value, c.minimum, c.maximum, false);
+        bar->ScrollBy(c.delta);
+        EXPECT_EQ(bar->GetValue(), c.expected) << c.value << " by " << c.delta;
+    }
+}
+
 TEST_F(ControlsTest, AThumbReleasedOnTheNativeMaximumGivesTheExactMaximum) {
     Recording<RScrollBar>* bar = MakeBar(100001);
     bar->GetNativeControl()->SetValue(bar->GetNativeMaximum());

@@ -23,8 +23,6 @@ TEST_F(WorkspaceTest, WorkspacesRoundTripAsTaggedText) {
     record->shown = false;
     const char extra[] = "levl 3 nest { a 1 } ";
     record->extraInfo.Assign(reinterpret_cast<const uint8_t*>(extra), sizeof extra - 1);
-    const char dock[] = "bars { top 1 } ";
-    workspace->dockText.Assign(reinterpret_cast<const uint8_t*>(dock), sizeof dock - 1);
     workspace->toolbarState = 4;
     workspace->screenH = 1024;
 
@@ -34,7 +32,6 @@ TEST_F(WorkspaceTest, WorkspacesRoundTripAsTaggedText) {
     });
     ASSERT_EQ(text.rfind("wkmg", 0), 0u) << text;
     EXPECT_LT(text.find("locH"), text.find("sizH"));
-    EXPECT_LT(text.find("vers"), text.find("dock"));
 
     RWorkspaceManager copy(RWorkspaceManager::kTemporaryMenu);
     ReadUserSection(copy, text.substr(4));
@@ -97,8 +94,9 @@ TEST_F(WorkspaceTest, RawBlocksStopAtTheirBuffer) {
 
 TEST_F(WorkspaceTest, ARawBlockEndingInACommentKeepsItsBrace) {
     RWorkspaceDock* workspace = manager.CreateWorkspace(RString31("C"), kWorkspaceFreeWindows);
-    const char dock[] = "bars 1 # last";
-    workspace->dockText.Assign(reinterpret_cast<const uint8_t*>(dock), sizeof dock - 1);
+    const char extra[] = "bars 1 # last";
+    workspace->AddWindowRecord()->extraInfo.Assign(reinterpret_cast<const uint8_t*>(extra),
+                                                   sizeof extra - 1);
     workspace->toolbarState = 9;
     const std::string text = Written([&](RStream& s) {
         manager.WriteSection(s, RWorkspaceManager::kUserSectionTag,

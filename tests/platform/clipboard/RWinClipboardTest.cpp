@@ -104,6 +104,16 @@ TEST_F(RWinClipboardTest, PicturesCarryTheirMetafile) {
     EXPECT_TRUE(clipboard_->HasData(RWinClipboard::kMetafileType));
 }
 
+TEST_F(RWinClipboardTest, AShortPictureIsRefusedAlsoWithoutACatchFrame) {
+    clipboard_->Clear();
+    // Exactly the bytes given: a read of the whole header would pass their end.
+    const auto picture = std::make_unique<uint8_t[]>(15);
+    clipboard_->PutData(RWinClipboard::kMetafileType, picture.get(), 15);
+    EXPECT_FALSE(clipboard_->HasData(RWinClipboard::kMetafileType));
+    clipboard_->PutData(kText, picture.get(), -4);
+    EXPECT_FALSE(clipboard_->HasData(kText));
+}
+
 TEST_F(RWinClipboardTest, NullDataAnnouncesTheTypeForTheFrameToRender) {
     clipboard_->Clear();
     clipboard_->PutData(kText, nullptr, 0);

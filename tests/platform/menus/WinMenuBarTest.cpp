@@ -205,4 +205,26 @@ TEST_F(MenuBarTest, SubmenusThatNameThemselvesOrEachOtherEndCleanly) {
     EXPECT_EQ(GetMenuItemCount(self), 1);
 }
 
+TEST_F(MenuBarTest, MenusPastTheItemCommandNumbersKeepTheirSeparators) {
+    RWinMenuBar popUp(false);
+    popUp.Reset(nullptr, false);
+    AddMenu(popUp, 200, -1);
+    HMENU context = popUp.FindPlatformMenu(200);
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(GetMenuItemCount(context), 3);
+    EXPECT_EQ(GetMenuState(context, 1, MF_BYPOSITION), UINT(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuItemID(context, 2), 181u);
+    EXPECT_EQ(RaisedCode([&] { popUp.InsertSeparator(200, -1); }), -1) << "asked for directly";
+}
+
+TEST_F(MenuBarTest, ASubmenuFilesItsItemsUnderTheNumberAskedFor) {
+    BuildMainBar();
+    EXPECT_EQ(InsertSubMenu(3, Text("Asked"), 60, -1), 60);
+    HMENU asked = Main().FindPlatformMenu(60);
+    ASSERT_NE(asked, nullptr);
+    ASSERT_EQ(GetMenuItemCount(asked), 1);
+    EXPECT_EQ(GetMenuItemID(asked, 0), 190u);
+    EXPECT_EQ(Main().FindPlatformMenu(61), nullptr);
+}
+
 }  // namespace
