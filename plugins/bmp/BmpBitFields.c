@@ -7,6 +7,7 @@ int16_t BmpMakeFields(const uint32_t masks[4], int32_t bits, BmpFields* fields) 
         uint32_t mask = masks[c];
         BmpField* field = &fields->channel[c];
         field->shift = 0;
+        field->bits = 0;
         field->largest = 0;
         if (mask == 0) {
             if (c < 3) return kBmpBadMask;
@@ -17,12 +18,18 @@ int16_t BmpMakeFields(const uint32_t masks[4], int32_t bits, BmpFields* fields) 
         uint32_t run = mask >> field->shift;
         if ((run & (run + 1)) != 0) return kBmpBadMask; /* not one run of bits */
         field->largest = run;
+        while (field->bits < 32 && run >> field->bits != 0) ++field->bits;
     }
     return kBmpNoError;
 }
 
+/* Fields of fewer than 8 bits repeat their bits below themselves, so that 0 stays 0 and
+   the largest value becomes 255; longer fields keep their top 8 bits. */
 uint8_t BmpFieldValue(const BmpFields* fields, int32_t c, uint32_t pixel) {
     const BmpField* field = &fields->channel[c];
-    uint64_t value = pixel >> field->shift & field->largest;
-    return (uint8_t)((value * 255 + field->largest / 2) / field->largest);
+    uint32_t value = pixel >> field->shift & field->largest;
+    if (field->bits >= 8) return (uint8_t)(value >> (field->bits - 8));
+    uint32_t repeated = value << (8 - field->bits);
+    for (uint32_t filled = field->bits; filled < 8; filled *= 2) repeated |= repeated >> filled;
+    return (uint8_t)repeated;
 }

@@ -1,5 +1,5 @@
 /* Pixels of 16 and 32 bits whose channels are fields of the pixel given by masks: each
-   field is one run of bits, scaled to 8 bits. */
+   field is one run of bits, widened or cut to 8 bits. */
 #ifndef VELMORA_PLUGINS_BMP_BMPBITFIELDS_H
 #define VELMORA_PLUGINS_BMP_BMPBITFIELDS_H
 
@@ -7,6 +7,7 @@
 
 typedef struct BmpField {
     uint32_t shift;
+    uint32_t bits;
     uint32_t largest; /* the field's largest value; 0 for a channel the pixel lacks */
 } BmpField;
 

@@ -2,12 +2,15 @@
 
 #include <string.h>
 
+#include "plugins/bmp/BmpHeader.h"
+
 enum { kEndOfRow = 0, kEndOfImage = 1, kMove = 2 };
 
 void BmpStartRle(BmpRle* rle, int descriptor, int64_t offset, int32_t width, int32_t height,
                  int32_t fourBits) {
     BmpStartReader(&rle->reader, descriptor, offset);
     rle->width = width;
+    rle->rowPixels = BmpStride(width, fourBits ? 4 : 8) * (fourBits ? 2 : 1);
     rle->height = height;
     rle->fourBits = fourBits;
     rle->x = 0;
@@ -27,7 +30,8 @@ static int16_t Absolute(BmpRle* rle, int32_t count, uint8_t* row) {
     size += size % 2; /* padded to 16 bits */
     int16_t error = BmpReadNext(&rle->reader, bytes, size);
     if (error != kBmpNoError) return error;
-    for (int32_t i = 0; i < count; ++i) row[rle->x + i] = IndexOf(rle, bytes, i);
+    for (int32_t i = 0; i < count && rle->x + i < rle->width; ++i)
+        row[rle->x + i] = IndexOf(rle, bytes, i);
     rle->x += count;
     return kBmpNoError;
 }
@@ -40,10 +44,11 @@ int16_t BmpDecodeRleRows(BmpRle* rle, int32_t first, int32_t rows, uint8_t* indi
         int16_t error = BmpReadNext(&rle->reader, pair, 2);
         if (error != kBmpNoError) return error;
         if (pair[0] > 0) {
-            if (pair[0] > rle->width - rle->x) return kBmpRunOutside;
+            if (pair[0] > rle->rowPixels - rle->x) return kBmpRunOutside;
             const uint8_t colours[2] = {rle->fourBits ? pair[1] >> 4 : pair[1],
                                         rle->fourBits ? pair[1] & 15 : pair[1]};
-            for (int32_t i = 0; i < pair[0]; ++i) row[rle->x + i] = colours[i % 2];
+            for (int32_t i = 0; i < pair[0] && rle->x + i < rle->width; ++i)
+                row[rle->x + i] = colours[i % 2];
             rle->x += pair[0];
             continue;
         }
@@ -59,14 +64,14 @@ int16_t BmpDecodeRleRows(BmpRle* rle, int32_t first, int32_t rows, uint8_t* indi
                 uint8_t move[2];
                 error = BmpReadNext(&rle->reader, move, 2);
                 if (error != kBmpNoError) return error;
-                if (move[0] > rle->width - rle->x || move[1] >= rle->height - rle->y)
+                if (move[0] > rle->rowPixels - rle->x || move[1] >= rle->height - rle->y)
                     return kBmpRunOutside;
                 rle->x += move[0];
                 rle->y += move[1];
                 break;
             }
             default:
-                if (pair[1] > rle->width - rle->x) return kBmpRunOutside;
+                if (pair[1] > rle->rowPixels - rle->x) return kBmpRunOutside;
                 error = Absolute(rle, pair[1], row);
                 if (error != kBmpNoError) return error;
                 break;

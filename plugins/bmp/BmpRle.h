@@ -12,6 +12,7 @@
 typedef struct BmpRle {
     BmpReader reader;
     int32_t width;
+    int32_t rowPixels; /* pixels of a stored row with its padding, which runs may fill */
     int32_t height;
     int32_t fourBits;
     int32_t x;     /* the next pixel */
@@ -23,8 +24,9 @@ void BmpStartRle(BmpRle* rle, int descriptor, int64_t offset, int32_t width, int
                  int32_t fourBits);
 
 /* Decodes the stored rows first to first + rows - 1, which follow those decoded before,
-   into rows of width indices, the first stored row first. Pixels the code skips are 0. A
-   run or move that leaves the image is kBmpRunOutside; the code ending before the image
+   into rows of width indices, the first stored row first. Pixels the code skips are 0,
+   those it puts in a row's padding are dropped. A run or move that leaves the padded row
+   or the image is kBmpRunOutside; the code ending before the image
    does is kBmpEndOfFile. */
 int16_t BmpDecodeRleRows(BmpRle* rle, int32_t first, int32_t rows, uint8_t* indices);
 
