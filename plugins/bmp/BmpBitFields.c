@@ -24,11 +24,12 @@ int16_t BmpMakeFields(const uint32_t masks[4], int32_t bits, BmpFields* fields) 
 }
 
 /* Fields of fewer than 8 bits repeat their bits below themselves, so that 0 stays 0 and
-   the largest value becomes 255; longer fields keep their top 8 bits. */
+   the largest value becomes 255; longer fields are scaled to the nearest value. */
 uint8_t BmpFieldValue(const BmpFields* fields, int32_t c, uint32_t pixel) {
     const BmpField* field = &fields->channel[c];
     uint32_t value = pixel >> field->shift & field->largest;
-    if (field->bits >= 8) return (uint8_t)(value >> (field->bits - 8));
+    if (field->bits >= 8)
+        return (uint8_t)(((uint64_t)value * 255 + field->largest / 2) / field->largest);
     uint32_t repeated = value << (8 - field->bits);
     for (uint32_t filled = field->bits; filled < 8; filled *= 2) repeated |= repeated >> filled;
     return (uint8_t)repeated;

@@ -1,5 +1,5 @@
 /* Pixels of 16 and 32 bits whose channels are fields of the pixel given by masks: each
-   field is one run of bits, widened or cut to 8 bits. */
+   field is one run of bits, widened or scaled to 8 bits. */
 #ifndef VELMORA_PLUGINS_BMP_BMPBITFIELDS_H
 #define VELMORA_PLUGINS_BMP_BMPBITFIELDS_H
 

@@ -83,7 +83,7 @@ std::array<int, 4> ChannelBits(const Bytes& file) {
     std::array<int, 4> bits = {8, 8, 8, 8};
     for (int c = 0; c < (header >= 56 ? 4 : 3); ++c) {
         const int count = std::popcount(GetLittle(file, 54 + 4 * c, 4));
-        if (count != 0) bits[c] = std::min(count, 8);
+        if (count != 0) bits[c] = count;
     }
     return bits;
 }
@@ -129,7 +129,8 @@ protected:
     }
 
     // Channels of fewer than 8 bits are compared in their own bits: widened to 8 bits
-    // they are the same values, but ImageMagick widens some (alpha) short of 255.
+    // they are the same values, but ImageMagick widens some (alpha) short of 255. Wider
+    // channels may round the other way.
     void ExpectSameAsImageMagick(const Bytes& file) {
         PlugInPixels pixels;
         ASSERT_EQ(Read(file, pixels), 0);
@@ -138,7 +139,10 @@ protected:
         ASSERT_EQ(ours.size(), theirs.size());
         const std::array<int, 4> bits = ChannelBits(file);
         for (size_t i = 0; i < ours.size(); ++i) {
-            if (ours[i] >> (8 - bits[i % 4]) != theirs[i] >> (8 - bits[i % 4])) {
+            const int kept = std::min(bits[i % 4], 8);
+            const bool same = bits[i % 4] > 8 ? std::abs(ours[i] - theirs[i]) <= 1
+                                               : ours[i] >> (8 - kept) == theirs[i] >> (8 - kept);
+            if (!same) {
                 const size_t pixel = i / 4;
                 ADD_FAILURE() << "pixel (" << pixel % pixels.width << ", "
                               << pixel / pixels.width << ") channel " << i % 4 << ": "
@@ -209,6 +213,65 @@ TEST_F(BmpImageMagickTest, EveryVariantConvertWritesReadsAsImageMagickReadsIt) {
             SCOPED_TRACE("stored top-down");
             ExpectSameAsImageMagick(TopDown(file));
         }
+    }
+}
+
+// Sixteen colours, none of them another's.
+std::vector<BmpFileSpec::Rgb> Colours(int count) {
+    std::vector<BmpFileSpec::Rgb> colours;
+    for (int i = 0; i < count; ++i)
+        colours.push_back({static_cast<uint8_t>(i * 16 + 5), static_cast<uint8_t>(250 - i * 9),
+                           static_cast<uint8_t>(i * i)});
+    return colours;
+}
+
+TEST_F(BmpImageMagickTest, HandMadeVariantsReadAsImageMagickReadsThem) {
+    struct Case {
+        const char* what;
+        BmpFileSpec spec;
+    };
+    const Case cases[] = {
+        {"4-bit run-length code: runs, odd absolute run, move, end of row and image",
+         {.width = 7,
+          .height = 3,
+          .bits = 4,
+          .compression = 2,
+          .palette = Colours(16),
+          .pixels = {0x05, 0x12, 0x02, 0x9A, 0x00, 0x00,                    // bottom row
+                     0x00, 0x05, 0x34, 0x56, 0x70, 0x00, 0x00, 0x02, 0x01, 0x01,  // move
+                     0x01, 0xF0, 0x00, 0x01}}},
+        {"8-bit run-length code: odd absolute run, a move along the row, a short table",
+         {.width = 5,
+          .height = 2,
+          .bits = 8,
+          .compression = 1,
+          .palette = Colours(10),
+          .declaredColours = 10,
+          .pixels = {0x00, 0x03, 0x07, 0x08, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00,
+                     0x00, 0x02, 0x02, 0x00, 0x03, 0x01, 0x00, 0x01}}},
+        {"an 8-bit table shorter than the depth allows",
+         {.bits = 8,
+          .palette = Colours(3),
+          .declaredColours = 3,
+          .pixels = {0, 1, 2, 0, 2, 1, 0, 0}}},
+        {"1 bit, two colours",
+         {.bits = 1, .palette = Colours(2), .pixels = {0xA0, 0, 0, 0, 0x40, 0, 0, 0}}},
+        {"10-10-10 bit fields",
+         {.bits = 32,
+          .compression = 3,
+          .masks = {0x3FF00000, 0x000FFC00, 0x000003FF},
+          .pixels = {0xFF, 0x03, 0x00, 0x00, 0x00, 0xFC, 0x0F, 0x00, 0x00, 0x00, 0xF0, 0x3F,
+                     0x21, 0x43, 0x65, 0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}}},
+        {"3-3-2 bit fields in 16 bits, 56-byte header",
+         {.header = 56,
+          .bits = 16,
+          .compression = 3,
+          .masks = {0xE0, 0x1C, 0x03, 0},
+          .pixels = {0xE0, 0, 0x1C, 0, 0x03, 0, 0, 0, 0x6D, 0, 0xFF, 0, 0x92, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectSameAsImageMagick(MakeBmpFile(c.spec));
     }
 }
 

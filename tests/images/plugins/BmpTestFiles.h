@@ -15,10 +15,10 @@ struct BmpFileSpec {
     int32_t height = 2;  // negative for rows stored top-down
     uint16_t bits = 24;
     uint32_t compression = 0;
-    std::vector<uint32_t> masks;  // behind a 40-byte header, inside the longer ones
-    std::vector<Rgb> palette;
+    std::vector<uint32_t> masks = {};  // behind a 40-byte header, inside the longer ones
+    std::vector<Rgb> palette = {};
     uint32_t declaredColours = 0;  // the header's count of colours
-    std::vector<uint8_t> pixels;   // as stored
+    std::vector<uint8_t> pixels = {};// as stored
 };
 
 inline void PutLittle(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width) {
