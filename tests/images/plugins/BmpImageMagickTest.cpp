@@ -204,7 +204,9 @@ TEST_F(BmpImageMagickTest, EveryVariantConvertWritesReadsAsImageMagickReadsIt) {
         ASSERT_EQ(GetLittle(file, core ? 24 : 28, 2), c.bits);
         ASSERT_EQ(core ? 0 : GetLittle(file, 30, 4), c.compression);
         PlugInPixels pixels;
-        ASSERT_EQ(Read(file, pixels), 0);
+        const int16_t result = Read(file, pixels);
+        EXPECT_EQ(result, 0);
+        if (result != 0) continue;
         EXPECT_EQ(pixels.width, kWidth);
         EXPECT_EQ(pixels.height, kHeight);
         EXPECT_EQ(pixels.planes, c.planesWithAlpha ? 4 : c.bits > 8 ? 3 : 1);
