@@ -9,12 +9,12 @@
 
 enum {
     kBmpNoError = 0,
-    kBmpFormatError = -1,       /* not a variant of the format, or an impossible field */
+    kBmpFormatError = -1, /* not a variant of the format, or an impossible field */
     kBmpIOError = -36,
-    kBmpEndOfFile = -39,        /* the file ends inside its header, palette or pixels */
+    kBmpEndOfFile = -39, /* the file ends inside its header, palette or pixels */
     kBmpNoMemory = -108,
-    kBmpBadMask = -30500,       /* a colour mask without bits, split, or outside the pixel */
-    kBmpRunOutside = -30501     /* a compressed run or delta leaves the image */
+    kBmpBadMask = -30500,   /* a colour mask without bits, split, or outside the pixel */
+    kBmpRunOutside = -30501 /* a compressed run or delta leaves the image */
 };
 
 uint32_t BmpLittle32(const uint8_t* bytes);

@@ -50,8 +50,8 @@ static int16_t ReadMasks(int descriptor, int32_t count, BmpHeader* header, uint3
     return kBmpNoError;
 }
 
-static int16_t ReadPalette(int descriptor, uint32_t tableAt, uint32_t entrySize,
-                           uint32_t declared, BmpHeader* header) {
+static int16_t ReadPalette(int descriptor, uint32_t tableAt, uint32_t entrySize, uint32_t declared,
+                           BmpHeader* header) {
     uint32_t count = declared != 0 ? declared : 1u << header->bits;
     if (count > 1u << header->bits) return kBmpFormatError;
     /* A table cut short by the pixels holds what fits. */
@@ -100,12 +100,11 @@ int16_t ReadBmpHeader(int descriptor, BmpHeader* header) {
         if (compression > kBmpAlphaBitFields ||
             (infoSize == kOs2InfoHeaderSize && compression >= kBmpBitFields))
             return kBmpFormatError;
-        header->compression = compression == kBmpAlphaBitFields ? kBmpBitFields
-                                                                  : (int32_t)compression;
+        header->compression =
+            compression == kBmpAlphaBitFields ? kBmpBitFields : (int32_t)compression;
         declared = BmpLittle32(info + 32);
     }
-    if (planes != 1 || !KnownDepth(header->compression, header->bits, core))
-        return kBmpFormatError;
+    if (planes != 1 || !KnownDepth(header->compression, header->bits, core)) return kBmpFormatError;
     if (header->width <= 0 || header->width > kBmpLargestSide || height == 0 ||
         height < -kBmpLargestSide || height > kBmpLargestSide)
         return kBmpFormatError;

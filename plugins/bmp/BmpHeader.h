@@ -22,8 +22,8 @@ typedef struct BmpHeader {
     int32_t bits;
     int32_t compression; /* kBmpRgb, kBmpRle8, kBmpRle4 or kBmpBitFields */
     uint32_t pixelsAt;
-    uint32_t masks[4]; /* red, green, blue, alpha: the pixel's fields at 16 and 32 bits */
-    int32_t colours;   /* entries of the colour table, at most 256 */
+    uint32_t masks[4];       /* red, green, blue, alpha: the pixel's fields at 16 and 32 bits */
+    int32_t colours;         /* entries of the colour table, at most 256 */
     uint8_t palette[256][3]; /* red, green, blue; black past the table's entries */
 } BmpHeader;
 

@@ -67,8 +67,8 @@ int16_t BmpReadStart(FormatBlock* block, BmpState* state) {
     if (error != kBmpNoError) return error;
     const int compressed = IsCompressed(header);
     state->fileStride = BmpStride(header->width, header->bits);
-    state->stored = malloc(compressed ? (size_t)header->width * kBmpBandRows
-                                      : (size_t)state->fileStride);
+    state->stored =
+        malloc(compressed ? (size_t)header->width * kBmpBandRows : (size_t)state->fileStride);
     if (state->stored == NULL) return kBmpNoMemory;
     state->hostPlanes = 1;
     if (header->bits <= 8) {
@@ -87,8 +87,8 @@ int16_t BmpReadStart(FormatBlock* block, BmpState* state) {
     state->band = malloc((size_t)state->hostRowBytes * kBmpBandRows);
     if (state->band == NULL) return kBmpNoMemory;
     if (compressed)
-        BmpStartRle(&state->rle, block->dataFork, header->pixelsAt, header->width,
-                    header->height, header->compression == kBmpRle4);
+        BmpStartRle(&state->rle, block->dataFork, header->pixelsAt, header->width, header->height,
+                    header->compression == kBmpRle4);
     block->imageWidth = (int16_t)header->width;
     block->imageHeight = (int16_t)header->height;
     block->depth = bitmap ? 1 : 8;
@@ -124,8 +124,8 @@ static void ConvertRow(const BmpState* state, int bitmap, const uint8_t* in, uin
                 out[3 * x + 2] = in[3 * x];
                 break;
             default: {
-                uint32_t pixel = state->header.bits == 16 ? BmpLittle16(in + 2 * x)
-                                                          : BmpLittle32(in + 4 * x);
+                uint32_t pixel =
+                    state->header.bits == 16 ? BmpLittle16(in + 2 * x) : BmpLittle32(in + 4 * x);
                 for (int32_t c = 0; c < planes; ++c)
                     out[planes * x + c] = BmpFieldValue(&state->fields, c, pixel);
                 break;
@@ -156,9 +156,9 @@ int16_t BmpReadContinue(FormatBlock* block, BmpState* state) {
             memcpy(out, state->stored + (size_t)i * (size_t)header->width, (size_t)header->width);
             continue;
         }
-        int16_t error = BmpReadAt(block->dataFork, state->stored, (size_t)state->fileStride,
-                                  (int64_t)header->pixelsAt +
-                                      (int64_t)(first + i) * state->fileStride);
+        int16_t error =
+            BmpReadAt(block->dataFork, state->stored, (size_t)state->fileStride,
+                      (int64_t)header->pixelsAt + (int64_t)(first + i) * state->fileStride);
         if (error != kBmpNoError) return error;
         ConvertRow(state, bitmap, state->stored, out);
     }

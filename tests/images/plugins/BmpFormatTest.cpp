@@ -20,7 +20,9 @@ using test_support::BmpFileSpec;
 using test_support::MakeBmpFile;
 using test_support::PutLittle;
 
-void Put(Bytes& bytes, size_t at, uint32_t value, int width) { PutLittle(bytes, at, value, width); }
+void Put(Bytes& bytes, size_t at, uint32_t value, int width) {
+    PutLittle(bytes, at, value, width);
+}
 
 // A BMP file of 3 x 2 pixels: each row's stored bytes given top row first, written
 // bottom-up unless asked for top-down.
@@ -39,7 +41,9 @@ Bytes MakeBmp(int bits, const std::vector<Rgb>& palette, const std::vector<Bytes
     return MakeBmpFile(spec);
 }
 
-Bytes Cut(const Bytes& file, size_t size) { return Bytes(file.begin(), file.begin() + size); }
+Bytes Cut(const Bytes& file, size_t size) {
+    return Bytes(file.begin(), file.begin() + size);
+}
 
 // A run-length coded file of 3 x 2 pixels, its rows padded to 4 bytes: 4 pixels at 8
 // bits, 8 at 4 bits.
@@ -209,17 +213,15 @@ TEST_F(BmpFormatTest, MalformedFilesAreRefusedBeforeAnyPixelIsRead) {
         {"embedded compressed picture", with(30, 4, 4), -1},
         {"header of 20 bytes", with(14, 20, 4), -1},
         {"OS/2 2.x header with its own codings",
-         MakeBmpFile({.header = 64, .bits = 24, .compression = 3, .pixels = Bytes(16)}),
-         -1},
+         MakeBmpFile({.header = 64, .bits = 24, .compression = 3, .pixels = Bytes(16)}), -1},
         {"OS/2 1.x header at 16 bits", MakeBmpFile({.header = 12, .bits = 16, .pixels = Bytes(16)}),
          -1},
         {"pixels inside the header", with(10, 40, 4), -1},
         {"header cut short", Bytes(good.begin(), good.begin() + 30), -39},
         {"colour table cut short", Cut(MakeBmp(4, std::vector<Rgb>(16), {{0}, {0}}), 80), -39},
         {"coded rows stored top-down", MakeRle(8, {0, 1}, true), -1},
-        {"8-bit code at 4 bits", MakeBmpFile({.bits = 4, .compression = 1, .palette = {{}},
-                                              .pixels = {0, 1}}),
-         -1},
+        {"8-bit code at 4 bits",
+         MakeBmpFile({.bits = 4, .compression = 1, .palette = {{}}, .pixels = {0, 1}}), -1},
         {"a run past the row's padding", MakeRle(8, {5, 1, 0, 1}), -30501},
         {"a 4-bit run past the row's padding", MakeRle(4, {9, 0x11, 0, 1}), -30501},
         {"an absolute run past the row", MakeRle(8, {0, 5, 1, 1, 1, 1, 1, 0}), -30501},

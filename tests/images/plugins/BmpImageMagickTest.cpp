@@ -106,7 +106,8 @@ class BmpImageMagickTest : public test_support::FormatPlugInTest {
 protected:
     void SetUp() override {
         FormatPlugInTest::SetUp();
-        if (!RunQuietly("command -v convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+        if (!RunQuietly("command -v convert"))
+            GTEST_SKIP() << "ImageMagick's convert is not installed";
         Use("BmpFormat.so");
         Store("picture.pam", PictureFile(false));
         Store("alpha.pam", PictureFile(true));
@@ -114,7 +115,8 @@ protected:
 
     Bytes Convert(bool alpha, const std::string& options, const std::string& format) {
         const std::string in = Path(alpha ? "alpha.pam" : "picture.pam");
-        EXPECT_TRUE(RunQuietly("convert " + in + " " + options + " " + format + ":" + Path("made.bmp")));
+        EXPECT_TRUE(
+            RunQuietly("convert " + in + " " + options + " " + format + ":" + Path("made.bmp")));
         const std::string bytes = Load("made.bmp");
         return Bytes(bytes.begin(), bytes.end());
     }
@@ -122,8 +124,8 @@ protected:
     // ImageMagick's pixels of a file, 8 bits a channel.
     Bytes Decode(const Bytes& file) {
         Store("decode.bmp", std::string(file.begin(), file.end()));
-        EXPECT_TRUE(RunQuietly("convert " + Path("decode.bmp") + " -depth 8 RGBA:" +
-                        Path("decode.rgba")));
+        EXPECT_TRUE(
+            RunQuietly("convert " + Path("decode.bmp") + " -depth 8 RGBA:" + Path("decode.rgba")));
         const std::string bytes = Load("decode.rgba");
         return Bytes(bytes.begin(), bytes.end());
     }
@@ -141,12 +143,12 @@ protected:
         for (size_t i = 0; i < ours.size(); ++i) {
             const int kept = std::min(bits[i % 4], 8);
             const bool same = bits[i % 4] > 8 ? std::abs(ours[i] - theirs[i]) <= 1
-                                               : ours[i] >> (8 - kept) == theirs[i] >> (8 - kept);
+                                              : ours[i] >> (8 - kept) == theirs[i] >> (8 - kept);
             if (!same) {
                 const size_t pixel = i / 4;
-                ADD_FAILURE() << "pixel (" << pixel % pixels.width << ", "
-                              << pixel / pixels.width << ") channel " << i % 4 << ": "
-                              << int(ours[i]) << " where ImageMagick reads " << int(theirs[i]);
+                ADD_FAILURE() << "pixel (" << pixel % pixels.width << ", " << pixel / pixels.width
+                              << ") channel " << i % 4 << ": " << int(ours[i])
+                              << " where ImageMagick reads " << int(theirs[i]);
                 return;
             }
         }
@@ -173,8 +175,7 @@ TEST_F(BmpImageMagickTest, EveryVariantConvertWritesReadsAsImageMagickReadsIt) {
         {"4-bit palette, 124-byte header", false, "-type palette -colors 16", "BMP", 124, 4, 0,
          false},
         {"1 bit, black and white", false, "-monochrome", "BMP3", 40, 1, 0, false},
-        {"8-bit run-length coded", false, "-type palette -compress RLE", "BMP3", 40, 8, 1,
-         false},
+        {"8-bit run-length coded", false, "-type palette -compress RLE", "BMP3", 40, 8, 1, false},
         {"8-bit run-length coded, 124-byte header", false, "-type palette -compress RLE", "BMP",
          124, 8, 1, false},
         {"5-6-5 bit fields", false, "-define bmp:subtype=RGB565", "BMP", 124, 16, 3, false},
@@ -239,7 +240,7 @@ TEST_F(BmpImageMagickTest, HandMadeVariantsReadAsImageMagickReadsThem) {
           .bits = 4,
           .compression = 2,
           .palette = Colours(16),
-          .pixels = {0x05, 0x12, 0x02, 0x9A, 0x00, 0x00,                    // bottom row
+          .pixels = {0x05, 0x12, 0x02, 0x9A, 0x00, 0x00,                          // bottom row
                      0x00, 0x05, 0x34, 0x56, 0x70, 0x00, 0x00, 0x02, 0x01, 0x01,  // move
                      0x01, 0xF0, 0x00, 0x01}}},
         {"8-bit run-length code: odd absolute run, a move along the row, a short table",
@@ -249,8 +250,8 @@ TEST_F(BmpImageMagickTest, HandMadeVariantsReadAsImageMagickReadsThem) {
           .compression = 1,
           .palette = Colours(10),
           .declaredColours = 10,
-          .pixels = {0x00, 0x03, 0x07, 0x08, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00,
-                     0x00, 0x02, 0x02, 0x00, 0x03, 0x01, 0x00, 0x01}}},
+          .pixels = {0x00, 0x03, 0x07, 0x08, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00, 0x00, 0x02, 0x02,
+                     0x00, 0x03, 0x01, 0x00, 0x01}}},
         {"an 8-bit table shorter than the depth allows",
          {.bits = 8,
           .palette = Colours(3),

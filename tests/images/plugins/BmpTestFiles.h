@@ -17,8 +17,8 @@ struct BmpFileSpec {
     uint32_t compression = 0;
     std::vector<uint32_t> masks = {};  // behind a 40-byte header, inside the longer ones
     std::vector<Rgb> palette = {};
-    uint32_t declaredColours = 0;  // the header's count of colours
-    std::vector<uint8_t> pixels = {};// as stored
+    uint32_t declaredColours = 0;      // the header's count of colours
+    std::vector<uint8_t> pixels = {};  // as stored
 };
 
 inline void PutLittle(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width) {
@@ -56,7 +56,8 @@ inline std::vector<uint8_t> MakeBmpFile(const BmpFileSpec& spec) {
         PutLittle(file, 30, spec.compression, 4);
         PutLittle(file, 34, static_cast<uint32_t>(spec.pixels.size()), 4);
         PutLittle(file, 46, spec.declaredColours, 4);
-        for (size_t i = 0; i < spec.masks.size(); ++i) PutLittle(file, 54 + 4 * i, spec.masks[i], 4);
+        for (size_t i = 0; i < spec.masks.size(); ++i)
+            PutLittle(file, 54 + 4 * i, spec.masks[i], 4);
     }
     for (size_t i = 0; i < spec.palette.size(); ++i) {
         file[tableAt + entry * i] = spec.palette[i].b;
