@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "images/plugins/PlugInSaveFile.h"
+#include "tests/images/plugins/BmpTestFiles.h"
 #include "tests/images/plugins/FormatPlugInDriver.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -14,12 +15,13 @@ using Bytes = std::vector<uint8_t>;
 using test_support::PlugInPixels;
 using test_support::Texts;
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using Rgb = test_support::BmpFileSpec::Rgb;
+using test_support::BmpFileSpec;
+using test_support::MakeBmpFile;
+using test_support::PutLittle;
 
 void Put(Bytes& bytes, size_t at, uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    PutLittle(bytes, at, value, width);
 }
 
 // A BMP file of 3 x 2 pixels: each row's stored bytes given top row first, written
@@ -27,28 +29,39 @@ void Put(Bytes& bytes, size_t at, uint32_t value, int width) {
 Bytes MakeBmp(int bits, const std::vector<Rgb>& palette, const std::vector<Bytes>& rows,
               bool topDown = false) {
     const size_t stride = ((3 * bits + 31) / 32) * 4;
-    const size_t pixelsAt = 54 + palette.size() * 4;
-    Bytes file(pixelsAt + stride * rows.size());
-    file[0] = 'B';
-    file[1] = 'M';
-    Put(file, 2, static_cast<uint32_t>(file.size()), 4);
-    Put(file, 10, static_cast<uint32_t>(pixelsAt), 4);
-    Put(file, 14, 40, 4);
-    Put(file, 18, 3, 4);
-    Put(file, 22, topDown ? static_cast<uint32_t>(-2) : 2u, 4);
-    Put(file, 26, 1, 2);
-    Put(file, 28, static_cast<uint32_t>(bits), 2);
-    Put(file, 46, static_cast<uint32_t>(palette.size()), 4);
-    for (size_t i = 0; i < palette.size(); ++i) {
-        file[54 + 4 * i] = palette[i].b;
-        file[55 + 4 * i] = palette[i].g;
-        file[56 + 4 * i] = palette[i].r;
-    }
+    BmpFileSpec spec{.height = topDown ? -2 : 2,
+                     .bits = static_cast<uint16_t>(bits),
+                     .palette = palette,
+                     .declaredColours = static_cast<uint32_t>(palette.size()),
+                     .pixels = Bytes(stride * rows.size())};
     for (size_t row = 0; row < rows.size(); ++row) {
         size_t stored = topDown ? row : rows.size() - 1 - row;
-        std::copy(rows[row].begin(), rows[row].end(), file.begin() + pixelsAt + stored * stride);
+        std::copy(rows[row].begin(), rows[row].end(), spec.pixels.begin() + stored * stride);
     }
-    return file;
+    return MakeBmpFile(spec);
+}
+
+Bytes Cut(const Bytes& file, size_t size) {
+    return Bytes(file.begin(), file.begin() + size);
+}
+
+// A run-length coded file of 3 x 2 pixels, its rows padded to 4 bytes: 4 pixels at 8
+// bits, 8 at 4 bits.
+Bytes MakeRle(int bits, const Bytes& code, bool topDown = false) {
+    return MakeBmpFile({.height = topDown ? -2 : 2,
+                        .bits = static_cast<uint16_t>(bits),
+                        .compression = bits == 8 ? 1u : 2u,
+                        .palette = {{1, 2, 3}, {4, 5, 6}},
+                        .pixels = code});
+}
+
+// A bit-field file of 3 x 2 pixels of 16 bits.
+Bytes MakeFields(const std::vector<uint32_t>& masks, uint32_t header = 40) {
+    return MakeBmpFile({.header = header,
+                        .bits = 16,
+                        .compression = 3,
+                        .masks = masks,
+                        .pixels = Bytes(16, 0xFF)});
 }
 
 std::vector<Rgb> GreyRamp() {
@@ -136,6 +149,28 @@ TEST_F(BmpFormatTest, ReadsEveryDepthBottomUpAndTopDown) {
          8,
          3,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"32-bit bit fields with alpha behind the 40 bytes",
+         MakeBmpFile({.bits = 32,
+                      .compression = 6,
+                      .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                      .pixels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // bottom row
+                                 3, 2, 1, 9, 6, 5, 4, 8, 0, 0, 0, 0}}),
+         kPlugInModeRGB,
+         8,
+         4,
+         {1, 2, 3, 9, 4, 5, 6, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"8-bit index past the table",
+         MakeBmp(8, two, {{1, 7, 0}, {0, 1, 0}}),
+         kPlugInModeIndexed,
+         8,
+         1,
+         {1, 7, 0, 0, 1, 0}},
+        {"8-bit code, a run into the row's padding, the table cut short by the pixels",
+         MakeRle(8, {4, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}),
+         kPlugInModeIndexed,
+         8,
+         1,
+         {1, 0, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +185,7 @@ TEST_F(BmpFormatTest, ReadsEveryDepthBottomUpAndTopDown) {
         if (c.mode == kPlugInModeIndexed && c.file[46] == 2) {  // the two colours
             EXPECT_EQ(pixels.red[1], 200);
             EXPECT_EQ(pixels.blue[0], 30);
+            EXPECT_EQ(pixels.red[7] + pixels.green[7] + pixels.blue[7], 0);  // past the table
         }
     }
 }
@@ -172,7 +208,31 @@ TEST_F(BmpFormatTest, MalformedFilesAreRefusedBeforeAnyPixelIsRead) {
         {"width 0", with(18, 0, 4), -1},
         {"width beyond the limit", with(18, 40000, 4), -1},
         {"7 bits", with(28, 7, 2), -1},
-        {"compressed", with(30, 1, 4), -1},
+        {"run-length coded at 24 bits", with(30, 1, 4), -1},
+        {"bit fields at 24 bits", with(30, 3, 4), -1},
+        {"embedded compressed picture", with(30, 4, 4), -1},
+        {"header of 20 bytes", with(14, 20, 4), -1},
+        {"OS/2 2.x header with its own codings",
+         MakeBmpFile({.header = 64, .bits = 24, .compression = 3, .pixels = Bytes(16)}), -1},
+        {"OS/2 1.x header at 16 bits", MakeBmpFile({.header = 12, .bits = 16, .pixels = Bytes(16)}),
+         -1},
+        {"pixels inside the header", with(10, 40, 4), -1},
+        {"header cut short", Bytes(good.begin(), good.begin() + 30), -39},
+        {"colour table cut short", Cut(MakeBmp(4, std::vector<Rgb>(16), {{0}, {0}}), 80), -39},
+        {"coded rows stored top-down", MakeRle(8, {0, 1}, true), -1},
+        {"8-bit code at 4 bits",
+         MakeBmpFile({.bits = 4, .compression = 1, .palette = {{}}, .pixels = {0, 1}}), -1},
+        {"a run past the row's padding", MakeRle(8, {5, 1, 0, 1}), -30501},
+        {"a 4-bit run past the row's padding", MakeRle(4, {9, 0x11, 0, 1}), -30501},
+        {"an absolute run past the row", MakeRle(8, {0, 5, 1, 1, 1, 1, 1, 0}), -30501},
+        {"a move past the row", MakeRle(8, {2, 1, 0, 2, 3, 0, 0, 1}), -30501},
+        {"a move past the top row", MakeRle(8, {0, 2, 0, 2, 0, 1}), -30501},
+        {"code ending inside the image", MakeRle(8, {3, 1, 0, 0, 2, 1}), -39},
+        {"code ending inside an absolute run", MakeRle(4, {0, 6, 0x12}), -39},
+        {"a red mask without bits", MakeFields({0, 0x3E0, 0x1F}), -30500},
+        {"a green mask in two runs", MakeFields({0x7C00, 0x3C1, 0x1E}), -30500},
+        {"a blue mask outside the pixel", MakeFields({0x7C00, 0x3E0, 0x1F0000}), -30500},
+        {"masks cut short", Cut(MakeFields({1, 2, 4}), 60), -39},
         {"palette over 2^bits", MakeBmp(1, std::vector<Rgb>(3), {{0}, {0}}), -1},
         {"pixels past the end", Bytes(good.begin(), good.end() - 4), -39},
         {"pixels far behind", with(10, 0x7FFFFFF0u, 4), -1},
