@@ -8,13 +8,17 @@
 #include <string.h>
 
 #include "plugins/bmp/BmpState.h"
+#include "plugins/common/SequenceStates.h"
 
-static void FreeState(PlugInData* data) {
-    BmpState* state = (BmpState*)*data;
-    if (state == NULL) return;
+static void DestroyState(void* kept) {
+    BmpState* state = kept;
     free(state->band);
     free(state->stored);
     free(state);
+}
+
+static void FreeState(PlugInData* data) {
+    ReleaseSequenceState((void*)*data);
     *data = 0;
 }
 
@@ -46,13 +50,17 @@ static int16_t Start(FormatBlock* block, PlugInData* data, int reading) {
     FreeState(data);
     BmpState* state = calloc(1, sizeof *state);
     if (state == NULL) return kBmpNoMemory;
+    if (!KeepSequenceState(state, DestroyState)) {
+        free(state);
+        return kBmpNoMemory;
+    }
     *data = (PlugInData)state;
     return reading ? BmpReadStart(block, state) : BmpWriteStart(block, state);
 }
 
 static int16_t Continue(FormatBlock* block, PlugInData* data, int reading) {
     BmpState* state = (BmpState*)*data;
-    if (state == NULL) return kBmpFormatError;
+    if (state == NULL || !IsSequenceState(state)) return kBmpFormatError;
     return reading ? BmpReadContinue(block, state) : BmpWriteContinue(block, state);
 }
 
