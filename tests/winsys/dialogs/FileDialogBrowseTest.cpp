@@ -47,8 +47,10 @@ std::string Text(HWND frame, int id) {
     return text;
 }
 
-// A left click at a screen point, its messages dispatched as the dialog's loop would.
-void ClickAt(POINT at) {
+// A left click at a screen point of the dialog, shown as a user sees it, its messages
+// dispatched as the dialog's loop would.
+void ClickAt(HWND frame, POINT at) {
+    ShowWindow(frame, SW_SHOW);
     InjectMouseMove(at.x, at.y);
     InjectMouseButton(MouseButton::Left, true);
     InjectMouseButton(MouseButton::Left, false);
@@ -76,21 +78,21 @@ POINT RowCentre(HWND frame, int row) {
 void ClickRow(HWND frame, int row, int key = 0) {
     const POINT at = RowCentre(frame, row);
     if (key != 0) InjectKey(key, true);
-    ClickAt(at);
+    ClickAt(frame, at);
     if (key != 0) InjectKey(key, false);
 }
 
 void DoubleClickRow(HWND frame, int row) {
     const POINT at = RowCentre(frame, row);
-    ClickAt(at);
-    ClickAt(at);
+    ClickAt(frame, at);
+    ClickAt(frame, at);
 }
 
 void ClickControl(HWND frame, int id) {
     HWND control = GetDlgItem(frame, id);
     RECT rect;
     GetClientRect(control, &rect);
-    ClickAt(ScreenCentre(control, rect));
+    ClickAt(frame, ScreenCentre(control, rect));
 }
 
 const std::vector<std::string> kImageRows = {"Sub/", "alpha.png", "Beta.PNG", "c.bmp"};
@@ -271,10 +273,11 @@ TEST_F(FileDialogBrowse, TypedFoldersAreEnteredAndTypedPatternsFilterTheList) {
     QueueFileDialogAnswer({false, posix_ + "/Sub", 0, {}, {}});
     QueueFileDialogAnswer({false, win32_, 0, {}, look});
     QueueFileDialogAnswer({false, "*.TXT", 0, {}, look});
-    QueueFileDialogAnswer({true, "", 0, {}, look});
+    QueueFileDialogAnswer({false, "", 0, {}, look});
     EXPECT_FALSE(GetOpenFileNameA(&record_));
     EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
                          {"inner.png"}, kImageRows, {"Sub/", "notes.txt"}}));
+    // The pattern stays in the field, and OK on it again keeps the dialog open.
     EXPECT_EQ(names, (std::vector<std::string>{"", "", "*.TXT"}));
     EXPECT_TRUE(Messages().empty());
 }
@@ -364,7 +367,6 @@ TEST_F(FileDialogBrowse, TheChildTemplatesControlsLieAroundTheStandardOnes) {
     RECT cancel{}, options{}, client{};
     bool markerShown = true;
     FileDialogAnswer look;
-    look.cancel = true;
     look.during = [&](HWND frame) {
         GetWindowRect(GetDlgItem(frame, IDCANCEL), &cancel);
         HWND child = GetWindow(frame, GW_CHILD);
@@ -378,6 +380,7 @@ TEST_F(FileDialogBrowse, TheChildTemplatesControlsLieAroundTheStandardOnes) {
     };
     QueueFileDialogAnswer(look);
     EXPECT_FALSE(GetOpenFileNameA(&record_));
+    EXPECT_GT(cancel.bottom, 0);
     EXPECT_GE(options.top, cancel.bottom);
     EXPECT_LE(options.bottom, client.bottom);
     EXPECT_LE(cancel.right, client.right);
