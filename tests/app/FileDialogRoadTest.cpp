@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/ProgramRoad.h"
@@ -90,31 +91,36 @@ protected:
         display_.PressKeys({"Return"});
     }
 
-    // Waits until a row shows selected; its top, or -1.
-    int WaitForSelection(int not_at = -2) {
-        int top = -1;
+    // The top of the selected row once it stays put; -1 when none shows.
+    int SettledSelection() {
+        int top = -2;
         WaitUntil(
             [&] {
-                top = SelectedRowTop(display_.Grab(dialog_), list_);
-                return top >= 0 && top != not_at;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                const int now = SelectedRowTop(display_.Grab(dialog_), list_);
+                const bool settled = now == top;
+                top = now;
+                return settled;
             },
             std::chrono::seconds(10));
         return top;
     }
 
-    // The rows the list shows: the first selected by a click, then the last by End.
+    // Selects the first row by a click, then the last by End: how many rows lie between.
     int CountRows() {
         display_.Click(dialog_, list_.left + 30, list_.top + 4);
-        const int first = WaitForSelection();
-        if (first < 0) return 0;
-        display_.PressKeys({"Down"});
-        const int second = WaitForSelection(first);
-        if (second < 0) return 1;
+        if (!WaitUntil([&] { return SelectedRowTop(display_.Grab(dialog_), list_) == list_.top; },
+                       std::chrono::seconds(10)))
+            return 0;
+        if (rowHeight_ == 0) {
+            display_.PressKeys({"Down"});
+            rowHeight_ = SettledSelection() - list_.top;
+            if (rowHeight_ <= 0) return 1;
+        }
         display_.PressKeys({"End"});
-        WaitUntil([] { return false; }, std::chrono::seconds(1));
-        const int last = SelectedRowTop(display_.Grab(dialog_), list_);
-        rowHeight_ = second - first;
-        return (last - first) / rowHeight_ + 1;
+        const int last = SettledSelection();
+        // The focus rectangle may hide a row's first line of highlight: round to a row.
+        return (last - list_.top + rowHeight_ / 2) / rowHeight_ + 1;
     }
 
     // Chooses an entry of "Files of type" by its keys (Home, End, Down...).
@@ -133,15 +139,22 @@ protected:
     int rowHeight_ = 0;
 };
 
+// The program's open filter has an entry per image type, then all files.
 TEST_F(FileDialogRoad, OpenBrowsesTheFolderAndOpensAPngByADoubleClick) {
     ASSERT_NO_FATAL_FAILURE(OpenInFolder());
-    // The image types' entry: the sub-folder and the three images.
+    // "BMP", the first entry: the sub-folder and the BMP file; "PNG", the next: the two PNG
+    // files.
     ChooseType({"Home"});
+    EXPECT_EQ(CountRows(), 2);
+    ASSERT_GT(rowHeight_, 0);
+    ChooseType({"Home", "Down"});
+    EXPECT_EQ(CountRows(), 3);
+    // The three images at once by their patterns typed.
+    TypeName("*.png;*.bmp");
     EXPECT_EQ(CountRows(), 4);
     // "All files", the last entry: the text file too.
     ChooseType({"End"});
     EXPECT_EQ(CountRows(), 5);
-    ASSERT_GT(rowHeight_, 0);
     // The sub-folder is the first row; inside it, its one image.
     DoubleClickRow(0);
     EXPECT_TRUE(WaitUntil([&] { return CountRows() == 1; })) << "the sub-folder is not entered";
