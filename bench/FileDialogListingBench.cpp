@@ -55,8 +55,8 @@ void BM_OpenDialogListsFolder(benchmark::State& state) {
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
     LRESULT rows = 0;
     for (auto _ : state) {
+        // With the name field empty, OK leaves the dialog open; no answer left cancels it.
         FileDialogAnswer answer;
-        answer.cancel = true;
         answer.during = [&](HWND frame) {
             rows = SendDlgItemMessageA(frame, lst1, LB_GETCOUNT, 0, 0);
         };

@@ -327,21 +327,11 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (lParam == -1 || lParam == i) rows_[static_cast<size_t>(i)].selected = wParam;
             Redraw();
             return 0;
-        case LB_GETCURSEL:
-            return caret_ >= 0 && rows_[static_cast<size_t>(caret_)].selected ? caret_ : LB_ERR;
-        case LB_SETCURSEL:
-            caret_ = anchor_ = Valid(wParam) ? static_cast<int>(wParam) : -1;
-            SelectOnly(caret_);
-            KeepCaretInView();
-            Redraw();
-            return caret_ >= 0 ? caret_ : LB_ERR;
         case LB_GETSELCOUNT:
             return std::count_if(rows_.begin(), rows_.end(),
                                  [](const Row& r) { return r.selected; });
         case LB_GETSELITEMS:
             return SelectedItems(wParam, lParam);
-        case LB_GETTOPINDEX:
-            return top_;
         case LB_GETITEMRECT: {
             if (!Valid(wParam) || lParam == 0) return LB_ERR;
             const RECT items = ItemsRect();

@@ -11,8 +11,8 @@
 // the selection; the wheel and the scroll bar move the rows. The parent hears LBN_SELCHANGE
 // when the selection changes and LBN_DBLCLK on a double click (after the click's selection).
 // It answers the list-box messages LB_GETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA
-// (1 for a folder), LB_GETSEL, LB_SETSEL, LB_GETCURSEL, LB_SETCURSEL, LB_GETSELCOUNT,
-// LB_GETSELITEMS, LB_GETTOPINDEX, LB_GETITEMRECT, LB_ADDSTRING (a file) and LB_RESETCONTENT.
+// (1 for a folder), LB_GETSEL, LB_SETSEL, LB_GETSELCOUNT, LB_GETSELITEMS, LB_GETITEMRECT,
+// LB_ADDSTRING (a file) and LB_RESETCONTENT.
 constexpr char kFileListClass[] = "FileDialogList";
 LRESULT FileListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
