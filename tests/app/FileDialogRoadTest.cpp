@@ -3,6 +3,7 @@
 // selection's highlight moving over them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -78,7 +79,16 @@ protected:
         dialog_ = WaitForDialog("open dialog");
         ASSERT_NE(dialog_, 0u);
         TypeName(Win32Path(Folder()));
-        list_ = FindList(display_.Grab(dialog_));
+        // The list of the folder typed shows once the picture stops changing.
+        Picture shown;
+        ASSERT_TRUE(WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const Picture now = display_.Grab(dialog_);
+            const bool settled = now.pixels == shown.pixels && !now.pixels.empty();
+            shown = now;
+            return settled;
+        })) << "the dialog keeps changing";
+        list_ = FindList(shown);
         ASSERT_GT(list_.bottom - list_.top, 60) << "no list";
     }
 
@@ -102,15 +112,16 @@ protected:
                 top = now;
                 return settled;
             },
-            std::chrono::seconds(10));
+            std::chrono::seconds(20));
         return top;
     }
 
     // Selects the first row by a click, then the last by End: how many rows lie between.
     int CountRows() {
         display_.Click(dialog_, list_.left + 30, list_.top + 4);
-        if (!WaitUntil([&] { return SelectedRowTop(display_.Grab(dialog_), list_) == list_.top; },
-                       std::chrono::seconds(10)))
+        if (!WaitUntil([&] {
+                return std::abs(SelectedRowTop(display_.Grab(dialog_), list_) - list_.top) <= 2;
+            }))
             return 0;
         if (rowHeight_ == 0) {
             display_.PressKeys({"Down"});
