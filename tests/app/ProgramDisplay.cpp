@@ -112,4 +112,9 @@ void DisplayDriver::Click(unsigned long window, int x, int y) const {
     XFlush(display_);
 }
 
+void DisplayDriver::DoubleClick(unsigned long window, int x, int y) const {
+    Click(window, x, y);
+    Click(window, x, y);
+}
+
 }  // namespace program_test

@@ -39,6 +39,8 @@ public:
     void Type(const std::string& text) const;
     // A left click at a point of the window.
     void Click(unsigned long window, int x, int y) const;
+    // Two left clicks at the point, in the time of a double click.
+    void DoubleClick(unsigned long window, int x, int y) const;
 
 private:
     Display* display_ = nullptr;

@@ -39,5 +39,8 @@ struct FolderEntryName {
 // "." and ".." and names no Win32 path can hold passed over. The kind comes from the listing
 // itself; only a link or an entry of unknown kind is looked up. The descriptor stays open.
 std::vector<FolderEntryName> ListFolderEntryNames(int folderDescriptor);
+// Whether the name matches a find search's pattern of "*" and "?", ignoring case ("*.*"
+// matches every name).
+bool MatchesWin32Pattern(const char* pattern, const char* name);
 // The order of a find search's names: ignoring case, then by bytes.
 bool NameLessIgnoringCase(const char* a, const char* b);

@@ -12,9 +12,11 @@
 //
 // An answer acts as the user would: it presses `presses` first (each a WM_COMMAND from
 // that control to the hook's dialog, which may close the dialog itself), then chooses the
-// filter entry, lets `during` look at the dialog (given its frame), then types the path
-// (an empty one keeps the name shown) and presses OK (or Cancel). A hook may refuse the
-// name on OK: the dialog stays open for the next answer.
+// filter entry, lets `during` look at the dialog (given its frame) and act in it as the user
+// (a double click on a file ends it), then types the path (an empty one keeps the name
+// shown) and presses OK (or Cancel). OK on a folder's path enters the folder and one on a
+// pattern shows the files it matches; several quoted names choose several files. A hook,
+// or a flag's check, may refuse the name on OK: the dialog stays open for the next answer.
 struct FileDialogAnswer {
     bool cancel = false;
     std::string path;

@@ -5,6 +5,7 @@
 #include "winsys/controls/Edit.h"
 #include "winsys/controls/ScrollBar.h"
 #include "winsys/controls/Static.h"
+#include "winsys/dialogs/FileList.h"
 
 // Each control keeps its own object in its first window bytes.
 const std::vector<SystemClass>& ControlClasses() {
@@ -16,6 +17,7 @@ const std::vector<SystemClass>& ControlClasses() {
         {"SCROLLBAR", SystemScrollBarProc, CS_DBLCLKS, kObject, IDC_ARROW},
         {"COMBOBOX", SystemComboBoxProc, CS_DBLCLKS, kObject, IDC_ARROW},
         {"ComboLBox", ComboListProc, CS_SAVEBITS, 0, IDC_ARROW},
+        {kFileListClass, FileListProc, CS_DBLCLKS, kObject, IDC_ARROW},
     };
     return classes;
 }

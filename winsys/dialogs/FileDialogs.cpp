@@ -1,5 +1,6 @@
-// The common file dialogs, headless: a dialog window (with the program's template and hook
-// when it asks for them) that takes the scripted answers queued for it as a user's actions.
+// The common file dialogs: a frame with the controls a user browses folders with (around the
+// program's child template, or the program's whole template in the old style), driven by a
+// user on a display or by the scripted answers queued for it.
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,12 @@
 
 #include "winsys/api/CommDlg.h"
 #include "winsys/api/WinFiles.h"
+#include "winsys/api/WinsysPaths.h"
 #include "winsys/control/FileDialogScript.h"
 #include "winsys/dialogs/DialogTemplate.h"
+#include "winsys/dialogs/FileDialogLayout.h"
+#include "winsys/dialogs/FileDialogPaths.h"
+#include "winsys/dialogs/FileList.h"
 #include "winsys/gdi/Codepage1252.h"
 #include "winsys/messages/ModalLoop.h"
 #include "winsys/painting/HostAccess.h"
@@ -62,27 +67,6 @@ bool IsValidName(const std::string& path) {
     return true;
 }
 
-bool FolderExists(const std::string& path) {
-    const std::string folder = path.substr(0, NameOffset(path));
-    if (folder.empty()) return true;
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Whether the dialog would take the path, or tell the user why not and stay open.
-bool Accepts(const OPENFILENAMEA& dialog, const std::string& path) {
-    if (dialog.Flags & OFN_NOVALIDATE) return true;
-    if (!IsValidName(path)) return false;
-    if ((dialog.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !FolderExists(path))
-        return false;
-    return !(dialog.Flags & OFN_FILEMUSTEXIST) || FileExists(path);
-}
-
 std::string WithDefaultExtension(const std::string& extension, std::string path) {
     const bool hasExtension = path.find('.', NameOffset(path)) != std::string::npos;
     if (!hasExtension && !extension.empty()) path += "." + extension;
@@ -91,16 +75,23 @@ std::string WithDefaultExtension(const std::string& extension, std::string path)
 
 // Puts the path into the caller's buffer with its offsets; false (FNERR_BUFFERTOOSMALL,
 // the size needed in the first two bytes) when it does not fit.
-bool Deliver(OPENFILENAMEA& dialog, const std::string& path) {
-    if (path.size() + 1 > dialog.nMaxFile) {
+bool DeliverText(OPENFILENAMEA& dialog, const std::string& text) {
+    if (text.size() + 1 > dialog.nMaxFile) {
         if (dialog.nMaxFile >= 2) {
-            const auto needed = static_cast<uint16_t>(path.size() + 1);
+            const auto needed = static_cast<uint16_t>(text.size() + 1);
             std::memcpy(dialog.lpstrFile, &needed, sizeof needed);
         }
         gLastError = FNERR_BUFFERTOOSMALL;
         return false;
     }
-    std::memcpy(dialog.lpstrFile, path.c_str(), path.size() + 1);
+    std::memcpy(dialog.lpstrFile, text.c_str(), text.size() + 1);
+    return true;
+}
+
+bool Deliver(OPENFILENAMEA& dialog, const std::string& path) {
+    // The Explorer form of several files ends with a second NUL, even for one.
+    const bool multiple = (dialog.Flags & OFN_ALLOWMULTISELECT) && (dialog.Flags & OFN_EXPLORER);
+    if (!DeliverText(dialog, multiple ? path + '\0' : path)) return false;
     const size_t offset = NameOffset(path);
     const size_t dot = path.rfind('.');
     dialog.nFileOffset = static_cast<WORD>(offset);
@@ -109,16 +100,33 @@ bool Deliver(OPENFILENAMEA& dialog, const std::string& path) {
     return true;
 }
 
+// Several files in the Explorer form: the folder, then each name, each ended by a NUL,
+// and a final NUL.
+bool DeliverSeveral(OPENFILENAMEA& dialog, const std::string& folder,
+                    const std::vector<std::string>& names) {
+    std::string text = folder + '\0';
+    for (const std::string& name : names) text += name + '\0';
+    if (!DeliverText(dialog, text)) return false;
+    dialog.nFileOffset = static_cast<WORD>(folder.size() + 1);
+    dialog.nFileExtension = 0;
+    return true;
+}
+
 // One showing of a file dialog.
 struct FileDialogRun {
     OPENFILENAMEA* dialog = nullptr;
+    bool save = false;
     bool explorer = false;
     bool hooked = false;
+    bool standard = false;  // the frame holds the browsing controls (not an old-style template)
+    std::string folder;
+    std::string typedPattern;         // a pattern typed in the name field, shown in place
+    std::vector<std::string> lookIn;  // the folders of "Look in", in its order
     HWND frame = nullptr;
     HWND hookWindow = nullptr;  // the child dialog (Explorer style) or the frame
     std::string name;           // the name field, when the frame has no edt1 control
     std::string defaultExtension;
-    bool prompted = false;  // the user types the name, with no file type list to choose from
+    bool prompted = false;  // a user at the display answers: a typed extension picks the type
     bool ended = false;
     bool chosen = false;
 };
@@ -160,10 +168,33 @@ LRESULT TellHook(FileDialogRun& run, UINT code, const char* registered, WPARAM w
         run.dialog->lpfnHook(run.frame, RegisterWindowMessageA(registered), wParam, data));
 }
 
-std::string FolderOf(const FileDialogRun& run) {
-    if (run.dialog->lpstrInitialDir != nullptr) return run.dialog->lpstrInitialDir;
+// The initial folder, else the folder of the proposed file (leaving its name in the field),
+// else the current folder.
+void StartFolder(FileDialogRun& run) {
+    const char* initial = run.dialog->lpstrInitialDir;
+    if (initial != nullptr && IsFolder(initial)) {
+        run.folder = ReadTypedName("", initial).path;
+        return;
+    }
+    const size_t offset = NameOffset(run.name);
+    const TypedName given = ReadTypedName("", run.name.substr(0, offset));
+    if (offset > 0 && given.kind == TypedName::Folder) {
+        run.folder = given.path;
+        run.name.erase(0, offset);
+        return;
+    }
     char folder[MAX_PATH];
-    return GetCurrentDirectoryA(sizeof folder, folder) != 0 ? folder : "";
+    run.folder = GetCurrentDirectoryA(sizeof folder, folder) != 0 ? folder : "";
+}
+
+std::string TitleOf(const FileDialogRun& run) {
+    if (run.dialog->lpstrTitle != nullptr) return run.dialog->lpstrTitle;
+    return run.save ? "Save As" : "Open";
+}
+
+// One of the system's messages about a name, in a box owned by the dialog; the answer.
+int Tell(const FileDialogRun& run, const std::string& text, UINT type) {
+    return MessageBoxA(run.frame, text.c_str(), TitleOf(run).c_str(), type);
 }
 
 // The patterns of the current filter entry ("*.scn;*.obj"); "*.*" without a filter.
@@ -181,8 +212,8 @@ std::string CurrentPatterns(const OPENFILENAMEA& dialog) {
 
 // An old-style dialog shows its folder in stc1 and that folder's files of the current
 // filter entry in lst1, in lower case.
-void ShowFolder(FileDialogRun& run) {
-    const std::string folder = FolderOf(run);
+void ShowOldStyleFolder(FileDialogRun& run) {
+    const std::string folder = run.folder;
     SetDlgItemTextA(run.frame, stc1, folder.c_str());
     HWND list = GetDlgItem(run.frame, lst1);
     if (list == nullptr) return;
@@ -204,10 +235,55 @@ void ShowFolder(FileDialogRun& run) {
     }
 }
 
+// "Look in": the folders from the root to the current one, then the home folder.
+void ShowLookIn(FileDialogRun& run) {
+    run.lookIn = FolderChain(run.folder);
+    const size_t current = run.lookIn.size() - 1;
+    const std::string home = HomeFolder();
+    const bool homeShown = std::any_of(
+        run.lookIn.begin(), run.lookIn.end(),
+        [&](const std::string& folder) { return NamesEqualIgnoringCase(folder, home); });
+    if (!home.empty() && !homeShown) run.lookIn.push_back(home);
+    HWND lookIn = GetDlgItem(run.frame, cmb2);
+    SendMessageA(lookIn, CB_RESETCONTENT, 0, 0);
+    for (const std::string& folder : run.lookIn)
+        SendMessageA(lookIn, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    SendMessageA(lookIn, CB_SETCURSEL, current, 0);
+}
+
+void ShowFolder(FileDialogRun& run) {
+    if (!run.standard) return ShowOldStyleFolder(run);
+    if (run.folder.empty()) return;
+    ShowLookIn(run);
+    const std::string patterns =
+        run.typedPattern.empty() ? CurrentPatterns(*run.dialog) : run.typedPattern;
+    SetFileListEntries(GetDlgItem(run.frame, lst1), ListDialogFolder(run.folder, patterns));
+}
+
+// "Files of type": the filter's descriptions, the current entry selected.
+void ShowTypes(FileDialogRun& run) {
+    HWND types = GetDlgItem(run.frame, cmb1);
+    const char* part = run.dialog->lpstrFilter;
+    for (; part != nullptr && *part != '\0'; part += std::strlen(part) + 1) {
+        SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(part));
+        part += std::strlen(part) + 1;
+        if (*part == '\0') break;
+    }
+    SendMessageA(types, CB_SETCURSEL, std::max<DWORD>(run.dialog->nFilterIndex, 1) - 1, 0);
+}
+
+void EnterFolder(FileDialogRun& run, const std::string& folder) {
+    run.folder = folder;
+    ShowFolder(run);
+    TellHook(run, CDN_FOLDERCHANGE, nullptr, 0, 0);
+}
+
 void ChooseFilter(FileDialogRun& run, DWORD index) {
     if (index == 0 || index == run.dialog->nFilterIndex) return;
     run.dialog->nFilterIndex = index;
-    if (!run.explorer) ShowFolder(run);
+    run.typedPattern.clear();
+    if (run.standard) SendMessageA(GetDlgItem(run.frame, cmb1), CB_SETCURSEL, index - 1, 0);
+    ShowFolder(run);
     TellHook(run, CDN_TYPECHANGE, LBSELCHSTRINGA, cmb1,
              MAKELPARAM(static_cast<WORD>(index - 1), CD_LBSELCHANGE));
 }
@@ -245,10 +321,76 @@ DWORD FilterForName(const OPENFILENAMEA& dialog, const std::string& path) {
     return 0;
 }
 
-// OK: the typed name is validated, handed to the hook (which may refuse it, or change the
-// path in the caller's buffer), and delivered. A name typed by the user chooses the file
+// Whether the dialog takes the path typed as `typed`, or tells the user why not and stays
+// open; an existing file to save over is the user's to confirm.
+bool Accepts(const FileDialogRun& run, const std::string& typed, const std::string& path) {
+    const DWORD flags = run.dialog->Flags;
+    if (flags & OFN_NOVALIDATE) return true;
+    constexpr UINT kWarning = MB_OK | MB_ICONEXCLAMATION;
+    if (!IsValidName(path)) {
+        Tell(run, typed + "\nThe file name is not valid.", kWarning);
+        return false;
+    }
+    const std::string folder = path.substr(0, NameOffset(path));
+    if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !IsFolder(folder)) {
+        Tell(run, typed + "\nPath does not exist.\nCheck the path and try again.", kWarning);
+        return false;
+    }
+    if ((flags & OFN_FILEMUSTEXIST) && !IsFile(path)) {
+        Tell(run, typed + "\nFile not found.\nCheck the file name and try again.", kWarning);
+        return false;
+    }
+    if (run.save && (flags & OFN_OVERWRITEPROMPT) && IsFile(path))
+        return Tell(run, path + " already exists.\nDo you want to replace it?",
+                    MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return true;
+}
+
+// Hands the delivered answer to the hook, which may refuse it or change the path in the
+// caller's buffer; the dialog ends unless it refused.
+void Conclude(FileDialogRun& run, bool several) {
+    if (TellHook(run, CDN_FILEOK, FILEOKSTRINGA, 0, 0) != 0) return;
+    const std::string taken(run.dialog->lpstrFile,
+                            strnlen(run.dialog->lpstrFile, run.dialog->nMaxFile));
+    run.chosen = several || Deliver(*run.dialog, taken);
+    run.ended = true;
+}
+
+// Several names typed or selected, all in the dialog's folder.
+void ChooseSeveral(FileDialogRun& run, const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        const bool plain = NameOffset(name) == 0 && (run.dialog->Flags & OFN_ALLOWMULTISELECT);
+        const std::string file = WithDefaultExtension(run.defaultExtension, name);
+        if (!plain) {
+            Tell(run, name + "\nThe file name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!Accepts(run, name, JoinFolder(run.folder, file))) return;
+        files.push_back(file);
+    }
+    if (!DeliverSeveral(*run.dialog, run.folder, files)) {
+        run.ended = true;
+        return;
+    }
+    Conclude(run, true);
+}
+
+// With the list focused, OK on a selected folder opens it.
+bool EnterSelectedFolder(FileDialogRun& run) {
+    HWND list = GetDlgItem(run.frame, lst1);
+    if (!run.standard || list == nullptr || GetFocus() != list) return false;
+    const std::vector<FileDialogEntry> selected = SelectedFileListEntries(list);
+    if (selected.size() != 1 || !selected.front().isFolder) return false;
+    EnterFolder(run, JoinFolder(run.folder, selected.front().name));
+    return true;
+}
+
+// OK: a folder typed is entered, a pattern typed shows the files it matches; a file name is
+// validated, handed to the hook and delivered. A name typed by the user chooses the file
 // type its extension belongs to.
 void PressOk(FileDialogRun& run) {
+    if (EnterSelectedFolder(run)) return;
     if (run.prompted) {
         const std::string typed = NameField(run);
         ChooseFilter(run, FilterForName(*run.dialog, typed));
@@ -257,17 +399,76 @@ void PressOk(FileDialogRun& run) {
         if (NameOffset(named) == 0 && NameOffset(typed) > 0)
             SetNameField(run, typed.substr(0, NameOffset(typed)) + named);
     }
-    const std::string path = WithDefaultExtension(run.defaultExtension, NameField(run));
-    if (!Accepts(*run.dialog, path)) return;
+    const std::vector<std::string> names = SplitTypedNames(NameField(run));
+    if (names.empty()) return;
+    if (names.size() > 1) return ChooseSeveral(run, names);
+    const std::string& typed = names.front();
+    const TypedName read = ReadTypedName(run.folder, typed);
+    if (read.kind == TypedName::Folder) {
+        SetNameField(run, "");
+        return EnterFolder(run, read.path);
+    }
+    if (read.kind == TypedName::Pattern) {
+        run.typedPattern = read.pattern;
+        return EnterFolder(run, read.path);
+    }
+    const std::string path = WithDefaultExtension(run.defaultExtension,
+                                                  read.kind == TypedName::File ? read.path : typed);
+    if (!Accepts(run, typed, path)) return;
     if (!Deliver(*run.dialog, path)) {
         run.ended = true;
         return;
     }
-    if (TellHook(run, CDN_FILEOK, FILEOKSTRINGA, 0, 0) != 0) return;
-    const std::string taken(run.dialog->lpstrFile,
-                            strnlen(run.dialog->lpstrFile, run.dialog->nMaxFile));
-    run.chosen = Deliver(*run.dialog, taken);
-    run.ended = true;
+    Conclude(run, false);
+}
+
+// The names of the selected files go into the name field, quoted when there are several.
+void ShowSelection(FileDialogRun& run) {
+    std::vector<std::string> files;
+    for (const FileDialogEntry& entry : SelectedFileListEntries(GetDlgItem(run.frame, lst1)))
+        if (!entry.isFolder) files.push_back(entry.name);
+    if (files.size() == 1) SetNameField(run, files.front());
+    if (files.size() > 1) {
+        std::string text;
+        for (const std::string& name : files) text += (text.empty() ? "\"" : " \"") + name + "\"";
+        SetNameField(run, text);
+    }
+    TellHook(run, CDN_SELCHANGE, nullptr, 0, 0);
+}
+
+// A double click enters a folder or chooses a file.
+void OpenSelected(FileDialogRun& run) {
+    const std::vector<FileDialogEntry> selected =
+        SelectedFileListEntries(GetDlgItem(run.frame, lst1));
+    if (selected.size() != 1) return;
+    if (selected.front().isFolder)
+        return EnterFolder(run, JoinFolder(run.folder, selected.front().name));
+    SetNameField(run, selected.front().name);
+    PressOk(run);
+}
+
+// The browsing controls' commands; false for any other.
+bool Browse(FileDialogRun& run, WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    if (!run.standard) return false;
+    if (id == kUpButton && code == BN_CLICKED) {
+        EnterFolder(run, ParentFolder(run.folder));
+    } else if (id == cmb2 && code == CBN_SELCHANGE) {
+        const auto index =
+            static_cast<size_t>(SendDlgItemMessageA(run.frame, cmb2, CB_GETCURSEL, 0, 0));
+        if (index < run.lookIn.size()) EnterFolder(run, run.lookIn[index]);
+    } else if (id == cmb1 && code == CBN_SELCHANGE) {
+        const LRESULT index = SendDlgItemMessageA(run.frame, cmb1, CB_GETCURSEL, 0, 0);
+        if (index >= 0) ChooseFilter(run, static_cast<DWORD>(index + 1));
+    } else if (id == lst1 && code == LBN_SELCHANGE) {
+        ShowSelection(run);
+    } else if (id == lst1 && code == LBN_DBLCLK) {
+        OpenSelected(run);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Copies text into a caller's buffer of `capacity` bytes; the length with its NUL.
@@ -289,13 +490,13 @@ bool AnswerQuery(FileDialogRun& run, UINT message, WPARAM wParam, LPARAM lParam,
         case CDM_GETFILEPATH: {
             const std::string name = NameField(run);
             const bool whole = name.find_first_of("\\:") != std::string::npos;
-            std::string folder = FolderOf(run);
+            std::string folder = run.folder;
             if (!folder.empty() && folder.back() != '\\') folder += '\\';
             answer = CopyOut(whole ? name : folder + name, wParam, lParam);
             return true;
         }
         case CDM_GETFOLDERPATH:
-            answer = CopyOut(FolderOf(run), wParam, lParam);
+            answer = CopyOut(run.folder, wParam, lParam);
             return true;
         case CDM_SETCONTROLTEXT:
             if (static_cast<int>(wParam) == edt1)
@@ -342,6 +543,7 @@ INT_PTR FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrA(frame, DWLP_MSGRESULT, answer);
         return TRUE;
     }
+    if (message == WM_COMMAND && Browse(*run, wParam)) return TRUE;
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
         PressOk(*run);
         return TRUE;
@@ -367,31 +569,13 @@ INT_PTR ChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
     return static_cast<INT_PTR>(run->dialog->lpfnHook(child, message, wParam, lParam));
 }
 
-bool MakeWindows(FileDialogRun& run, bool save) {
+// The Explorer style's child: the program's template, or an empty one for a hook alone.
+HWND MakeChild(FileDialogRun& run) {
     OPENFILENAMEA& dialog = *run.dialog;
-    const bool templated = (dialog.Flags & OFN_ENABLETEMPLATE) != 0;
-    const char* title = dialog.lpstrTitle != nullptr ? dialog.lpstrTitle
-                        : save                       ? "Save As"
-                                                     : "Open";
-    const LPARAM data = reinterpret_cast<LPARAM>(&run);
-    if (!run.explorer && templated) {
-        run.frame = CreateDialogParamA(dialog.hInstance, dialog.lpTemplateName, dialog.hwndOwner,
-                                       FrameProc, data);
-        if (run.frame != nullptr && dialog.lpstrTitle != nullptr)
-            SetWindowTextA(run.frame, dialog.lpstrTitle);
-    } else {
-        const std::vector<BYTE> frame = EmptyDialogTemplate(
-            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 280, 160, title);
-        run.frame =
-            CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(frame.data()),
-                                       dialog.hwndOwner, FrameProc, data);
-    }
-    if (run.frame == nullptr) return false;
-    if (!run.explorer || (!templated && !run.hooked)) return true;
     gCreating = &run;
     const LPARAM record = reinterpret_cast<LPARAM>(&dialog);
     HWND child = nullptr;
-    if (templated) {
+    if (dialog.Flags & OFN_ENABLETEMPLATE) {
         child = CreateDialogParamA(dialog.hInstance, dialog.lpTemplateName, run.frame, ChildProc,
                                    record);
     } else {
@@ -402,7 +586,34 @@ bool MakeWindows(FileDialogRun& run, bool save) {
                                        run.frame, ChildProc, record);
     }
     gCreating = nullptr;
-    return child != nullptr;
+    return child;
+}
+
+bool MakeWindows(FileDialogRun& run) {
+    OPENFILENAMEA& dialog = *run.dialog;
+    const LPARAM data = reinterpret_cast<LPARAM>(&run);
+    if (!run.standard) {
+        run.frame = CreateDialogParamA(dialog.hInstance, dialog.lpTemplateName, dialog.hwndOwner,
+                                       FrameProc, data);
+        if (run.frame != nullptr && dialog.lpstrTitle != nullptr)
+            SetWindowTextA(run.frame, dialog.lpstrTitle);
+        return run.frame != nullptr;
+    }
+    const std::vector<BYTE> frame = EmptyDialogTemplate(
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 280, 160, TitleOf(run).c_str());
+    run.frame =
+        CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(frame.data()),
+                                   dialog.hwndOwner, FrameProc, data);
+    if (run.frame == nullptr) return false;
+    HWND child = nullptr;
+    if (run.explorer && ((dialog.Flags & OFN_ENABLETEMPLATE) || run.hooked)) {
+        child = MakeChild(run);
+        if (child == nullptr) return false;
+    }
+    const bool multiple = (dialog.Flags & OFN_ALLOWMULTISELECT) != 0;
+    LayOutFileDialog(run.frame, child, run.save, multiple);
+    ShowTypes(run);
+    return true;
 }
 
 // The hook's window gets the presses of its own controls; OK and Cancel are the frame's.
@@ -413,28 +624,10 @@ void Press(FileDialogRun& run, int control) {
                  reinterpret_cast<LPARAM>(GetDlgItem(target, control)));
 }
 
-// Without scripted answers and with a display, the user types the path: the frame shows a
-// name field with OK and Cancel (when its template has none) and runs until one is pressed.
-// The answer then takes the path a scripted one takes.
-void PromptForPath(FileDialogRun& run) {
+// Without scripted answers and with a display, the user browses and types until OK or
+// Cancel ends the dialog. The answer then takes the path a scripted one takes.
+void LetUserChoose(FileDialogRun& run) {
     run.prompted = true;
-    RECT client{};
-    GetClientRect(run.frame, &client);
-    const int width = client.right - client.left;
-    if (GetDlgItem(run.frame, edt1) == nullptr) {
-        auto add = [&](const char* kind, const char* text, DWORD style, int id, int x, int y, int w,
-                       int h) {
-            return CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                                   run.frame, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
-                                   nullptr, nullptr);
-        };
-        add("STATIC", "File name:", SS_LEFT, -1, 10, 10, width - 20, 18);
-        HWND field = add("EDIT", run.name.c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, edt1,
-                         10, 32, width - 20, 22);
-        add("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, width - 180, 66, 80, 26);
-        add("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, width - 90, 66, 80, 26);
-        SetFocus(field);
-    }
     ShowWindow(run.frame, SW_SHOW);
     const ModalLoopEnd end = RunModalLoop(
         run.frame, MSGF_DIALOGBOX, [&] { return run.ended; },
@@ -456,6 +649,7 @@ void TakeAnswers(FileDialogRun& run) {
         }
         ChooseFilter(run, answer.filterIndex);
         if (answer.during) answer.during(run.frame);
+        if (run.ended || !IsWindow(run.frame)) return;
         if (!answer.path.empty()) SetNameField(run, answer.path);
         Press(run, IDOK);
     }
@@ -465,7 +659,7 @@ void TakeAnswers(FileDialogRun& run) {
 
 // Scripted answers, else the user's on a display, else Cancel.
 void Answer(FileDialogRun& run) {
-    if (gAnswers.empty() && IsHostInstalled()) return PromptForPath(run);
+    if (gAnswers.empty() && IsHostInstalled()) return LetUserChoose(run);
     TakeAnswers(run);
 }
 
@@ -479,18 +673,21 @@ BOOL RunFileDialog(LPOPENFILENAMEA dialog, bool save) {
     Record(*dialog, save);
     FileDialogRun run;
     run.dialog = dialog;
+    run.save = save;
     run.explorer = (dialog->Flags & OFN_EXPLORER) != 0;
+    run.standard = run.explorer || !(dialog->Flags & OFN_ENABLETEMPLATE);
     run.hooked = (dialog->Flags & OFN_ENABLEHOOK) && dialog->lpfnHook != nullptr;
     run.defaultExtension = dialog->lpstrDefExt != nullptr ? dialog->lpstrDefExt : "";
     run.name.assign(dialog->lpstrFile, strnlen(dialog->lpstrFile, dialog->nMaxFile));
-    if (!MakeWindows(run, save)) {
+    StartFolder(run);
+    if (!MakeWindows(run)) {
         if (run.frame != nullptr) DestroyWindow(run.frame);
         gLastError =
             (dialog->Flags & OFN_ENABLETEMPLATE) ? CDERR_FINDRESFAILURE : CDERR_DIALOGFAILURE;
         return FALSE;
     }
     if (HWND field = GetDlgItem(run.frame, edt1)) SetWindowTextA(field, run.name.c_str());
-    if (!run.explorer) ShowFolder(run);
+    ShowFolder(run);
     TellHook(run, CDN_INITDONE, nullptr, 0, 0);
     Answer(run);
     if (IsWindow(run.frame)) DestroyWindow(run.frame);

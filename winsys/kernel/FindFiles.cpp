@@ -30,30 +30,6 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// "*" and "?" against a name, ignoring case; a failed star is retried one character
-// later, so the match takes linear steps per star, never exponential ones.
-bool Matches(const char* pattern, const char* name) {
-    if (std::strcmp(pattern, "*.*") == 0) return true;
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name != '\0') {
-        if (*pattern == '*') {
-            star = pattern++;
-            resume = name;
-        } else if (*pattern == '?' || (*pattern != '\0' && Lower(*pattern) == Lower(*name))) {
-            ++pattern;
-            ++name;
-        } else if (star != nullptr) {
-            pattern = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*') ++pattern;
-    return *pattern == '\0';
-}
-
 bool IsValidPattern(const std::string& pattern) {
     if (pattern.empty()) return false;
     for (char c : pattern)
@@ -105,7 +81,7 @@ std::vector<WIN32_FIND_DATAA> ListMatches(const std::string& folder, const std::
         std::string name = entry->d_name;
         bool dots = name == "." || name == "..";
         if ((dots && isRoot) || (!dots && !IsValidWin32Name(name)) || name.size() >= MAX_PATH ||
-            !Matches(pattern.c_str(), name.c_str()))
+            !MatchesWin32Pattern(pattern.c_str(), name.c_str()))
             continue;
         WIN32_FIND_DATAA data;
         if (Describe(::dirfd(directory), name, data)) entries.push_back(data);
@@ -121,6 +97,30 @@ HANDLE FailSearch(DWORD error) {
 }
 
 }  // namespace
+
+// A failed star is retried one character later, so the match takes linear steps per
+// star, never exponential ones.
+bool MatchesWin32Pattern(const char* pattern, const char* name) {
+    if (std::strcmp(pattern, "*.*") == 0) return true;
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern != '\0' && Lower(*pattern) == Lower(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
 
 bool NameLessIgnoringCase(const char* a, const char* b) {
     for (size_t i = 0;; ++i) {

@@ -31,6 +31,16 @@ resource '#5  ' (200, "EXTRAS95") {
     },
 }
 
+// A file dialog's child template that places the system's controls (control 1119, smaller
+// than they need) above a button of its own.
+resource '#5  ' (202, "AROUND95") {
+    0x0400 | kChild | 0x0040, 0, 2, 0, 0, 200, 100, title = "", font = DialogFont { 8, "Sans" },
+    items = {
+        { kChild | kVisible, 0, 0, 0, 200, 80, 1119, DialogText { "TestLabel" }, DialogText { "" } },
+        { kChild | kVisible | kTabStop, 0, 5, 82, 50, 14, 1999, DialogText { "TestButton" }, DialogText { "&Options" } },
+    },
+}
+
 // A whole old-style file dialog: the name field, OK and Cancel.
 resource '#5  ' (201, "WHOLE") {
     kDialogStyle, 0, 3, 0, 0, 200, 60, title = "Pick", font = DialogFont { 8, "Sans" },
