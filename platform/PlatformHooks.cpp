@@ -16,6 +16,7 @@
 #include "platform/toolbox/ToolboxTime.h"
 #include "winsys/api/WinBase.h"
 #include "winsys/api/WinMemory.h"
+#include "winsys/api/WinUser.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void InstallPlatformHooks() {
     hooks.files.openablePath = PlatformOpenablePath;
     hooks.clipboard.newPlatformClipboard = NewWinClipboard;
     hooks.input.getTicks = ReadTickCount;
+    hooks.alerts.readTickCount = ReadTickCount;
+    hooks.alerts.beep = [] { MessageBeep(MB_OK); };
     hooks.input.pollTabletValue = PollTabletValue;
     // Mouse tracking reads the mouse and draws screen feedback (dock outlines) through these.
     hooks.input.getMouseLocation = GetMouseScreenPosition;

@@ -1,6 +1,7 @@
 // The failure alerts, one per set of texts present: ^2 the message (the command or what
 // was being done), ^0 the explanation (what went wrong), ^1 the recovery (what to do).
-// Item 1 is OK. Alert 187 shows one general message.
+// Item 1 is OK. Alert 187 shows one general message. Alert 182 also shows ^0: a failure
+// that names it shows its code there.
 
 include "types.r";
 
@@ -22,7 +23,8 @@ resource 'DITL' (181) {
 resource 'ALRT' (182, "Message") { {0, 0, 100, 400}, 182 }
 resource 'DITL' (182) {
     {bounds = {68, 310, 88, 390}, kind = 4, text = "OK"},
-    {bounds = {10, 20, 60, 390}, kind = 8, text = "^2"},
+    {bounds = {10, 20, 40, 390}, kind = 8, text = "^2"},
+    {bounds = {40, 20, 60, 390}, kind = 8, text = "^0"},
 }
 
 resource 'ALRT' (183, "No texts") { {0, 0, 100, 400}, 183 }

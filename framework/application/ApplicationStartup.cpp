@@ -79,11 +79,11 @@ void StartDocking() {
 }
 
 void (*const kFrameworkUnits[])() = {
-    RegisterWindowClasses, InitDrawerUnit,  InitControlUnit, InitScrollViewUnit,
-    InitDialogItemUnit,    InitTableUnit,   InitStatusUnit,  InitFieldUnit,
-    InitDrawnButtonUnit,   InitTabViewUnit, InitSliderUnit,  InitValueSliderUnit,
-    InitNumberFieldUnit,   InitWidgetUnit,  InitColorUnit,   InitToolbarUnit,
-    StartDocking,
+    InitToolbarUnit, StartDocking,        RegisterWindowClasses, InitDrawerUnit,
+    InitControlUnit, InitScrollViewUnit,  InitDialogItemUnit,    InitTableUnit,
+    InitStatusUnit,  InitFieldUnit,       InitDrawnButtonUnit,   InitTabViewUnit,
+    InitSliderUnit,  InitValueSliderUnit, InitNumberFieldUnit,   InitWidgetUnit,
+    InitColorUnit,
 };
 
 // The tools that the space bar with and without the command key picks.
@@ -149,7 +149,6 @@ void RApplication::Start() {
                     LoadPreferences();
                     InstallClipboardWindowMaker();
                     InstallClipboardManager();
-                    OpenMainToolbar();
                     OpenStatusBar();
                     shell_->UpdateBackgroundBrush();
                     shell_->ShowFrameWindow();
@@ -200,6 +199,7 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     QueueCommand(new RPollEventsCommand(this));
     InstallDocumentWindows();
     AddStartupBehaviors();
+    OpenMainToolbar();
     SetCommandSpaceTool(kCommandSpaceTool);
     SetSpaceTool(kSpaceTool);
 }
@@ -207,8 +207,8 @@ void RApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
 void RApplication::AddStartupBehaviors() {
     // The application is no view: a view's tab order owned by it would search nothing.
     AddBehavior(new RAppTabBehavior());
-    AddBehavior(new RTooltipBehavior());
     AddBehavior(new RToolbarBehavior());
+    AddBehavior(new RTooltipBehavior());
 }
 
 void RApplication::OpenMainToolbar() {
@@ -219,6 +219,7 @@ void RApplication::OpenMainToolbar() {
     toolbar->LoadTools(kMainToolbarTemplate, nullptr);
     toolbar->FitToOrientation(kLayoutHorizontal);
     DockWindowAt(window, kDockTop, false);
+    OpenOrLayOutPalette(window);
 }
 
 void RApplication::OpenStatusBar() {

@@ -1,5 +1,6 @@
 #include "framework/application/RApplication.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,23 @@ void RApplication::SetDocumentAreaMargins(const ShortRect& margins) {
     shell_->SetDocumentAreaMargins(margins);
 }
 
+void RApplication::GetProgramFolderPath(RString& name) {
+    std::unique_ptr<RFileSpec> data(FailIfNull(GetProgramFileObject()->NewResourceFileSpec()));
+    data->GetName(name);
+}
+
+void RApplication::GetProgramFileName(RString& path, bool ofProgramFile) {
+    if (ofProgramFile) {
+        GetProgramFileObject()->GetFolderPath(path);
+        return;
+    }
+    FailIfNull(shell_->GetProgramFolder())->GetFullPath(path);
+}
+
+RFileSpec* RApplication::GetProgramFileObject() {
+    return FailIfNull(shell_->GetProgramFile());
+}
+
 void RApplication::GetApplicationName(RString& name) {
     ReadSingleStringResource(name, 128);
 }
@@ -280,8 +298,8 @@ void RApplication::SetForeground(bool inForeground, bool flag) {
     }
 }
 
-void RApplication::Beep(int16_t) {
-    MessageBeep(0);
+void RApplication::Beep(int16_t kind) {
+    MessageBeep(static_cast<uint16_t>(kind));
 }
 
 void RApplication::ShowSystemWarning(int16_t index) {

@@ -55,11 +55,18 @@ public:
     // The behaviours start-up gives the application: the tab order through the target's
     // window, tooltips and the toolbars' state.
     void AddStartupBehaviors();
-    // The main toolbar window ('View' 850), docked at the top.
+    // The main toolbar window ('View' 850), docked at the top; opened when palettes are
+    // shown, else only laid out.
     virtual void OpenMainToolbar();
     virtual void OpenStatusBar();
     virtual void InitMenus();
     virtual void FreeMenus();
+    // The name of the resource data file that belongs to the program file.
+    virtual void GetProgramFolderPath(RString& name);
+    // The folder path of the program file (ofProgramFile), or the path of the program
+    // folder; both end with the separator.
+    void GetProgramFileName(RString& path, bool ofProgramFile);
+    RFileSpec* GetProgramFileObject();
     // The 'DLOG' of the start-up dialog and of the About box.
     virtual int16_t GetSplashDialogID(bool) { return 3800; }
 

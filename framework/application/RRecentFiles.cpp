@@ -75,7 +75,7 @@ void RRecentFiles::Add(RFileSpec* file, uint32_t type) {
 
 void RRecentFiles::Append(RFileSpec* file, uint32_t type) {
     if (file == nullptr) return;
-    if (Count() >= kMaximum || !CanCarry(*file)) {
+    if (!CanCarry(*file)) {
         delete file;
         return;
     }

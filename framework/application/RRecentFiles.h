@@ -33,8 +33,8 @@ public:
     // place; listed with another type, its old entry goes. The oldest entry beyond the
     // maximum goes.
     void Add(RFileSpec* file, uint32_t type);
-    // Takes over the file and lists it last, as the preferences are read; beyond the
-    // maximum the file is freed.
+    // Takes over the file and lists it last, as the preferences are read: every file read
+    // is kept, also beyond the maximum, until the next Add trims the list.
     void Append(RFileSpec* file, uint32_t type);
     // The first entry for the same file goes.
     void Remove(const RFileSpec& file);

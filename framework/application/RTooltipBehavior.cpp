@@ -43,21 +43,20 @@ RTooltipBehavior::RTooltipBehavior() {
 
 void RTooltipBehavior::SetTip(RView* view, const LongRect& rect, const RString& text,
                               uint32_t delayTick) {
-    LongRect wanted = rect;
     // An all-zero rectangle never counts as the current one.
-    if (wanted.top == 0 && wanted.left == 0 && wanted.bottom == 0 && wanted.right == 0) {
-        wanted = {-1, -1, -1, -1};
+    if (rect.top == 0 && rect.left == 0 && rect.bottom == 0 && rect.right == 0) {
+        rect_ = {-1, -1, -1, -1};
     }
-    if (view == view_ && wanted.top == rect_.top && wanted.left == rect_.left &&
-        wanted.bottom == rect_.bottom && wanted.right == rect_.right) {
+    if (view == view_ && rect.top == rect_.top && rect.left == rect_.left &&
+        rect.bottom == rect_.bottom && rect.right == rect_.right) {
         return;
     }
     HideToolTip();
     registrationTick_ = delayTick;
     text_.Assign(text);
     view_ = view;
-    rect_ = wanted;
-    screenRect_ = view != nullptr ? ToScreen(view, wanted) : ShortRect{};
+    rect_ = rect;
+    screenRect_ = view != nullptr ? ToScreen(view, rect) : ShortRect{};
     if (delayTick != 0) {
         pending_ = true;
     } else {
@@ -79,7 +78,7 @@ bool RTooltipBehavior::DoIdle(int32_t) {
         }
     } else if (view_ != nullptr && !MouseIsInside(screenRect_)) {
         HideToolTip();
-            view_ = nullptr;
+        view_ = nullptr;
         rect_ = {};
         screenRect_ = {};
     }

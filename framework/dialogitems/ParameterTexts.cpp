@@ -2,28 +2,31 @@
 
 #include <array>
 
+#include "foundation/failure/Failure.h"
 #include "foundation/strings/RString.h"
 #include "platform/dialogs/DialogResources.h"
 
 namespace {
 
-constexpr size_t kParameterTextLimit = 31;
+constexpr int32_t kParameterTextLimit = 31;
 
 std::array<std::string, 4>& ParameterTexts() {
     static std::array<std::string, 4> texts;
     return texts;
 }
 
-std::string Kept(const RString& text) {
-    const std::string whole(text.GetBuffer(), static_cast<size_t>(text.GetByteLength()));
-    return whole.substr(0, kParameterTextLimit);
+std::string Bytes(const RString& text) {
+    return std::string(text.GetBuffer(), static_cast<size_t>(text.GetByteLength()));
 }
 
 }  // namespace
 
 void SetAlertParameterTexts(const RString& text0, const RString& text1, const RString& text2,
                             const RString& text3) {
-    ParameterTexts() = {Kept(text0), Kept(text1), Kept(text2), Kept(text3)};
+    for (const RString* text : {&text0, &text1, &text2, &text3}) {
+        if (text->GetByteLength() > kParameterTextLimit) return RaiseFailure(kFailStringTooLong, 0);
+    }
+    ParameterTexts() = {Bytes(text0), Bytes(text1), Bytes(text2), Bytes(text3)};
 }
 
 std::string GetAlertParameterText(int number) {

@@ -68,7 +68,7 @@ bool RToolbarBehavior::HandleKeyEvent(REvent* event) {
 }
 
 void* RToolbarBehavior::HandleKeyUp(REvent* event) {
-    if (KeyOf(*event) >= kSpace && !DoesSpaceBarToggleTools() && rememberedTool_ != 0)
+    if (event->character >= kSpace && !DoesSpaceBarToggleTools() && rememberedTool_ != 0)
         ReturnToRememberedTool();
     return RBehavior::HandleKeyUp(event);
 }

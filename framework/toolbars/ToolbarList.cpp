@@ -5,18 +5,24 @@
 #include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/strings/RString.h"
+#include "foundation/utilities/UISettings.h"
 #include "framework/application/RApplication.h"
 #include "framework/toolbars/ButtonCommands.h"
 #include "framework/toolbars/TToolbarView.h"
+#include "framework/windows/RWindow.h"
 
 namespace {
+
+// The user-interface option that makes the space bar toggle tools and tool keys switch
+// for good.
+constexpr uint16_t kSpaceBarTogglesBit = 2;
 
 struct ToolbarState {
     PointerList toolbars;
     int16_t pendingNew = 0;
     int16_t commandSpaceTool = 0;
     int16_t spaceTool = 0;
-    bool spaceBarToggles = false;
+    bool palettesShown = false;
 };
 
 ToolbarState& State() {
@@ -157,7 +163,19 @@ void FreeDetachedToolbars() {
 }
 
 bool ArePalettesShown() {
-    return false;
+    return State().palettesShown;
+}
+
+void SetPalettesShown(bool shown) {
+    State().palettesShown = shown;
+}
+
+void OpenOrLayOutPalette(RWindow* window) {
+    if (ArePalettesShown()) {
+        window->Open();
+        return;
+    }
+    window->ComputePortMapping();
 }
 
 void SetCommandSpaceTool(int16_t command) {
@@ -177,9 +195,5 @@ int16_t GetSpaceTool() {
 }
 
 bool DoesSpaceBarToggleTools() {
-    return State().spaceBarToggles;
-}
-
-void SetSpaceBarTogglesTools(bool toggles) {
-    State().spaceBarToggles = toggles;
+    return (GetUISettings().optionBits & kSpaceBarTogglesBit) != 0;
 }

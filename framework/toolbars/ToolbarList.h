@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class PointerList;
+class RWindow;
 class RString;
 class ToolCommandList;
 class TToolbarView;
@@ -42,13 +43,16 @@ ToolCommandList* OpenToolbarWindow(int16_t tbarID);
 // outside, waiting to be swapped in. Nothing else owns them; the program frees them when it
 // ends, after its windows.
 void FreeDetachedToolbars();
-// No operation shows the palettes by itself.
+// Whether palette and toolbar windows open when they are made (else they are only laid
+// out); false unless the program shows its palettes.
 bool ArePalettesShown();
+void SetPalettesShown(bool shown);
+// Opens a newly made palette window when palettes are shown, else only lays it out.
+void OpenOrLayOutPalette(RWindow* window);
 void SetCommandSpaceTool(int16_t command);
 void SetSpaceTool(int16_t command);
 int16_t GetCommandSpaceTool();
 int16_t GetSpaceTool();
-// Whether the space bar toggles to the space tool and tool keys switch for good; off
-// unless the program turns it on.
+// Whether the space bar toggles to the space tool and tool keys switch for good: option
+// bit 2 of the user-interface settings, off by default.
 bool DoesSpaceBarToggleTools();
-void SetSpaceBarTogglesTools(bool toggles);

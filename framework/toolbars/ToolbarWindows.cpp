@@ -69,8 +69,8 @@ ToolCommandList* OpenToolbarWindow(int16_t tbarID) {
         delete window;
     } else if (toolbar->CountCommands() > 0 && dockable != nullptr) {
         DockWindowAt(dockable, kDockTop, false);
-        // Shown later by the Toolbars dialog, the dock menu or saved palettes.
-        window->ComputePortMapping();
+        // Otherwise shown later by the Toolbars dialog, the dock menu or saved palettes.
+        OpenOrLayOutPalette(window);
     } else {
         delete window;
     }

@@ -6,13 +6,17 @@
 #include "foundation/failure/Failure.h"
 #include "framework/windows/RWindow.h"
 #include "framework/windows/WindowList.h"
+#include "platform/toolbox/DialogUnits.h"
 #include "platform/toolbox/ScreenGeometry.h"
 
 namespace {
 
 constexpr int32_t kScreenInset = 20;
 constexpr int32_t kGrowCorner = 15;
-constexpr int32_t kGrowBoxSide = 14;
+// The grow box's side in template units, scaled like template coordinates; the box keeps
+// off the last two pixels.
+constexpr int32_t kGrowBoxUnits = 16;
+constexpr int32_t kGrowBoxMargin = 2;
 constexpr int kStaggerTries = 50;
 constexpr int32_t kStaggerStep = 16;
 constexpr int32_t kStaggerNear = 15;
@@ -264,8 +268,11 @@ void RWindow::GetGrowBoxRect(ShortRect* rect) {
     GetExtent(&extent);
     ShortRect port;
     LocalToWindowRect(extent, &port);
-    *rect = {static_cast<int16_t>(port.bottom - kGrowBoxSide),
-             static_cast<int16_t>(port.right - kGrowBoxSide), port.bottom, port.right};
+    int32_t width = kGrowBoxUnits;
+    int32_t height = kGrowBoxUnits;
+    ScaleFromDialogUnits(&width, &height);
+    *rect = {ClampToShort(port.bottom - (height - kGrowBoxMargin)),
+             ClampToShort(port.right - (width - kGrowBoxMargin)), port.bottom, port.right};
 }
 
 void RWindow::SetShowState(int16_t state, bool apply) {

@@ -160,15 +160,10 @@ void TImageApplication::OpenStatusBar() {
     }
 }
 
-void TImageApplication::GetProgramFolderPath(RString& path) {
-    RFileSpec* program = FailIfNull(GetShell()->GetProgramFile());
-    program->GetFolderPath(path);
-    AppendBackslash(path);
-}
-
 void TImageApplication::GetBuiltInPlugInFolder(RString& path) {
     RString255 folder;
-    GetProgramFolderPath(folder);
+    GetProgramFileName(folder, false);
+    AppendBackslash(folder);
     RString255 name;
     ReadResourceString(name, kImageTexts, kPlugInFolderItem);
     folder.Append(name);

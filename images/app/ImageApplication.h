@@ -115,8 +115,6 @@ public:
 
     // The temporary folder on the scratch path's volume.
     void GetScratchFolderPath(RString& path) const;
-    // The program's folder, its final '\' included.
-    void GetProgramFolderPath(RString& path);
     // The program's folder followed by the plug-in folder's name and '\'.
     void GetBuiltInPlugInFolder(RString& path);
 

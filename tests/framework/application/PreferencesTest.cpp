@@ -48,6 +48,27 @@ TEST_F(Preferences, FileReadsAndWritesBackByteForByte) {
     EXPECT_TRUE(alerts_.empty());
 }
 
+// Every file the preferences list is kept and written back; a newly opened file pushes only
+// the oldest out.
+TEST_F(Preferences, ReadingKeepsEveryRecentFile) {
+    std::string files;
+    for (char name = 'a'; name <= 'f'; ++name)
+        files += std::string("\"C:\\") + name + ".txt\" 1\r\n";
+    const std::string text =
+        "AppFrame= 1 2 3 4\r\n1\r\nLastFiles=\r\n" + files + "EndFiles=\r\nShowToolTips= 1\r\n";
+    WriteFile(PreferencesPath(), text);
+    FrameApplication application;
+    application.LoadPreferences();
+    EXPECT_EQ(application.GetRecentFiles().Count(), 6);
+    application.WritePreferencesFile();
+    EXPECT_EQ(ReadFile(PreferencesPath()), text);
+
+    application.AddRecentFile(SpecOf("C:\\g.txt"), 1);
+    ASSERT_EQ(application.GetRecentFiles().Count(), 6);
+    EXPECT_EQ(FullPath(*application.GetRecentFiles().GetFile(1)), "C:\\g.txt");
+    EXPECT_EQ(FullPath(*application.GetRecentFiles().GetFile(6)), "C:\\e.txt");
+}
+
 TEST_F(Preferences, LongestPathReadsBack) {
     std::string path = "C:";
     for (int i = 0; i < 10; ++i) path += "\\" + std::string(24, static_cast<char>('a' + i));

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/events/RBehavior.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "framework/application/RApplication.h"
+#include "framework/application/RTooltipBehavior.h"
+#include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/toolbars/RToolbarBehavior.h"
 #include "platform/dialogs/DialogItemClasses.h"
 #include "platform/files/Win32FileSpec.h"
 #include "platform/shell/RPlatformShell.h"
@@ -36,6 +40,7 @@ public:
     void UpdateBackgroundBrush() override { Note("UpdateBackgroundBrush", 0); }
     void ShowFrameWindow() override { Note("ShowFrameWindow", 0); }
     RFileSpec* GetProgramFile() override { return programFile.get(); }
+    RFileSpec* GetProgramFolder() override { return programFolder.get(); }
     // No frame window: the frame's place is kept here.
     void SetFrameRect(const ShortRect& rect, bool) override { frame_ = rect; }
     void GetFrameRect(ShortRect& rect) override { rect = frame_; }
@@ -44,6 +49,7 @@ public:
 
     uint16_t memoryAnswer = 0;
     std::unique_ptr<RFileSpec> programFile;
+    std::unique_ptr<RFileSpec> programFolder;
 
 private:
     template <typename T>
@@ -93,6 +99,41 @@ TEST_F(Startup, RunsItsStepsInOrderAndFreesTheMenusAfterTheLoop) {
                                   "UpdateBackgroundBrush", "ShowFrameWindow", "Run", "FreeMenus"}));
     // The preferences were missing: start-up wrote them.
     EXPECT_TRUE(std::filesystem::exists(PreferencesPath()));
+}
+
+TEST_F(Startup, NamesTheProgramFileItsFolderAndItsDataFile) {
+    StartupApplication application;
+    application.Shell().programFile.reset(SpecOf("C:\\apps\\velmora\\velmora.exe"));
+    application.Shell().programFolder = std::make_unique<RWinFileSpec>();
+    application.Shell().programFolder->SetPath("C:\\apps\\velmora\\", true);
+    EXPECT_EQ(application.GetProgramFileObject(), application.Shell().programFile.get());
+    RString255 text;
+    application.GetProgramFolderPath(text);
+    EXPECT_STREQ(text.GetBuffer(), "velmora.DTA");
+    application.GetProgramFileName(text, true);
+    EXPECT_STREQ(text.GetBuffer(), "C:\\apps\\velmora\\");
+    application.GetProgramFileName(text, false);
+    EXPECT_STREQ(text.GetBuffer(), "C:\\apps\\velmora\\");
+}
+
+// The keyboard's tab order sees events first, then the tool keys, then the tooltips.
+TEST_F(Startup, StartupBehavioursAreChainedInOrder) {
+    StartupApplication application;
+    application.AddStartupBehaviors();
+    RBehavior* behavior = application.GetFirstBehavior();
+    EXPECT_NE(dynamic_cast<RAppTabBehavior*>(behavior), nullptr);
+    behavior = behavior->GetNextBehavior();
+    EXPECT_NE(dynamic_cast<RToolbarBehavior*>(behavior), nullptr);
+    behavior = behavior->GetNextBehavior();
+    EXPECT_NE(dynamic_cast<RTooltipBehavior*>(behavior), nullptr);
+    EXPECT_EQ(behavior->GetNextBehavior(), nullptr);
+}
+
+TEST_F(Startup, BeepsAreOfTheKindAsked) {
+    StartupApplication application;
+    application.Beep(10);
+    application.Beep(0x30);
+    EXPECT_EQ(RecordedBeeps(), (std::vector<UINT>{10, 0x30}));
 }
 
 // The first text of each dialog shown (its item 2; item 1 is its button).

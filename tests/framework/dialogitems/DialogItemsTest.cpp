@@ -280,10 +280,20 @@ TEST_F(DialogItemsTest, AnUnknownJustificationCodeFailsTheLoad) {
     }
 }
 
-TEST(AlertParameterTextsTest, MarkersTakeTheTextsKeptToThirtyOneBytes) {
-    const std::string longText(40, 'x');
-    SetAlertParameterTexts(RString31("one"), RString63(longText.c_str()), RString31(),
+TEST(AlertParameterTextsTest, MarkersTakeTheTextsOfAtMostThirtyOneBytes) {
+    const std::string longest(31, 'x');
+    SetAlertParameterTexts(RString31("one"), RString31(longest.c_str()), RString31(),
                            RString31("^1"));
+    // One byte more fails and changes none of the four.
+    const std::string tooLong(32, 'y');
+    CatchFrame frame;
+    try {
+        SetAlertParameterTexts(RString31("two"), RString63(tooLong.c_str()), RString31(),
+                               RString31());
+        ADD_FAILURE() << "a 32-byte text was taken";
+    } catch (const FailureException& failure) {
+        EXPECT_EQ(failure.code, kFailStringTooLong);
+    }
     struct Case {
         const char* text;
         std::string shown;

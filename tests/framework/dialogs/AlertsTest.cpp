@@ -155,6 +155,14 @@ TEST_F(AlertsTest, AFailureShowsTheAlertOfItsTextsOnceWithinTheRepeatWindow) {
     EXPECT_EQ(gBeeps.size(), 2u);
 }
 
+// A message that names alert 182 shows the failure's code as its text there.
+TEST_F(AlertsTest, TheMessageOnlyAlertShowsTheCodeWhenAMessageNamesIt) {
+    ClickOKOfNextAlert("named-message-alert.png");
+    application.ReportFailure(kFailEndOfFile, static_cast<int32_t>(0xFFFF0000u | 182));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].texts, (std::vector<std::string>{"", "-39"}));
+}
+
 TEST_F(AlertsTest, TextsFillTheMarkersAndTheHitItemIsAnswered) {
     struct Case {
         int16_t alert;
@@ -165,7 +173,7 @@ TEST_F(AlertsTest, TextsFillTheMarkersAndTheHitItemIsAnswered) {
     const Case cases[] = {
         {180, {"why", "what now", "Open"}, {"Open", "why", "what now"}},
         {181, {"why", "", "Open"}, {"Open", "why"}},
-        {182, {"", "", "Open"}, {"Open"}},
+        {182, {"", "", "Open"}, {"Open", ""}},
         {185, {"why", "", ""}, {"why"}},
         {kTextAlert, {longText.c_str(), "", ""}, {std::string(255, 'x')}},
     };

@@ -13,6 +13,7 @@
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/status/StatusUnit.h"
 #include "framework/tables/TableUnit.h"
+#include "framework/toolbars/ToolbarList.h"
 #include "framework/views/ViewCodes.h"
 #include "framework/windows/WindowList.h"
 #include "platform/controls/ControlWindows.h"
@@ -107,6 +108,17 @@ protected:
     RResourceFile* program_ = nullptr;
     DockManager* manager_ = nullptr;
 };
+
+// The main toolbar is only laid out unless palettes are shown; then it opens as it is made.
+TEST_F(ToolbarsDialogTest, TheMainToolbarOpensOnlyWhenPalettesAreShown) {
+    EXPECT_FALSE(Toolbar()->IsShown());
+    delete Toolbar();
+    SetPalettesShown(true);
+    dialogApplication_->OpenMainToolbar();
+    SetPalettesShown(false);
+    ASSERT_EQ(manager_->GetWindows().Count(), 2);
+    EXPECT_TRUE(manager_->WindowAt(2)->IsShown());
+}
 
 TEST_F(ToolbarsDialogTest, ChecksShowAndHideTheWindowsOnOKAndCancelChangesNothing) {
     EXPECT_FALSE(Toolbar()->IsShown()) << "start-up lays the toolbar out without showing it";

@@ -1,5 +1,6 @@
 #include "foundation/events/REvent.h"
 #include "foundation/strings/FixedStrings.h"
+#include "foundation/utilities/UISettings.h"
 #include "framework/toolbars/RToolbarBehavior.h"
 #include "framework/toolbars/ToolbarList.h"
 #include "tests/framework/toolbars/ToolbarTestSupport.h"
@@ -94,6 +95,11 @@ TEST_F(ToolbarListTest, AHeldToolKeySwitchesBackOnReleaseUnlessShiftWasDown) {
         EXPECT_EQ(GetCurrentToolCommand(), kZoom);
         REvent repeat = Key(kKeyDownEvent, 'z', shift);
         EXPECT_TRUE(behavior.HandleKeyEvent(&repeat));
+        // A release is known by its character: one of a key without any switches nothing.
+        REvent bare = Key(kKeyUpEvent, 0, shift);
+        bare.keyCode = 'Z';
+        behavior.HandleKeyUp(&bare);
+        EXPECT_EQ(GetCurrentToolCommand(), kZoom);
         REvent up = Key(kKeyUpEvent, 'z', shift);
         behavior.HandleKeyUp(&up);
         EXPECT_EQ(GetCurrentToolCommand(), shift ? kZoom : kPan);
@@ -111,7 +117,7 @@ TEST_F(ToolbarListTest, TheSpaceBarTogglesToTheSpaceToolWhenAsked) {
     AddToolbar(window, 200, {10, 10});
     SelectToolInToolbars(kZoom, true);
     SetSpaceTool(kPan);
-    SetSpaceBarTogglesTools(true);
+    GetUISettings().optionBits |= 2;
     RToolbarBehavior behavior;
     REvent space = Key(kKeyDownEvent, ' ');
     EXPECT_TRUE(behavior.HandleKeyEvent(&space));
@@ -121,7 +127,7 @@ TEST_F(ToolbarListTest, TheSpaceBarTogglesToTheSpaceToolWhenAsked) {
     EXPECT_EQ(GetCurrentToolCommand(), kPan) << "the toggle lasts past the release";
     EXPECT_TRUE(behavior.HandleKeyEvent(&space));
     EXPECT_EQ(GetCurrentToolCommand(), kZoom);
-    SetSpaceBarTogglesTools(false);
+    GetUISettings().optionBits &= ~2;
     SetSpaceTool(0);
 
     SetCommandSpaceTool(kMove);

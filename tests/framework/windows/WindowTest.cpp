@@ -8,6 +8,7 @@
 #include "platform/icons/RIconCache.h"
 #include "platform/toolbox/ScreenGeometry.h"
 #include "tests/framework/windows/WindowFixture.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace framework_test {
 namespace {
@@ -71,6 +72,19 @@ TEST_F(RWindowTest, OpeningCentresOnceAndForcesOnScreenEveryTime) {
     EXPECT_EQ(forced->GetLocation().h, screen.right - 50);
     forced->ForceOnScreen(true);
     EXPECT_EQ(forced->GetLocation().h, screen.right - 20 - 200);
+}
+
+// The grow box is 14 pixels square under base units of 8 x 16; larger base units scale its
+// side per axis, as they scale template coordinates.
+TEST_F(RWindowTest, TheGrowBoxSideIsScaledFromDialogUnits) {
+    RWindow* window = MakeNative(NativeWindowSpec::kMovableDialog, {0, 0}, {100, 200});
+    ShortRect box;
+    window->GetGrowBoxRect(&box);
+    EXPECT_EQ(box, (ShortRect{86, 186, 100, 200}));
+    SetDialogBaseUnits(12, 20);
+    window->GetGrowBoxRect(&box);
+    SetDialogBaseUnits(8, 16);
+    EXPECT_EQ(box, (ShortRect{82, 178, 100, 200}));
 }
 
 TEST_F(RWindowTest, StaggeringStopsAfterFiftyTriesWhenEveryPlaceIsTaken) {

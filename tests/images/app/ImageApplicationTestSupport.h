@@ -33,8 +33,10 @@ class ProgramShell final : public RPlatformShell {
 public:
     explicit ProgramShell(const std::string& programPath) : RPlatformShell(nullptr) {
         program_.SetPath(programPath.c_str(), false);
+        program_.GetFolderSpec(folder_);
     }
     RFileSpec* GetProgramFile() override { return &program_; }
+    RFileSpec* GetProgramFolder() override { return &folder_; }
     void SetFrameRect(const ShortRect& rect, bool) override { frame_ = rect; }
     void GetFrameRect(ShortRect& rect) override { rect = frame_; }
     RNativeWindowOwner* GetFrontWindow() override { return nullptr; }
@@ -42,6 +44,7 @@ public:
 
 private:
     RWinFileSpec program_;
+    RWinFileSpec folder_;
     ShortRect frame_{};
 };
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "foundation/failure/FailureCodes.h"
+#include "foundation/hooks/FoundationHooks.h"
+#include "foundation/strings/TextSettings.h"
 #include "platform/dialogs/DialogResources.h"
 #include "platform/dialogs/DialogTemplateBuilder.h"
 #include "winsys/api/Windows.h"
@@ -178,6 +180,18 @@ TEST(DialogResourcesTest, MarkersTakeTheParameterTexts) {
         EXPECT_EQ(SubstituteParameterTexts(c.text, c.zero, c.one, "", ""), c.expected) << c.text;
     EXPECT_EQ(SubstituteParameterTexts("^2^3", "", "", "two", "three"), "twothree");
     EXPECT_EQ(SubstituteParameterTexts("^0^0", std::string(200, 'a'), "", "", "").size(), 255u);
+}
+
+// On a double-byte system a caret that is the second byte of a character is no marker.
+TEST(DialogResourcesTest, MarkersAreFoundByCharacter) {
+    const DoubleByteInfoSource saved = GetFoundationHooks().text.doubleByteInfo;
+    GetFoundationHooks().text.doubleByteInfo = [] {
+        return DoubleByteInfo{0x0411, {0x81, 0x9F, 0xE0, 0xFC}};
+    };
+    EXPECT_EQ(SubstituteParameterTexts("\x81^0 ^0", "x", "", "", ""), "\x81^0 x");
+    EXPECT_EQ(SubstituteParameterTexts("\x81\x40^0", "x", "", "", ""), "\x81\x40x");
+    GetFoundationHooks().text.doubleByteInfo = saved;
+    EXPECT_EQ(SubstituteParameterTexts("\x81^0", "x", "", "", ""), "\x81x");
 }
 
 // Template bytes written by hand: little-endian words, UTF-16 texts.

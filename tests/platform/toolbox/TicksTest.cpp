@@ -1,9 +1,13 @@
+#include <vector>
+
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/timers/Ticks.h"
 #include "platform/PlatformHooks.h"
 #include "platform/toolbox/ToolboxTime.h"
 #include "platform/toolbox/WideClock.h"
 #include "tests/support/platform/ToolboxTestSupport.h"
+#include "winsys/api/WinUser.h"
+#include "winsys/control/WinsysControl.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ TEST_F(ToolboxTest, TheProgramClockAndTheInputTicksCountPlatformTicks) {
     EXPECT_EQ(CurrentTick(), 6000u >> 4);
     EXPECT_EQ(GetFoundationHooks().input.getTicks(), 6000u >> 4)
         << "handlers' idle times and tooltips read these";
+    EXPECT_EQ(GetFoundationHooks().alerts.readTickCount(), 6000u >> 4)
+        << "the failure alert's repeat rule reads these";
+    GetFoundationHooks().alerts.beep();
+    EXPECT_EQ(RecordedBeeps(), std::vector<UINT>{MB_OK});
 }
 
 TEST(WideClockTest, KeepsCountingAcrossTheMillisecondWrap) {
