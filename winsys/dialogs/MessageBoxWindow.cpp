@@ -35,6 +35,12 @@ const char* ButtonText(int id) {
     }
 }
 
+bool HasButton(const MessageBoxRun& run, int id) {
+    for (int button : *run.buttons)
+        if (button == id) return true;
+    return false;
+}
+
 HWND AddItem(HWND box, const char* kind, const char* text, DWORD style, int id, int x, int y,
              int width, int height) {
     return CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, box,
@@ -44,6 +50,7 @@ HWND AddItem(HWND box, const char* kind, const char* text, DWORD style, int id, 
 INT_PTR MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         const auto* run = reinterpret_cast<const MessageBoxRun*>(lParam);
+        SetWindowLongPtrA(box, DWLP_USER, lParam);
         RECT client{};
         GetClientRect(box, &client);
         const int width = client.right - client.left;
@@ -63,7 +70,14 @@ INT_PTR MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-        const int id = LOWORD(wParam);
+        const auto* run = reinterpret_cast<const MessageBoxRun*>(GetWindowLongPtrA(box, DWLP_USER));
+        int id = LOWORD(wParam);
+        // Escape and the close box mean Cancel; a box without that button ignores them,
+        // unless OK is its only button.
+        if (id == IDCANCEL && run != nullptr && !HasButton(*run, IDCANCEL)) {
+            if (!(run->buttons->size() == 1 && HasButton(*run, IDOK))) return TRUE;
+            id = IDOK;
+        }
         EndDialog(box, id);
         return TRUE;
     }
@@ -80,7 +94,7 @@ int RunMessageBoxWindow(HWND owner, const char* text, const char* caption,
     const INT_PTR answer =
         DialogBoxIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(frame.data()), owner,
                                 MessageBoxProc, reinterpret_cast<LPARAM>(&run));
-    // Escape and a box that no input can reach end it as Cancel.
+    // A box that no input can reach ends as Cancel, or with its default button.
     for (int id : buttons)
         if (id == answer) return id;
     return fallback;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/winsys/x11/X11HostFixture.h"
 #include "winsys/api/Windows.h"
@@ -31,8 +32,8 @@ Window FindMappedTopLevel(Display* display) {
 }
 
 // Acts as the user from a thread of its own while the program waits in a prompt: once it
-// shows, types the keys into it.
-void TypeIntoDialog(Display* user, const std::string& keys, KeySym last) {
+// shows, presses the keys in it, one after another.
+void PressInDialog(Display* user, const std::vector<KeySym>& keys) {
     Window dialog = 0;
     for (int tries = 0; tries < 500 && dialog == 0; ++tries) {
         dialog = FindMappedTopLevel(user);
@@ -40,14 +41,19 @@ void TypeIntoDialog(Display* user, const std::string& keys, KeySym last) {
     }
     if (dialog == 0) return;
     XSetInputFocus(user, dialog, RevertToParent, CurrentTime);
-    auto press = [&](KeySym keysym) {
+    for (KeySym keysym : keys) {
         KeyCode key = XKeysymToKeycode(user, keysym);
         XTestFakeKeyEvent(user, key, True, 0);
         XTestFakeKeyEvent(user, key, False, 0);
-    };
-    for (char c : keys) press(static_cast<KeySym>(c));
-    press(last);
+    }
     XFlush(user);
+}
+
+// The same for text typed before a last key.
+void TypeIntoDialog(Display* user, const std::string& text, KeySym last) {
+    std::vector<KeySym> keys(text.begin(), text.end());
+    keys.push_back(last);
+    PressInDialog(user, keys);
 }
 
 class X11PromptTest : public X11HostTest {
@@ -94,6 +100,19 @@ TEST_F(X11PromptTest, AMessageBoxIsAWindowTheUserAnswers) {
         user.join();
         EXPECT_EQ(answer, expected);
     }
+}
+
+// A box without Cancel ignores Escape, as the system's own does: a question whose default
+// is Yes is never answered Yes by the key that means "leave".
+TEST_F(X11PromptTest, EscapeDoesNotAnswerABoxWithoutCancel) {
+    std::thread user(PressInDialog, user_, std::vector<KeySym>{XK_Escape, XK_Tab, XK_space});
+    const int answer = MessageBoxA(nullptr, "Replace it?", "Question", MB_YESNO);
+    user.join();
+    EXPECT_EQ(answer, IDNO);
+    // A box with OK alone takes Escape as OK.
+    std::thread again(PressInDialog, user_, std::vector<KeySym>{XK_Escape});
+    EXPECT_EQ(MessageBoxA(nullptr, "Done.", "Note", MB_OK), IDOK);
+    again.join();
 }
 
 }  // namespace
