@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/fonts/FontFamilies.h"
+#include "platform/fonts/TypeManager.h"
+#include "platform/palette/ScreenPalette.h"
+#include "winsys/typemanager/Kernel16.h"
 #include "platform/fonts/PlatformFontServices.h"
 
 namespace {
@@ -142,6 +147,28 @@ TEST_F(InstalledFonts, TheListHoldsEveryTrueTypeFamilyWithItsFaces) {
             expected = candidate.GetBuffer();
     }
     EXPECT_EQ(NameOf(list.GetCurrentFont()), expected);
+}
+
+// The Type Manager's Type 1 families join the list as device fonts, each with the
+// variants it serves.
+TEST_F(InstalledFonts, TypeOneFamiliesAreListed) {
+    if (Type1Families().empty()) {
+        if (std::getenv("CI") != nullptr) ADD_FAILURE() << "fonts-urw-base35 is not installed";
+        GTEST_SKIP() << "no Type 1 faces";
+    }
+    const int16_t version = gWindowsVersion.version;
+    gWindowsVersion.version = 400;
+    FontList list;
+    BuildFontList(list);
+    gWindowsVersion.version = version;
+    EXPECT_TRUE(IsTypeManagerUsable());
+    TTextStyle* nimbus = list.FindOrAddFontByText("Nimbus Sans");
+    ASSERT_NE(nimbus, nullptr);
+    EXPECT_EQ(nimbus->GetTechnology(), TTextStyle::kTypeManager);
+    EXPECT_EQ(nimbus->GetAvailableVariants(), 0xF);
+    EXPECT_GT(list.GetTypeManagerFamilies(), 5);
+    EXPECT_EQ(list.GetTrueTypeFamilies() + list.GetTypeManagerFamilies(), list.Count());
+    EXPECT_EQ(ShutdownATM(), 0);
 }
 
 struct Lookup {
