@@ -146,7 +146,7 @@ DWORD FindFarReturn(DWORD isUp) {
 
 bool PrepareOutlineStub(DWORD isUp) {
     TypeManagerState& atm = ATM();
-    if (atm.stubHandle != 0) return true;
+    if (atm.stubHandle != 0 && StubHeader() != nullptr) return true;
     const WORD handle = GlobalAlloc16(GMEM_FIXED | GMEM_ZEROINIT, kStubBytes);
     if (handle == 0) return false;
     const WORD selector = static_cast<WORD>(GlobalLock16(handle) >> 16);

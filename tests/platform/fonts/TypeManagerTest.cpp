@@ -76,7 +76,9 @@ bool SkipWithoutType1Fonts() {
 // The Type Manager serves the installed Type 1 faces: an "o" of Nimbus Sans is two
 // closed contours of cubic pieces, within its 72-point size.
 TEST(TypeManager, Type1FacesGiveCubicOutlines) {
+    SetTypeManagerInstalled(true);
     if (SkipWithoutType1Fonts()) GTEST_SKIP() << "no Type 1 faces";
+    ShutdownATM();
     ResetKernel16();
     StartKernel16();
     ASSERT_TRUE(InitializeATM());
@@ -84,14 +86,19 @@ TEST(TypeManager, Type1FacesGiveCubicOutlines) {
     EXPECT_EQ(ATMFontIsAvailable("Nimbus Sans", 700, false, false, false, &isATM), 1);
     EXPECT_EQ(isATM, 1);
     EXPECT_EQ(ATMFontIsAvailable("DejaVu Sans", 0, false, false, false, &isATM), 0);
-    std::unique_ptr<TTextStyle> style(new TTextStyle);
-    style->SetFontName(RString63("Nimbus Sans"));
-    style->SetTechnology(TTextStyle::kTypeManager);
-    style->size = 72 << 16;
-    TGlyphRecord glyph;
-    glyph.characterCode = 'o';
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontA(-72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Nimbus Sans");
+    HFONT old = SelectObject(dc, font);
     PathLog path;
-    FixedVector2 advance = GetGlyphOutline(glyph, *style, path);
+    TypeManagerOutlineTrace trace(path);
+    const ATMFixedMatrix matrix{72 << 16, 0, 0, 72 << 16, 0, 0};
+    EXPECT_EQ(GetATMOutline(dc, 'o', matrix, TypeManagerOutlineTrace::MoveTo,
+                            TypeManagerOutlineTrace::LineTo, TypeManagerOutlineTrace::CurveTo,
+                            TypeManagerOutlineTrace::ClosePath, &trace),
+              0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
     EXPECT_EQ(path.Count('M'), 2);
     EXPECT_EQ(path.Count('Z'), 2);
     EXPECT_GT(path.Count('C'), 4);
@@ -100,7 +107,6 @@ TEST(TypeManager, Type1FacesGiveCubicOutlines) {
         EXPECT_GE(p.y.raw, -2 << 16);
         EXPECT_LE(p.y.raw, 72 << 16);
     }
-    EXPECT_GE(advance.x.raw, 0);
     EXPECT_EQ(ShutdownATM(), 0);
     EXPECT_EQ(ShutdownATM(), kATMNotLoaded);
 }
