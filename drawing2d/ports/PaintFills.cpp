@@ -1,5 +1,8 @@
 // The plain fills that stand for gradients and patterns: colour bands, nested discs and
 // repeated tiles.
+#include <algorithm>
+#include <cstdlib>
+
 #include "drawing2d/ports/BezierShapes.h"
 #include "drawing2d/ports/TPaintExpandingPort.h"
 #include "drawing2d/ports/TransformInverse.h"
@@ -161,27 +164,96 @@ void TPaintExpandingPort::FillRadial(const GradientDefinition& definition,
     }
 }
 
+namespace {
+
+struct TileSpan {
+    int64_t first, last;  // column or row numbers, both drawn
+};
+
+// The columns (or rows) over low .. high, one more on either side.
+TileSpan SpanOf(int64_t low, int64_t high, int64_t size) {
+    return {FloorDivide(low, size) - 1, FloorDivide(high, size) + 1};
+}
+
+int64_t Blocks(const TileSpan& span, int64_t block) {
+    return (span.last - span.first) / block + 1;
+}
+
+// Narrows low .. high to the box's corners mapped into tile coordinates; false when
+// nothing is left.
+bool Narrow(int64_t& lowX, int64_t& highX, int64_t& lowY, int64_t& highY,
+            const FixedVector2& minimum, const FixedVector2& maximum, const TTransform2D& map) {
+    FixedVector2 low, high;
+    MappedBox(
+        minimum, maximum, [&](const FixedVector2& p) { return ApplyTransform2D(&map, &p); }, low,
+        high);
+    lowX = std::max<int64_t>(lowX, low.x);
+    highX = std::min<int64_t>(highX, high.x);
+    lowY = std::max<int64_t>(lowY, low.y);
+    highY = std::min<int64_t>(highY, high.y);
+    return lowX <= highX && lowY <= highY;
+}
+
+// The largest block the scale of a placed tile can hold.
+constexpr int64_t kLargestBlock = 32767;
+
+}  // namespace
+
+bool TPaintExpandingPort::GetClipBox(FixedVector2&, FixedVector2&) {
+    return false;
+}
+
+int64_t TPaintExpandingPort::TileBlockSize(const TTransform2D& drawingToTiles, int64_t sizeX,
+                                           int64_t sizeY, int64_t columns, int64_t rows) {
+    if (columns <= kMostTiles / rows) return 1;
+    // A device pixel's sides in tile coordinates.
+    FixedVector2 origin, across, down;
+    DeviceToDrawing(origin, 0, 0);
+    DeviceToDrawing(across, 1, 0);
+    DeviceToDrawing(down, 0, 1);
+    const FixedVector2 corners[] = {origin, across, down};
+    int64_t pixel = 0;
+    for (int i = 1; i < 3; ++i) {
+        const FixedVector2 a = ApplyTransform2D(&drawingToTiles, &corners[0]);
+        const FixedVector2 b = ApplyTransform2D(&drawingToTiles, &corners[i]);
+        pixel = std::max({pixel, std::abs(int64_t{b.x} - a.x), std::abs(int64_t{b.y} - a.y)});
+    }
+    const int64_t tile = std::min(sizeX, sizeY);
+    int64_t block = std::max<int64_t>(2, (pixel + tile - 1) / tile);
+    const TileSpan wide{0, columns - 1};
+    const TileSpan high{0, rows - 1};
+    while (block <= kLargestBlock && Blocks(wide, block) > kMostTiles / Blocks(high, block))
+        block += std::max<int64_t>(1, block / 8);
+    return block;
+}
+
 void TPaintExpandingPort::FillTiles(const PatternDefinition& definition,
                                     const TTransform2D& transform, const FixedVector2& corner1,
-                                    const FixedVector2& corner2) {
+                                    const FixedVector2& corner2,
+                                    const TTransform2D& drawingToTiles) {
     const FixedVector2& m = definition.pattern.tileMinimum;
     const int64_t sizeX = int64_t{definition.pattern.tileMaximum.x} - m.x;
     const int64_t sizeY = int64_t{definition.pattern.tileMaximum.y} - m.y;
     if (sizeX <= 0 || sizeY <= 0) return;
-    const int64_t lowX = corner1.x < corner2.x ? corner1.x : corner2.x;
-    const int64_t highX = corner1.x < corner2.x ? corner2.x : corner1.x;
-    const int64_t lowY = corner1.y < corner2.y ? corner1.y : corner2.y;
-    const int64_t highY = corner1.y < corner2.y ? corner2.y : corner1.y;
-    const int64_t firstColumn = FloorDivide(lowX, sizeX) - 1;
-    const int64_t lastColumn = FloorDivide(highX, sizeX) + 1;
-    const int64_t firstRow = FloorDivide(lowY, sizeY) - 1;
-    const int64_t lastRow = FloorDivide(highY, sizeY) + 1;
-    if ((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > kMostTiles) return;
-    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
-        for (int64_t row = firstRow; row <= lastRow; ++row) {
-            const FixedVector2 offset{Wrapped(column * sizeX - m.x), Wrapped(row * sizeY - m.y)};
+    int64_t lowX = std::min(corner1.x, corner2.x), highX = std::max(corner1.x, corner2.x);
+    int64_t lowY = std::min(corner1.y, corner2.y), highY = std::max(corner1.y, corner2.y);
+    FixedVector2 clipMinimum, clipMaximum;
+    if (GetClipBox(clipMinimum, clipMaximum) &&
+        !Narrow(lowX, highX, lowY, highY, clipMinimum, clipMaximum, drawingToTiles))
+        return;
+    const TileSpan columns = SpanOf(lowX, highX, sizeX);
+    const TileSpan rows = SpanOf(lowY, highY, sizeY);
+    const int64_t block = TileBlockSize(drawingToTiles, sizeX, sizeY, Blocks(columns, 1),
+                                        Blocks(rows, 1));
+    if (block > kLargestBlock) return;
+    const FixedNumber scale = static_cast<int32_t>(block << 16);
+    const FixedNumber zero = 0;
+    for (int64_t column = columns.first; column <= columns.last; column += block) {
+        for (int64_t row = rows.first; row <= rows.last; row += block) {
+            const FixedVector2 offset{Wrapped(column * sizeX - block * m.x),
+                                      Wrapped(row * sizeY - block * m.y)};
             TTransform2D shift;
-            shift.SetTranslation(&offset);
+            shift.SetMatrix(&scale, &zero, &zero, &scale, &offset);
             TTransform2D placed;
             ComposeTransforms2D(&placed, &transform, &shift);
             definition.tile->ReplayTransformed(*this, placed);

@@ -183,5 +183,5 @@ void TPaintExpandingPort::FillPattern(const PatternDefinition& definition,
     TTransform2D toTiles;
     ComposeTransforms2D(&toTiles, &inverseReference, &currentTransform_);
     FillTiles(definition, transform, ApplyTransform2D(&toTiles, &minimum),
-              ApplyTransform2D(&toTiles, &maximum));
+              ApplyTransform2D(&toTiles, &maximum), inverseReference);
 }

@@ -19,8 +19,10 @@
 // expansions fail with -1.
 class TPaintExpandingPort : public TDrawingPort {
 public:
-    // Limits of the expansion: the bands of a gradient, and the tiles of one pattern fill
-    // (a larger grid paints only the clip outline).
+    // Limits of the expansion: the bands of a gradient, and the tiles of one pattern fill.
+    // Only the tiles that meet the clip count; a grid still larger is drawn at the device's
+    // resolution: blocks of tiles at least a device pixel wide, each drawn as one tile
+    // scaled to the block, as few as the limit allows.
     static constexpr int32_t kMostBands = 32767;
     static constexpr int64_t kMostTiles = 65536;
 
@@ -51,6 +53,9 @@ protected:
     bool IsRecording() const { return recording_ != nullptr; }
     const TTransform2D& GetCurrentTransform() const { return currentTransform_; }
     const TPaintStyle& GetCurrentStyle() const { return currentStyle_; }
+    // The box that painting is clipped to, in the drawing's own coordinates (outside every
+    // group transform); false, as here, for a receiver without a clip.
+    virtual bool GetClipBox(FixedVector2& minimum, FixedVector2& maximum);
 
 private:
     struct GradientDefinition {
@@ -76,8 +81,13 @@ private:
                     const FixedVector2& maximum);
     void FillPattern(const PatternDefinition& definition, const FixedVector2& minimum,
                      const FixedVector2& maximum);
+    // The tiles over the area (in tile coordinates), within the clip box when there is one.
     void FillTiles(const PatternDefinition& definition, const TTransform2D& transform,
-                   const FixedVector2& minimum, const FixedVector2& maximum);
+                   const FixedVector2& minimum, const FixedVector2& maximum,
+                   const TTransform2D& drawingToTiles);
+    // How many tiles wide a block drawn as one tile is: 1 while the tiles fit the limit.
+    int64_t TileBlockSize(const TTransform2D& drawingToTiles, int64_t sizeX, int64_t sizeY,
+                          int64_t columns, int64_t rows);
     // A closed path through the four corners.
     void SendBand(const FixedVector2 corners[4], const TPaintStyle& style);
 

@@ -1,8 +1,10 @@
 #include "platform/fonts/GlyphOutlines.h"
 
 #include <memory>
+#include <optional>
 
 #include "drawing2d/text/TextStyle.h"
+#include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "platform/fonts/NativeOutline.h"
 #include "platform/fonts/SelectedFont.h"
@@ -51,13 +53,16 @@ FixedNumber WholeFixed(int32_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(value) << 16);
 }
 
-// The outline in the font's own units, scaled to the style's size.
+// The outline at the font's cell height, scaled to the style's size. A buffer the memory
+// manager cannot give is a failure: under a frame it raises; without one the allocator
+// answers null and nothing is traced.
 void TraceTrueTypeOutline(HDC dc, UINT character, const FixedNumber& scale, GLYPHMETRICS* metrics,
                           TPathCallbacks& path) {
     const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     DWORD size = GetGlyphOutlineA(dc, character, GGO_NATIVE, metrics, 0, nullptr, &identity);
     if (size == GDI_ERROR || static_cast<int32_t>(size) <= 0) return;
     std::unique_ptr<void, MemoryRelease> buffer(AllocateMemory(size));
+    if (buffer == nullptr) return RaiseFailure(kFailOutOfMemory);
     DWORD filled =
         GetGlyphOutlineA(dc, character, GGO_NATIVE, metrics, size, buffer.get(), &identity);
     if (filled == GDI_ERROR || filled > size) return;
@@ -78,8 +83,11 @@ FixedVector2 GetGlyphOutline(const TGlyphRecord& glyph, const TTextStyle& style,
     }
 }
 
-// The font is made again at its em square as character height, so that one unit of the
-// outline is one unit of the font and the size over the em square scales it to points.
+// Both fonts are made with a cell height (positive), the second at the em square, and the
+// size over the em square scales the outline to points: the scale the stored texts were
+// laid out with, a cell of the em square standing for the style's size. The outline runs
+// under a frame of its own so that a failure inside it (memory, the path's own) is
+// raised again only after the font and the buffer are released.
 FixedVector2 GetTrueTypeGlyphOutline(const TGlyphRecord& glyph, const TTextStyle& style,
                                      TPathCallbacks& path) {
     FaceRequest request = RequestOf(style);
@@ -91,19 +99,22 @@ FixedVector2 GetTrueTypeGlyphOutline(const TGlyphRecord& glyph, const TTextStyle
         if (!probe.Valid()) return FixedVector2{};
         em = EmSquareOf(screen);
     }
-    SelectedFont font(screen, -static_cast<int>(em), request.weight, request.italic, OUT_TT_PRECIS,
-                      request.faceName);
-    if (!font.Valid()) return FixedVector2{};
-    FixedNumber emSquare = WholeFixed(static_cast<int32_t>(em));
-    FixedNumber scale;
-    FixedDivide(&scale, &style.size, &emSquare);
-    GLYPHMETRICS metrics{};
-    TraceTrueTypeOutline(screen, glyph.characterCode, scale, &metrics, path);
-    FixedNumber incrementX = WholeFixed(metrics.gmCellIncX);
-    FixedNumber incrementY = WholeFixed(metrics.gmCellIncY);
     FixedVector2 advance;
-    FixedMultiply(&advance.x, &incrementX, &scale);
-    FixedMultiply(&advance.y, &incrementY, &scale);
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        SelectedFont font(screen, static_cast<int>(em), request.weight, request.italic,
+                          OUT_TT_PRECIS, request.faceName);
+        if (!font.Valid()) return;
+        FixedNumber emSquare = WholeFixed(static_cast<int32_t>(em));
+        FixedNumber scale;
+        FixedDivide(&scale, &style.size, &emSquare);
+        GLYPHMETRICS metrics{};
+        TraceTrueTypeOutline(screen, glyph.characterCode, scale, &metrics, path);
+        FixedNumber incrementX = WholeFixed(metrics.gmCellIncX);
+        FixedNumber incrementY = WholeFixed(metrics.gmCellIncY);
+        FixedMultiply(&advance.x, &incrementX, &scale);
+        FixedMultiply(&advance.y, &incrementY, &scale);
+    });
+    if (failure) RaiseFailure(failure->code, failure->message);
     return advance;
 }
 

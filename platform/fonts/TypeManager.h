@@ -4,12 +4,13 @@
 
 #include "foundation/geometry/FixedMath.h"
 #include "foundation/geometry/FixedVector.h"
+#include "platform/fonts/Thunks16.h"
 #include "winsys/api/WinGDI.h"
 
 // The Type Manager serves Type 1 outline fonts from a 16-bit module, reached through the
-// flat-thunk helpers of KERNEL32. Where KERNEL32 has no such helpers, as here, the Type
-// Manager is an absent library: it never starts, offers no font and fetches no outline,
-// and every answer below is the one an absent Type Manager gives.
+// thunk layer (Thunks16.h). Outlines come back through a stub block of 16-bit code that
+// writes the records into a growing 16-bit buffer, which is then walked. Where the module
+// or the layer is missing, every answer below is the one an absent Type Manager gives.
 //
 // Answers of the outline calls: 0 done, -4 no buffer, -5 ready but without an outline
 // entry, -6 not loaded, -8 a callback refused (or a record that cannot be read), -102 a
@@ -35,8 +36,6 @@ struct ATMFixedMatrix {
     FixedNumber a, b, c, d, tx, ty;
 };
 
-// True once KERNEL32's flat-thunk entries are bound and the 16-bit KERNEL is reached.
-bool InitThunkLayer();
 // True when the Type Manager is loaded and running.
 bool InitializeATM();
 // 0 when it stopped, -6 when it was not loaded, -227 while an outline is in progress.

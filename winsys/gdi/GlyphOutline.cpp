@@ -15,6 +15,7 @@
 
 #include "winsys/gdi/Codepage1252.h"
 #include "winsys/gdi/FontFaces.h"
+#include "winsys/typemanager/Kernel16.h"
 #include "winsys/gdi/TextPainter.h"
 
 namespace {
@@ -343,6 +344,16 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data) {
         metrics.ntmCellHeight = static_cast<UINT>(face.metrics.tmHeight);
         metrics.ntmAvgWidth = static_cast<UINT>(face.metrics.tmAveCharWidth);
         result = proc(&logical.elfLogFont, &metrics, TRUETYPE_FONTTYPE, data);
+        if (result == 0) return result;
+    }
+    // The Type Manager's faces are device fonts, by family.
+    for (const std::string& name : Type1Families()) {
+        if (family && strcasecmp(name.c_str(), family) != 0) continue;
+        ENUMLOGFONTA logical{};
+        std::strncpy(logical.elfLogFont.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+        logical.elfLogFont.lfWeight = FW_NORMAL;
+        NEWTEXTMETRICA metrics{};
+        result = proc(&logical.elfLogFont, &metrics, DEVICE_FONTTYPE, data);
         if (result == 0) break;
     }
     return result;

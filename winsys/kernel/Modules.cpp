@@ -19,6 +19,7 @@
 #include "winsys/kernel/ModuleFiles.h"
 #include "winsys/modules/ModuleResources.h"
 #include "winsys/system/StateReset.h"
+#include "winsys/typemanager/Kernel16.h"
 
 namespace {
 
@@ -244,9 +245,21 @@ BOOL FreeLibrary(HMODULE module) {
     return TRUE;
 }
 
-// Only the program's own module is known by name: the null name.
+// The program's own module is the null name; KERNEL32 is always loaded, with the
+// flat-thunk helpers that reach the 16-bit KERNEL.
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
     if (moduleName == nullptr) return reinterpret_cast<HMODULE>(kProgramInstance);
+    if (NamesEqualIgnoringCase(LibraryBaseName(moduleName), "KERNEL32")) {
+        StartKernel16();
+        InProcessModule* kernel = FindInProcess("KERNEL32");
+        if (kernel == nullptr) {
+            std::vector<InProcessExport> exports;
+            for (auto& [name, address] : FlatThunkEntries()) exports.push_back({name, 0, address});
+            InstallInProcessModule("KERNEL32", std::move(exports));
+            kernel = FindInProcess("KERNEL32");
+        }
+        return LoadInProcess(kernel);
+    }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
@@ -282,6 +295,9 @@ void ResetModules() {
         for (int i = 0; library.object != nullptr && i < library.references; ++i)
             dlclose(library.object);
     modules = ModuleState{};
+    // The 16-bit KERNEL is part of the system: it comes back at once.
+    ResetKernel16();
+    StartKernel16();
     ResetModuleResources();
     ResetCom();
 }

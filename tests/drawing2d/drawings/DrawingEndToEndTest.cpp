@@ -89,6 +89,15 @@ public:
         }
     }
 
+protected:
+    bool GetClipBox(FixedVector2& minimum, FixedVector2& maximum) override {
+        RECT box;
+        if (::GetClipBox(canvas_.dc(), &box) == ERROR) return false;
+        minimum = P(box.left, 40 - box.bottom);
+        maximum = P(box.right, 40 - box.top);
+        return true;
+    }
+
 private:
     // Through the group transforms, which place the tiles of a pattern.
     POINT Device(const FixedVector2& p) const {
@@ -292,6 +301,69 @@ TEST(DrawingEndToEnd, BandsAndTilesStayInsideTheirClipOutlines) {
     EXPECT_GT(GetBValue(canvas.At(25, 34)), 200);
     for (int x = 7; x < 23; x += 4)
         EXPECT_LE(GetBValue(canvas.At(x, 34)), GetBValue(canvas.At(x + 4, 34))) << x;
+}
+
+// A square pattern of the size given, green with a black lower-left quarter, over a
+// square 400 units wide around the canvas.
+void SendLargeTiledSquare(TDrawingPort& port, double tile) {
+    port.BeginDrawing(TDrawingHeader());
+    TPattern pattern;
+    pattern.name.AssignNulTerminated("tiles");
+    pattern.tileMaximum = P(tile, tile);
+    port.BeginPattern(pattern);
+    SendOutline(port, {P(0, 0), P(tile, 0), P(tile, tile), P(0, tile)}, Filled(Rgb(0, kOne, 0)));
+    SendOutline(port, {P(0, 0), P(tile / 2, 0), P(tile / 2, tile / 2), P(0, tile / 2)},
+                Filled(Rgb(0, 0, 0)));
+    port.EndPattern();
+    TPaintStyle tiles;
+    tiles.hasFill = 1;
+    tiles.pattern.name.AssignNulTerminated("tiles");
+    SendOutline(port, {P(-170, -180), P(230, -180), P(230, 220), P(-170, 220)}, tiles);
+    port.EndDrawing();
+}
+
+// Pixels of the box that are neither green nor black, and whether both colours were seen.
+int UnpaintedPixels(const Canvas& canvas, const RECT& box, bool* sawBoth) {
+    int unpainted = 0;
+    bool green = false, black = false;
+    for (int y = box.top; y < box.bottom; y++) {
+        for (int x = box.left; x < box.right; x++) {
+            const COLORREF pixel = canvas.At(x, y);
+            green |= pixel == RGB(0, 255, 0);
+            black |= pixel == RGB(0, 0, 0);
+            unpainted += pixel != RGB(0, 255, 0) && pixel != RGB(0, 0, 0);
+        }
+    }
+    *sawBoth = green && black;
+    return unpainted;
+}
+
+TEST(DrawingEndToEnd, ALargePatternFillPaintsWhatItsClipShows) {
+    struct Case {
+        double tile;
+        RECT clip;
+        bool sawBoth;  // whether the tiles are large enough to show their two colours
+    };
+    // 400 x 400 tiles over the square, of which some 600 meet the clip; then tiles a
+    // sixteenth of a pixel wide, over a million in the whole canvas, drawn a pixel each.
+    const Case cases[] = {{1, {20, 10, 40, 30}, false},
+                          {4, {20, 10, 40, 30}, true},
+                          {1.0 / 16, {0, 0, 60, 40}, false}};
+    for (const Case& c : cases) {
+        CatchFrame frame;
+        Canvas canvas(60, 40);
+        HRGN clip = CreateRectRgn(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        SelectClipRgn(canvas.dc(), clip);
+        DeleteObject(ToGdiObject(clip));
+        CanvasPainter painter(canvas);
+        SendLargeTiledSquare(painter, c.tile);
+        bool sawBoth = false;
+        EXPECT_EQ(UnpaintedPixels(canvas, c.clip, &sawBoth), 0) << c.tile;
+        EXPECT_TRUE(sawBoth || !c.sawBoth) << c.tile;
+        if (c.clip.left > 0) {
+            EXPECT_EQ(canvas.At(c.clip.left - 1, 20), RGB(255, 255, 255));
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/fonts/FontFamilies.h"
+#include "platform/fonts/TypeManager.h"
+#include "platform/palette/ScreenPalette.h"
+#include "winsys/typemanager/Kernel16.h"
 #include "platform/fonts/PlatformFontServices.h"
 
 namespace {
@@ -35,8 +40,18 @@ void Report(FontList& list, const char* name, DWORD type) {
 
 // Families are kept in name order ignoring case and numbered in the order they came;
 // without a usable Type Manager device fonts are not listed, and raster fonts never are.
-TEST(FontFamilies, FamiliesAreSortedNumberedAndCounted) {
+// Stops the Type Manager and takes its module away, so that only TrueType families are
+// listed; `installed` puts the module back.
+void UseTypeManager(bool installed) {
+    ShutdownATM();
+    SetTypeManagerInstalled(installed);
+    ResetKernel16();
+    StartKernel16();
     NoteFontTechnologies();
+}
+
+TEST(FontFamilies, FamiliesAreSortedNumberedAndCounted) {
+    UseTypeManager(false);
     ASSERT_FALSE(IsTypeManagerUsable());
     FontList list;
     Report(list, "beta", TRUETYPE_FONTTYPE);
@@ -55,6 +70,7 @@ TEST(FontFamilies, FamiliesAreSortedNumberedAndCounted) {
     EXPECT_EQ(list.GetTrueTypeFamilies(), 3);
     EXPECT_EQ(list.GetTypeManagerFamilies(), 0);
     EXPECT_EQ(list.GetFamiliesSeen(), 3);
+    UseTypeManager(true);
 }
 
 // Of two families with exactly the same name the TrueType one comes first; names that
@@ -100,12 +116,14 @@ TEST(FontFamilies, VariantsFollowWeightAndItalic) {
 class InstalledFonts : public ::testing::Test {
 protected:
     void SetUp() override {
+        UseTypeManager(false);
         InstallPlatformFontServices();
         resources_ = OpenResourceFile(VELMORA_DATA_FILE);
         ASSERT_NE(resources_, nullptr);
         SetCurrentResourceFile(resources_);
     }
     void TearDown() override {
+        UseTypeManager(true);
         InstallFontServices(nullptr);
         CloseResourceFile(resources_);
     }
@@ -142,6 +160,29 @@ TEST_F(InstalledFonts, TheListHoldsEveryTrueTypeFamilyWithItsFaces) {
             expected = candidate.GetBuffer();
     }
     EXPECT_EQ(NameOf(list.GetCurrentFont()), expected);
+}
+
+// The Type Manager's Type 1 families join the list as device fonts, each with the
+// variants it serves.
+TEST_F(InstalledFonts, TypeOneFamiliesAreListed) {
+    UseTypeManager(true);
+    if (Type1Families().empty()) {
+        if (std::getenv("CI") != nullptr) ADD_FAILURE() << "fonts-urw-base35 is not installed";
+        GTEST_SKIP() << "no Type 1 faces";
+    }
+    const int16_t version = gWindowsVersion.version;
+    gWindowsVersion.version = 400;
+    FontList list;
+    BuildFontList(list);
+    gWindowsVersion.version = version;
+    EXPECT_TRUE(IsTypeManagerUsable());
+    TTextStyle* nimbus = list.FindOrAddFontByText("Nimbus Sans");
+    ASSERT_NE(nimbus, nullptr);
+    EXPECT_EQ(nimbus->GetTechnology(), TTextStyle::kTypeManager);
+    EXPECT_EQ(nimbus->GetAvailableVariants(), 0xF);
+    EXPECT_GT(list.GetTypeManagerFamilies(), 5);
+    EXPECT_EQ(list.GetTrueTypeFamilies() + list.GetTypeManagerFamilies(), list.Count());
+    EXPECT_EQ(ShutdownATM(), 0);
 }
 
 struct Lookup {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "drawing2d/text/TextStyle.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/strings/FixedStrings.h"
 #include "platform/fonts/GlyphOutlines.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/foundation/PoolExhaustion.h"
 #include "tests/support/platform/OutlineTestSupport.h"
 #include "winsys/api/WinGDI.h"
 
@@ -16,6 +19,9 @@ using test_support::PathLog;
 constexpr int32_t kPoints72 = 72 << 16;
 // 72 points over DejaVu's em square of 2048 units.
 constexpr int32_t kScale72 = 72 * 0x10000 / 2048;
+// The outline font's cell is one em square: DejaVu Sans's ascent and descent (1901 + 483
+// units) span 2048 pixels.
+constexpr double kCellOfEm = 2048.0 / (1901 + 483);
 
 TTextStyle* NewStyle(const char* name, int16_t technology, int32_t size, int16_t flags = 0) {
     auto* style = new TTextStyle;
@@ -39,10 +45,10 @@ Traced TraceCharacter(uint16_t code, const TTextStyle& style) {
     return traced;
 }
 
-// The font's own advance, in units, at a character height of one em square.
+// The font's own advance, in pixels, at a cell height of one em square.
 int32_t AdvanceInUnits(uint16_t code, const char* face, int weight) {
     HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontA(-2048, 0, 0, 0, weight, 0, 0, 0, 0, OUT_TT_PRECIS, 0, 0, 0, face);
+    HFONT font = CreateFontA(2048, 0, 0, 0, weight, 0, 0, 0, 0, OUT_TT_PRECIS, 0, 0, 0, face);
     HFONT old = SelectObject(dc, font);
     const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS metrics{};
@@ -53,8 +59,9 @@ int32_t AdvanceInUnits(uint16_t code, const char* face, int weight) {
     return metrics.gmCellIncX;
 }
 
-// DejaVu's "l" is one rectangle on the baseline, 1556 units tall.
-TEST(GlyphOutline, TrueTypeOutlinesAreScaledBySizeOverTheEmSquare) {
+// DejaVu's "l" is one rectangle on the baseline, 1556 units tall; at 72 points its cell
+// (ascent plus descent) is 72 points, as texts were laid out when they were stored.
+TEST(GlyphOutline, TrueTypeOutlinesAreMadeAtTheCellHeight) {
     std::unique_ptr<TTextStyle> style(NewStyle("DejaVu Sans", TTextStyle::kTrueType, kPoints72));
     Traced l = TraceCharacter('l', *style);
     EXPECT_EQ(l.path.Count('M'), 1);
@@ -64,7 +71,7 @@ TEST(GlyphOutline, TrueTypeOutlinesAreScaledBySizeOverTheEmSquare) {
     int32_t top = 0, bottom = INT32_MAX;
     for (const FixedVector2& p : l.path.points)
         top = std::max(top, p.y.raw), bottom = std::min(bottom, p.y.raw);
-    EXPECT_EQ(top, 1556 * kScale72);
+    EXPECT_NEAR(top / 65536.0, 72.0 * 1556 / (1901 + 483), 0.02);
     EXPECT_EQ(bottom, 0);
     EXPECT_EQ(l.advance.x.raw, AdvanceInUnits('l', "DejaVu Sans", FW_NORMAL) * kScale72);
     EXPECT_EQ(l.advance.y.raw, 0);
@@ -88,7 +95,8 @@ TEST(GlyphOutline, CurvedGlyphsAndBlankOnes) {
 
     Traced space = TraceCharacter(' ', *style);
     EXPECT_TRUE(space.path.calls.empty());
-    EXPECT_EQ(space.advance.x.raw, 651 * kScale72);
+    EXPECT_EQ(space.advance.x.raw, AdvanceInUnits(' ', "DejaVu Sans", FW_NORMAL) * kScale72);
+    EXPECT_EQ(AdvanceInUnits(' ', "DejaVu Sans", FW_NORMAL), std::lround(651 * kCellOfEm));
 
     // Code page bytes and code points above 255 name the same glyph.
     Traced euro = TraceCharacter(0x80, *style);
@@ -153,6 +161,26 @@ TEST(GlyphOutline, FailuresOfThePathPassThrough) {
         EXPECT_EQ(failure.code, kFailOutOfMemory);
     }
     // The outline's font and context were given back: the next outline is whole.
+    Traced again = TraceCharacter('o', *style);
+    EXPECT_EQ(again.path.Count('M'), 2);
+}
+
+// A buffer the memory manager cannot give: under a frame the outline fails with -108 and
+// gives back its font; without one it traces nothing and reads no null buffer.
+TEST(GlyphOutline, AnOutlineWithoutMemoryFails) {
+    std::unique_ptr<TTextStyle> style(NewStyle("DejaVu Sans", TTextStyle::kTrueType, kPoints72));
+    TGlyphRecord glyph;
+    glyph.characterCode = 'o';
+    {
+        std::vector<std::unique_ptr<ExhaustedPool>> pools;
+        for (size_t size = 16; size <= 16320; size += 16)
+            pools.push_back(std::make_unique<ExhaustedPool>(size));
+        PathLog path;
+        GetGlyphOutline(glyph, *style, path);
+        EXPECT_TRUE(path.calls.empty());
+        EXPECT_EQ(RaisedCode([&] { GetGlyphOutline(glyph, *style, path); }), kFailOutOfMemory);
+        EXPECT_TRUE(path.calls.empty());
+    }
     Traced again = TraceCharacter('o', *style);
     EXPECT_EQ(again.path.Count('M'), 2);
 }

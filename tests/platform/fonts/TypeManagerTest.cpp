@@ -1,19 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
+#include "drawing2d/text/TextStyle.h"
+#include "foundation/strings/FixedStrings.h"
 #include "platform/fonts/GlyphOutlines.h"
+#include "platform/fonts/Thunks16.h"
 #include "platform/fonts/TypeManager.h"
 #include "tests/support/platform/OutlineTestSupport.h"
+#include "winsys/typemanager/Kernel16.h"
 
 namespace {
 
 using test_support::PathLog;
 using test_support::RecordBytes;
 
+// Without the Type Manager's module the thunk layer still starts, and every answer is
+// that of an absent library.
 TEST(TypeManager, AnswersAsAnAbsentLibrary) {
-    EXPECT_FALSE(InitThunkLayer());
+    SetTypeManagerInstalled(false);
+    ResetKernel16();
+    StartKernel16();
+    EXPECT_TRUE(InitThunkLayer());
     EXPECT_FALSE(InitializeATM());
     int32_t isATM = 7;
-    EXPECT_EQ(ATMFontIsAvailable("DejaVu Sans", 700, false, false, false, &isATM), 0);
+    EXPECT_EQ(ATMFontIsAvailable("Nimbus Sans", 700, false, false, false, &isATM), 0);
     EXPECT_EQ(isATM, 0);
     ATMFixedMatrix matrix{0x10000, 0, 0, 0x10000, 0, 0};
     PathLog path;
@@ -24,6 +36,79 @@ TEST(TypeManager, AnswersAsAnAbsentLibrary) {
               kATMNotLoaded);
     EXPECT_EQ(ShutdownATM(), kATMNotLoaded);
     EXPECT_TRUE(path.calls.empty());
+    SetTypeManagerInstalled(true);
+    ResetKernel16();
+    StartKernel16();
+}
+
+// KERNEL is found by walking selectors and its entries by ordinal; an ordinal its entry
+// table lacks answers 0, and a layer that misses one never starts.
+TEST(TypeManager, AMissingOrdinalStopsTheThunkLayer) {
+    ResetKernel16();
+    OmitKernel16Ordinal(171);
+    StartKernel16();
+    const WORD kernel = FindModuleSelector("KERNEL");
+    ASSERT_NE(kernel, 0);
+    EXPECT_EQ(FindModuleSelector("NOTHERE"), 0);
+    EXPECT_EQ(GetEntryByOrdinal16(kernel, 171), 0u);
+    EXPECT_NE(GetEntryByOrdinal16(kernel, 176), 0u);
+    EXPECT_NE(GetEntryByOrdinal16(kernel, 15), 0u);
+    EXPECT_EQ(GetEntryByOrdinal16(kernel, 14), 0u);
+    EXPECT_EQ(GetEntryByOrdinal16(kernel, 900), 0u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ResetKernel16();
+            OmitKernel16Ordinal(176);
+            std::exit(InitThunkLayer() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ResetKernel16();
+    StartKernel16();
+}
+
+bool SkipWithoutType1Fonts() {
+    if (!Type1Families().empty()) return false;
+    if (std::getenv("CI") != nullptr) ADD_FAILURE() << "fonts-urw-base35 is not installed";
+    return true;
+}
+
+// The Type Manager serves the installed Type 1 faces: an "o" of Nimbus Sans is two
+// closed contours of cubic pieces, within its 72-point size.
+TEST(TypeManager, Type1FacesGiveCubicOutlines) {
+    SetTypeManagerInstalled(true);
+    if (SkipWithoutType1Fonts()) GTEST_SKIP() << "no Type 1 faces";
+    ShutdownATM();
+    ResetKernel16();
+    StartKernel16();
+    ASSERT_TRUE(InitializeATM());
+    int32_t isATM = 0;
+    EXPECT_EQ(ATMFontIsAvailable("Nimbus Sans", 700, false, false, false, &isATM), 1);
+    EXPECT_EQ(isATM, 1);
+    EXPECT_EQ(ATMFontIsAvailable("DejaVu Sans", 0, false, false, false, &isATM), 0);
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontA(-72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Nimbus Sans");
+    HFONT old = SelectObject(dc, font);
+    PathLog path;
+    TypeManagerOutlineTrace trace(path);
+    const ATMFixedMatrix matrix{72 << 16, 0, 0, 72 << 16, 0, 0};
+    EXPECT_EQ(GetATMOutline(dc, 'o', matrix, TypeManagerOutlineTrace::MoveTo,
+                            TypeManagerOutlineTrace::LineTo, TypeManagerOutlineTrace::CurveTo,
+                            TypeManagerOutlineTrace::ClosePath, &trace),
+              0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(path.Count('M'), 2);
+    EXPECT_EQ(path.Count('Z'), 2);
+    EXPECT_GT(path.Count('C'), 4);
+    EXPECT_EQ(path.Count('Q'), 0);
+    for (const FixedVector2& p : path.points) {
+        EXPECT_GE(p.y.raw, -2 << 16);
+        EXPECT_LE(p.y.raw, 72 << 16);
+    }
+    EXPECT_EQ(ShutdownATM(), 0);
+    EXPECT_EQ(ShutdownATM(), kATMNotLoaded);
 }
 
 // Logs the records; the curve answers what the test says.

@@ -34,7 +34,9 @@ std::vector<Face> Enumerate(HDC dc, const char* family) {
 TEST(FontEnumeration, FamiliesGoByTheirWindowsNames) {
     Canvas canvas(8, 8);
     std::vector<std::string> names;
+    // The Type Manager's families follow as device fonts.
     for (const Face& face : Enumerate(canvas.dc(), nullptr)) {
+        if (face.type == DWORD{DEVICE_FONTTYPE}) continue;
         EXPECT_EQ(face.type, DWORD{TRUETYPE_FONTTYPE});
         names.push_back(face.family);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/winsys/GdiTestSupport.h"
+#include "winsys/typemanager/Kernel16.h"
 
 namespace {
 
@@ -234,12 +235,17 @@ TEST_F(Text, FamiliesAreEnumerated) {
     EnumFontFamiliesA(
         canvas.dc(), nullptr,
         [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM data) {
-            EXPECT_EQ(type, TRUETYPE_FONTTYPE);
-            reinterpret_cast<std::vector<std::string>*>(data)->push_back(lf->lfFaceName);
+            // TrueType faces, and the Type Manager's Type 1 faces as device fonts.
+            const char* tag = type == TRUETYPE_FONTTYPE ? "" : type == DEVICE_FONTTYPE ? "*" : "?";
+            reinterpret_cast<std::vector<std::string>*>(data)->push_back(tag +
+                                                                         std::string(lf->lfFaceName));
             return 1;
         },
         reinterpret_cast<LPARAM>(&families));
     EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
+    for (const std::string& family : families) EXPECT_NE(family[0], '?') << family;
+    for (const std::string& family : Type1Families())
+        EXPECT_NE(std::find(families.begin(), families.end(), "*" + family), families.end());
     int styles = 0;
     EnumFontFamiliesA(
         canvas.dc(), "DejaVu Sans",
