@@ -201,6 +201,10 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     ClickInEnhancementDialog(display_, dialog, kAdaptivePaletteButton);
     ClickInEnhancementDialog(display_, dialog, kOkButton);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the enhancement dialog stays";
+    // The resampling runs beside the user's input and Save As waits for its end, as the
+    // user does: it ends when the window no longer shows the image at its old size.
+    ASSERT_TRUE(WaitUntil([&] { return FindImage(Frame(), inverted).empty(); }))
+        << "the image is not resampled";
 
     // The window shows what the saved files hold: the inverted image at twice its size in
     // at most 256 colours, each near the colour it had.
