@@ -149,4 +149,21 @@ TEST_F(DragRoad, TheHandScrollsTheImageWithThePointer) {
         << "the view did not follow the hand";
 }
 
+// The image window goes where its caption is dragged, and shows its image there.
+TEST_F(DragRoad, AWindowMovesByItsCaption) {
+    const Corner at = OpenAt("move.png", kRoadImage);
+    ASSERT_GE(at.x, 0);
+    const Corner caption = ImageWindowCaption();
+    ASSERT_GE(caption.x, 0) << "no image window";
+    const Corner press{caption.x + 60, caption.y + 6};
+    display_.Drag(frame_, press, {press.x + 70, press.y + 40});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<Corner> found = FindImage(Frame(), kRoadImage);
+            return found.size() == 1 && found[0].x == at.x + 70 && found[0].y == at.y + 40;
+        },
+        std::chrono::seconds(10)))
+        << "the window did not follow its caption";
+}
+
 }  // namespace
