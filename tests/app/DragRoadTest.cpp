@@ -124,8 +124,10 @@ TEST_F(DragRoad, ALassoSelectionShowsTheBoundsOfItsPath) {
 TEST_F(DragRoad, TheHandScrollsTheImageWithThePointer) {
     ASSERT_TRUE(WritePng(Document("large.png"), kLargeImage));
     ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("large.png")));
-    const Corner caption = ImageWindowCaption();
-    ASSERT_GE(caption.x, 0) << "no image window";
+    // The window opens once the image is read.
+    Corner caption;
+    ASSERT_TRUE(WaitUntil([&] { return (caption = ImageWindowCaption()).x >= 0; }))
+        << "no image window";
     // A patch in the middle of the pane, once the image shows there.
     const Corner press{caption.x + 150, caption.y + 200};
     constexpr int kSide = 16;

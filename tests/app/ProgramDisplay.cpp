@@ -114,6 +114,7 @@ void DisplayDriver::MoveTo(unsigned long window, int x, int y) const {
 
 void DisplayDriver::Drag(unsigned long window, const std::vector<Corner>& path) const {
     constexpr int kSteps = 6;
+    constexpr int kCornerRest = 150;
     if (path.empty()) return;
     MoveTo(window, path[0].x, path[0].y);
     XTestFakeButtonEvent(display_, 1, True, 0);
@@ -127,6 +128,8 @@ void DisplayDriver::Drag(unsigned long window, const std::vector<Corner>& path) 
                    from.y + (to.y - from.y) * step / kSteps);
             XFlush(display_);
         }
+        // The pointer rests on each point of the path a moment, as a hand does at a corner.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCornerRest));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     XTestFakeButtonEvent(display_, 1, False, 0);
