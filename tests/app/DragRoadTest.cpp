@@ -102,9 +102,9 @@ protected:
         for (const Corner& point : path) points.push_back({at.x + point.x, at.y + point.y});
         display_.Drag(frame_, points);
         std::optional<Box> found;
-        EXPECT_TRUE(WaitUntil(
-            [&] { return Near(found = Changed(at, kRoadImage), expected, tolerance); },
-            std::chrono::seconds(10)))
+        EXPECT_TRUE(
+            WaitUntil([&] { return Near(found = Changed(at, kRoadImage), expected, tolerance); },
+                      std::chrono::seconds(10)))
             << "the outline shows " << Describe(found) << ", not " << Describe(expected);
     }
 };
@@ -132,7 +132,8 @@ TEST_F(DragRoad, TheHandScrollsTheImageWithThePointer) {
     const Corner press{caption.x + 150, caption.y + 200};
     constexpr int kSide = 16;
     const auto patchAt = [&](const Picture& frame, Corner at) {
-        return MakePicture(kSide, kSide, [&](int x, int y) { return frame.At(at.x + x, at.y + y); });
+        return MakePicture(kSide, kSide,
+                           [&](int x, int y) { return frame.At(at.x + x, at.y + y); });
     };
     Picture patch;
     ASSERT_TRUE(WaitUntil([&] {
