@@ -143,6 +143,22 @@ protected:
         display_.PressKeys({"Control_L", "z"});
     }
 
+    // The resampling runs beside the user's input and Save As is disabled until it ends: a
+    // user who finds the item grey closes the menu and tries again, then cancels the dialog.
+    void WaitForSaveAs() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Menu("f", "a");
+            if (WaitUntil([&] { return Dialog() != 0; }, std::chrono::seconds(1))) {
+                display_.PressKeys({"Escape"});
+                ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "Save As stays";
+                return;
+            }
+            display_.PressKeys({"Escape"});
+            display_.PressKeys({"Escape"});
+        }
+        FAIL() << "Save As stays disabled";
+    }
+
     void ExpectCleanEnd() {
         int status = 0;
         const bool ended = WaitForExit(pid_, status);
@@ -201,6 +217,7 @@ TEST_F(ImageRoad, OpensAndSavesImagesByTheKeysOfANewUser) {
     ClickInEnhancementDialog(display_, dialog, kAdaptivePaletteButton);
     ClickInEnhancementDialog(display_, dialog, kOkButton);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the enhancement dialog stays";
+    ASSERT_NO_FATAL_FAILURE(WaitForSaveAs());
 
     // The window shows what the saved files hold: the inverted image at twice its size in
     // at most 256 colours, each near the colour it had.

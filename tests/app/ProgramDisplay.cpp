@@ -5,6 +5,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace program_test {
 
 DisplayDriver::~DisplayDriver() {
@@ -101,12 +104,40 @@ void DisplayDriver::Type(const std::string& text) const {
     XFlush(display_);
 }
 
-void DisplayDriver::Click(unsigned long window, int x, int y) const {
+void DisplayDriver::MoveTo(unsigned long window, int x, int y) const {
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY,
                           &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, 0);
+}
+
+void DisplayDriver::Drag(unsigned long window, const std::vector<Corner>& path) const {
+    constexpr int kSteps = 6;
+    constexpr int kCornerRest = 150;
+    if (path.empty()) return;
+    MoveTo(window, path[0].x, path[0].y);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XFlush(display_);
+    for (size_t i = 1; i < path.size(); ++i) {
+        const Corner& from = path[i - 1];
+        const Corner& to = path[i];
+        for (int step = 1; step <= kSteps; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            MoveTo(window, from.x + (to.x - from.x) * step / kSteps,
+                   from.y + (to.y - from.y) * step / kSteps);
+            XFlush(display_);
+        }
+        // The pointer rests on each point of the path a moment, as a hand does at a corner.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCornerRest));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+}
+
+void DisplayDriver::Click(unsigned long window, int x, int y) const {
+    MoveTo(window, x, y);
     XTestFakeButtonEvent(display_, 1, True, 0);
     XTestFakeButtonEvent(display_, 1, False, 0);
     XFlush(display_);

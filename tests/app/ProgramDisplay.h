@@ -41,8 +41,15 @@ public:
     void Click(unsigned long window, int x, int y) const;
     // Two left clicks at the point, in the time of a double click.
     void DoubleClick(unsigned long window, int x, int y) const;
+    // A left-button drag through points of the window: pressed at the first, moved in
+    // small steps to each next one with a pause between steps and a longer rest on each
+    // point (so that a tracking loop sees each), released at the last.
+    void Drag(unsigned long window, const std::vector<Corner>& path) const;
+    void Drag(unsigned long window, Corner from, Corner to) const { Drag(window, {from, to}); }
 
 private:
+    void MoveTo(unsigned long window, int x, int y) const;
+
     Display* display_ = nullptr;
 };
 

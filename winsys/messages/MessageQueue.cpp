@@ -1,5 +1,7 @@
 #include "winsys/messages/MessageQueue.h"
 
+#include <algorithm>
+
 #include "winsys/api/WinBase.h"
 #include "winsys/input/Caret.h"
 #include "winsys/input/Input.h"
@@ -17,6 +19,8 @@ namespace {
 // Only the program's own thread exists: a filter of -1 selects messages without window.
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
+// How long a look that finds nothing while a mouse button is held waits on the display.
+constexpr DWORD kHeldButtonWait = 10;
 
 struct QueueState {
     MessageRing posted;
@@ -137,6 +141,32 @@ bool Retrieve(MSG* message, HWND filter, UINT filterMin, UINT filterMax, UINT fl
     return true;
 }
 
+bool IsMouseButtonPhysicallyDown() {
+    return IsPhysicallyDown(VK_LBUTTON) || IsPhysicallyDown(VK_RBUTTON) ||
+           IsPhysicallyDown(VK_MBUTTON);
+}
+
+// The milliseconds until the next timer is due, at most the limit.
+DWORD UntilNextTimer(DWORD limit) {
+    std::optional<DWORD> due = NextTimerDue();
+    if (!due) return limit;
+    DWORD now = GetTickCount();
+    return IsAtOrAfter(now, *due) ? 0 : std::min(limit, *due - now);
+}
+
+// What the display sent since the last look, for a look that found nothing. Loops that
+// poll (mouse tracking, still-down tests) take the user's input this way, as GetMessageA
+// does by waiting. While a mouse button is held and nothing is queued, such a loop is
+// waiting for the button's release or the next move: the look waits briefly on the
+// display for it instead of letting the loop spin. False when no display is installed.
+bool TakeDisplayInput() {
+    if (!IsHostInstalled()) return false;
+    const bool idle = state.posted.IsEmpty() && state.input.IsEmpty() && !state.quitPosted;
+    const DWORD wait = idle && IsMouseButtonPhysicallyDown() ? UntilNextTimer(kHeldButtonWait) : 0;
+    CurrentHost().WaitForInput(wait);
+    return true;
+}
+
 }  // namespace
 
 void PostInputMessage(const MSG& message) {
@@ -177,7 +207,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     if (message == nullptr) return FALSE;
     if (Retrieve(message, window, filterMin, filterMax, removeFlags)) return TRUE;
     PresentDrawnSurfaces();
-    if (!RunNextScriptStep()) return FALSE;
+    if (!RunNextScriptStep() && !TakeDisplayInput()) return FALSE;
     return Retrieve(message, window, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }
 

@@ -4,6 +4,7 @@
 #include "winsys/menus/MenuTracking.h"
 #include "winsys/painting/HostAccess.h"
 #include "winsys/painting/Painting.h"
+#include "winsys/windows/MoveSizeLoop.h"
 #include "winsys/windows/NonClient.h"
 #include "winsys/windows/Positioning.h"
 #include "winsys/windows/WindowRecords.h"
@@ -73,12 +74,8 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam) {
             ShowWindow(window, SW_RESTORE);
             break;
         case SC_MOVE:
-            if (!IsZoomed(window)) CurrentHost().BeginMoveOrSize(window, HTCAPTION);
-            break;
         case SC_SIZE:
-            if (!IsZoomed(window) && (command & 0xF) != 0)
-                CurrentHost().BeginMoveOrSize(window,
-                                              HTLEFT + static_cast<LRESULT>(command & 0xF) - 1);
+            RunMoveSizeLoop(window, command);
             break;
         case SC_MOUSEMENU:
         case SC_KEYMENU:
@@ -90,17 +87,13 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam) {
     return 0;
 }
 
-// Caption buttons act on the press: there is no tracking loop for them here. A press on
-// the caption moves the window, one on a sizing edge sizes it (SC_SIZE carries the edge as
-// WMSZ_LEFT to WMSZ_BOTTOMRIGHT, in the order of the hit-test codes).
+// Caption buttons act on the press: there is no tracking loop for them here. The caption
+// and the sizing borders start the move and size loop.
 LRESULT NonClientPress(HWND window, WPARAM hit, LPARAM point, bool doubleClick) {
     if (hit == HTMENU) return SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, point);
-    const auto edge = static_cast<LRESULT>(hit);
-    if (!doubleClick && edge == HTCAPTION)
-        return SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), point);
-    if (!doubleClick && edge >= HTLEFT && edge <= HTBOTTOMRIGHT)
-        return SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(edge - HTLEFT + 1),
-                            point);
+    if (WPARAM moveSize = MoveSizeCommandForHit(static_cast<LRESULT>(hit));
+        moveSize != 0 && !doubleClick)
+        return SendMessageA(window, WM_SYSCOMMAND, moveSize, point);
     WPARAM command = 0;
     if (hit == HTCLOSE || (doubleClick && hit == HTSYSMENU)) command = SC_CLOSE;
     if (hit == HTMINBUTTON && !doubleClick) command = SC_MINIMIZE;

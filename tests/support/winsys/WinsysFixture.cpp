@@ -56,6 +56,10 @@ const std::map<UINT, const char*> kNames = {
     {WM_MOUSEWHEEL, "MOUSEWHEEL"},
     {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"},
     {WM_SYSCOMMAND, "SYSCOMMAND"},
+    {WM_ENTERSIZEMOVE, "ENTERSIZEMOVE"},
+    {WM_EXITSIZEMOVE, "EXITSIZEMOVE"},
+    {WM_MOVING, "MOVING"},
+    {WM_SIZING, "SIZING"},
 };
 
 std::string Describe(HWND window, UINT message) {
