@@ -70,8 +70,12 @@ void MixedSizes(benchmark::State& state) {
     for (auto _ : state) {
         for (const MixedPattern::Step& step : pattern.steps) {
             Allocator::Free(live[step.slot]);
-            live[step.slot] = Allocator::Allocate(step.size);
-            benchmark::DoNotOptimize(live[step.slot]);
+            // Only the block's value goes to DoNotOptimize: g++ drops the store into the
+            // vector when the element itself is the asm's in-out operand, and every block
+            // then leaks.
+            void* block = Allocator::Allocate(step.size);
+            benchmark::DoNotOptimize(static_cast<const void*>(block));
+            live[step.slot] = block;
         }
     }
     for (void* block : live) Allocator::Free(block);

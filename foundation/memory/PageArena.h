@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/PoolPage.h"
+
 // The source of pool pages: one range of address space reserved at the first request
 // and carved into pages aligned to their 16 KB size. Because every page lies in this
 // one range, FreeMemory can tell a pool block from any other address by comparing
@@ -19,6 +21,15 @@ public:
     // Whether the address lies in a page handed out at some time.
     static bool Contains(const void* address) {
         return reinterpret_cast<uintptr_t>(address) - base_ < carved_;
+    }
+
+    // A page's number, 1 for the first page of the range, and the page of a number; 0
+    // stands for no page.
+    static uint32_t NumberOf(const void* page) {
+        return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(page) - base_) / kPoolPageSize) + 1;
+    }
+    static void* PageNumbered(uint32_t number) {
+        return number == 0 ? nullptr : reinterpret_cast<void*>(base_ + (number - 1) * kPoolPageSize);
     }
 
 private:

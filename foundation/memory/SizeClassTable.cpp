@@ -49,10 +49,14 @@ int16_t SizeClassTable::AddClass(int32_t size) {
     return index;
 }
 
+// The first page of the chain with a free block is the first listed one; a listed page
+// found without one (cut off) leaves the list.
 void* SizeClassTable::AllocateFromChain(int16_t classIndex) {
     SizeClass& sizeClass = classes[classIndex];
-    for (PoolPage* page = sizeClass.firstPage; page != nullptr; page = page->next) {
-        if (void* block = page->TakeBlock()) {
+    while (PoolPage* page = sizeClass.firstWithRoom) {
+        void* block = page->TakeBlock();
+        if (page->firstFree == 0) LeaveRoomList(page);
+        if (block != nullptr) {
             sizeClass.rememberedPage = page;
             return block;
         }
@@ -60,6 +64,7 @@ void* SizeClassTable::AllocateFromChain(int16_t classIndex) {
     PoolPage* page = AddPage(classIndex);
     if (page == nullptr) return nullptr;
     void* block = FailIfNull(page->TakeBlock());
+    if (page->firstFree == 0) LeaveRoomList(page);
     sizeClass.rememberedPage = page;
     return block;
 }
@@ -70,18 +75,59 @@ PoolPage* SizeClassTable::AddPage(int16_t classIndex) {
     auto* page = static_cast<PoolPage*>(memory);
     page->Init(classIndex, classes[classIndex].blockSize);
     // Found only now: the allocation callback may have changed the chain meanwhile.
-    PoolPage** link = &classes[classIndex].firstPage;
+    SizeClass& sizeClass = classes[classIndex];
+    PoolPage** link = &sizeClass.firstPage;
     while (*link != nullptr) link = &(*link)->next;
     *link = page;
-    if (link != &classes[classIndex].firstPage) page->previousLink = link;
+    if (link != &sizeClass.firstPage) page->previousLink = link;
+    page->chainOrder = sizeClass.pagesAdded++;
+    JoinRoomList(page);
     return page;
 }
 
 void SizeClassTable::PageEmptied(PoolPage* page) {
     if (page->previousLink == nullptr) return;
     classes[page->classIndex].rememberedPage = nullptr;
+    LeaveRoomList(page);
     page->Unlink();
     PageArena::ReturnPage(page);
+}
+
+namespace {
+
+PoolPage* Listed(uint32_t number) {
+    return static_cast<PoolPage*>(PageArena::PageNumbered(number));
+}
+
+}  // namespace
+
+// Pages that get room back are mostly recent ones, so the place is sought from the end.
+void SizeClassTable::JoinRoomList(PoolPage* page) {
+    SizeClass& sizeClass = classes[page->classIndex];
+    PoolPage* before = sizeClass.lastWithRoom;
+    while (before != nullptr && before->chainOrder > page->chainOrder)
+        before = Listed(before->previousWithRoom);
+    PoolPage* after = before != nullptr ? Listed(before->nextWithRoom) : sizeClass.firstWithRoom;
+    const uint32_t number = PageArena::NumberOf(page);
+    page->previousWithRoom = before != nullptr ? PageArena::NumberOf(before) : 0;
+    page->nextWithRoom = after != nullptr ? PageArena::NumberOf(after) : 0;
+    if (before != nullptr) before->nextWithRoom = number;
+    else sizeClass.firstWithRoom = page;
+    if (after != nullptr) after->previousWithRoom = number;
+    else sizeClass.lastWithRoom = page;
+}
+
+void SizeClassTable::LeaveRoomList(PoolPage* page) {
+    SizeClass& sizeClass = classes[page->classIndex];
+    if (page->previousWithRoom == 0 && sizeClass.firstWithRoom != page) return;
+    PoolPage* before = Listed(page->previousWithRoom);
+    PoolPage* after = Listed(page->nextWithRoom);
+    if (before != nullptr) before->nextWithRoom = page->nextWithRoom;
+    else sizeClass.firstWithRoom = after;
+    if (after != nullptr) after->previousWithRoom = page->previousWithRoom;
+    else sizeClass.lastWithRoom = before;
+    page->nextWithRoom = 0;
+    page->previousWithRoom = 0;
 }
 
 SizeClassTable* CreateProgramSizeClassTable() {
