@@ -62,10 +62,15 @@ const MixedPattern& Pattern() {
     return pattern;
 }
 
+// The argument is a number of blocks held through the run, as a long-running program
+// holds its objects: they fill the first pages of the classes.
 template <typename Allocator>
 void MixedSizes(benchmark::State& state) {
     CatchFrame frame;
     const MixedPattern& pattern = Pattern();
+    std::vector<void*> held;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        held.push_back(Allocator::Allocate(pattern.steps[i % MixedPattern::kSteps].size));
     std::vector<void*> live(MixedPattern::kLive, nullptr);
     for (auto _ : state) {
         for (const MixedPattern::Step& step : pattern.steps) {
@@ -79,6 +84,7 @@ void MixedSizes(benchmark::State& state) {
         }
     }
     for (void* block : live) Allocator::Free(block);
+    for (void* block : held) Allocator::Free(block);
     state.SetItemsProcessed(state.iterations() * MixedPattern::kSteps);
 }
 
@@ -86,5 +92,5 @@ void MixedSizes(benchmark::State& state) {
 
 BENCHMARK(AllocateAndFree<Pool>)->Arg(16)->Arg(64)->Arg(256)->Arg(4096);
 BENCHMARK(AllocateAndFree<Malloc>)->Arg(16)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(MixedSizes<Pool>);
-BENCHMARK(MixedSizes<Malloc>);
+BENCHMARK(MixedSizes<Pool>)->Arg(0)->Arg(1 << 16);
+BENCHMARK(MixedSizes<Malloc>)->Arg(0)->Arg(1 << 16);

@@ -76,10 +76,13 @@ PoolPage* SizeClassTable::AddPage(int16_t classIndex) {
     page->Init(classIndex, classes[classIndex].blockSize);
     // Found only now: the allocation callback may have changed the chain meanwhile.
     SizeClass& sizeClass = classes[classIndex];
-    PoolPage** link = &sizeClass.firstPage;
-    while (*link != nullptr) link = &(*link)->next;
-    *link = page;
-    if (link != &sizeClass.firstPage) page->previousLink = link;
+    if (PoolPage* last = sizeClass.lastPage) {
+        last->next = page;
+        page->previousLink = &last->next;
+    } else {
+        sizeClass.firstPage = page;
+    }
+    sizeClass.lastPage = page;
     page->chainOrder = sizeClass.pagesAdded++;
     JoinRoomList(page);
     return page;
@@ -87,7 +90,12 @@ PoolPage* SizeClassTable::AddPage(int16_t classIndex) {
 
 void SizeClassTable::PageEmptied(PoolPage* page) {
     if (page->previousLink == nullptr) return;
-    classes[page->classIndex].rememberedPage = nullptr;
+    SizeClass& sizeClass = classes[page->classIndex];
+    sizeClass.rememberedPage = nullptr;
+    // The previous link lies in the header of the previous page.
+    if (sizeClass.lastPage == page)
+        sizeClass.lastPage = reinterpret_cast<PoolPage*>(
+            reinterpret_cast<uintptr_t>(page->previousLink) & ~uintptr_t{kPoolPageSize - 1});
     LeaveRoomList(page);
     page->Unlink();
     PageArena::ReturnPage(page);

@@ -37,6 +37,7 @@ inline int16_t SizeClassForRequest(size_t size) {
 
 struct SizeClass {
     PoolPage* firstPage;
+    PoolPage* lastPage;  // where a new page joins the chain
     PoolPage* rememberedPage;  // the page that last gave a block
     uint32_t allocationCount;
     uint16_t blockSize;
