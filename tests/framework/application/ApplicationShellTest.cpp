@@ -20,11 +20,16 @@ public:
 
 }  // namespace
 
-// The shell handed in and the platform's own both go with the application; a platform
-// shell left behind is a leak that LeakSanitizer reports when the test process ends.
+// The shell handed in and the platform's own both go with the application. The platform's
+// shell stands as the process's shell until it is deleted.
 TEST(ApplicationShell, IsDeletedWithTheApplication) {
     gShellsDeleted = 0;
     delete new PlainApplication(new CountedShell);
     EXPECT_EQ(gShellsDeleted, 1);
-    delete new PlainApplication(nullptr);
+
+    auto* application = new PlainApplication(nullptr);
+    ASSERT_NE(GetPlatformShell(), nullptr);
+    EXPECT_EQ(GetPlatformShell(), application->GetShell());
+    delete application;
+    EXPECT_EQ(GetPlatformShell(), nullptr);
 }
