@@ -109,12 +109,24 @@ PoolPage* Listed(uint32_t number) {
 
 }  // namespace
 
-// Pages that get room back are mostly recent ones, so the place is sought from the end.
+// The place is sought from both ends at once: a new page goes last, and a page that gets
+// room back lies mostly among the early pages, which allocation keeps full.
 void SizeClassTable::JoinRoomList(PoolPage* page) {
     SizeClass& sizeClass = classes[page->classIndex];
-    PoolPage* before = sizeClass.lastWithRoom;
-    while (before != nullptr && before->chainOrder > page->chainOrder)
-        before = Listed(before->previousWithRoom);
+    PoolPage* before = nullptr;
+    PoolPage* front = sizeClass.firstWithRoom;
+    for (PoolPage* back = sizeClass.lastWithRoom;; back = Listed(back->previousWithRoom)) {
+        if (back == nullptr || back->chainOrder < page->chainOrder) {
+            before = back;
+            break;
+        }
+        // The front has taken no more steps than the back, so it is still a listed page.
+        if (front->chainOrder > page->chainOrder) {
+            before = Listed(front->previousWithRoom);
+            break;
+        }
+        front = Listed(front->nextWithRoom);
+    }
     PoolPage* after = before != nullptr ? Listed(before->nextWithRoom) : sizeClass.firstWithRoom;
     const uint32_t number = PageArena::NumberOf(page);
     page->previousWithRoom = before != nullptr ? PageArena::NumberOf(before) : 0;
