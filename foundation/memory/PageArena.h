@@ -9,9 +9,10 @@
 // one range, FreeMemory can tell a pool block from any other address by comparing
 // addresses alone, before it reads a single byte there.
 //
-// A returned page keeps its place in the range (its memory handed back to the system
-// once more than a few returned pages wait for reuse), so a stale address into it still
-// reads as a page without used blocks.
+// A returned page keeps its place in the range, so a stale address into it still reads as
+// a page without used blocks. The last few pages returned keep their memory and are taken
+// again first; a page pushed out of those hands its memory back to the system, so a class
+// that grows and shrinks by a page never waits for the system to clear one.
 class PageArena {
 public:
     // Null when the range is used up or cannot be reserved.
@@ -38,6 +39,10 @@ private:
     static inline uintptr_t base_ = 0;
     static inline uintptr_t reserved_ = 0;
     static inline uintptr_t carved_ = 0;
-    static inline void* returnedPages_ = nullptr;
-    static inline uint32_t returnedCount_ = 0;
+    static constexpr uint32_t kWarmPages = 8;
+    // The last pages returned, the latest at the end, then the older ones without memory,
+    // linked through their first word.
+    static inline void* warmPages_[kWarmPages] = {};
+    static inline uint32_t warmCount_ = 0;
+    static inline void* coldPages_ = nullptr;
 };
