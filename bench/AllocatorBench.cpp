@@ -62,19 +62,29 @@ const MixedPattern& Pattern() {
     return pattern;
 }
 
+// The argument is a number of blocks held through the run, as a long-running program
+// holds its objects: they fill the first pages of the classes.
 template <typename Allocator>
 void MixedSizes(benchmark::State& state) {
     CatchFrame frame;
     const MixedPattern& pattern = Pattern();
+    std::vector<void*> held;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        held.push_back(Allocator::Allocate(pattern.steps[i % MixedPattern::kSteps].size));
     std::vector<void*> live(MixedPattern::kLive, nullptr);
     for (auto _ : state) {
         for (const MixedPattern::Step& step : pattern.steps) {
             Allocator::Free(live[step.slot]);
-            live[step.slot] = Allocator::Allocate(step.size);
-            benchmark::DoNotOptimize(live[step.slot]);
+            // Only the block's value goes to DoNotOptimize: g++ drops the store into the
+            // vector when the element itself is the asm's in-out operand, and every block
+            // then leaks.
+            void* block = Allocator::Allocate(step.size);
+            benchmark::DoNotOptimize(static_cast<const void*>(block));
+            live[step.slot] = block;
         }
     }
     for (void* block : live) Allocator::Free(block);
+    for (void* block : held) Allocator::Free(block);
     state.SetItemsProcessed(state.iterations() * MixedPattern::kSteps);
 }
 
@@ -82,5 +92,5 @@ void MixedSizes(benchmark::State& state) {
 
 BENCHMARK(AllocateAndFree<Pool>)->Arg(16)->Arg(64)->Arg(256)->Arg(4096);
 BENCHMARK(AllocateAndFree<Malloc>)->Arg(16)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(MixedSizes<Pool>);
-BENCHMARK(MixedSizes<Malloc>);
+BENCHMARK(MixedSizes<Pool>)->Arg(0)->Arg(1 << 16);
+BENCHMARK(MixedSizes<Malloc>)->Arg(0)->Arg(1 << 16);

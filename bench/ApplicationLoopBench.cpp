@@ -34,10 +34,7 @@ struct LoopSetup {
     LoopSetup() : application(new QuietShell), document(&application), view(&document) {
         application.SetTarget(&view);
     }
-    ~LoopSetup() {
-        application.SetTarget(nullptr);
-        delete application.GetShell();
-    }
+    ~LoopSetup() { application.SetTarget(nullptr); }
 
     RApplication application;
     ChainLink document;

@@ -1,13 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "components/EntryTable.h"
 
 // Looking up 400 entry names by C text, as extensions ask for host entries: the entry
-// table beside a standard hash map keyed by std::string.
+// table beside a standard hash map keyed by views of the same names, so that a lookup
+// measures the text's length and hashes it but makes no string.
 
 namespace {
 
@@ -35,11 +37,11 @@ BENCHMARK(BM_EntryTableFindEntry);
 
 void BM_UnorderedMapFind(benchmark::State& state) {
     std::vector<std::string> names = Names();
-    std::unordered_map<std::string, KVEntry> map;
+    std::unordered_map<std::string_view, KVEntry> map;
     for (const std::string& name : names) map[name] = reinterpret_cast<KVEntry>(Entry);
     for (auto _ : state)
         for (const std::string& name : names) {
-            auto found = map.find(name.c_str());
+            auto found = map.find(std::string_view(name.c_str()));
             benchmark::DoNotOptimize(found != map.end() ? found->second : nullptr);
         }
     state.SetItemsProcessed(state.iterations() * kNames);

@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/geometry/FixedStreams.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "foundation/streams/WindowReader.h"
 #include "foundation/text/TaggedText.h"
 
 // Skipping a 64 MB tagged text block of nested blocks, numbers and strings with SkipValue,
-// and reading all its tokens, beside two scans of the same bytes in the same run: a plain
-// loop over the memory, and a byte-at-a-time Read through the stream.
+// and reading all its tokens, beside scans of the same bytes in the same run: a plain loop
+// over the memory, the stream's byte reader over its read window, and a byte-at-a-time
+// Read through the stream. Then fixed-point value lists read from a stream beside a plain
+// parse of the same text.
 
 namespace {
 
@@ -99,5 +103,69 @@ void BM_StreamByteScan(benchmark::State& state) {
     SetRate(state, text.size());
 }
 BENCHMARK(BM_StreamByteScan)->Unit(benchmark::kMillisecond);
+
+void BM_WindowByteScan(benchmark::State& state) {
+    std::string text = Text();
+    for (auto _ : state) {
+        RMemoryStream stream(text.data(), static_cast<int32_t>(text.size()), RStream::kReadable);
+        WindowReader in(stream);
+        uint32_t braces = 0;
+        for (int32_t c; (c = in.Next()) >= 0;) braces += c == '{';
+        benchmark::DoNotOptimize(braces);
+    }
+    SetRate(state, text.size());
+}
+BENCHMARK(BM_WindowByteScan)->Unit(benchmark::kMillisecond);
+
+// Lines of three decimal values, as the tagged readers of positions and vectors see them.
+const std::string& FixedLists() {
+    static const std::string text = [] {
+        std::string built;
+        uint32_t seed = 99;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        while (built.size() < (size_t{4} << 20)) {
+            built += std::to_string(next() % 2000) + "." + std::to_string(next() % 100000) + ",-" +
+                     std::to_string(next() % 300) + ".25," + std::to_string(next() % 10) + "\r\n";
+        }
+        return built;
+    }();
+    return text;
+}
+
+void BM_ReadFixedTriples(benchmark::State& state) {
+    std::string text = FixedLists();
+    for (auto _ : state) {
+        RMemoryStream stream(text.data(), static_cast<int32_t>(text.size()), RStream::kReadable);
+        // The last line end stays unread.
+        const int32_t end = static_cast<int32_t>(text.size()) - 2;
+        FixedNumber x, y, z;
+        while (stream.GetPosition() < end) {
+            ReadFixedTriple(stream, &x, &y, &z);
+            benchmark::DoNotOptimize(x.raw ^ y.raw ^ z.raw);
+        }
+    }
+    SetRate(state, text.size());
+}
+BENCHMARK(BM_ReadFixedTriples)->Unit(benchmark::kMillisecond);
+
+// The same lines parsed in memory: digits accumulated, separators stepped over.
+void BM_PlainDecimalParse(benchmark::State& state) {
+    const std::string& text = FixedLists();
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        uint32_t value = 0;
+        for (char c : text) {
+            if (c >= '0' && c <= '9') {
+                value = value * 10 + static_cast<uint32_t>(c - '0');
+            } else {
+                sum += value;
+                value = 0;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetRate(state, text.size());
+}
+BENCHMARK(BM_PlainDecimalParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,11 +57,23 @@ ShortRect Rect(int32_t v, int32_t h, int32_t height, int32_t width) {
             static_cast<int16_t>(h + width)};
 }
 
-struct Scene {
-    Scene() {
+// The screen graphics, fonts and drawers the views draw with, given back after the views.
+struct ScreenGraphicsInUse {
+    ScreenGraphicsInUse() {
         InitScreenGraphics();
         CreateUIFonts();
         InitDrawerUnit();
+    }
+    ~ScreenGraphicsInUse() {
+        FreeViewGlobals();
+        FreeScreenGraphics();
+    }
+};
+
+// Made by each benchmark: the other benchmarks end the screen graphics when they are done,
+// so a scene kept to the program's end would outlive them.
+struct Scene {
+    Scene() {
         window.SetFrame({0, 0, kHeight, kWidth}, false);
         window.Attach(&native);
         plain = {{0, 0}, Rect(0, 0, kHeight, kWidth), false, {}};
@@ -84,18 +96,13 @@ struct Scene {
     ~Scene() {
         while (window.CountSubviews() > 0) delete window.GetSubviewAt(1);
         RView::ClearFocus();
-        FreeViewGlobals();
     }
 
+    ScreenGraphicsInUse graphics;
     MemoryNativeWindow native{kWidth, kHeight};
     BenchWindow window;
     PlainNode plain;
 };
-
-Scene& GetScene() {
-    static Scene scene;
-    return scene;
-}
 
 // Takes the native window's origin through every level from the root down, as focusing a
 // view does when another view had the focus.
@@ -127,7 +134,7 @@ void InvalidatePlain(const PlainNode& node, std::vector<const PlainNode*>& path,
 }
 
 void BM_ViewTreeDrawAll(benchmark::State& state) {
-    Scene& scene = GetScene();
+    Scene scene;
     LongRect extent;
     scene.window.GetExtent(&extent);
     for (auto _ : state) {
@@ -138,14 +145,14 @@ void BM_ViewTreeDrawAll(benchmark::State& state) {
 BENCHMARK(BM_ViewTreeDrawAll);
 
 void BM_PlainTreeDraw(benchmark::State& state) {
-    Scene& scene = GetScene();
+    Scene scene;
     std::vector<const PlainNode*> path;
     for (auto _ : state) DrawPlain(scene.plain, path, scene.native);
 }
 BENCHMARK(BM_PlainTreeDraw);
 
 void BM_ViewTreeInvalidate(benchmark::State& state) {
-    Scene& scene = GetScene();
+    Scene scene;
     for (auto _ : state) {
         scene.native.invalid.clear();
         scene.window.Invalidate();
@@ -160,7 +167,7 @@ void BM_ViewTreeInvalidate(benchmark::State& state) {
 BENCHMARK(BM_ViewTreeInvalidate);
 
 void BM_PlainTreeInvalidate(benchmark::State& state) {
-    Scene& scene = GetScene();
+    Scene scene;
     std::vector<const PlainNode*> path;
     for (auto _ : state) {
         scene.native.invalid.clear();

@@ -9,6 +9,7 @@
 #include "foundation/geometry/FixedText.h"
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/streams/RStream.h"
+#include "foundation/streams/WindowReader.h"
 #include "foundation/text/TaggedText.h"
 
 namespace {
@@ -17,9 +18,7 @@ constexpr int32_t kMatrixEntries = 9;
 
 // The next byte, or -1 when the data ended.
 int32_t NextByte(RStream& stream) {
-    uint8_t byte = 0;
-    stream.Read(&byte, 1);
-    return stream.GetLastCount() == 1 ? byte : -1;
+    return WindowReader(stream).Next();
 }
 
 bool IsDecimalChar(int32_t c) {
@@ -90,15 +89,17 @@ void ReadFixedDecimal(RStream& stream, FixedNumber* out) {
     if (stream.AtEnd()) return FailIfError(kFailGeneral);
     char collected[kCollected];
     int32_t length = 0;
-    for (; IsDecimalChar(c); c = NextByte(stream))
-        if (length < kCollected) collected[length++] = static_cast<char>(c);
+    {
+        WindowReader in(stream);
+        for (; IsDecimalChar(c); c = in.Next())
+            if (length < kCollected) collected[length++] = static_cast<char>(c);
+        if (c >= 0 && c != 'e' && c != 'E') in.Back(static_cast<uint8_t>(c));
+    }
     *out = FixedFromDecimalText(std::string_view(collected, static_cast<size_t>(length)));
     if (c == 'e' || c == 'E') {
         int32_t exponent = 0;
         stream.ReadLong(exponent);
         ApplyDecimalExponent(out, exponent);
-    } else if (c >= 0) {
-        stream.PutBack(static_cast<uint8_t>(c));
     }
 }
 
@@ -235,12 +236,13 @@ void ReadFixedRotationText(RStream& stream, FixedRotation* r) {
     ReadFixedQuaternionText(stream, &r->quaternion);
     // The columns kept from an earlier matrix no longer belong to this quaternion.
     r->matrixExact = 0;
-    int32_t c = NextByte(stream);
+    WindowReader in(stream);
+    int32_t c = in.Next();
     if (c == ',') {
-        int32_t flag = NextByte(stream);
+        int32_t flag = in.Next();
         if (flag >= 0) r->mirrored = flag == '1' ? 1 : 0;
     } else if (c >= 0) {
-        stream.PutBack(static_cast<uint8_t>(c));
+        in.Back(static_cast<uint8_t>(c));
     }
 }
 

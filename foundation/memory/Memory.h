@@ -8,7 +8,7 @@
 // table full, -5 null where a block is required.
 //
 // User areas are aligned to 16 bytes: each block takes a 16-byte header slot (the
-// 4-byte header in its last bytes) and its class size rounded up to 16. A page keeps 48
+// 4-byte header in its last bytes) and its class size rounded up to 16. A page keeps 64
 // bytes for its own header, so its blocks per class are:
 //
 //   block size  4-16: 510    20-32: 340    40-48: 255    56-64: 204    80: 170
@@ -27,7 +27,7 @@ void* ResizeMemory(void* address, size_t newSize);
 void* AllocateZeroed(size_t size);
 void FreeObjectMemory(void* address);
 
-// Extra classes get the indices 50-99 in order of registration; sizes 0 to 16320 bytes
+// Extra classes get the indices 50-99 in order of registration; sizes 0 to 16304 bytes
 // (one block per page), -1 for any other size. AllocateFromSizeClass raises -1 for an index without
 // a class.
 int16_t RegisterSizeClass(int32_t size);

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+
 #include "foundation/memory/Poisoning.h"
 #include "foundation/memory/PoolPage.h"
 
@@ -10,9 +12,7 @@ namespace {
 // Address space only: pages cost memory once touched.
 constexpr uintptr_t kLargestReservation = uintptr_t{1} << 32;
 constexpr uintptr_t kSmallestReservation = uintptr_t{1} << 26;
-// Returned pages kept with their memory, for a class that grows and shrinks by a page.
-constexpr uint32_t kWarmPages = 8;
-// A returned page keeps its first word addressable: it links the returned pages.
+// A page without memory keeps its first word addressable: it links those pages.
 constexpr size_t kLinkSize = sizeof(void*);
 
 }  // namespace
@@ -31,11 +31,15 @@ bool PageArena::Reserve() {
 }
 
 void* PageArena::TakePage() {
-    if (returnedPages_ != nullptr) {
-        void* page = returnedPages_;
+    if (warmCount_ > 0) {
+        void* page = warmPages_[--warmCount_];
         UnpoisonRange(page, kPoolPageSize);
-        returnedPages_ = *static_cast<void**>(page);
-        --returnedCount_;
+        return page;
+    }
+    if (coldPages_ != nullptr) {
+        void* page = coldPages_;
+        UnpoisonRange(page, kPoolPageSize);
+        coldPages_ = *static_cast<void**>(page);
         return page;
     }
     if (reserved_ == 0 && !Reserve()) return nullptr;
@@ -47,10 +51,15 @@ void* PageArena::TakePage() {
 }
 
 void PageArena::ReturnPage(void* page) {
-    if (returnedCount_ >= kWarmPages) madvise(page, kPoolPageSize, MADV_DONTNEED);
-    ++returnedCount_;
-    UnpoisonRange(page, kLinkSize);
-    *static_cast<void**>(page) = returnedPages_;
-    returnedPages_ = page;
-    PoisonRange(static_cast<uint8_t*>(page) + kLinkSize, kPoolPageSize - kLinkSize);
+    PoisonRange(page, kPoolPageSize);
+    if (warmCount_ == kWarmPages) {
+        void* oldest = warmPages_[0];
+        std::copy(warmPages_ + 1, warmPages_ + kWarmPages, warmPages_);
+        --warmCount_;
+        madvise(oldest, kPoolPageSize, MADV_DONTNEED);
+        UnpoisonRange(oldest, kLinkSize);
+        *static_cast<void**>(oldest) = coldPages_;
+        coldPages_ = oldest;
+    }
+    warmPages_[warmCount_++] = page;
 }

@@ -14,6 +14,9 @@ void PoolPage::Init(int16_t index, uint16_t size) {
     next = nullptr;
     previousLink = nullptr;
     cutOff = 0;
+    nextWithRoom = 0;
+    previousWithRoom = 0;
+    chainOrder = 0;
     pageSize = kPoolPageSize;
     blocksInUse = 0;
     classIndex = static_cast<uint16_t>(index);

@@ -24,6 +24,12 @@ struct PoolPage {
     uint16_t blockSize;
     uint8_t* firstBlock;  // header slot of the first block
     uint8_t* blockLimit;  // the last slot start that still leaves room for a whole block
+    // Neighbours in the class's list of pages with a free block, as page-arena numbers
+    // (0: none), and the page's place in its chain: pages join a chain only at its end, so
+    // of two pages the one with the smaller order comes first.
+    uint32_t nextWithRoom;
+    uint32_t previousWithRoom;
+    uint64_t chainOrder;
 
     // Formats the page: every block free, chained in address order.
     void Init(int16_t classIndex, uint16_t blockSize);
@@ -46,7 +52,7 @@ struct PoolPage {
 private:
     [[gnu::cold]] void CutOff();
 };
-static_assert(sizeof(PoolPage) == 48);
+static_assert(sizeof(PoolPage) == 64);
 static_assert(sizeof(PoolPage) % kBlockAlignment == 0);
 
 // The largest block size of which a page holds one block.

@@ -37,9 +37,17 @@ inline int16_t SizeClassForRequest(size_t size) {
 
 struct SizeClass {
     PoolPage* firstPage;
+    PoolPage* lastPage;  // where a new page joins the chain
     PoolPage* rememberedPage;  // the page that last gave a block
     uint32_t allocationCount;
     uint16_t blockSize;
+    // The pages with a free block, in chain order, so that the first page of the chain
+    // that has one is found without passing the full ones. A page leaves the list when it
+    // fills and joins it again when a block comes back; a page cut off for a damaged free
+    // chain may stay listed until a search reaches it.
+    PoolPage* firstWithRoom;
+    PoolPage* lastWithRoom;
+    uint64_t pagesAdded;  // the chain order of the class's next page
 };
 
 // The pools of every size class. The program's table lives for the whole process, as do
@@ -66,6 +74,8 @@ private:
     void* AllocateFromChain(int16_t classIndex);
     PoolPage* AddPage(int16_t classIndex);
     void PageEmptied(PoolPage* page);
+    void JoinRoomList(PoolPage* page);
+    void LeaveRoomList(PoolPage* page);
 };
 
 // The program's table, made on first use; null only when it could not be made and no
@@ -93,13 +103,18 @@ inline void* SizeClassTable::AllocateBlock(int16_t classIndex) {
     SizeClass& sizeClass = classes[classIndex];
     ++sizeClass.allocationCount;
     if (PoolPage* page = sizeClass.rememberedPage) {
-        if (void* block = page->TakeBlock()) return block;
+        if (void* block = page->TakeBlock()) {
+            if (page->firstFree == 0) LeaveRoomList(page);
+            return block;
+        }
     }
     return AllocateFromChain(classIndex);
 }
 
 inline void SizeClassTable::FreeBlock(BlockHeader* header) {
     auto* page = reinterpret_cast<PoolPage*>(reinterpret_cast<uint8_t*>(header) - header->offset);
+    const bool wasFull = page->firstFree == 0 && page->cutOff == 0;
     page->ReturnBlock(header);
+    if (wasFull) JoinRoomList(page);
     if (page->blocksInUse == 0) PageEmptied(page);
 }

@@ -27,14 +27,15 @@ public:
     // The next byte, or -1 when the data ended.
     int32_t Next() { return next_ < end_ ? *next_++ : Refill(); }
     // Steps back over the byte that Next gave last.
-    void Back(uint8_t byte) {
+    [[gnu::always_inline]] void Back(uint8_t byte) {
         if (next_ > start_) {
             --next_;
             return;
         }
-        Sync();
-        stream_.PutBack(byte);
-        Reload();
+        // Nothing was taken since the window was loaded, so the stream stands as it did.
+        const Span window = PutBackOne(stream_, byte);
+        start_ = next_ = window.start;
+        end_ = window.end;
     }
 
     // The window's bytes ahead, [Here, End); Skip(to) takes those before to.
@@ -58,23 +59,42 @@ public:
     }
     // Takes up the stream's window where the stream now stands.
     void Reload() {
-        int32_t length = stream_.WindowLength();
-        start_ = next_ = length > 0 ? stream_.WindowStart() : nullptr;
-        end_ = next_ + length;
+        const Span window = WindowOf(stream_);
+        start_ = next_ = window.start;
+        end_ = window.end;
     }
     RStream& Stream() { return stream_; }
 
 private:
-    // Takes nothing of the reader but values, so that a reader that no other function sees
-    // can live in registers.
-    static int32_t ReadOneByte(RStream& stream, AtDataEnd atEnd);
+    struct Span {
+        const uint8_t* start;
+        const uint8_t* end;
+    };
+    static Span WindowOf(const RStream& stream) {
+        const int32_t length = stream.WindowLength();
+        const uint8_t* start = length > 0 ? stream.WindowStart() : nullptr;
+        return {start, start + length};
+    }
 
-    int32_t Refill() {
-        Sync();
-        int32_t c = ReadOneByte(stream_, atEnd_);
-        // The read may have loaded the stream's next buffer, and with it a new window.
-        Reload();
-        return c;
+    // The byte read (-1 at the end of the data) and the stream's window after the read,
+    // which may have loaded the stream's next buffer.
+    struct Refilled {
+        int32_t byte;
+        Span window;
+    };
+    // Hands the stream the taken bytes, then reads one byte through the virtual Read. This
+    // and PutBackOne take nothing of the reader but values, and only their callers are
+    // inline, so a reader whose address no other function sees keeps its cursor and limit
+    // in registers.
+    static Refilled ReadOneByte(RStream& stream, int32_t taken, AtDataEnd atEnd);
+    static Span PutBackOne(RStream& stream, uint8_t byte);
+
+    [[gnu::always_inline]] int32_t Refill() {
+        const Refilled refilled =
+            ReadOneByte(stream_, static_cast<int32_t>(next_ - start_), atEnd_);
+        start_ = next_ = refilled.window.start;
+        end_ = refilled.window.end;
+        return refilled.byte;
     }
 
     RStream& stream_;

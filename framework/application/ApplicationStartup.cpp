@@ -178,6 +178,7 @@ void RApplication::Start() {
 void RApplication::Free() {
     ShutdownCoThreads();
     RPlatformShell* shell = shell_;
+    ownsShell_ = false;
     delete this;
     shell->Quit();
     delete shell;

@@ -162,6 +162,7 @@ RApplication::~RApplication() {
     queue_.FreeStorage();
     windows_.FreeStorage();
     documents_.FreeStorage();
+    if (ownsShell_) delete shell_;
 }
 
 RApplication* GetApplication() {

@@ -40,8 +40,8 @@ public:
     static constexpr int16_t kWindowMenuID = 8;
     static constexpr int16_t kMainMenuBarID = 128;
 
-    // Takes over the shell; null makes the platform's own. The new application becomes
-    // the process's application.
+    // Takes over the shell (deleted with the application); null makes the platform's own.
+    // The new application becomes the process's application.
     explicit RApplication(RPlatformShell* shell = nullptr);
     ~RApplication() override;
 
@@ -325,6 +325,8 @@ protected:
     bool inForeground_ = true;
     DialogTemplate* startupDialog_ = nullptr;
     RPlatformShell* shell_;
+    // Free ends the shell itself, after the application is gone.
+    bool ownsShell_ = true;
     int16_t firstDocumentItem_ = -1;
     int16_t firstWindowItem_ = -1;
     bool windowMenuUpToDate_ = false;

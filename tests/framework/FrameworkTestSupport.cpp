@@ -90,7 +90,6 @@ TestApplication::TestApplication() : RApplication(new TestShell) {
 
 TestApplication::~TestApplication() {
     RemoveQueuedItemsFor(nullptr);
-    delete GetShell();
 }
 
 void TestApplication::SetTarget(REventHandler* handler) {

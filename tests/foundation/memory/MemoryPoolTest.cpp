@@ -159,6 +159,51 @@ TEST_F(PoolTable, DamagedFreeChainRaisesAndCutsThePageOff) {
     EXPECT_EQ(page->firstFree, 0) << "a returned block brought the damaged page back";
 }
 
+// The page a block must come from: the remembered page while it has one free, else the
+// first page of the chain that has one (null: none has, so a new page goes at the end).
+PoolPage* PageThatServesNext(const SizeClass& sizeClass) {
+    PoolPage* remembered = sizeClass.rememberedPage;
+    if (remembered != nullptr && remembered->firstFree != 0) return remembered;
+    for (PoolPage* page = sizeClass.firstPage; page != nullptr; page = page->next)
+        if (page->firstFree != 0) return page;
+    return nullptr;
+}
+
+// Random churn that fills, empties and gives back pages, so that pages added later take
+// the addresses of returned ones and chain order parts from address order.
+TEST_F(PoolTable, EachBlockComesFromTheRememberedPageOrTheChainsFirstPageWithRoom) {
+    const int16_t onePerPage = table_.AddClass(kLargestPoolBlockSize);
+    for (int16_t classIndex : {int16_t{39}, int16_t{28}, onePerPage}) {
+        SCOPED_TRACE(classIndex);
+        const SizeClass& sizeClass = table_.classes[classIndex];
+        std::vector<void*> live;
+        uint32_t seed = 7;
+        for (int step = 0; step < 4000; ++step) {
+            seed = seed * 1664525u + 1013904223u;
+            if (!live.empty() && (seed >> 28) < (live.size() > 40 ? 9u : 6u)) {
+                void* block = live[(seed >> 8) % live.size()];
+                std::erase(live, block);
+                Give(block);
+                continue;
+            }
+            PoolPage* expected = PageThatServesNext(sizeClass);
+            const int pagesBefore = PageCount(classIndex);
+            void* block = Take(classIndex);
+            live.push_back(block);
+            if (expected != nullptr) {
+                ASSERT_EQ(PageOf(block), reinterpret_cast<uintptr_t>(expected)) << step;
+            } else {
+                ASSERT_EQ(PageCount(classIndex), pagesBefore + 1) << step;
+                PoolPage* last = sizeClass.firstPage;
+                while (last->next != nullptr) last = last->next;
+                ASSERT_EQ(PageOf(block), reinterpret_cast<uintptr_t>(last)) << step;
+            }
+        }
+        for (void* block : live) Give(block);
+        EXPECT_EQ(PageCount(classIndex), 1);
+    }
+}
+
 TEST_F(PoolTable, ExtraClassesTakeIndices50To99ThenFail) {
     EXPECT_EQ(table_.AddClass(24), kFirstExtraClass);
     EXPECT_EQ(table_.AddClass(0), kFirstExtraClass + 1);

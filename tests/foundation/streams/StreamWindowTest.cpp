@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/geometry/FixedQuaternion.h"
+#include "foundation/geometry/FixedStreams.h"
 #include "foundation/streams/RFileStream.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/streams/WindowReader.h"
@@ -137,6 +139,17 @@ const std::vector<Reader> kReaderSets[] = {
          TaggedText::GetHexBytes(s, 3, bytes);
          return std::to_string(bytes[0] + bytes[1] * 256 + bytes[2] * 65536);
      }},
+    {[](RStream& s) {
+         FixedNumber x, y, z;
+         ReadFixedTriple(s, &x, &y, &z);
+         return std::to_string(x.raw) + "," + std::to_string(y.raw) + "," + std::to_string(z.raw);
+     },
+     [](RStream& s) {
+         FixedRotation r;
+         ReadFixedRotationText(s, &r);
+         return std::to_string(r.quaternion.w.raw) + "," + std::to_string(r.mirrored);
+     },
+     [](RStream& s) { return std::to_string(ReadTickFraction(s)); }},
 };
 
 const char* const kInputs[] = {
@@ -151,6 +164,7 @@ const char* const kInputs[] = {
     "12,34 MORE 0A0B0C {",
     "$0000",
     "$00000009\rabc$",
+    "1.5,-2.25e1,3 0.5,0.5,0.5,0.5,1 7,3600 12.125,4,-0.75e-1\r\n1,2,3 1,0,0,0x",
     "",
 };
 

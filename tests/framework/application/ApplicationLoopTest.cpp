@@ -106,7 +106,6 @@ protected:
     void TearDown() override {
         application->RemoveQueuedItemsFor(application);
         delete poll;
-        delete application->GetShell();
         delete application;
     }
 

@@ -35,7 +35,6 @@ public:
     BarApplication() : RApplication(new RPlatformShell(nullptr)) {}
     ~BarApplication() override {
         RemoveQueuedItemsFor(nullptr);
-        delete GetShell();
     }
     RWindow* GetActiveWindow() override { return active; }
     RWindow* GetFrontWindow() override { return active; }

@@ -16,7 +16,6 @@ public:
     IdleApplication() : RApplication(new RWinPlatformShell(nullptr)) {}
     ~IdleApplication() override {
         RemoveQueuedItemsFor(nullptr);
-        delete GetShell();
     }
     void RunIdle(int32_t phase) override {
         idleTimes.push_back(GetTickCount());

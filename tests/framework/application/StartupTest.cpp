@@ -68,7 +68,6 @@ public:
     StartupApplication() : RApplication(new JournalShell(&journal)) {}
     ~StartupApplication() override {
         RemoveQueuedItemsFor(nullptr);
-        delete GetShell();
     }
 
     void InitMenus() override { journal.push_back("InitMenus"); }

@@ -20,7 +20,6 @@ public:
     MenuApplication() : RApplication(new RPlatformShell(nullptr)) {}
     ~MenuApplication() override {
         RemoveQueuedItemsFor(nullptr);
-        delete GetShell();
     }
     RWindow* GetActiveWindow() override { return nullptr; }
     RWindow* GetFrontWindow() override { return nullptr; }

@@ -56,11 +56,9 @@ public:
         UseMenuLayout();
     }
     ~TestImageApplication() override {
-        RPlatformShell* shell = GetShell();
         EndImageModule();
         for (RCommandBase* command : queued) delete command;
         SetApplication(nullptr);
-        delete shell;
     }
     // Queued items are kept for the test to run or look at.
     void QueueCommand(RCommandBase* command) override { queued.push_back(command); }

@@ -83,7 +83,6 @@ public:
         RemoveQueuedItemsFor(nullptr);
         delete poll_;
         SetApplication(nullptr);
-        delete GetShell();
     }
     void SetupMenus() override {}
     // The program's menu bar would outlive the test and enable others' commands.
