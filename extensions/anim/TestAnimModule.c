@@ -61,6 +61,11 @@ static void Note(const char* name, AnimObject* object, int32_t n) {
     gLog.count++;
 }
 
+/* memcpy with a size of 0 still wants valid pointers. */
+static void CopyBytes(void* to, const void* from, size_t size) {
+    if (size > 0) memcpy(to, from, size);
+}
+
 static void* Allocate(size_t size) {
     void* block = calloc(1, size);
     if (block == NULL) gFailure(-108, 0);
@@ -112,8 +117,8 @@ static void SetKey(Param* param, int32_t time, int32_t value) {
         return;
     }
     Key* keys = Allocate(sizeof(Key) * (size_t)(param->keyCount + 1));
-    memcpy(keys, param->keys, sizeof(Key) * (size_t)at);
-    memcpy(keys + at + 1, param->keys + at, sizeof(Key) * (size_t)(param->keyCount - at));
+    CopyBytes(keys, param->keys, sizeof(Key) * (size_t)at);
+    CopyBytes(keys + at + 1, param->keys + at, sizeof(Key) * (size_t)(param->keyCount - at));
     keys[at].time = time;
     keys[at].value = value;
     free(param->keys);
@@ -130,7 +135,7 @@ static void ClearAll(AnimObject* object) {
 
 static Param* AddParam(AnimObject* object, void* address, uint32_t id) {
     Param* params = Allocate(sizeof(Param) * (size_t)(object->paramCount + 1));
-    memcpy(params, object->params, sizeof(Param) * (size_t)object->paramCount);
+    CopyBytes(params, object->params, sizeof(Param) * (size_t)object->paramCount);
     free(object->params);
     object->params = params;
     Param* param = &params[object->paramCount++];
