@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "components/AnimationModule.h"
 #include "components/ComponentHooks.h"
 #include "components/ComponentRegistry.h"
 #include "components/ExtensionDiscovery.h"
@@ -52,6 +53,8 @@ std::unique_ptr<TComponentRegistry> StartComponentLayer(const ComponentStartupSt
 }
 
 void StopComponentLayer(std::unique_ptr<TComponentRegistry> registry) {
+    // The animation module's instance belongs to a record of the registry.
+    ResetAnimationContext();
     registry.reset();
     DestroyHostEntryTable();
 }

@@ -20,6 +20,6 @@ struct ComponentStartupSteps {
 // The registry, which the application keeps until quit. A failure on the way takes down
 // what was built and passes on.
 std::unique_ptr<TComponentRegistry> StartComponentLayer(const ComponentStartupSteps& steps);
-// At quit: the registry (with the COM host and every record and module), then the host
-// entry list.
+// At quit: the animation module's instance, the registry (with the COM host and every
+// record and module), then the host entry list.
 void StopComponentLayer(std::unique_ptr<TComponentRegistry> registry);
