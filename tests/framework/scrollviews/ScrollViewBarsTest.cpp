@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/events/REvent.h"
 #include "foundation/resources/ResourceChain.h"
@@ -11,9 +12,11 @@
 #include "framework/scrollviews/ScrollViewDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "platform/controls/ControlWindows.h"
+#include "platform/toolbox/DialogUnits.h"
 #include "tests/framework/scrollviews/ScrollViewTestSupport.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "winsys/control/WindowHost.h"
+#include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
 
 namespace framework_test {
@@ -164,6 +167,35 @@ TEST_F(ScrollViewBarsTest, HomeEndAndPageKeysScrollTheViewAndItsBars) {
     }
 }
 
+// Two views that snap alike both round a released thumb; the bar moves by both roundings.
+TEST_F(ScrollViewBarsTest, AReleasedThumbCorrectsByTheRoundingOfEveryLinkedView) {
+    header->SetScrollUnits({16, 16}, false, true);
+    ReleaseThumb(vertical, 150);
+    EXPECT_EQ(Translation(body).v, 144);
+    EXPECT_EQ(Translation(header).v, 144);
+    EXPECT_EQ(vertical->GetValue(), 150 - 6 - 6);
+}
+
+// Without the bar they page, the page keys go on to the next handler; Home and End stay.
+TEST_F(ScrollViewBarsTest, PageKeysWithoutTheirBarPassOn) {
+    class KeyRecorder final : public REventHandler {
+    public:
+        bool DoKeyEvent(REvent* event) override {
+            keys.push_back(event->character);
+            return true;
+        }
+        std::vector<uint16_t> keys;
+    };
+    KeyRecorder next;
+    delete vertical;
+    vertical = nullptr;
+    body->SetNextHandler(&next);
+    for (uint16_t key : {11, 12, 1, 4}) Key(key, false);
+    EXPECT_EQ(next.keys, (std::vector<uint16_t>{11, 12}));
+    EXPECT_EQ(Translation(body).h, 380) << "End still scrolls";
+    body->SetNextHandler(window);
+}
+
 TEST_F(ScrollViewBarsTest, LinkedViewsScrollTogetherAndBarsDeletedFirstDetach) {
     body->SetScrollUnits({16, 16}, false, false);
     // Two views sharing only the vertical bar: (10, 10) on one is (10, 0) on the other.
@@ -243,6 +275,22 @@ TEST_F(ScrollViewBarsTest, TemplatesAttachTheirBarsAndKeepOrFitTheirContent) {
     gray->GetBackgroundColor(&color);
     EXPECT_EQ(color.red, 0xC000);
     EXPECT_EQ(color.blue, 0xC000);
+}
+
+// Bar insets are dialog units like the rest of the template.
+TEST_F(ScrollViewBarsTest, BarInsetsScaleFromDialogUnits) {
+    RResourceFile* file = OpenResourceFile(ResourcePath("scrollviews.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    SetDialogBaseUnits(16, 32);
+    InstallDialogUnitsSwitch([] { return true; });
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 510, nullptr);
+    InstallDialogUnitsSwitch(nullptr);
+    SetDialogBaseUnits(8, 16);
+    windows.push_back(root);
+    CloseResourceFile(file);
+    auto* view = dynamic_cast<RScrollView*>(root->FindSubview(0x5343524C));  // 'SCRL'
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetBarInsets(), (LongRect{10, 0, -10, 6}));
 }
 
 }  // namespace
