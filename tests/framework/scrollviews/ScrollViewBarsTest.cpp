@@ -12,7 +12,6 @@
 #include "framework/scrollviews/ScrollViewDrawers.h"
 #include "framework/scrollviews/ScrollViewUnit.h"
 #include "platform/controls/ControlWindows.h"
-#include "platform/toolbox/DialogUnits.h"
 #include "tests/framework/scrollviews/ScrollViewTestSupport.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "winsys/control/WindowHost.h"
@@ -281,10 +280,9 @@ TEST_F(ScrollViewBarsTest, TemplatesAttachTheirBarsAndKeepOrFitTheirContent) {
 TEST_F(ScrollViewBarsTest, BarInsetsScaleFromDialogUnits) {
     RResourceFile* file = OpenResourceFile(ResourcePath("scrollviews.rsrc").c_str());
     ASSERT_NE(file, nullptr);
+    // Templates are in dialog units; base units twice the layouts' double every inset.
     SetDialogBaseUnits(16, 32);
-    InstallDialogUnitsSwitch([] { return true; });
     RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 510, nullptr);
-    InstallDialogUnitsSwitch(nullptr);
     SetDialogBaseUnits(8, 16);
     windows.push_back(root);
     CloseResourceFile(file);
