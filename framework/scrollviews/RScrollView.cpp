@@ -181,6 +181,11 @@ void RScrollView::SetScrollSize(const LongPoint& size, bool redraw) {
     SetTranslation(translation, true);
 }
 
+void RScrollView::ExtendScrollSize(const LongPoint& corner) {
+    const LongPoint size{std::max(contentSize_.v, corner.v), std::max(contentSize_.h, corner.h)};
+    if (size != contentSize_) SetScrollSize(size, true);
+}
+
 void RScrollView::SetScrollUnits(const LongPoint& unit, bool snapHorizontal, bool snapVertical) {
     // A unit below 0 means none, as 0 does.
     unit_ = {std::max(unit.v, 0), std::max(unit.h, 0)};

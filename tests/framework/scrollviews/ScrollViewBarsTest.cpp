@@ -195,6 +195,23 @@ TEST_F(ScrollViewBarsTest, PageKeysWithoutTheirBarPassOn) {
     body->SetNextHandler(window);
 }
 
+// A reported far corner widens the scrolling range to reach it and never narrows it.
+TEST_F(ScrollViewBarsTest, AReportedFarCornerWidensTheRangeToReachIt) {
+    const auto report = [&](LongPoint location, LongPoint size) {
+        auto* view = new RView;
+        RView::InitFromValues(view, nullptr, nullptr, location, size, RView::kDefaultDeterminer,
+                              RView::kDefaultDeterminer);
+        view->ReportFarCorner(body);
+        delete view;
+    };
+    report({450, 20}, {100, 30});
+    EXPECT_EQ(body->GetContentSize(), (LongPoint{550, 500}));
+    EXPECT_EQ(vertical->GetMaximum(), 450);
+    EXPECT_EQ(horizontal->GetMaximum(), 380);
+    report({10, 10}, {20, 20});
+    EXPECT_EQ(body->GetContentSize(), (LongPoint{550, 500})) << "a corner inside changes nothing";
+}
+
 TEST_F(ScrollViewBarsTest, LinkedViewsScrollTogetherAndBarsDeletedFirstDetach) {
     body->SetScrollUnits({16, 16}, false, false);
     // Two views sharing only the vertical bar: (10, 10) on one is (10, 0) on the other.
