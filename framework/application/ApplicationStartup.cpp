@@ -30,6 +30,7 @@
 #include "framework/docking/RDockableWindow.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RDocument.h"
+#include "framework/documents/RFileDocument.h"
 #include "framework/drawers/SharedDrawers.h"
 #include "framework/fields/FieldUnit.h"
 #include "framework/numberfields/NumberFieldUnit.h"
@@ -114,6 +115,12 @@ int32_t AskFileDialogOptions(int32_t reason, int32_t command, const PointerList*
                              uint32_t currentType, void* application) {
     return static_cast<RApplication*>(application)
         ->GetFileDialogOptions(reason, command, types, currentType);
+}
+
+// The save dialog's options button follows the document being saved.
+int32_t AskDocumentSaveOptions(int32_t reason, int32_t command, const PointerList* types,
+                               uint32_t currentType, void* document) {
+    return static_cast<RFileDocument*>(document)->SaveOptions(reason, command, types, currentType);
 }
 
 // Alerts show as dialogs from the program's own file once it is open, unless whoever runs
@@ -385,10 +392,12 @@ bool RApplication::ChooseFilesToOpen(int32_t command, PointerList* files, uint32
 }
 
 bool RApplication::ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types,
-                                    uint32_t* type, RFileDocument*) {
+                                    uint32_t* type, RFileDocument* document) {
     bool chosen = false;
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
-            chosen = shell_->ChooseFileToSave(command, file, types, type, nullptr, nullptr);
+            chosen = shell_->ChooseFileToSave(command, file, types, type,
+                                              document != nullptr ? AskDocumentSaveOptions : nullptr,
+                                              document);
             if (chosen && *type == kAnyFileType) file->GetFileType(*type);
         })) {
         RaiseFailure(failure->code, failure->message);

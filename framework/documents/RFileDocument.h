@@ -40,7 +40,7 @@ public:
     virtual void DocumentSaved(const RString& fileName);
     virtual void AddFileTypes(int32_t, PointerList*) {}
     virtual void GetFileTypes(int32_t command, PointerList* types, uint32_t* defaultType);
-    virtual int32_t SaveOptions(int32_t, int32_t, PointerList*, uint32_t) { return 3; }
+    virtual int32_t SaveOptions(int32_t, int32_t, const PointerList*, uint32_t) { return 3; }
     // The handler's check; its problem 35529 asks alert 133 (2 cancels silently), any other
     // is raised when asked.
     virtual void CheckFileProblem(int16_t listID, int32_t index, bool raise);

@@ -10,6 +10,7 @@
 #include "framework/scrollviews/RScrollViewScrollBar.h"
 #include "framework/scrollviews/ScrollViewDrawers.h"
 #include "platform/ports/RGDPort.h"
+#include "platform/toolbox/DialogUnits.h"
 #include "platform/windows/RNativeWindow.h"
 
 namespace {
@@ -75,6 +76,10 @@ void RScrollView::ReadFields(RObjectStream& stream) {
     barInsets_.right = stream.ReadLong();
     reserved_ = stream.ReadByte() != 0;
     AddFrameFromTemplate();
+    if (UsesDialogUnits()) {
+        ScaleFromDialogUnits(&barInsets_.left, &barInsets_.top);
+        ScaleFromDialogUnits(&barInsets_.right, &barInsets_.bottom);
+    }
     SetScrollSize(size, true);
     SetScrollUnits(unit, snapHorizontal, snapVertical);
 }
@@ -174,6 +179,11 @@ void RScrollView::SetScrollSize(const LongPoint& size, bool redraw) {
         Along(translation, axis) = std::min(Along(translation, axis), limit);
     }
     SetTranslation(translation, true);
+}
+
+void RScrollView::ExtendScrollSize(const LongPoint& corner) {
+    const LongPoint size{std::max(contentSize_.v, corner.v), std::max(contentSize_.h, corner.h)};
+    if (size != contentSize_) SetScrollSize(size, true);
 }
 
 void RScrollView::SetScrollUnits(const LongPoint& unit, bool snapHorizontal, bool snapVertical) {
@@ -484,8 +494,9 @@ bool RScrollView::DoScrollKey(uint16_t key, int32_t pageAxis) {
             return true;
         case kPageUpKey:
         case kPageDownKey:
-            if (bars_[pageAxis] != nullptr)
-                PageBar(pageAxis, key == kPageUpKey ? kPartPageUp : kPartPageDown);
+            // Without the bar the page keys are the view's to handle.
+            if (bars_[pageAxis] == nullptr) return false;
+            PageBar(pageAxis, key == kPageUpKey ? kPartPageUp : kPartPageDown);
             return true;
         default:
             return false;

@@ -43,6 +43,8 @@ public:
     virtual RScrollViewScrollBar* CreateScrollBar(int32_t axis);
     virtual void LayoutScrollBars(bool redraw);
     virtual void SetScrollSize(const LongPoint& size, bool redraw);
+    // Grows the content size, where it falls short, to take in the corner; never shrinks it.
+    void ExtendScrollSize(const LongPoint& corner);
     virtual void SetScrollUnits(const LongPoint& unit, bool snapHorizontal, bool snapVertical);
     virtual void SetScrollBar(RScrollViewScrollBar* bar, int32_t axis);
     virtual void ScrollContents(const LongPoint& delta, bool noUpdate);

@@ -1,6 +1,7 @@
 #include "framework/scrollviews/RScrollViewScrollBar.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/scrollviews/RScrollView.h"
 
@@ -25,13 +26,14 @@ void RScrollViewScrollBar::ScrollForPart(int16_t part) {
 }
 
 void RScrollViewScrollBar::ValueChanged(int32_t oldValue, int32_t newValue) {
-    // The bar follows the first view's rounding: adding every view's would move it past
-    // them all when several snap alike.
-    int32_t rounding = 0;
-    for (RScrollView* view : views_) {
-        const int32_t rounded = view->ScrollToValue(GetAxis(), newValue);
-        if (view == views_.front()) rounding = rounded;
+    // Every linked view snaps on its own; the bar moves by their roundings together.
+    int64_t rounding = 0;
+    for (RScrollView* view : views_) rounding += view->ScrollToValue(GetAxis(), newValue);
+    if (rounding != 0) {
+        const int64_t value = std::clamp<int64_t>(int64_t{newValue} + rounding,
+                                                  std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max());
+        SetValue(static_cast<int32_t>(value), IsShown());
     }
-    if (rounding != 0) SetValue(newValue + rounding, IsShown());
     RScrollBar::ValueChanged(oldValue, GetValue());
 }

@@ -84,7 +84,7 @@ ValueText FormatValueText(const RString& pattern, int32_t v, int32_t raw, int32_
     }
     RHeapString number;
     if (kind == kKindTwoDecimals)
-        number.SetFixed(v, 2, true);
+        number.SetDouble(v / 65536.0);
     else
         number.AssignNulTerminated(std::to_string(n).c_str());
     out->Assign(pattern);

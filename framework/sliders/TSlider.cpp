@@ -152,13 +152,13 @@ bool TSlider::MoveThumbTo(int32_t position) {
 
 bool TSlider::DoKeyEvent(REvent* event) {
     const uint16_t key = event->character;
-    int32_t position;
+    int32_t value;
     if (key == kHome || key == kPageUp) {
-        position = minimum_;
+        value = minimum_;
     } else if (key == kEnd || key == kPageDown || key == kZero) {
-        position = maximum_;
+        value = maximum_;
     } else if (key >= kOne && key <= kNine) {
-        position = static_cast<int32_t>(static_cast<int64_t>(key - kZero) * maximum_ * 10 / 100);
+        value = static_cast<int32_t>(static_cast<int64_t>(key - kZero) * maximum_ * 10 / 100);
     } else if (key == kLeft || key == kDown || key == kMinus) {
         Nudge(false);
         return true;
@@ -168,7 +168,9 @@ bool TSlider::DoKeyEvent(REvent* event) {
     } else {
         return RView::DoKeyEvent(event);
     }
-    if (MoveThumbTo(ClampToRange(position, minimum_, std::max(minimum_, maximum_)))) {
+    // The keys name values, so a scaled slider's thumb goes where the value lies.
+    if (value != GetValue()) {
+        SetValue(value, true);
         if (!silent_) SendEvent(kValueChangingEvent);
         SendEvent(kValueChangedEvent);
     }

@@ -11,6 +11,7 @@ class FocusRef;
 class RDocument;
 class RDrawer;
 class RDrawerList;
+class RScrollView;
 class RGDPort;
 class RNativeWindow;
 class RWindow;
@@ -243,6 +244,9 @@ public:
     bool ValidateAll();
     void ScrollSizeIntoView(bool redraw);
     void ScrollEmptyRectIntoView(bool redraw);
+    // Hands the far corner (location + size) to the scroll view, whose scrolling range
+    // then reaches it.
+    void ReportFarCorner(RScrollView* scroller);
     int32_t GetTemplateValue() const { return templateValue_; }
     bool IsBeingDestroyed() const { return beingDestroyed_; }
     // The hilite states that selections show while the window is active and inactive.

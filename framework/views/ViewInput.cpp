@@ -2,6 +2,7 @@
 #include "foundation/events/RBehavior.h"
 #include "foundation/events/REvent.h"
 #include "foundation/menus/MenuSet.h"
+#include "framework/scrollviews/RScrollView.h"
 #include "framework/views/RMouseDownCommand.h"
 #include "framework/views/RView.h"
 #include "platform/toolbox/Help.h"
@@ -207,6 +208,13 @@ void RView::ScrollSizeIntoView(bool redraw) {
 
 void RView::ScrollEmptyRectIntoView(bool redraw) {
     ScrollRectIntoView({}, {}, redraw);
+}
+
+void RView::ReportFarCorner(RScrollView* scroller) {
+    if (scroller == nullptr) return;
+    LongPoint corner;
+    location_.Plus(&corner, size_);
+    scroller->ExtendScrollSize(corner);
 }
 
 RView* RView::GetScroller(bool directOnly) {

@@ -18,3 +18,8 @@ bool ToggleFloatWindow::HandleNativeEvent(REvent* event) {
     if (RApplication* application = GetApplication()) application->InvalidateMenus();
     return true;
 }
+
+void ToggleFloatWindow::ReadFields(RObjectStream& stream) {
+    RWindow::ReadFields(stream);
+    savedClickFlag_ = acceptsClicksWhenInactive_;
+}

@@ -6,4 +6,6 @@
 class ToggleFloatWindow : public RWindow {
 public:
     bool HandleNativeEvent(REvent* event) override;
+    // A window that starts floating returns to the template's click setting when it stops.
+    void ReadFields(RObjectStream& stream) override;
 };

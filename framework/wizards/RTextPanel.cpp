@@ -15,9 +15,8 @@ namespace {
 
 // The port's text operations take at most this many bytes at once.
 constexpr size_t kMaxLineBytes = 255;
-// One line, top-aligned, with '&' shown as it stands.
-constexpr int32_t kSingleLine = 2;
-constexpr int32_t kWordWrap = 0;
+// Wrapped at words, with "&" marking the underlined letter.
+constexpr int32_t kTextFlags = 8;
 
 bool IsSeparator(char c) {
     return c == ' ' || c == '\r' || c == '\n';
@@ -47,7 +46,7 @@ public:
             ShortRect area;
             view_.LocalToWindowRect(local, &area);
             RHeapString text(line_.data(), static_cast<int32_t>(line_.size()));
-            port_->DrawTextInRect(area, text, 0, kSingleLine);
+            port_->DrawTextInRect(area, text, 0, kTextFlags);
         }
         line_.clear();
         lineWidth_ = 0;
@@ -114,7 +113,7 @@ void RTextPanel::Draw(const LongRect& rect) {
         if (textLength_ <= kShortTextLength) {
             ShortRect area;
             LocalToWindowRect({0, 0, GetSize().v, GetSize().h}, &area);
-            port->DrawTextInRect(area, RHeapString(text_, textLength_), 0, kWordWrap);
+            port->DrawTextInRect(area, RHeapString(text_, textLength_), 0, kTextFlags);
         } else {
             DrawWrapped(port);
         }

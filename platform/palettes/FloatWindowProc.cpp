@@ -54,7 +54,12 @@ bool HandleFloatingMessage(RWinFloatingWindow& palette, HWND window, UINT messag
             return true;
         case WM_NCLBUTTONDOWN:
             SetLeftButtonDown(true);
-            if (!IsInPlatformModal()) palette.Press(static_cast<LRESULT>(wParam), PointOf(lParam));
+            // A window that drags itself from its caption gets the press even while the
+            // program is in the background.
+            if (wParam == HTCAPTION && palette.TakesCaptionPresses())
+                palette.HandCaptionPress(WM_LBUTTONDOWN, PointOf(lParam));
+            else if (!IsInPlatformModal())
+                palette.Press(static_cast<LRESULT>(wParam), PointOf(lParam));
             *result = 0;
             return true;
         case WM_NCLBUTTONUP:

@@ -96,12 +96,6 @@ void RWinFloatingWindow::Press(LRESULT hit, POINT screenPoint) {
             if (HWND frame = GetFrameWindow()) SetActiveWindow(frame);
             return;
         }
-        if (hit == HTCAPTION && TakesCaptionPresses()) {
-            // The window runs its own drag from an ordinary press; nothing is tracked here.
-            trackedHit_ = 0;
-            HandCaptionPress(WM_LBUTTONDOWN, screenPoint);
-            return;
-        }
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         anchor_ = current_ = screenPoint;
         dragging_ = true;

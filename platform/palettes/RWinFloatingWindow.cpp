@@ -221,11 +221,6 @@ void RWinFloatingWindow::PaintFrame(WPARAM wParam, LPARAM lParam) {
     const RECT outer{0, 0, Width(rect), Height(rect)};
     const RECT inner{frameWidth_, frameHeight_, outer.right - frameWidth_,
                      outer.bottom - frameHeight_};
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    FillColor(dc, {outer.left, outer.top, outer.right, inner.top}, face);
-    FillColor(dc, {outer.left, inner.bottom, outer.right, outer.bottom}, face);
-    FillColor(dc, {outer.left, inner.top, inner.left, inner.bottom}, face);
-    FillColor(dc, {inner.right, inner.top, outer.right, inner.bottom}, face);
     if (IsWindowsVersion4OrLater()) {
         // The raised three-dimensional frame.
         FillColor(dc, {0, 0, outer.right, 1}, GetSysColor(COLOR_3DLIGHT));
@@ -241,6 +236,11 @@ void RWinFloatingWindow::PaintFrame(WPARAM wParam, LPARAM lParam) {
         FillColor(dc, {outer.right - 2, 1, outer.right - 1, outer.bottom - 1},
                   GetSysColor(COLOR_BTNSHADOW));
     } else {
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        FillColor(dc, {outer.left, outer.top, outer.right, inner.top}, face);
+        FillColor(dc, {outer.left, inner.bottom, outer.right, outer.bottom}, face);
+        FillColor(dc, {outer.left, inner.top, inner.left, inner.bottom}, face);
+        FillColor(dc, {inner.right, inner.top, outer.right, inner.bottom}, face);
         FrameColor(dc, outer, kBlack);
         FrameColor(dc,
                    {frameWidth_ - 1, frameHeight_ - 1, outer.right - frameWidth_ + 1,

@@ -28,6 +28,7 @@ public:
     int CaptionHeight() const { return captionHeight_; }
     bool IsZoomed() const { return zoomed_; }
     bool IsDragging() const { return dragging_; }
+    bool IsDocked() const override { return docked_; }
     bool IsTracking() const { return trackedHit_ != 0; }
 
     // The non-client messages of the window procedure; each answers what it returns.
@@ -47,6 +48,11 @@ public:
     // The system menu with the window's own commands, tracked at the screen point.
     void ShowSystemMenuAt(POINT screenPoint);
 
+    // Whether the window drags itself from its caption (its owner decides).
+    bool TakesCaptionPresses() const;
+    // Posts the press at the screen point to the window as a client-area button message.
+    void HandCaptionPress(UINT message, POINT screenPoint);
+
 private:
     void ApplyFrameSizes(bool floating);
     void PaintCaption(HDC dc);
@@ -57,9 +63,6 @@ private:
     RECT SizedRect(int dx, int dy) const;
     void SnapMovedRect(RECT* rect) const;
     void ShowMenuFromBox();
-    bool TakesCaptionPresses() const;
-    // Posts the press at the screen point to the window as a client-area button message.
-    void HandCaptionPress(UINT message, POINT screenPoint);
     void EndDrag();
     void EndBoxPress(POINT screenPoint);
     void Close();

@@ -1,6 +1,5 @@
 #include "platform/pictures/PictReader.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "foundation/failure/Failure.h"
@@ -261,13 +260,8 @@ void PictReader::ReadPixMapOpcode(RReadStream& stream, uint16_t rowBytes, bool w
     stream.ReadBigEndianShort();  // transfer mode
     if (withRegion) SkipPictSizedData(stream);
     CheckPixMap(header, rowBytes);
-    if (!imageStarted_) {
-        StartImage(header);
-        if (ImageDepth(header) <= 8) {
-            const int32_t count = std::min(table.Count(), 1 << ImageDepth(header));
-            for (int32_t i = 0; i < count; ++i) image_->SetColorEntry(i, table[i]);
-        }
-    }
+    // The table is read past but not applied: the image keeps its default colours.
+    if (!imageStarted_) StartImage(header);
     ReadPixelData(stream, header, rowBytes);
 }
 
@@ -292,7 +286,7 @@ void PictReader::ReadPixelData(RReadStream& stream, const PixMapHeader& header, 
     target.rowStep = rowStep;
     target.width = width;
     target.height = height;
-    target.firstRow = header.bounds.top - frame_.top;
+    target.firstRow = header.bounds.top;
     image_->GetChannelOrder(&target.red, &target.green, &target.blue, &target.step);
     ReadPictRows(stream, header, rowBytes, target);
     image_->UnlockPixels();

@@ -20,7 +20,8 @@ struct PictOpcodeEntry {
 // Reads a version 2 picture only for its pixels: it walks the opcode stream, skipping every
 // opcode by its size, and decodes each packed or direct pixel map into the image. The
 // first pixel map allocates the image at the frame's size and its own depth (32 bits
-// become 24) and gives it its colour table; later ones of the same depth write into the
+// become 24); the image keeps its default colours, whatever table a map carries. Row k of
+// every map goes to image row bounds.top + k; later maps of the same depth write into the
 // same image. Every malformed input raises kFailBadPicture (-1); data that ends early, or a
 // picture without its end opcode, raises -39. The image keeps the rows written before a
 // failure.

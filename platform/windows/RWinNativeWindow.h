@@ -61,6 +61,8 @@ public:
     RNativeWindowOwner* GetOwner() const { return owner_; }
     bool IsPositioning() const { return positioning_; }
     bool HasFloatingFrame() const { return floatingFrame_; }
+    // A palette docked in the frame stands in no walk over the floating windows.
+    virtual bool IsDocked() const { return false; }
 
     // The live native window of a handle; null for foreign windows.
     static RWinNativeWindow* FromHandle(HWND handle);

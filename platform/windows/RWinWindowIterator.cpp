@@ -6,7 +6,7 @@
 
 bool RWinWindowIterator::Next(ShortRect* rect) {
     while (RWinNativeWindow* window = RWinNativeWindow::LiveWindowAt(index_++)) {
-        if (!window->HasFloatingFrame() || !window->IsVisible()) continue;
+        if (!window->HasFloatingFrame() || !window->IsVisible() || window->IsDocked()) continue;
         if (predicate_ != nullptr && !predicate_(window->GetOwner(), data_)) continue;
         RECT outer;
         GetWindowRect(window->GetHandle(), &outer);

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-// Writes version 2 pictures that hold one pixel map: a packed 8-bit map with its own
-// colour table, or a direct 32-bit map of three packed planes (red, green, blue).
+// Writes version 2 pictures that hold one pixel map at the top of the frame: a packed 8-bit
+// map with its own colour table (the program's reader skips the table, so its pixels show
+// in the default colours), or a direct 32-bit map of three packed planes (red, green, blue).
 
 struct PictColor {
     uint8_t red = 0;

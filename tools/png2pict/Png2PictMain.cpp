@@ -1,9 +1,8 @@
-// png2pict [--direct] [--id N] [--name text] input.png output.r
+// png2pict [--id N] [--name text] input.png output.r
 //
 // Converts a small PNG file into a resource source that defines one 'PICT' resource: a
-// version 2 picture of one packed 8-bit pixel map (palette images) or one direct 32-bit
-// pixel map (all others, or every image with --direct). Exit status 1 on a fault of the
-// input, 2 on a usage fault; a failed run leaves no output file.
+// version 2 picture of one direct 32-bit pixel map at the top of its frame. Exit status 1
+// on a fault of the input, 2 on a usage fault; a failed run leaves no output file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +16,6 @@
 namespace {
 
 struct Options {
-    bool direct = false;
     long id = 128;
     std::string name;
     std::string input;
@@ -25,7 +23,7 @@ struct Options {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: png2pict [--direct] [--id N] [--name text] input.png output.r\n");
+    std::fprintf(stderr, "usage: png2pict [--id N] [--name text] input.png output.r\n");
     return 2;
 }
 
@@ -39,9 +37,7 @@ bool Parse(int argc, char** argv, Options* options) {
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--direct") {
-            options->direct = true;
-        } else if (flag == "--id" && i + 1 < argc) {
+        if (flag == "--id" && i + 1 < argc) {
             if (!ParseId(argv[++i], &options->id)) return false;
         } else if (flag == "--name" && i + 1 < argc) {
             options->name = argv[++i];
@@ -67,7 +63,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, &options)) return Usage();
     PictImage image;
     std::string error;
-    if (!ReadPng(options.input, options.direct, &image, &error)) return Fail(options.input, error);
+    if (!ReadPng(options.input, &image, &error)) return Fail(options.input, error);
     const std::string source =
         PictResourceSource(WritePict(image), static_cast<int32_t>(options.id), options.name,
                            "Made by png2pict from " + options.input);

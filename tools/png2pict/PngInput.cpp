@@ -18,46 +18,31 @@ struct PngReader {
 };
 
 bool CheckSize(const PictImage& image, std::string* error) {
-    const int32_t widest = image.indexed ? kMostPictSide : kMostDirectWidth;
-    if (image.width <= widest && image.height <= kMostPictSide) return true;
+    if (image.width <= kMostDirectWidth && image.height <= kMostPictSide) return true;
     *error = "the image is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-             " pixels; a picture holds at most " + std::to_string(widest) + " x " +
+             " pixels; a picture holds at most " + std::to_string(kMostDirectWidth) + " x " +
              std::to_string(kMostPictSide);
     return false;
 }
 
 // Runs under libpng's error jump; nothing here owns memory that the jump would leak.
-bool Decode(PngReader& reader, FILE* file, bool direct, PictImage* image, std::string* error) {
+bool Decode(PngReader& reader, FILE* file, PictImage* image, std::string* error) {
     if (setjmp(png_jmpbuf(reader.png))) {
         *error = "not a readable PNG file";
         return false;
     }
     png_init_io(reader.png, file);
     png_read_info(reader.png, reader.info);
-    const int type = png_get_color_type(reader.png, reader.info);
-    image->indexed = type == PNG_COLOR_TYPE_PALETTE && !direct;
+    image->indexed = false;
     png_set_strip_16(reader.png);
     png_set_strip_alpha(reader.png);
     png_set_packing(reader.png);
-    if (!image->indexed) {
-        png_set_expand(reader.png);
-        png_set_gray_to_rgb(reader.png);
-    }
+    png_set_expand(reader.png);
+    png_set_gray_to_rgb(reader.png);
     png_read_update_info(reader.png, reader.info);
     image->width = static_cast<int32_t>(png_get_image_width(reader.png, reader.info));
     image->height = static_cast<int32_t>(png_get_image_height(reader.png, reader.info));
     if (!CheckSize(*image, error)) return false;
-    if (image->indexed) {
-        png_colorp colors = nullptr;
-        int count = 0;
-        png_get_PLTE(reader.png, reader.info, &colors, &count);
-        if (count <= 0) {
-            *error = "the palette is missing";
-            return false;
-        }
-        for (int i = 0; i < count; ++i)
-            image->palette.push_back({colors[i].red, colors[i].green, colors[i].blue});
-    }
     const size_t rowBytes = png_get_rowbytes(reader.png, reader.info);
     image->pixels.resize(rowBytes * static_cast<size_t>(image->height));
     for (int32_t y = 0; y < image->height; ++y)
@@ -67,7 +52,7 @@ bool Decode(PngReader& reader, FILE* file, bool direct, PictImage* image, std::s
 
 }  // namespace
 
-bool ReadPng(const std::string& path, bool direct, PictImage* image, std::string* error) {
+bool ReadPng(const std::string& path, PictImage* image, std::string* error) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         *error = "cannot open the file";
@@ -80,5 +65,5 @@ bool ReadPng(const std::string& path, bool direct, PictImage* image, std::string
         *error = "out of memory";
         return false;
     }
-    return Decode(reader, file.get(), direct, image, error);
+    return Decode(reader, file.get(), image, error);
 }

@@ -3,8 +3,8 @@
 
 #include "tools/png2pict/PictWriter.h"
 
-// Reads a PNG file. A palette image of 8 bits or fewer stays indexed (unless direct is
-// asked for); every other image becomes red, green and blue, grey expanded, 16-bit
-// samples cut to their high byte and alpha dropped. Answers false with a message in
-// *error when the file cannot be read or is larger than a picture may be.
-bool ReadPng(const std::string& path, bool direct, PictImage* image, std::string* error);
+// Reads a PNG file as red, green and blue: palettes and grey expanded, 16-bit samples cut
+// to their high byte and alpha dropped. (The program's picture reader applies no colour
+// table, so a picture keeps its colours only as direct pixels.) Answers false with a
+// message in *error when the file cannot be read or is larger than a picture may be.
+bool ReadPng(const std::string& path, PictImage* image, std::string* error);

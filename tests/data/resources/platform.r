@@ -44,8 +44,8 @@ resource 'DITL' (910) {
     {bounds = {50, 100, 82, 132}, kind = 32, text = "\x03\x91"},
 }
 
-// 8 x 2 pixels of one 8-bit pixel map with four colours, two columns each: white, red,
-// green, blue.
+// 8 x 2 pixels of one 8-bit pixel map, two columns each of white, red, green and blue, as
+// indices of the program's default table (the picture's own table is not applied).
 resource 'PICT' (911)
     $"0000 0000 0000 0002 0008"
     $"0011 02FF 0C00"
@@ -57,8 +57,8 @@ resource 'PICT' (911)
     $"0000 FFFF FFFF FFFF 0001 FFFF 0000 0000"
     $"0002 0000 FFFF 0000 0003 0000 0000 FFFF"
     $"0000 0000 0002 0008 0000 0000 0002 0008 0000"
-    $"09 07 0000010102020303"
-    $"09 07 0000010102020303"
+    $"09 07 00002323B9B9D2D2"
+    $"09 07 00002323B9B9D2D2"
     $"00FF"
 
 // A solid blue 4 x 4 colour icon.

@@ -54,21 +54,18 @@ resource 'ICON' (541) {
         $"0007E000" $"00000000" $"00000000" $"00000000",
 }
 
-// An 8 x 2 picture of one 8-bit pixel map with four colours of its own, two columns each:
+// An 8 x 2 picture of one direct pixel map, two columns of each colour:
 // white, red, green, blue.
 resource 'PICT' (542)
     $"0000 0000 0000 0002 0008"                      // size, frame
     $"0011 02FF 0C00"                                // version 2 and its header
     $"0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000"
-    $"0098 8008 0000 0000 0002 0008"                 // packed pixel map, bounds
-    $"0000 0000 0000 0000 0048 0000 0048 0000"       // version, packing, resolutions
-    $"0000 0008 0001 0008 0000 0000 0000 0000 0000 0000"  // indexed, 8 bits
-    $"0000 0000 0000 0003"                           // colour table of four entries
-    $"0000 FFFF FFFF FFFF 0001 FFFF 0000 0000"
-    $"0002 0000 FFFF 0000 0003 0000 0000 FFFF"
+    $"009A 0000 00FF 8020 0000 0000 0002 0008"       // direct pixel map, bounds
+    $"0000 0004 0000 0000 0048 0000 0048 0000"       // version, packing, resolutions
+    $"0010 0020 0003 0008 0000 0000 0000 0000 0000 0000"  // direct, 32 bits, 3 planes
     $"0000 0000 0002 0008 0000 0000 0002 0008 0000"  // source, destination, mode
-    $"09 07 0000010102020303"                        // two rows, each 8 literal bytes
-    $"09 07 0000010102020303"
+    $"1917FFFFFFFF00000000FFFF0000FFFF0000FFFF00000000FFFF"  // two rows of three planes
+    $"1917FFFFFFFF00000000FFFF0000FFFF0000FFFF00000000FFFF"
     $"00FF"
 
 // A standard dialog over every kind of item: a check box, a group of radios with a text

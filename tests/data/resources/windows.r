@@ -53,6 +53,15 @@ resource 'View' (404) {
     } },
 }
 
+// A window the user floats and unfloats, floating from the start, that takes clicks while
+// inactive.
+resource 'View' (405) {
+    root = ByName { "ToggleFloatWindow", RWindow {
+        location = {10, 10}, size = {60, 100}, kind = 0x4C, flagsA = 0xA0, flagsB = 0x08,
+        titleList = -1
+    } },
+}
+
 // The windows' icon: its top row is transparent.
 resource 'icl8' (256)
     $"0000000000000000000000000000000000000000000000000000000000000000"

@@ -14,6 +14,7 @@
 #include "framework/application/RApplication.h"
 #include "framework/application/RTooltipBehavior.h"
 #include "framework/behaviors/RTabOrderBehavior.h"
+#include "framework/documents/RFileDocument.h"
 #include "framework/toolbars/RToolbarBehavior.h"
 #include "platform/dialogs/DialogItemClasses.h"
 #include "platform/files/Win32FileSpec.h"
@@ -46,8 +47,15 @@ public:
     void GetFrameRect(ShortRect& rect) override { rect = frame_; }
     RNativeWindowOwner* GetFrontWindow() override { return nullptr; }
     RNativeWindowOwner* GetTopWindow() override { return nullptr; }
+    // The save dialog asks its options callback as it opens, then is cancelled.
+    bool ChooseFileToSave(int32_t command, RFileSpec*, const PointerList* types, uint32_t* type,
+                          FileDialogOptionsCallback options, void* data) override {
+        optionsAnswer = options != nullptr ? options(2, command, types, *type, data) : -1;
+        return false;
+    }
 
     uint16_t memoryAnswer = 0;
+    int32_t optionsAnswer = 0;
     std::unique_ptr<RFileSpec> programFile;
     std::unique_ptr<RFileSpec> programFolder;
 
@@ -176,6 +184,26 @@ TEST_F(Startup, TheStartupDialogShowsUntilTheLoopRunsAndTheAboutBoxUntilItsOK) {
     application.ShowAboutBox();
     EXPECT_EQ(shown, std::vector<std::string>{"Velmora"});
     EXPECT_TRUE(ShownDialogTexts().empty());
+}
+
+// The save dialog's options button is the document's to decide.
+TEST_F(Startup, SaveDialogAsksTheDocumentsSaveOptions) {
+    class OptionsDocument final : public RFileDocument {
+    public:
+        OptionsDocument() : RFileDocument(nullptr, 0x54455854) {}  // 'TEXT'
+        int32_t SaveOptions(int32_t reason, int32_t command, const PointerList*,
+                            uint32_t) override {
+            return reason == 2 && command == 32 ? 1 : 0;
+        }
+    };
+    StartupApplication application;
+    auto* document = new OptionsDocument;
+    RWinFileSpec file;
+    PointerList types;
+    uint32_t type = 0;
+    EXPECT_FALSE(application.ChooseFileToSave(32, &file, &types, &type, document));
+    EXPECT_EQ(application.Shell().optionsAnswer, 1);
+    delete document;
 }
 
 TEST_F(Startup, LowMemoryRefusesToStartWithItsCode) {

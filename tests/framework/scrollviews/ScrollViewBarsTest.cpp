@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/events/REvent.h"
 #include "foundation/resources/ResourceChain.h"
@@ -14,6 +15,7 @@
 #include "tests/framework/scrollviews/ScrollViewTestSupport.h"
 #include "tests/framework/windows/WindowFixture.h"
 #include "winsys/control/WindowHost.h"
+#include "winsys/control/WinsysControl.h"
 #include "winsys/gdi/PngWriter.h"
 
 namespace framework_test {
@@ -164,6 +166,52 @@ TEST_F(ScrollViewBarsTest, HomeEndAndPageKeysScrollTheViewAndItsBars) {
     }
 }
 
+// Two views that snap alike both round a released thumb; the bar moves by both roundings.
+TEST_F(ScrollViewBarsTest, AReleasedThumbCorrectsByTheRoundingOfEveryLinkedView) {
+    header->SetScrollUnits({16, 16}, false, true);
+    ReleaseThumb(vertical, 150);
+    EXPECT_EQ(Translation(body).v, 144);
+    EXPECT_EQ(Translation(header).v, 144);
+    EXPECT_EQ(vertical->GetValue(), 150 - 6 - 6);
+}
+
+// Without the bar they page, the page keys go on to the next handler; Home and End stay.
+TEST_F(ScrollViewBarsTest, PageKeysWithoutTheirBarPassOn) {
+    class KeyRecorder final : public REventHandler {
+    public:
+        bool DoKeyEvent(REvent* event) override {
+            keys.push_back(event->character);
+            return true;
+        }
+        std::vector<uint16_t> keys;
+    };
+    KeyRecorder next;
+    delete vertical;
+    vertical = nullptr;
+    body->SetNextHandler(&next);
+    for (uint16_t key : {11, 12, 1, 4}) Key(key, false);
+    EXPECT_EQ(next.keys, (std::vector<uint16_t>{11, 12}));
+    EXPECT_EQ(Translation(body).h, 380) << "End still scrolls";
+    body->SetNextHandler(window);
+}
+
+// A reported far corner widens the scrolling range to reach it and never narrows it.
+TEST_F(ScrollViewBarsTest, AReportedFarCornerWidensTheRangeToReachIt) {
+    const auto report = [&](LongPoint location, LongPoint size) {
+        auto* view = new RView;
+        RView::InitFromValues(view, nullptr, nullptr, location, size, RView::kDefaultDeterminer,
+                              RView::kDefaultDeterminer);
+        view->ReportFarCorner(body);
+        delete view;
+    };
+    report({450, 20}, {100, 30});
+    EXPECT_EQ(body->GetContentSize(), (LongPoint{550, 500}));
+    EXPECT_EQ(vertical->GetMaximum(), 450);
+    EXPECT_EQ(horizontal->GetMaximum(), 380);
+    report({10, 10}, {20, 20});
+    EXPECT_EQ(body->GetContentSize(), (LongPoint{550, 500})) << "a corner inside changes nothing";
+}
+
 TEST_F(ScrollViewBarsTest, LinkedViewsScrollTogetherAndBarsDeletedFirstDetach) {
     body->SetScrollUnits({16, 16}, false, false);
     // Two views sharing only the vertical bar: (10, 10) on one is (10, 0) on the other.
@@ -243,6 +291,21 @@ TEST_F(ScrollViewBarsTest, TemplatesAttachTheirBarsAndKeepOrFitTheirContent) {
     gray->GetBackgroundColor(&color);
     EXPECT_EQ(color.red, 0xC000);
     EXPECT_EQ(color.blue, 0xC000);
+}
+
+// Bar insets are dialog units like the rest of the template.
+TEST_F(ScrollViewBarsTest, BarInsetsScaleFromDialogUnits) {
+    RResourceFile* file = OpenResourceFile(ResourcePath("scrollviews.rsrc").c_str());
+    ASSERT_NE(file, nullptr);
+    // Templates are in dialog units; base units twice the layouts' double every inset.
+    SetDialogBaseUnits(16, 32);
+    RWindow* root = GetViewServer().CreateViewsByIDFromFile(file, 510, nullptr);
+    SetDialogBaseUnits(8, 16);
+    windows.push_back(root);
+    CloseResourceFile(file);
+    auto* view = dynamic_cast<RScrollView*>(root->FindSubview(0x5343524C));  // 'SCRL'
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetBarInsets(), (LongRect{10, 0, -10, 6}));
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ TEST(SliderGeometryTest, ValueTextPerMarkerAndKind) {
     RHeapString pattern("^"), text;
     slider_geometry::FormatValueText(pattern, 0x18000, 0x18000, 2008, &text);
     EXPECT_EQ(TextOf(text), "1.50");
+    // Printed from the exact value: a tie rounds to even.
+    slider_geometry::FormatValueText(pattern, 0x2000, 0x2000, 2008, &text);
+    EXPECT_EQ(TextOf(text), "0.12");
     // A text that would reach 255 characters loses its marker and gets no number.
     RHeapString longPattern(("^" + std::string(252, 'x')).c_str());
     slider_geometry::FormatValueText(longPattern, 0x10000 * 100, 0, 0, &text);
@@ -254,6 +257,17 @@ TEST_F(TSliderTest, DifferedSliderSendsOnlyTheFinalEvent) {
     root->events.clear();
     Key(differed, '5');
     EXPECT_EQ(root->events, (std::vector<int32_t>{1600}));
+}
+
+// The keys name values: a logarithmic slider's thumb goes where that value lies.
+TEST_F(TSliderTest, LogarithmicSliderKeysSetItsValue) {
+    Key(logarithmic, kEnd);
+    EXPECT_EQ(logarithmic->GetValue(), 100);
+    EXPECT_EQ(logarithmic->GetStoredValue(), 50);
+    Key(logarithmic, '5');
+    EXPECT_EQ(logarithmic->GetStoredValue(), 35);
+    Key(logarithmic, kHome);
+    EXPECT_EQ(logarithmic->GetStoredValue(), 0);
 }
 
 TEST_F(TSliderTest, LogarithmicSliderDragsOnItsScale) {

@@ -111,6 +111,20 @@ TEST_F(WidgetsTest, TheFloatCommandFloatsAWindowOnceAndSetsUpTheMenus) {
     EXPECT_EQ(application.menuInvalidations, 3);
 }
 
+// Floating from its template, it still takes clicks while inactive once it stops floating.
+TEST_F(WidgetsTest, AToggleFloatWindowUnfloatsToItsTemplatesClickSetting) {
+    RWindow* toggle = FromTemplate(405);
+    ASSERT_NE(dynamic_cast<ToggleFloatWindow*>(toggle), nullptr);
+    ASSERT_TRUE(toggle->IsFloating());
+    toggle->Open();
+    REvent event(nullptr);
+    event.kind = kUnfloatWindowEvent;
+    EXPECT_TRUE(toggle->HandleNativeEvent(&event));
+    EXPECT_FALSE(toggle->IsFloating());
+    toggle->Activate(false);
+    EXPECT_TRUE(toggle->AcceptsMouse());
+}
+
 }  // namespace
 }  // namespace framework_test
 

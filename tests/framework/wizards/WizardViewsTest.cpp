@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,6 +173,36 @@ TEST_F(WizardViewsTest, AWrappedPanelDrawsEveryLineIntoTheWindow) {
             lineHeight * 240)
             ++bands;
     EXPECT_GE(bands, 6);
+}
+
+// "&" marks the letter it stands before: "&W" shows as an underlined "W", as wide as "W".
+TEST_F(WizardViewsTest, AnAmpersandInAPanelUnderlinesTheNextLetter) {
+    TestWindow* window = MakeWindow(240, 100);
+    const auto makePanel = [&](int16_t top, const char* text) {
+        auto* panel = new RTextPanel;
+        RControl::InitControl(panel, window, {top, 0}, {40, 240}, 4, 4);
+        panel->SetText(text, static_cast<int32_t>(std::strlen(text)));
+        return panel;
+    };
+    makePanel(0, "&W");
+    makePanel(50, "W");
+    window->DrawAll({0, 0, 100, 240});
+    MemoryNativeWindow* native = nativeWindows.back();
+    EXPECT_TRUE(native->WritePng(::testing::TempDir() + "wizard-text-mnemonic.png"));
+    const auto inkedColumns = [&](int16_t top) {
+        int columns = 0;
+        for (int16_t x = 0; x < 240; ++x)
+            columns += native->CountPixels(0xFFFFFF, {top, x, static_cast<int16_t>(top + 40),
+                                                      static_cast<int16_t>(x + 1)}) < 40;
+        return columns;
+    };
+    const auto ink = [&](int16_t top) {
+        return 40 * 240 -
+               native->CountPixels(0xFFFFFF, {top, 0, static_cast<int16_t>(top + 40), 240});
+    };
+    EXPECT_GT(inkedColumns(50), 0);
+    EXPECT_LE(inkedColumns(0), inkedColumns(50) + 1) << "no ampersand drawn";
+    EXPECT_GT(ink(0), ink(50)) << "the underline";
 }
 
 TEST_F(WizardViewsTest, SevenChoicesFourWideMakeTwoRowsAndTheFirstChoicePicksItsCell) {

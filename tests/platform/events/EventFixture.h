@@ -29,6 +29,9 @@ public:
     void ReplaceNativeWindow(const NativeWindowSpec&) override {}
     void OpenAgain() override {}
     int16_t GetIconPictureID() override { return 0; }
+    bool TakesCaptionPresses() override { return takesCaptionPresses; }
+
+    bool takesCaptionPresses = false;
 };
 
 // Each program window of a test has a window object that only stands for it: the platform

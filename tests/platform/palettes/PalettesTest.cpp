@@ -49,6 +49,7 @@ protected:
         EventTest::TearDown();
     }
 
+    FakeOwner& LastOwner() { return *owners_.back(); }
     RWinFloatingWindow* MakePalette(int16_t left, int16_t top, NativeWindowSpec spec = {}) {
         spec.kind = NativeWindowSpec::kFloating;
         spec.floating = true;
@@ -341,6 +342,44 @@ TEST_F(PaletteTest, AMovedPaletteSnapsToOtherPalettesAndTheScreen) {
     EXPECT_EQ(RectOf(moving).bottom, screenBottom);
 }
 
+// From 4.0 the frame between the raised edges is the system's own; only older systems fill it
+// with the button face.
+TEST_F(PaletteTest, TheFrameBandsTakeTheButtonFaceOnlyBeforeVersion4) {
+    const int index = COLOR_BTNFACE;
+    const COLORREF savedFace = GetSysColor(index);
+    const COLORREF face = RGB(10, 200, 30);
+    SetSysColors(1, &index, &face);
+    struct Case {
+        int version;
+        bool faced;
+    };
+    for (const Case& c : {Case{400, false}, Case{310, true}}) {
+        gWindowsVersion.version = c.version;
+        RWinFloatingWindow* palette = MakePalette(300, 200);
+        const WindowSurface* surface = GetWindowSurface(palette->GetHandle());
+        ASSERT_NE(surface, nullptr);
+        // Between the outer rings and the inner line, halfway down the left band.
+        const int y = (RectOf(palette).bottom - RectOf(palette).top) / 2;
+        EXPECT_EQ(surface->pixels[size_t(y) * surface->width + frameX_ - 2] == Rgb(face), c.faced)
+            << c.version;
+    }
+    SetSysColors(1, &index, &savedFace);
+}
+
+// A palette docked in the frame is no edge to snap to.
+TEST_F(PaletteTest, AMovedPaletteDoesNotSnapToADockedOne) {
+    RWinFloatingWindow* docked = MakePalette(700, 80);
+    docked->SetFloating(true);
+    RWinFloatingWindow* moving = MakePalette(300, 560);
+    const RECT fixed = RectOf(docked);
+    const RECT start = RectOf(moving);
+    const POINT grip = At(moving, 100, frameY_ + 2);
+    const int dx = fixed.right + 10 - start.left;
+    Drag(grip, {grip.x + dx, grip.y + fixed.top + 5 - start.top});
+    EXPECT_EQ(RectOf(moving).left, fixed.right + 10);
+    EXPECT_EQ(RectOf(moving).top, fixed.top + 5);
+}
+
 TEST_F(PaletteTest, ASizeDragIsBoundedByTheTrackingSizesAndTheContentsFit) {
     RWinFloatingWindow* palette = MakePalette(300, 200);
     objects_.sizeLimits.left = 80;     // smallest width
@@ -434,6 +473,21 @@ TEST_F(PaletteTest, ADockedPaletteIsAChildWithoutFrameOrCaption) {
     EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP, 0);
     EXPECT_GT(palette->CaptionHeight(), 0);
     EXPECT_EQ(HitAt(palette, 0, 40), HTLEFT);
+}
+
+// A window that drags itself from its caption gets the press as a client press, even while
+// the program is in the background.
+TEST_F(PaletteTest, ACaptionPressGoesToAWindowThatDragsItselfWhileTheProgramIsInactive) {
+    RWinFloatingWindow* palette = MakePalette(300, 200);
+    LastOwner().takesCaptionPresses = true;
+    SetApplicationActive(false);
+    handled.clear();
+    const POINT grip = At(palette, 100, frameY_ + 2);
+    SendMessageA(palette->GetHandle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(grip.x, grip.y));
+    Pump();
+    ASSERT_EQ(handled.size(), 1u);
+    EXPECT_EQ(handled.front()->kind, kMouseDownEvent);
+    EXPECT_FALSE(palette->IsDragging());
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(PictConverterTest, ConvertedPicturesReadBackPixelForPixel) {
         const std::string path = WritePng(c.width, c.height, c.palette);
         PictImage converted;
         std::string error;
-        ASSERT_TRUE(ReadPng(path, false, &converted, &error)) << error;
+        ASSERT_TRUE(ReadPng(path, &converted, &error)) << error;
         std::remove(path.c_str());
         const std::vector<uint8_t> picture = WritePict(converted);
         ROffscreenBitmap* image = NewOffscreenBitmap();
@@ -77,23 +77,24 @@ TEST_F(PictConverterTest, ConvertedPicturesReadBackPixelForPixel) {
         image->GetSize(&width, &height, &depth);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
-        EXPECT_EQ(depth, c.palette ? 8 : 24);
+        // Palette images come out direct: the reader keeps no picture's colour table.
+        EXPECT_EQ(depth, 24);
         int32_t step = 0;
         auto* top = static_cast<uint8_t*>(image->GetBaseAddress(&step));
         int mismatches = 0;
         for (int y = 0; y < c.height; ++y) {
             const uint8_t* row = top + ptrdiff_t(y) * step;
             for (int x = 0; x < c.width; ++x) {
-                const bool same = c.palette ? row[x] == (x + 3 * y) % 7
-                                            : row[3 * x] == uint8_t(x ^ y) && row[3 * x + 1] == y &&
-                                                  row[3 * x + 2] == x;
+                const int i = (x + 3 * y) % 7;
+                const bool same =
+                    c.palette ? row[3 * x] == i * i && row[3 * x + 1] == 255 - i * 20 &&
+                                    row[3 * x + 2] == i * 30
+                              : row[3 * x] == uint8_t(x ^ y) && row[3 * x + 1] == y &&
+                                    row[3 * x + 2] == x;
                 mismatches += same ? 0 : 1;
             }
         }
         EXPECT_EQ(mismatches, 0);
-        if (c.palette) {
-            EXPECT_EQ(image->GetColorEntry(6), (RGB16{180 << 8, 135 << 8, 36 << 8}));
-        }
         delete image;
     }
 }
