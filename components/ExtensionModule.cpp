@@ -188,9 +188,12 @@ void ExtensionModule::OpenCompanion() {
     if (ResolveWin32Path(CompanionPath(path_).c_str(), posix) != 0) return;
     RResourceFile* file = OpenResourceFile(posix.c_str());
     if (file == nullptr) return;
-    // Each opening draws a number of its own (numbers are never reused); the first one is
-    // kept as the companion's reference.
-    if (companionReference_ < 0) companionReference_ = file->GetFileNumber();
+    // The first opening's number is kept as the companion's reference, and every later
+    // opening takes it again, so that the reference always names the companion.
+    if (companionReference_ < 0)
+        companionReference_ = file->GetFileNumber();
+    else
+        RenumberResourceFile(file, companionReference_);
     file->SetNextFile(GetCurrentResourceFile());
     SetCurrentResourceFile(file);
 }

@@ -59,6 +59,16 @@ RResourceFile* FindResourceFileByNumber(int16_t number) {
     return nullptr;
 }
 
+void RenumberResourceFile(RResourceFile* file, int16_t number) {
+    if (file == nullptr || number <= 0 || number == file->fileNumber_) return;
+    // While an earlier opening is still open, the number stays its.
+    if (FindResourceFileByNumber(number) != nullptr) return;
+    for (int32_t i = 1; i <= OpenFiles().Count(); ++i)
+        if (OpenFileAt(i)->file == file) OpenFileAt(i)->number = number;
+    if (static_cast<uint16_t>(file->fileNumber_) == gLastFileNumber) --gLastFileNumber;
+    file->fileNumber_ = number;
+}
+
 void LeaveResourceFileChain(RResourceFile* file) {
     if (gCurrentResourceFile == file) gCurrentResourceFile = nullptr;
     for (int32_t i = OpenFiles().Count(); i >= 1; --i) {

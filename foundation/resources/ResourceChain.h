@@ -20,6 +20,10 @@ RResourceFile* OpenResourceFileOfSpec(const RFileSpec& file);
 // Null accepted.
 void CloseResourceFile(RResourceFile* file);
 RResourceFile* FindResourceFileByNumber(int16_t number);
+// Gives the open file the number an earlier opening of it was given, so that the number
+// kept for it names it again; the number this opening drew goes back when it was the last
+// one drawn. Nothing changes while another open file holds the number.
+void RenumberResourceFile(RResourceFile* file, int16_t number);
 
 RResourceFile* GetCurrentResourceFile();
 void SetCurrentResourceFile(RResourceFile* file);

@@ -53,6 +53,7 @@ public:
 
 private:
     friend RResourceFile* OpenResourceFile(const char* path);
+    friend void RenumberResourceFile(RResourceFile* file, int16_t number);
 
     enum class SearchMode { kByID, kByIndex, kCount };
     struct MapMatch {

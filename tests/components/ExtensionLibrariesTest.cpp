@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
 #include "tests/components/ExtensionTestSupport.h"
 #include "winsys/api/WinBase.h"
 
@@ -103,6 +104,30 @@ TEST_F(LibrariesTest, LibraryWithoutCompanionOnlySwitchesTheModuleInstance) {
     EXPECT_EQ(GetCurrentResourceFile(), before);
     EXPECT_EQ(GetCurrentModuleInstance(), com->GetInstance());
     com->Release();
+}
+
+// The companion's reference is the number of its first opening; each later opening takes
+// that number again, so the reference always finds the companion.
+TEST_F(LibrariesTest, EveryOpeningOfTheCompanionTakesTheNumberOfTheFirst) {
+    ExtensionModule* module = Module(ExtensionPath("TestExtension.so"));
+    RResourceFile* before = GetCurrentResourceFile();
+    int16_t numbers[2] = {};
+    for (int16_t& number : numbers) {
+        module->SetupResources();
+        RResourceFile* companion = GetCurrentResourceFile();
+        ASSERT_NE(companion, before);
+        number = companion->GetFileNumber();
+        EXPECT_EQ(FindResourceFileByNumber(number), companion);
+        SetCurrentResourceFile(before);
+        CloseResourceFile(companion);
+    }
+    EXPECT_EQ(numbers[1], numbers[0]);
+    // The number the second opening drew went back: the next file gets it.
+    RResourceFile* next =
+        OpenResourceFile((std::string(VELMORA_EXTENSIONS_DIR) + "/TestExtension.DTA").c_str());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetFileNumber(), numbers[0] + 1);
+    CloseResourceFile(next);
 }
 
 TEST_F(LibrariesTest, FailedLoadsGiveTheirLoadBack) {
