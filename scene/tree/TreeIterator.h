@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+#include "scene/tree/TreeBase.h"
+
+// A resumable depth-first walk of a subtree in child order: a node, then its children,
+// then its later siblings. A filter leaves nodes out without pruning them; a descend test
+// keeps the walk out of a node's children. The iterator lives on the stack of whoever
+// walks, and the tree must not change under it.
+class TreeIterator {
+public:
+    using Test = bool (*)(TTreeBase* node);
+
+    // Every node, the root first.
+    void Start(TTreeBase* root);
+    void StartFiltered(TTreeBase* root, Test filter);
+    // The root's direct children, in order, and nothing else.
+    void StartChildren(TTreeBase* root);
+    // With descendIntoRoot the root's children are entered whatever the test says.
+    void StartPruned(TTreeBase* root, Test descendTest, bool descendIntoRoot);
+
+    // Null when there is none.
+    TTreeBase* First();
+    TTreeBase* Next();
+
+    TTreeBase* GetCurrent() const { return current_; }
+    // Levels below the root; a tree deeper than 16 bits reads as 32767 down there.
+    int16_t GetDepth() const {
+        return depth_ < INT16_MAX ? static_cast<int16_t>(depth_) : INT16_MAX;
+    }
+    // How many nodes the iteration returned.
+    int32_t GetCount() const { return count_; }
+
+private:
+    void Reset(TTreeBase* root, Test filter, Test descendTest, bool descendIntoRoot, bool skipRoot);
+    bool Enters(TTreeBase* node) const;
+    TTreeBase* Step(TTreeBase* node);
+
+    TTreeBase* current_ = nullptr;
+    TTreeBase* root_ = nullptr;
+    Test filter_ = nullptr;
+    Test descendTest_ = nullptr;
+    bool descendIntoRoot_ = true;
+    bool skipRoot_ = false;
+    int32_t depth_ = 0;
+    int32_t count_ = 0;
+};
