@@ -15,7 +15,7 @@ void TreeIterator::Reset(TTreeBase* root, Test filter, Test descendTest, bool de
     descendTest_ = descendTest;
     descendIntoRoot_ = descendIntoRoot;
     skipRoot_ = skipRoot;
-    depth_ = 0;
+    resume_.clear();
     count_ = 0;
 }
 
@@ -36,7 +36,7 @@ void TreeIterator::StartPruned(TTreeBase* root, Test descendTest, bool descendIn
 }
 
 TTreeBase* TreeIterator::First() {
-    depth_ = 0;
+    resume_.clear();
     count_ = 0;
     current_ = root_;
     if (current_ == nullptr) return nullptr;
@@ -51,14 +51,25 @@ bool TreeIterator::Enters(TTreeBase* node) const {
     return descendTest_ == nullptr || descendTest_(node);
 }
 
-// The node after this one in the walk, or null at the end.
+int16_t TreeIterator::GetDepth() const {
+    const size_t depth = resume_.size();
+    return depth < INT16_MAX ? static_cast<int16_t>(depth) : INT16_MAX;
+}
+
+// The node after this one in the walk, or null at the end. The root's own sibling is
+// outside the walk.
 TTreeBase* TreeIterator::Step(TTreeBase* node) {
     if (Enters(node)) {
-        ++depth_;
+        resume_.push_back(node != root_ ? node->GetRightSibling() : nullptr);
         return node->GetFirstChild();
     }
-    for (; node != root_; node = node->GetParent(), --depth_)
+    if (node != root_)
         if (TTreeBase* right = node->GetRightSibling()) return right;
+    while (!resume_.empty()) {
+        TTreeBase* next = resume_.back();
+        resume_.pop_back();
+        if (next != nullptr) return next;
+    }
     return nullptr;
 }
 

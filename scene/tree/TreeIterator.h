@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "scene/tree/TreeBase.h"
 
@@ -7,6 +8,10 @@
 // then its later siblings. A filter leaves nodes out without pruning them; a descend test
 // keeps the walk out of a node's children. The iterator lives on the stack of whoever
 // walks, and the tree must not change under it.
+//
+// On the way down it notes the right sibling of every node it enters, so that leaving a
+// subtree takes the next node from that list rather than from the ancestors' links: the
+// ancestors were met long before and are cold in the cache by then.
 class TreeIterator {
 public:
     using Test = bool (*)(TTreeBase* node);
@@ -25,9 +30,7 @@ public:
 
     TTreeBase* GetCurrent() const { return current_; }
     // Levels below the root; a tree deeper than 16 bits reads as 32767 down there.
-    int16_t GetDepth() const {
-        return depth_ < INT16_MAX ? static_cast<int16_t>(depth_) : INT16_MAX;
-    }
+    int16_t GetDepth() const;
     // How many nodes the iteration returned.
     int32_t GetCount() const { return count_; }
 
@@ -42,6 +45,7 @@ private:
     Test descendTest_ = nullptr;
     bool descendIntoRoot_ = true;
     bool skipRoot_ = false;
-    int32_t depth_ = 0;
+    // One entry per level below the root: the right sibling of the node entered there.
+    std::vector<TTreeBase*> resume_;
     int32_t count_ = 0;
 };
