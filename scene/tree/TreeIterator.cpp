@@ -45,41 +45,7 @@ TTreeBase* TreeIterator::First() {
     return current_;
 }
 
-bool TreeIterator::Enters(TTreeBase* node) const {
-    if (node->GetFirstChild() == nullptr) return false;
-    if (node == root_ && descendIntoRoot_) return true;
-    return descendTest_ == nullptr || descendTest_(node);
-}
-
 int16_t TreeIterator::GetDepth() const {
     const size_t depth = resume_.size();
     return depth < INT16_MAX ? static_cast<int16_t>(depth) : INT16_MAX;
-}
-
-// The node after this one in the walk, or null at the end. The root's own sibling is
-// outside the walk.
-TTreeBase* TreeIterator::Step(TTreeBase* node) {
-    if (Enters(node)) {
-        resume_.push_back(node != root_ ? node->GetRightSibling() : nullptr);
-        return node->GetFirstChild();
-    }
-    if (node != root_)
-        if (TTreeBase* right = node->GetRightSibling()) return right;
-    while (!resume_.empty()) {
-        TTreeBase* next = resume_.back();
-        resume_.pop_back();
-        if (next != nullptr) return next;
-    }
-    return nullptr;
-}
-
-TTreeBase* TreeIterator::Next() {
-    TTreeBase* node = current_;
-    while (node != nullptr) {
-        node = Step(node);
-        if (node == nullptr || filter_ == nullptr || filter_(node)) break;
-    }
-    current_ = node;
-    if (node != nullptr) ++count_;
-    return node;
 }

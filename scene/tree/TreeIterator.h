@@ -11,7 +11,8 @@
 //
 // On the way down it notes the right sibling of every node it enters, so that leaving a
 // subtree takes the next node from that list rather than from the ancestors' links: the
-// ancestors were met long before and are cold in the cache by then.
+// ancestors were met long before and are cold in the cache by then. The steps are inline,
+// so that a walk keeps the iterator's state in registers.
 class TreeIterator {
 public:
     using Test = bool (*)(TTreeBase* node);
@@ -49,3 +50,37 @@ private:
     std::vector<TTreeBase*> resume_;
     int32_t count_ = 0;
 };
+
+inline bool TreeIterator::Enters(TTreeBase* node) const {
+    if (node->GetFirstChild() == nullptr) return false;
+    if (node == root_ && descendIntoRoot_) return true;
+    return descendTest_ == nullptr || descendTest_(node);
+}
+
+// The node after this one in the walk, or null at the end. The root's own sibling is
+// outside the walk.
+inline TTreeBase* TreeIterator::Step(TTreeBase* node) {
+    if (Enters(node)) {
+        resume_.push_back(node != root_ ? node->GetRightSibling() : nullptr);
+        return node->GetFirstChild();
+    }
+    if (node != root_)
+        if (TTreeBase* right = node->GetRightSibling()) return right;
+    while (!resume_.empty()) {
+        TTreeBase* next = resume_.back();
+        resume_.pop_back();
+        if (next != nullptr) return next;
+    }
+    return nullptr;
+}
+
+inline TTreeBase* TreeIterator::Next() {
+    TTreeBase* node = current_;
+    while (node != nullptr) {
+        node = Step(node);
+        if (node == nullptr || filter_ == nullptr || filter_(node)) break;
+    }
+    current_ = node;
+    if (node != nullptr) ++count_;
+    return node;
+}
