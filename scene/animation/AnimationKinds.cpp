@@ -2,22 +2,17 @@
 
 #include "components/AnimationModule.h"
 #include "components/ComponentRegistry.h"
-#include "foundation/utilities/ValueRecords.h"
 #include "foundation/resources/ResourceStrings.h"
+#include "scene/animation/TimeManager.h"
 
 namespace {
 
 constexpr int16_t kFamilyNames = 9360;
 constexpr int32_t kAnimationName = 2;
 constexpr int32_t kTimeManagerName = 3;
-constexpr uint32_t kTimeManagerFamily = FourCharCode("TMgr");
 
 TComponentInstance* NewPlainInstance() {
     return new TComponentInstance;
-}
-
-TExternComponentEntries* NewTimeManagerTable(ExtensionModule* module) {
-    return new TExternComponentEntries(module);
 }
 
 RString255 FamilyName(int32_t index) {
@@ -31,6 +26,5 @@ RString255 FamilyName(int32_t index) {
 void RegisterAnimationKinds(TComponentRegistry& registry) {
     registry.RegisterFamily(FamilyName(kAnimationName).GetBuffer(), kAnimModuleFamily,
                             NewAnimModuleEntries, NewPlainInstance, kNoDefaultComponent, nullptr);
-    registry.RegisterFamily(FamilyName(kTimeManagerName).GetBuffer(), kTimeManagerFamily,
-                            NewTimeManagerTable, NewPlainInstance, kNoDefaultComponent, nullptr);
+    RegisterTimeManagerFamily(registry, FamilyName(kTimeManagerName).GetBuffer());
 }

@@ -9,10 +9,11 @@
 #include "components/ExtensionModule.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
-#include "foundation/utilities/ValueRecords.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/utilities/ValueRecords.h"
 #include "platform/PlatformHooks.h"
 #include "scene/animation/AnimationKinds.h"
+#include "scene/animation/TimeManager.h"
 #include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
 
@@ -25,8 +26,6 @@ std::string Win32PathOf(const std::string& posix) {
     PosixToWin32Path(posix.c_str(), win32);
     return win32;
 }
-
-using SetTimeProc = void (*)(void* data, int32_t time);
 
 }  // namespace
 
@@ -82,13 +81,12 @@ void AnimationTest::StartUp(bool withModule) {
 }
 
 TComponentInstance* AnimationTest::NewTimeManager() {
-    managers_.emplace_back(registry_->CreateInstance(FourCharCode("TMgr"), FourCharCode("ver1")));
+    managers_.emplace_back(::NewTimeManager());
     return managers_.back().get();
 }
 
 void AnimationTest::SetTime(TComponentInstance* manager, int32_t time) {
-    auto setTime = reinterpret_cast<SetTimeProc>(manager->GetEntries()->FindEntry("SetTime"));
-    setTime(manager->GetData(), time);
+    TimeManager::SetTime(manager, time);
 }
 
 KVEntry AnimationTest::ModuleEntry(const char* name) const {
