@@ -35,7 +35,7 @@ bool Overridden(const std::string& entry, const std::vector<std::string>& variab
 Scratch::Scratch() {
     char folder[] = "/tmp/velmora-runXXXXXX";
     if (mkdtemp(folder) != nullptr) root_ = folder;
-    for (const std::string& sub : {Config(), Documents(), Shots()})
+    for (const std::string& sub : {Config(), Documents(), Shots(), Temporary()})
         std::filesystem::create_directory(sub);
 }
 
@@ -70,12 +70,16 @@ std::string Win32Path(const std::string& posix) {
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const Scratch& scratch, const std::vector<std::string>& variables,
                    const std::string& displayName) {
+    // The run's own folders, its temporary folder too: a run that is killed leaves its
+    // scratch files there, not in the user's.
+    std::vector<std::string> own = {"XDG_CONFIG_HOME=" + scratch.Config(),
+                                    "TMPDIR=" + scratch.Temporary()};
+    if (!displayName.empty()) own.push_back("DISPLAY=" + displayName);
+    own.insert(own.end(), variables.begin(), variables.end());
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
-        if (!Overridden(*entry, variables)) environment.push_back(*entry);
-    environment.push_back("XDG_CONFIG_HOME=" + scratch.Config());
-    if (!displayName.empty()) environment.push_back("DISPLAY=" + displayName);
-    environment.insert(environment.end(), variables.begin(), variables.end());
+        if (!Overridden(*entry, own)) environment.push_back(*entry);
+    environment.insert(environment.end(), own.begin(), own.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);

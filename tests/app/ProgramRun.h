@@ -10,7 +10,7 @@
 namespace program_test {
 
 // A scratch folder of one run: the configuration folder (empty at first), the documents,
-// the program's surfaces and its standard error. Removed with the object.
+// the program's surfaces, its temporary folder and its standard error. Removed with the object.
 class Scratch {
 public:
     Scratch();
@@ -23,6 +23,7 @@ public:
     std::string Documents() const { return root_ + "/documents"; }
     std::string Shots() const { return root_ + "/shots"; }
     std::string ErrorLog() const { return root_ + "/stderr"; }
+    std::string Temporary() const { return root_ + "/tmp"; }
 
 private:
     std::string root_;
