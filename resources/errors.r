@@ -37,7 +37,8 @@ resource 'STR#' (128, "Explanations") {
     /* 29 */ "The program cannot open documents of this kind.",
     /* 30 */ "The file is in use by another open document.",
     /* 31 */ "There is a problem with the file.",
-    /* 32 */ "The saved version of the document could not be found.",
+    // ^3: the failure's parameter text, the title of the document being reverted.
+    /* 32 */ "The saved version of the document ^3 could not be found.",
     /* 33 */ "The program cannot start because the computer is low on memory.",
     // Items 34 to 36 (the character codes '"', '#' and '$' that the memory check answers)
     // are the low-memory warnings shown while working; no 'RERR' row points at them.
@@ -164,16 +165,16 @@ resource 'RERR' (129, "Recoveries") {
 
 // Message texts; failures name items 2, 7, 8, 10 and 11 directly with message words of list
 // 130 (a failed save, save as, save a copy, clipboard import and clipboard export). Items
-// without a use stay empty.
+// without a use stay empty. ^3 is the failure's parameter text: the saves' full path.
 resource 'STR#' (130, "Messages") {
     /*  1 */ "The command could not be completed.",
-    /*  2 */ "The document could not be saved.",
+    /*  2 */ "The document could not be saved to ^3.",
     /*  3 */ "",
     /*  4 */ "",
     /*  5 */ "",
     /*  6 */ "",
-    /*  7 */ "The document could not be saved under a new name.",
-    /*  8 */ "A copy of the document could not be saved.",
+    /*  7 */ "The document could not be saved under a new name, to ^3.",
+    /*  8 */ "A copy of the document could not be saved to ^3.",
     /*  9 */ "",
     /* 10 */ "The contents of the clipboard could not be read.",
     /* 11 */ "The selection could not be put on the clipboard.",

@@ -5,6 +5,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "foundation/strings/ParameterMarkers.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ struct ReportHistory {
     uint32_t lastTick = 0;
 };
 ReportHistory gHistory;
+std::string gParameterText;
+
+constexpr char kParameterMarker = '3';
 
 std::string Capped(std::string text) {
     if (text.size() > kAlertTextCapacity) text.resize(kAlertTextCapacity);
@@ -96,6 +100,8 @@ void ReportFailure(int16_t code, int32_t message) {
         FindErrorText(recoveryCode, kRecoveryTable, &texts.recovery);
         alertID = ChooseAlert(texts);
     }
+    for (std::string* text : {&texts.explanation, &texts.recovery, &texts.message})
+        ReplaceParameterMarker(text, kParameterMarker, gParameterText, kAlertTextCapacity);
     const AlertHooks& services = GetFoundationHooks().alerts;
     const uint32_t now = services.readTickCount();
     if (IsRepeat(code, now)) {
@@ -109,6 +115,10 @@ void ReportFailure(int16_t code, int32_t message) {
 
 }  // namespace
 
+void SetFailureParameterText(std::string_view text) {
+    gParameterText = Capped(std::string(text));
+}
+
 void ShowFailureAlert(int16_t code, int32_t message) {
     bool failed = false;
     {
@@ -119,6 +129,7 @@ void ShowFailureAlert(int16_t code, int32_t message) {
             failed = true;
         }
     }
+    gParameterText.clear();
     // Raised outside the handler: the next frame may resume by a jump.
     if (failed) RaiseFailure(kFailGeneral, 0);
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Reporting a failure to the user. The texts come from 'RERR' tables: each maps ranges
 // of codes to items of the 'STR#' list with the table's own ID. Table 128 explains what
@@ -18,6 +19,11 @@
 //
 // A code equal to one of the last two reported within 180 ticks of the last report
 // only beeps.
+//
+// A failure may also name what it happened to (a file's path, a document's title): the
+// failure's parameter text, set by the handler that knows it before it raises the
+// failure on. It replaces the marker "^3" in the texts found, and each report clears it,
+// so it never reaches a later failure.
 
 inline constexpr size_t kAlertTextCapacity = 255;
 inline constexpr int16_t kExplanationTable = 128;
@@ -29,6 +35,9 @@ inline constexpr uint32_t kRepeatTicks = 180;
 // Shows the failure alert (180-185, by which texts were found) or beeps for a repeat.
 // A failure while doing so is raised on as -1.
 void ShowFailureAlert(int16_t code, int32_t message);
+
+// The parameter text of the failure being raised; cut at kAlertTextCapacity.
+void SetFailureParameterText(std::string_view text);
 
 // The application's table (ID + 1000) first, then the table itself.
 bool FindErrorText(int16_t code, int16_t resourceID, std::string* text);

@@ -58,7 +58,7 @@ void RMenuBar::DrawMenuTitles(RGDPort*, const UITextStyle*, const ShortRect&) {
     NotImplemented();
 }
 
-void RMenuBar::TrackMenus(RGDPort*, const UITextStyle*, int32_t, int32_t, int32_t) {
+void RMenuBar::TrackMenus(RGDPort*, const UITextStyle*, ShortPoint, REvent*, void*) {
     NotImplemented();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/geometry/ShortRect.h"
 #include "foundation/memory/PooledObject.h"
 
+class REvent;
 class RGDPort;
 class RNativeWindow;
 class RResourceStream;
@@ -37,10 +38,11 @@ public:
     virtual void EnableMenuTitles();
     // Adds the 'CMNU' of the stream; index -1 adds it as a submenu without a title.
     virtual void AddMenuFromStream(RResourceStream& stream, int16_t index, bool ignoreKeys);
-    // Draws and tracks a bar shown inside a window.
+    // Draws and tracks a bar shown inside a window; tracking is handed the press (a point
+    // in window coordinates), its event and the mouse-down data.
     virtual void DrawMenuTitles(RGDPort* port, const UITextStyle* style, const ShortRect& rect);
-    virtual void TrackMenus(RGDPort* port, const UITextStyle* style, int32_t value1, int32_t value2,
-                            int32_t value3);
+    virtual void TrackMenus(RGDPort* port, const UITextStyle* style, ShortPoint point,
+                            REvent* event, void* data);
     // Rebuilds the text character by character; a NUL ends it. With parse on, "/" and a
     // character remove both and make the character the key equivalent; "\" keeps the next
     // character as it is; a "/" or "\" at the very end is dropped. Answers whether a key was

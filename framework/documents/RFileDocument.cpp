@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/RFileSpec.h"
 #include "foundation/menus/MenuSet.h"
@@ -235,6 +236,7 @@ void RFileDocument::Revert() {
     if (!failure) return;
     // Once the content is gone the document closes, after the failure has been reported.
     if (contentFreed) PostCommand(new RCloseDocumentCommand(this));
+    if (failure->message == 0) SetFailureParameterText(TextOf(title_));
     const int16_t code =
         failure->code == kFailFileNotFound ? kFailRevertFileMissing : failure->code;
     RaiseFailure(code, failure->message);

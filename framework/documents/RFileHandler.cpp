@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
@@ -181,6 +182,13 @@ void RFileHandler::Save(int32_t command, bool askForFile, bool checkFile, bool c
             application->AddRecentFile(recent, type);
         }
     });
+    // A failure without a message of its own is told with the file it was saving to.
+    if (failure && failure->message == 0 && file != nullptr) {
+        RString255 path;
+        file->GetFullPath(path);
+        SetFailureParameterText(
+            std::string_view(path.GetBuffer(), static_cast<size_t>(path.GetByteLength())));
+    }
     delete file;
     if (types != nullptr) FreeFileTypeList(types);
     if (!failure) return;

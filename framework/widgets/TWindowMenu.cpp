@@ -1,11 +1,11 @@
 #include "framework/widgets/TWindowMenu.h"
 
 #include "foundation/events/REvent.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/menus/MenuSet.h"
 #include "foundation/menus/RMenuBar.h"
 #include "framework/application/RApplication.h"
 #include "framework/windows/RWindow.h"
-#include "platform/menus/RWinMenuBar.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void TWindowMenu::Init(RView* superview, int16_t mbar1, int16_t mbar2, uint8_t t
 void TWindowMenu::BuildMenuBar() {
     if (bar_ != nullptr) SetMenuBarListed(bar_, false);
     delete bar_;
-    bar_ = NewWinMenuBar(false);
+    bar_ = GetFoundationHooks().menus.newMenuBar(false);
     bar_->Reset(GetNativeWindow(), true);
     RMenuBar::AddMenusFromMenuBarResource(*bar_, mbar1_, kFirstMenuIndex);
     if (mbar2_ != 0) RMenuBar::AddMenusFromMenuBarResource(*bar_, mbar2_, kFirstMenuIndex);
@@ -102,7 +102,7 @@ void TWindowMenu::Draw(const LongRect&) {
     bar_->DrawMenuTitles(port, &style_, extent);
 }
 
-void TWindowMenu::MouseDown(const LongPoint& localPoint, REvent* event, void*) {
+void TWindowMenu::MouseDown(const LongPoint& localPoint, REvent* event, void* data) {
     if (bar_ == nullptr || (event != nullptr && event->clickCount != 1)) return;
     const bool listedForClick = !listed_;
     // Listed (again), the bar comes last, so its commands win over the others'.
@@ -111,7 +111,7 @@ void TWindowMenu::MouseDown(const LongPoint& localPoint, REvent* event, void*) {
     if (Focus(true)) {
         ShortPoint point;
         LocalToWindowPoint(localPoint, &point);
-        bar_->TrackMenus(GetPort(), &style_, point.h, point.v, 0);
+        bar_->TrackMenus(GetPort(), &style_, point, event, data);
     }
     if (listedForClick) SetMenuBarListed(bar_, false);
     if (bar_->TrackingNeedsFollowUp()) Invalidate();

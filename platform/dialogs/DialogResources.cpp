@@ -1,9 +1,7 @@
 #include "platform/dialogs/DialogResources.h"
 
-#include <algorithm>
-
 #include "foundation/failure/FailureCodes.h"
-#include "foundation/strings/DoubleByte.h"
+#include "foundation/strings/ParameterMarkers.h"
 
 namespace {
 
@@ -85,16 +83,6 @@ void ReadItem(ResourceReader& reader, DialogItemDescription& item) {
     }
 }
 
-// The first marker at or after the position, found by character: the second byte of a
-// double-byte character is never a caret.
-size_t FindMarker(const std::string& text, char digit, size_t from) {
-    for (size_t at = from; at + 1 < text.size();) {
-        if (text[at] == '^' && text[at + 1] == digit) return at;
-        at += static_cast<size_t>(std::max(CharBytesAt(text.c_str() + at), 1));
-    }
-    return std::string::npos;
-}
-
 }  // namespace
 
 std::string SubstituteParameterTexts(std::string text, const std::string& text0,
@@ -102,16 +90,9 @@ std::string SubstituteParameterTexts(std::string text, const std::string& text0,
                                      const std::string& text3) {
     constexpr size_t kItemTextLimit = 255;
     const std::string* parameters[] = {&text0, &text1, &text2, &text3};
-    for (int digit = 0; digit < 4; ++digit) {
-        const char marker = static_cast<char>('0' + digit);
-        const std::string& parameter = *parameters[digit];
-        for (size_t at = FindMarker(text, marker, 0); at != std::string::npos;
-             at = FindMarker(text, marker, at + parameter.size())) {
-            text.replace(at, 2, parameter);
-            // Inserting may grow the text without bound; what lies past the limit is cut.
-            if (text.size() > kItemTextLimit) text.resize(kItemTextLimit);
-        }
-    }
+    for (int digit = 0; digit < 4; ++digit)
+        ReplaceParameterMarker(&text, static_cast<char>('0' + digit), *parameters[digit],
+                               kItemTextLimit);
     return text;
 }
 

@@ -190,7 +190,7 @@ void RWinMenuBar::DrawMenuTitles(RGDPort* port, const UITextStyle* style, const 
         DrawTitle(*port, titles[i], static_cast<int>(i), false);
 }
 
-void RWinMenuBar::TrackMenus(RGDPort* port, const UITextStyle* style, int32_t, int32_t, int32_t) {
+void RWinMenuBar::TrackMenus(RGDPort* port, const UITextStyle* style, ShortPoint, REvent*, void*) {
     MenuTrackingState& tracking = GetMenuTrackingState();
     if (port == nullptr || gBar.running || tracking.tracking) return;
     GetFoundationHooks().menus.runMenuSetup();

@@ -94,8 +94,8 @@ public:
     // opens its menu, the arrows move between titles, a second click within 10 ticks of the
     // menu closing only closes it, and the chosen command is posted to the window.
     void DrawMenuTitles(RGDPort* port, const UITextStyle* style, const ShortRect& rect) override;
-    void TrackMenus(RGDPort* port, const UITextStyle* style, int32_t value1, int32_t value2,
-                    int32_t value3) override;
+    void TrackMenus(RGDPort* port, const UITextStyle* style, ShortPoint point, REvent* event,
+                    void* data) override;
 
     // Pops the menu up at (h, v) in the window (the frame window when null) and answers the
     // chosen command; 0 when the bar lacks the menu or nothing was chosen.

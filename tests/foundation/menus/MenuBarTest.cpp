@@ -300,7 +300,7 @@ TEST(RMenuBarBase, EveryAbstractOperationFailsWithMinus3) {
         [&] { bar.EnableMenuTitles(); },
         [&] { bar.AddMenuFromStream(stream, 0, false); },
         [&] { bar.DrawMenuTitles(nullptr, nullptr, ShortRect{}); },
-        [&] { bar.TrackMenus(nullptr, nullptr, 0, 0, 0); },
+        [&] { bar.TrackMenus(nullptr, nullptr, {0, 0}, nullptr, nullptr); },
         [&] { bar.EnableCommand(1, true); },
         [&] { bar.EnableCheckCommand(1, true, true); },
         [&] { bar.SetCommandText(1, text); },

@@ -9,6 +9,7 @@ namespace documents_test {
 
 std::deque<int16_t> DocumentTest::answers_;
 std::vector<int16_t> DocumentTest::alerts_;
+std::array<std::string, 3> DocumentTest::lastAlertTexts_;
 
 void RecordingWindows::CloseWindow(RWindow* window) {
     open.erase(std::remove(open.begin(), open.end(), window), open.end());
@@ -28,9 +29,12 @@ void DocumentTest::SetUp() {
     SetDocumentWindows(&windows_);
     answers_.clear();
     alerts_.clear();
+    lastAlertTexts_ = {};
     GetFoundationHooks().alerts.showAlertWithParams =
-        [](int16_t id, std::string_view, std::string_view, std::string_view, bool) -> int16_t {
+        [](int16_t id, std::string_view text0, std::string_view text1,
+           std::string_view text2, bool) -> int16_t {
         alerts_.push_back(id);
+        lastAlertTexts_ = {std::string(text0), std::string(text1), std::string(text2)};
         if (answers_.empty()) return 2;
         const int16_t answer = answers_.front();
         answers_.pop_front();

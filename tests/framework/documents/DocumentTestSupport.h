@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -27,7 +28,8 @@ public:
 };
 
 // Documents over the framework's test application with the program's own document
-// texts. Alerts answer from a script (cancel, 2, once it runs out) and note their IDs;
+// texts. Alerts answer from a script (cancel, 2, once it runs out) and note their IDs
+// and the texts (^0, ^1, ^2) of the last;
 // windows and documents left at the end are freed, windows first.
 class DocumentTest : public framework_test::FrameworkTest {
 protected:
@@ -43,6 +45,7 @@ protected:
     RResourceFile* data_ = nullptr;
     static std::deque<int16_t> answers_;
     static std::vector<int16_t> alerts_;
+    static std::array<std::string, 3> lastAlertTexts_;
 };
 
 }  // namespace documents_test

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/failure/FailureAlert.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
 #include "foundation/files/RFileSpec.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "framework/documents/DocumentCodes.h"
 #include "framework/documents/RFileHandler.h"
 #include "tests/framework/documents/FileDocumentTestSupport.h"
@@ -103,6 +105,36 @@ TEST_F(FileDocumentTest, FailedSaveLeavesTheOriginalAndNoNewFile) {
         EXPECT_EQ(document->GetChangeCount(), 1);
         delete document;
     }
+}
+
+// The alert of a failed save names the file by its full path, that of a failed revert
+// the document by its title; the next failure's alert names neither.
+TEST_F(FileDocumentTest, FailureAlertsNameTheSavedFileAndTheRevertedDocument) {
+    // Far apart, so no report counts as a repeat.
+    GetFoundationHooks().alerts.readTickCount = [] {
+        static uint32_t tick = 0;
+        return tick += 1000;
+    };
+    WriteFile("named.txt", "original");
+    TextDocument* document = OpenDocument("named.txt");
+    RFileSpec* file = document->GetFileHandler()->GetFileSpec();
+    RString255 fullPath;
+    file->GetFullPath(fullPath);
+    document->failWhileWriting = true;
+    document->SetChangeCount(1);
+    const std::pair<int16_t, int32_t> saving = FailureOf([&] { document->Save(kCommandSave); });
+    ShowFailureAlert(saving.first, saving.second);
+    EXPECT_EQ(lastAlertTexts_[2],
+              "The document could not be saved to " + std::string(fullPath.GetBuffer()) + ".");
+
+    std::remove((folder_ + "named.txt").c_str());
+    const std::pair<int16_t, int32_t> reverting = FailureOf([&] { document->Revert(); });
+    ShowFailureAlert(reverting.first, reverting.second);
+    EXPECT_EQ(lastAlertTexts_[0], "The saved version of the document named.txt could not be found.");
+
+    ShowFailureAlert(kFailDiskFull, kSaveFailedMessage);
+    EXPECT_EQ(lastAlertTexts_[2], "The document could not be saved to .");
+    application.RunQueue();
 }
 
 TEST_F(FileDocumentTest, SaveAsOntoAnotherOpenDocumentChangesNothing) {

@@ -8,8 +8,10 @@
 #include "framework/widgets/TEasyExpertSwitch.h"
 #include "framework/widgets/TVEditText.h"
 #include "framework/widgets/TWindowMenu.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "framework/widgets/ToggleFloatWindow.h"
 #include "framework/windows/WindowList.h"
+#include "platform/menus/RWinMenuBar.h"
 #include "tests/framework/sliders/SliderTestSupport.h"
 #include "tests/support/platform/MenuHostSupport.h"
 #include "winsys/api/WinKeys.h"
@@ -25,6 +27,7 @@ class WidgetsTest : public SliderTest {
 protected:
     void SetUp() override {
         SliderTest::SetUp();
+        GetFoundationHooks().menus.newMenuBar = NewWinMenuBar;
         InitMenus();
     }
     void TearDown() override {
@@ -64,6 +67,40 @@ TEST_F(WidgetsTest, AnUndrawnWindowMenuStillAnswersCommandsWhileListed) {
     menu->Activate(true);
     EXPECT_TRUE(menu->IsListed());
     EXPECT_EQ(GetListedMenuBar(CountListedMenuBars()), menu->GetMenuBar());
+}
+
+// A window bar that notes what tracking was handed instead of tracking.
+class RecordingBar final : public RWinMenuBar {
+public:
+    RecordingBar() : RWinMenuBar(false) {}
+    void TrackMenus(RGDPort*, const UITextStyle*, ShortPoint point, REvent* event,
+                    void* data) override {
+        trackedAt = point;
+        trackedEvent = event;
+        trackedData = data;
+    }
+    static inline ShortPoint trackedAt{-1, -1};
+    static inline REvent* trackedEvent = nullptr;
+    static inline void* trackedData = nullptr;
+};
+
+TEST_F(WidgetsTest, AClickHandsTheWindowBarThePointTheEventAndTheData) {
+    GetFoundationHooks().menus.newMenuBar = [](bool) -> RMenuBar* { return new RecordingBar; };
+    RWindow* owner = MakeNative(NativeWindowSpec::kDocument, {20, 20}, {120, 200});
+    owner->Open();
+    owner->Activate(true);
+    TWindowMenu* menu = MenuIn(owner, true);
+    REvent press(nullptr);
+    press.kind = kMouseDownEvent;
+    press.clickCount = 1;
+    int data = 0;
+    menu->MouseDown({5, 7}, &press, &data);
+    EXPECT_EQ(RecordingBar::trackedEvent, &press);
+    EXPECT_EQ(RecordingBar::trackedData, &data);
+    ShortPoint inWindow;
+    menu->LocalToWindowPoint({5, 7}, &inWindow);
+    EXPECT_EQ(RecordingBar::trackedAt.h, inWindow.h);
+    EXPECT_EQ(RecordingBar::trackedAt.v, inWindow.v);
 }
 
 TEST_F(WidgetsTest, ADrawnWindowMenuTakesALineAndFollowsTheWidth) {

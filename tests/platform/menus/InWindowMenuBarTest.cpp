@@ -33,7 +33,7 @@ protected:
         MenuBarTest::TearDown();
     }
     COLORREF TitlePixel(int16_t left) const { return MenuHost::PixelOf(host->window, left, 1); }
-    void Track() { bar->TrackMenus(port.get(), nullptr, 0, 0, 0); }
+    void Track() { bar->TrackMenus(port.get(), nullptr, {0, 0}, nullptr, nullptr); }
     // Presses the button on a title: the window takes the press that starts a tracking.
     static void PressOn(int16_t left) {
         InjectMouseMove(left + 4, 5);
