@@ -52,8 +52,8 @@ class DragRoad : public ProgramRoad {
 protected:
     // The left end of the image window's caption in the frame: the first pixel of an
     // active caption below the frame's own caption and menu bar.
-    Corner ImageWindowCaption() const {
-        const Picture frame = Frame();
+    Corner ImageWindowCaption() const { return ImageWindowCaption(Frame()); }
+    static Corner ImageWindowCaption(const Picture& frame) {
         for (int y = 40; y < frame.height; ++y)
             for (int x = 0; x < frame.width; ++x)
                 if (frame.At(x, y) == kActiveCaption) return {x, y};
@@ -124,20 +124,22 @@ TEST_F(DragRoad, ALassoSelectionShowsTheBoundsOfItsPath) {
 TEST_F(DragRoad, TheHandScrollsTheImageWithThePointer) {
     ASSERT_TRUE(WritePng(Document("large.png"), kLargeImage));
     ASSERT_NO_FATAL_FAILURE(FileDialog("o", Document("large.png")));
-    // The window opens once the image is read.
-    Corner caption;
-    ASSERT_TRUE(WaitUntil([&] { return (caption = ImageWindowCaption()).x >= 0; }))
-        << "no image window";
-    // A patch in the middle of the pane, once the image shows there.
-    const Corner press{caption.x + 150, caption.y + 200};
+    // A patch in the middle of the pane, once the window opens and shows the image there.
+    // The caption is looked for afresh each time: until the frame draws again where the
+    // file dialog was, the dialog's caption still shows in it.
     constexpr int kSide = 16;
     const auto patchAt = [&](const Picture& frame, Corner at) {
         return MakePicture(kSide, kSide,
                            [&](int x, int y) { return frame.At(at.x + x, at.y + y); });
     };
+    Corner press;
     Picture patch;
     ASSERT_TRUE(WaitUntil([&] {
-        patch = patchAt(Frame(), press);
+        const Picture frame = Frame();
+        const Corner caption = ImageWindowCaption(frame);
+        if (caption.x < 0) return false;
+        press = {caption.x + 150, caption.y + 200};
+        patch = patchAt(frame, press);
         return FindImage(kLargeImage, patch).size() == 1;
     })) << "the large image is not shown";
     ASSERT_NO_FATAL_FAILURE(ChooseTool(kHandTool));

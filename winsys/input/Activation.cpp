@@ -1,6 +1,7 @@
 #include "winsys/input/Activation.h"
 
 #include "winsys/input/Input.h"
+#include "winsys/messages/MessageQueue.h"
 #include "winsys/system/StateReset.h"
 #include "winsys/windows/WindowRecords.h"
 
@@ -133,15 +134,19 @@ HWND SetCapture(HWND window) {
     HWND previous = state.capture;
     if (window != nullptr && FindWindowRecord(window) == nullptr) return nullptr;
     state.capture = window;
-    if (previous != nullptr && previous != window)
+    if (previous != nullptr && previous != window) {
+        ReaddressCapturedInput(previous);
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    }
     return previous;
 }
 
 BOOL ReleaseCapture() {
     HWND previous = state.capture;
     state.capture = nullptr;
-    if (previous != nullptr) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+    if (previous == nullptr) return TRUE;
+    ReaddressCapturedInput(previous);
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 

@@ -10,6 +10,9 @@ void ForgetInputWindow(HWND window);
 // A queued mouse message as it is read now: a capture set since the input came (a press
 // that starts tracking) takes it, as a client-area message in the capture's coordinates.
 void AddressToCapture(MSG& message);
+// A queued mouse message addressed to a capture that has ended: to the window under its
+// point, as it would have gone without the capture; left alone over no window.
+void AddressToPointer(MSG& message);
 // A queued key or character message as it is read now: addressed to the focus window, else
 // to the active window as a system key.
 void AddressToFocus(MSG& message);

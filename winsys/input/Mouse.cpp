@@ -193,6 +193,23 @@ void AddressToCapture(MSG& message) {
     message.lParam = Pack(local);
 }
 
+void AddressToPointer(MSG& message) {
+    if (!IsClientMouse(message.message)) return;
+    LRESULT hit = HTCLIENT;
+    HWND window = HitWindow(message.pt, hit);
+    if (window == nullptr) return;
+    message.hwnd = window;
+    if (hit == HTCLIENT) {
+        POINT local = message.pt;
+        ScreenToClient(window, &local);
+        message.lParam = Pack(local);
+    } else {
+        message.message = message.message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        message.wParam = static_cast<WPARAM>(hit);
+        message.lParam = Pack(message.pt);
+    }
+}
+
 bool InputMessageRetrieved(const MSG& message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
         NoteKeyRetrieved(message);

@@ -173,6 +173,13 @@ void PostInputMessage(const MSG& message) {
     state.input.Append(message);
 }
 
+void ReaddressCapturedInput(HWND capture) {
+    for (size_t i = 0; i < state.input.Count(); ++i) {
+        MSG& entry = state.input.At(i);
+        if (entry.hwnd == capture) AddressToPointer(entry);
+    }
+}
+
 bool WaitForMessages() {
     PresentDrawnSurfaces();
     if (RunNextScriptStep()) return true;

@@ -13,6 +13,7 @@ public:
     bool IsEmpty() const { return count_ == 0; }
     size_t Count() const { return count_; }
     const MSG& At(size_t index) const { return slots_[Slot(index)]; }
+    MSG& At(size_t index) { return slots_[Slot(index)]; }
 
     void Append(const MSG& message) { AppendSlot() = message; }
     // A new last message for the caller to fill in place: filling it field by field

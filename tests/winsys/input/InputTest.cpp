@@ -121,6 +121,35 @@ TEST_F(WinsysTest, ACaptureTakesTheInputStillQueuedWhenItIsSet) {
     }
 }
 
+// A press that comes while a click's capture still holds (the click's release not yet read)
+// goes, once the capture ends, to the window under it: there it starts a drag of its own.
+TEST_F(WinsysTest, InputQueuedForAnEndedCaptureGoesWhereItPoints) {
+    HWND frame = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 50, 40, 200, 150, frame);
+    HWND other = MakeWindow(WS_POPUP | WS_VISIBLE, 500, 0, 100, 100);
+    SetCapture(frame);
+    InjectMouseMove(120, 130);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseMove(200, 6);  // over the frame's caption
+    InjectMouseMove(900, 700);  // over no window
+    SetCapture(other);
+    ReleaseCapture();
+    POINT local{120, 130};
+    ScreenToClient(child, &local);
+    MSG message;
+    for (UINT expected : {WM_MOUSEMOVE, WM_LBUTTONDOWN}) {
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.hwnd, child);
+        EXPECT_EQ(message.message, expected);
+        EXPECT_EQ(GET_X_LPARAM(message.lParam), local.x);
+        EXPECT_EQ(GET_Y_LPARAM(message.lParam), local.y);
+    }
+    ASSERT_TRUE(PeekMessageA(&message, frame, WM_NCMOUSEMOVE, WM_NCMOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(HTCAPTION));
+    ASSERT_TRUE(PeekMessageA(&message, frame, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(message.pt.x, 900);
+}
+
 TEST_F(WinsysTest, ClicksActivateTheirWindowUnlessItAnswersOtherwise) {
     WNDCLASSA eater{0,       NoActivateAndEat, 0,       0,       nullptr,
                     nullptr, nullptr,          nullptr, nullptr, "Eater"};
