@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/streams/RMemoryStream.h"
 
 // Runs the action under a catch frame of its own. A failure with one of the expected codes
 // is the reader's answer to malformed input; any other code stops the fuzzer.
@@ -36,4 +39,17 @@ inline const char* InputAsFile(const uint8_t* data, size_t size) {
         pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
     return path;
+}
+
+// What the writer writes into a memory stream, as text: readers that write back check
+// that what they read gives the same text again.
+template <typename Writer>
+std::string WrittenText(Writer write) {
+    RMemoryStream stream;
+    write(stream);
+    const int32_t length = stream.GetPosition();
+    uint8_t* bytes = stream.DetachBuffer();
+    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    FreeMemory(bytes);
+    return text;
 }

@@ -21,13 +21,7 @@ namespace {
 constexpr std::initializer_list<int16_t> kExpected = {-1, -7, -36, -39, 17001};
 
 std::string Written(TAnimRange& range) {
-    RMemoryStream stream;
-    range.WriteTo(stream);
-    const int32_t length = stream.GetPosition();
-    uint8_t* bytes = stream.DetachBuffer();
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    FreeMemory(bytes);
-    return text;
+    return WrittenText([&](RMemoryStream& stream) { range.WriteTo(stream); });
 }
 
 bool SameOptions(const TDataBlock* a, const TDataBlock* b) {

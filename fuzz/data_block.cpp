@@ -19,13 +19,7 @@ namespace {
 constexpr std::initializer_list<int16_t> kExpected = {-1, -7, -36, -39, 17001};
 
 std::string Written(TDataBlock& block) {
-    RMemoryStream stream;
-    block.WriteTo(stream);
-    const int32_t length = stream.GetPosition();
-    uint8_t* bytes = stream.DetachBuffer();
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    FreeMemory(bytes);
-    return text;
+    return WrittenText([&](RMemoryStream& stream) { block.WriteTo(stream); });
 }
 
 }  // namespace

@@ -17,13 +17,7 @@ namespace {
 constexpr std::initializer_list<int16_t> kExpected = {-1, 17001, 17003};
 
 std::string Written(const ImagePreferences& preferences) {
-    RMemoryStream stream;
-    WriteImagePreferences(stream, preferences);
-    const int32_t length = stream.GetPosition();
-    uint8_t* bytes = stream.DetachBuffer();
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    FreeMemory(bytes);
-    return text;
+    return WrittenText([&](RMemoryStream& stream) { WriteImagePreferences(stream, preferences); });
 }
 
 bool Storable(const ImagePreferences& preferences) {

@@ -33,13 +33,7 @@ public:
 };
 
 std::string Written(TMovieReference& movie) {
-    RMemoryStream stream;
-    movie.WriteTo(stream);
-    const int32_t length = stream.GetPosition();
-    uint8_t* bytes = stream.DetachBuffer();
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    FreeMemory(bytes);
-    return text;
+    return WrittenText([&](RMemoryStream& stream) { movie.WriteTo(stream); });
 }
 
 }  // namespace

@@ -60,13 +60,7 @@ public:
 };
 
 std::string Written(FrameOnlyApplication& application) {
-    RMemoryStream stream;
-    application.WritePreferences(stream);
-    const int32_t length = stream.GetPosition();
-    uint8_t* bytes = stream.DetachBuffer();
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    FreeMemory(bytes);
-    return text;
+    return WrittenText([&](RMemoryStream& stream) { application.WritePreferences(stream); });
 }
 
 bool SameFiles(RRecentFiles& a, RRecentFiles& b) {

@@ -19,16 +19,12 @@ namespace {
 constexpr std::initializer_list<int16_t> kExpected = {-1, -7, -36, -39, 17001, 32000};
 
 std::string Written(TTransform& transform, bool matrix) {
-    RMemoryStream stream;
-    if (matrix)
-        transform.WriteMatrix16(stream, FourCharCode("ma  "));
-    else
-        transform.WriteTo(stream);
-    const int32_t length = stream.GetPosition();
-    uint8_t* bytes = stream.DetachBuffer();
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    FreeMemory(bytes);
-    return text;
+    return WrittenText([&](RMemoryStream& stream) {
+        if (matrix)
+            transform.WriteMatrix16(stream, FourCharCode("ma  "));
+        else
+            transform.WriteTo(stream);
+    });
 }
 
 void Read(TTransform& transform, RMemoryStream& stream, bool matrix) {

@@ -47,20 +47,6 @@ void WriteValue(TImage& image, uint32_t value) {
 
 }  // namespace
 
-std::vector<uint32_t> ReadRGB(TImage& image, const ShortRect& rect) {
-    std::vector<uint32_t> colours;
-    colours.reserve(static_cast<size_t>(rect.right - rect.left) *
-                    static_cast<size_t>(rect.bottom - rect.top));
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        image.MoveCursorForRead(rect.left, y);
-        for (int32_t x = rect.left; x < rect.right; ++x) {
-            colours.push_back(Pack(image.PixelToRGB(ReadValue(image))));
-            if (x + 1 < rect.right) image.StepCursorRight(false);
-        }
-    }
-    return colours;
-}
-
 std::vector<uint32_t> ReadValues(TImage& image, const ShortRect& rect) {
     std::vector<uint32_t> values;
     values.reserve(static_cast<size_t>(rect.right - rect.left) *
@@ -73,6 +59,12 @@ std::vector<uint32_t> ReadValues(TImage& image, const ShortRect& rect) {
         }
     }
     return values;
+}
+
+std::vector<uint32_t> ReadRGB(TImage& image, const ShortRect& rect) {
+    std::vector<uint32_t> colours = ReadValues(image, rect);
+    for (uint32_t& colour : colours) colour = Pack(image.PixelToRGB(colour));
+    return colours;
 }
 
 void WriteValueAt(TImage& image, int32_t x, int32_t y, uint32_t value) {

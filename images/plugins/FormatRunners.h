@@ -52,9 +52,9 @@ bool AskFormatOptions(PlugInRecord& record, TImage& image, const FormatCallOptio
 // skips it.
 void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, const char* path,
                           const FormatCallOptions& options);
-// The same for the file the specification names, whose extension becomes the record's
-// default extension first (unless it is that already, in any case), so that the file
-// written is the one the specification then names.
+// The same for the file the file record names, whose extension becomes the plug-in
+// record's default extension first (unless it is that already, in any case), so that the
+// file written is the one the file record then names.
 void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, RFileSpec& file,
                           const FormatCallOptions& options);
 
