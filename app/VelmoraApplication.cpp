@@ -1,5 +1,6 @@
 #include "app/VelmoraApplication.h"
 
+#include "images/avi/AVIUnit.h"
 #include "images/documents/ImageDocumentUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
@@ -11,6 +12,7 @@ VelmoraApplication::VelmoraApplication() {
 void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     // The makers are filled before start-up, which may open a file given to the program.
     InstallImageDocuments();
+    InstallAVIMovies();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/VelmoraApplication.h"
+#include "foundation/hooks/FoundationHooks.h"
+#include "images/avi/VideoLibraries.h"
 #include "platform/entry/ApplicationFactory.h"
 #include "platform/entry/WinMain.h"
 #include "winsys/api/WinBase.h"
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     UseX11DisplayIfAvailable();
+    ShellHooks& shell = GetFoundationHooks().shell;
+    shell.loadVideoLibraries = LoadVideoLibraries;
+    shell.unloadVideoLibraries = UnloadVideoLibraries;
     SetApplicationFactory(NewVelmoraApplication);
     return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

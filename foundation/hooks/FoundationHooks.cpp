@@ -131,6 +131,8 @@ FoundationHooks DefaultFoundationHooks() {
             files.clear();
         },
         [](int16_t, int16_t) {},
+        [] {},
+        [] {},
     };
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;

@@ -204,6 +204,10 @@ struct ShellHooks {
     // A right click on the frame window itself, at a point of its client area: the pop-up
     // menu of the dockable windows. Default: nothing.
     void (*showFrameMenu)(int16_t h, int16_t v);
+    // The video libraries: loaded once by the shell's initialisation, freed by its quit.
+    // Defaults: nothing, so the program runs without video support.
+    void (*loadVideoLibraries)();
+    void (*unloadVideoLibraries)();
 };
 
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their
