@@ -41,6 +41,8 @@ void ResetWinsys() {
     ResetWorkArea();
     ResetGlobalMemory();
     ResetProfile();
+    ResetVideo();
+    ResetRegistry();
     ResetScript();
     UseRealClock();
 }

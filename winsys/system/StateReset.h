@@ -28,3 +28,5 @@ void ResetGlobalMemory();
 void ResetProfile();
 void ResetPrinting();
 void ResetWorkArea();
+void ResetVideo();
+void ResetRegistry();
