@@ -2,6 +2,7 @@
 
 #include "images/avi/AVIUnit.h"
 #include "images/documents/ImageDocumentUnit.h"
+#include "images/movies/MovieViewsUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
     UseMenuLayout();
@@ -12,6 +13,7 @@ VelmoraApplication::VelmoraApplication() {
 void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     // The makers are filled before start-up, which may open a file given to the program.
     InstallImageDocuments();
+    InitMovieViewsUnit();
     InstallAVIMovies();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
