@@ -38,7 +38,7 @@ HPALETTE ProgramPalette() {
 }  // namespace
 
 TAVIMovie::TAVIMovie() {
-    Video().AVIFileInit();
+    GetVideoEntries().AVIFileInit();
     SetupAVIFileType(fileType_);
 }
 
@@ -46,7 +46,7 @@ TAVIMovie::TAVIMovie() {
 TAVIMovie::~TAVIMovie() {
     Close();
     if (!IsVideoSupportLoaded()) return;
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     for (HDRAWDIB drawDib : drawDibs_)
         if (drawDib != nullptr) video.DrawDibClose(drawDib);
     video.AVIFileExit();
@@ -62,7 +62,7 @@ void TAVIMovie::SetPath(const RString& path) {
 }
 
 void TAVIMovie::OpenStreams() {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     // Until the library's dialog fills them, the options and what they point to are ours.
     optionsMadeHere_ = 1;
     PAVIFILE file = nullptr;
@@ -90,7 +90,7 @@ void TAVIMovie::OpenStreams() {
 }
 
 void TAVIMovie::SetUpStream(int16_t index) {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     PAVISTREAM stream = streams_[index];
     AVISTREAMINFOA info{};
     Check(video.AVIStreamInfoA(stream, &info, sizeof(info)) == AVIERR_OK);
@@ -144,7 +144,7 @@ bool TAVIMovie::IsFramedVideo(int16_t index) const {
 }
 
 int16_t TAVIMovie::VideoDepth() {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     int16_t depth = 0;
     for (int16_t i = 0; i < streamCount_; ++i) {
         if (!IsFramedVideo(i)) continue;
@@ -158,7 +158,7 @@ int16_t TAVIMovie::VideoDepth() {
 
 bool TAVIMovie::GetFrameAt(int16_t index, int32_t time, DIBFrame* frame) {
     if (!IsFramedVideo(index)) return false;
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     PAVISTREAM stream = streams_[index];
     const LONG first = video.AVIStreamStart(stream);
     const LONG length = video.AVIStreamLength(stream);
@@ -172,7 +172,7 @@ bool TAVIMovie::GetFrameAt(int16_t index, int32_t time, DIBFrame* frame) {
 
 void TAVIMovie::ReadRateAndScale(uint32_t* rate, uint32_t* scale) {
     AVIFILEINFOA info{};
-    Check(file_ != nullptr && Video().AVIFileInfoA(file_, &info, sizeof(info)) == AVIERR_OK);
+    Check(file_ != nullptr && GetVideoEntries().AVIFileInfoA(file_, &info, sizeof(info)) == AVIERR_OK);
     Check(info.dwRate != 0 && info.dwScale != 0);
     *rate = info.dwRate;
     *scale = info.dwScale;
@@ -209,7 +209,7 @@ void TAVIMovie::ReadFrame(TTiledImage& image, int32_t time, bool allocate) {
 }
 
 void TAVIMovie::DrawFrame(RView& view, int32_t time) {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     for (int16_t i = 0; i < streamCount_; ++i) {
         DIBFrame frame;
         if (drawDibs_[i] == nullptr || !GetFrameAt(i, time, &frame)) continue;
@@ -248,11 +248,11 @@ void TAVIMovie::FreeLibraryOptions() {
     if (optionsMadeHere_ || streamCount_ == 0) return;
     for (int16_t i = 0; i < streamCount_; ++i)
         if (options_[i].lpFormat == ownFormats_[i]) options_[i].lpFormat = nullptr;
-    Video().AVISaveOptionsFree(streamCount_, optionsTable_);
+    GetVideoEntries().AVISaveOptionsFree(streamCount_, optionsTable_);
 }
 
 void TAVIMovie::ReleaseHandles() {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     FreeLibraryOptions();
     for (PAVISTREAM stream : streams_)
         if (stream != nullptr) video.AVIStreamRelease(stream);

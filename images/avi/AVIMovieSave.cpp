@@ -52,7 +52,7 @@ std::optional<CLSID> ReadFileHandlerClass() {
 
 bool TAVIMovie::ChooseOptions() {
     if (streamCount_ == 0) return false;
-    const bool accepted = Video().AVISaveOptions(GetActiveWindow(), kMovieOptionFlags,
+    const bool accepted = GetVideoEntries().AVISaveOptions(GetActiveWindow(), kMovieOptionFlags,
                                                  streamCount_, streams_, optionsTable_) != FALSE;
     if (accepted) copyOnSave_ = 0;
     optionsMadeHere_ = 0;
@@ -67,7 +67,7 @@ void TAVIMovie::SaveAs(RFileSpec& target, ProgressTask* progress, bool flag) {
     std::optional<CLSID> handler = ReadFileHandlerClass();
     gSaveProgress = progress;
     const HRESULT result =
-        Video().AVISaveVA(targetPath.GetBuffer(), handler ? &*handler : nullptr,
+        GetVideoEntries().AVISaveVA(targetPath.GetBuffer(), handler ? &*handler : nullptr,
                           ReportSaveProgress, streamCount_, streams_, optionsTable_);
     gSaveProgress = nullptr;
     if (result != AVIERR_OK) RaiseFailure(kFailVideoLibrary, 0);

@@ -8,6 +8,7 @@
 #include "foundation/memory/Memory.h"
 #include "images/PixelBuffer.h"
 #include "images/app/ImageApplication.h"
+#include "images/app/ImagePreferences.h"
 #include "images/TiledImage.h"
 #include "images/avi/AVIFileType.h"
 #include "images/avi/DIBFrame.h"
@@ -45,7 +46,7 @@ DWORD Normalized(DWORD code) {
 }  // namespace
 
 TAVIMovieWriter::TAVIMovieWriter() {
-    Video().AVIFileInit();
+    GetVideoEntries().AVIFileInit();
     SetupAVIFileType(fileType_);
 }
 
@@ -53,7 +54,7 @@ TAVIMovieWriter::~TAVIMovieWriter() {
     if (!IsVideoSupportLoaded()) return;
     End(true);
     FreeBuffers();
-    Video().AVIFileExit();
+    GetVideoEntries().AVIFileExit();
 }
 
 TMovieWriter* TAVIMovieWriter::Clone() {
@@ -86,7 +87,7 @@ void TAVIMovieWriter::FreeBuffers() {
         if (options_.lpFormat != nullptr) FreeMemory(options_.lpFormat);
         if (options_.lpParms != nullptr) FreeMemory(options_.lpParms);
     } else if (options_.lpFormat != nullptr || options_.lpParms != nullptr) {
-        Video().AVISaveOptionsFree(1, &optionsPointer_);
+        GetVideoEntries().AVISaveOptionsFree(1, &optionsPointer_);
     }
     options_.lpFormat = nullptr;
     options_.lpParms = nullptr;
@@ -156,7 +157,7 @@ public:
     explicit DummyMovie(const RString& folder) {
         path_.Assign(folder);
         path_.Append(RString255("dummy.avi"));
-        const VideoEntries& video = Video();
+        const VideoEntries& video = GetVideoEntries();
         Check(video.AVIFileOpenA(&file_, path_.GetBuffer(), OF_CREATE | OF_WRITE, nullptr) ==
               AVIERR_OK);
         AVISTREAMINFOA info{};
@@ -174,7 +175,7 @@ public:
     }
     ~DummyMovie() {
         if (bits_ != nullptr) FreeMemory(bits_);
-        const VideoEntries& video = Video();
+        const VideoEntries& video = GetVideoEntries();
         if (stream_ != nullptr) video.AVIStreamRelease(stream_);
         if (file_ != nullptr) video.AVIFileRelease(file_);
         DeleteFileA(path_.GetBuffer());
@@ -197,12 +198,16 @@ bool TAVIMovieWriter::ChooseOptions(int16_t, int16_t) {
     RString255 folder;
     if (TImageApplication* application = GetImageApplication())
         application->GetScratchFolderPath(folder);
+    else if (!GetFirstFixedDriveTempFolder(folder)) {
+        RaiseFailure(kFailIO, 0);
+        return false;
+    }
     void* oldFormat = options_.lpFormat;
     void* oldParameters = options_.lpParms;
     bool accepted = false;
     {
         DummyMovie dummy(folder);
-        accepted = Video().AVISaveOptions(GetActiveWindow(), kWriterOptionFlags, 1,
+        accepted = GetVideoEntries().AVISaveOptions(GetActiveWindow(), kWriterOptionFlags, 1,
                                           dummy.Stream(), &optionsPointer_) != FALSE;
     }
     if (accepted && ownsBuffers_) {
@@ -227,7 +232,7 @@ void TAVIMovieWriter::Begin(const RString& path, int16_t width, int16_t height,
             OpenStreams(resume);
             AllocateFrameBitmap();
             if (!resume)
-                Check(Video().AVIStreamSetFormat(writtenStream_, 0, FrameHeader(),
+                Check(GetVideoEntries().AVIStreamSetFormat(writtenStream_, 0, FrameHeader(),
                                                  kBitmapHeaderSize) == AVIERR_OK);
         })) {
         End(true);
@@ -236,7 +241,7 @@ void TAVIMovieWriter::Begin(const RString& path, int16_t width, int16_t height,
 }
 
 void TAVIMovieWriter::OpenStreams(bool resume) {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     const UINT mode = resume ? OF_WRITE : OF_CREATE | OF_WRITE;
     Check(video.AVIFileOpenA(&file_, path_.GetBuffer(), mode, nullptr) == AVIERR_OK);
     if (resume) {
@@ -302,7 +307,7 @@ void TAVIMovieWriter::WriteFrame(TTiledImage& image, int32_t frame) {
 void TAVIMovieWriter::WriteCompressed(int32_t position) {
     LONG size = 0;
     HGLOBAL compressed =
-        Video().ICImageCompress(compressor_, 0, reinterpret_cast<BITMAPINFO*>(frameBlock_),
+        GetVideoEntries().ICImageCompress(compressor_, 0, reinterpret_cast<BITMAPINFO*>(frameBlock_),
                                 frameBlock_ + kBitmapHeaderSize, nullptr,
                                 static_cast<LONG>(options_.dwQuality), &size);
     Check(compressed != nullptr);
@@ -323,12 +328,12 @@ void TAVIMovieWriter::WriteCompressed(int32_t position) {
 }
 
 void TAVIMovieWriter::Write(PAVISTREAM stream, int32_t position, const void* bytes, int32_t size) {
-    Check(Video().AVIStreamWrite(stream, position, 1, const_cast<void*>(bytes), size,
+    Check(GetVideoEntries().AVIStreamWrite(stream, position, 1, const_cast<void*>(bytes), size,
                                  AVIIF_KEYFRAME, nullptr, nullptr) == AVIERR_OK);
 }
 
 void TAVIMovieWriter::End(bool) {
-    const VideoEntries& video = Video();
+    const VideoEntries& video = GetVideoEntries();
     if (compressor_ != nullptr) video.ICClose(compressor_);
     if (rawStream_ != nullptr && rawStream_ != writtenStream_) video.AVIStreamRelease(rawStream_);
     if (writtenStream_ != nullptr) video.AVIStreamRelease(writtenStream_);

@@ -100,7 +100,7 @@ void UnloadVideoLibraries() {
     gLoader = LoaderState{};
 }
 
-const VideoEntries& Video() {
+const VideoEntries& GetVideoEntries() {
     if (!gLoader.loaded) RaiseFailure(kFailVideoLibrary, 0);
     return gLoader.entries;
 }

@@ -45,7 +45,7 @@ bool IsVideoSupportLoaded();
 // Frees the libraries and returns the loader to its state before loading.
 void UnloadVideoLibraries();
 // The bound entries; 1100 without support.
-const VideoEntries& Video();
+const VideoEntries& GetVideoEntries();
 
 bool IsRunningOnWin32s();
 
