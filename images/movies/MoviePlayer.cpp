@@ -57,8 +57,10 @@ Zoom FitZoom(ShortPoint movie, const LongPoint& space) {
 
 ShortPoint ShownMovieSize(const TMovieReference& movie) {
     const int16_t margin = GetUISettings().threeDLook != 0 ? kMovieMargin : 0;
-    return {static_cast<int16_t>(movie.GetHeight() + margin),
-            static_cast<int16_t>(movie.GetWidth() + margin)};
+    ShortPoint size;
+    size.h = static_cast<int16_t>(movie.GetWidth() + margin);
+    size.v = static_cast<int16_t>(movie.GetHeight() + margin);
+    return size;
 }
 
 void TMoviePlayerView::FinishCreate(RDocument* document) {
