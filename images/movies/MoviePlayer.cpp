@@ -89,8 +89,8 @@ void TMoviePlayerView::SetMovie(TMovieReference* movie, bool fitWindow, bool not
 }
 
 void TMoviePlayerView::BuildController() {
-    RView* view = GetViewServer().CreateViews(GetDocument(), nullptr,
-                                              movie_->GetControllerViewID(), {0, 0}, true);
+    RView* view = GetViewServer().CreateViews(GetDocument(), nullptr, movie_->GetControllerViewID(),
+                                              {0, 0}, true);
     auto* controller = dynamic_cast<TMovieControllerBase*>(view);
     if (controller == nullptr) {
         delete view;

@@ -39,7 +39,8 @@ constexpr UINT kHeaderBytes = sizeof(WAVEHDR);
 HGLOBAL ReadFormat(void* stream, int32_t position) {
     int32_t size = 0;
     if (sound.calls->readFormat(stream, position, nullptr, &size) != 0 || size <= 0) return nullptr;
-    HGLOBAL block = GlobalAlloc(GHND, std::max<size_t>(static_cast<size_t>(size), sizeof(WAVEFORMATEX)));
+    HGLOBAL block =
+        GlobalAlloc(GHND, std::max<size_t>(static_cast<size_t>(size), sizeof(WAVEFORMATEX)));
     if (block == nullptr) return nullptr;
     if (sound.calls->readFormat(stream, position, GlobalLock(block), &size) != 0) {
         GlobalUnlock(block);
@@ -166,7 +167,8 @@ int32_t PlayAVIAudio(HWND window, void* stream, int32_t from, int32_t to, bool w
 bool WaveOutFeed() {
     if (!sound.playing) return true;
     while (sound.queued < sound.prepared && sound.position < sound.end) {
-        const int32_t samples = std::min(kWaveBlockBytes / sound.sampleSize, sound.end - sound.position);
+        const int32_t samples =
+            std::min(kWaveBlockBytes / sound.sampleSize, sound.end - sound.position);
         WaveBuffer& buffer = sound.buffers[sound.next];
         int32_t bytes = 0;
         int32_t read = 0;
@@ -176,7 +178,8 @@ bool WaveOutFeed() {
             return false;
         buffer.header->dwBufferLength = static_cast<DWORD>(std::clamp(bytes, 0, kWaveBlockBytes));
         sound.position += samples;
-        if (waveOutWrite(sound.device, buffer.header, kHeaderBytes) != MMSYSERR_NOERROR) return false;
+        if (waveOutWrite(sound.device, buffer.header, kHeaderBytes) != MMSYSERR_NOERROR)
+            return false;
         buffer.queued = true;
         sound.next = (sound.next + 1) % sound.prepared;
         ++sound.queued;

@@ -21,8 +21,8 @@ struct AudioStreamCalls {
     int32_t (*sampleSize)(void* stream, int32_t* size);
     // With a null format only the size is answered.
     int32_t (*readFormat)(void* stream, int32_t position, void* format, int32_t* size);
-    int32_t (*read)(void* stream, int32_t start, int32_t samples, void* buffer,
-                    int32_t bufferBytes, int32_t* bytesRead, int32_t* samplesRead);
+    int32_t (*read)(void* stream, int32_t start, int32_t samples, void* buffer, int32_t bufferBytes,
+                    int32_t* bytesRead, int32_t* samplesRead);
 };
 
 // Installed by the video library loader; without calls no output opens.

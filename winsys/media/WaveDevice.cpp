@@ -37,8 +37,9 @@ constexpr WORD kMostChannels = 8;
 bool IsPlayableFormat(const WAVEFORMATEX& format) {
     const WORD bits = format.wBitsPerSample;
     return format.wFormatTag == WAVE_FORMAT_PCM && format.nChannels >= 1 &&
-           format.nChannels <= kMostChannels && (bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
-           format.nSamplesPerSec > 0 && format.nBlockAlign == format.nChannels * bits / 8 &&
+           format.nChannels <= kMostChannels &&
+           (bits == 8 || bits == 16 || bits == 24 || bits == 32) && format.nSamplesPerSec > 0 &&
+           format.nBlockAlign == format.nChannels * bits / 8 &&
            uint64_t{format.nAvgBytesPerSec} == uint64_t{format.nSamplesPerSec} * format.nBlockAlign;
 }
 
@@ -110,7 +111,8 @@ MMRESULT waveOutOpen(HWAVEOUT* device, UINT deviceID, const WAVEFORMATEX* format
     if (!IsPlayableFormat(*format)) return RefuseOpen(WAVERR_BADFORMAT);
     if (query) return MMSYSERR_NOERROR;
     const auto window = reinterpret_cast<HWND>(callback);
-    if (callbackKind == CALLBACK_WINDOW && !IsWindow(window)) return RefuseOpen(MMSYSERR_INVALPARAM);
+    if (callbackKind == CALLBACK_WINDOW && !IsWindow(window))
+        return RefuseOpen(MMSYSERR_INVALPARAM);
     if (sink.failingOpens > 0) {
         --sink.failingOpens;
         return RefuseOpen(MMSYSERR_ALLOCATED);

@@ -146,10 +146,10 @@ TEST_F(MoviePlayerTest, TheMovieViewZoomsByPowersOfTwoAndCentresInItsSpace) {
         {100, 80, false, {70, 100, 230, 300}, "2:1"},  // ratios 4 and 3
         {900, 500, false, {87, 87, 212, 312}, "1:4"},  // ceil(900 / 400) = 3, raised to 4
         {200, 150, false, {0, 0, 300, 400}, "2:1"},
-        {200, 150, true, {75, 100, 225, 300}, "1:1"},  // 204 x 154 fits only once
+        {200, 150, true, {75, 100, 225, 300}, "1:1"},   // 204 x 154 fits only once
         {400, 1200, false, {0, 150, 300, 250}, "1:4"},  // ceil(1200 / 300) = 4, by the height
         {300, 700, false, {62, 162, 237, 237}, "1:4"},  // ceil(700 / 300) = 3, raised to 4
-        {0, 0, false, {150, 200, 150, 200}, "1:1"},    // unopened: nothing to show
+        {0, 0, false, {150, 200, 150, 200}, "1:1"},     // unopened: nothing to show
     };
     for (const auto& c : cases) {
         GetUISettings().threeDLook = c.margin ? 1 : 0;
@@ -303,7 +303,8 @@ TEST_F(MoviePlayerTest, TheSliderArrowsStepOneFrameAndTellTheMovieView) {
     TestMovie movie(100, 80, 10, 0, 1000);
     MakePlayer().SetMovie(&movie, false, true);
     TKVMovieControllerView& controller = Controller();
-    auto* slider = dynamic_cast<TMovieTimeSlider*>(controller.FindSubview(TKVMovieControllerView::kSliderID));
+    auto* slider =
+        dynamic_cast<TMovieTimeSlider*>(controller.FindSubview(TKVMovieControllerView::kSliderID));
     ASSERT_NE(slider, nullptr);
     controller.SetTime(450, true);
     slider->Nudge(true);
@@ -323,7 +324,8 @@ TEST_F(MoviePlayerTest, TheSliderArrowsStepOneFrameAndTellTheMovieView) {
 
 TEST_F(MoviePlayerTest, TheTimeDialogShowsAClonePickedAtTheTimeAndFollowsTheController) {
     TestMovie movie(100, 80, 10, 0, 1000);
-    std::unique_ptr<RWindow> window(GetViewServer().CreateViewsByID(RMovieTimeDialog::kTemplateID, nullptr));
+    std::unique_ptr<RWindow> window(
+        GetViewServer().CreateViewsByID(RMovieTimeDialog::kTemplateID, nullptr));
     auto* dialog = dynamic_cast<RMovieTimeDialog*>(window.get());
     ASSERT_NE(dialog, nullptr);
     dialog->Setup(movie, -50);
@@ -331,7 +333,7 @@ TEST_F(MoviePlayerTest, TheTimeDialogShowsAClonePickedAtTheTimeAndFollowsTheCont
     ASSERT_NE(player.GetMovie(), nullptr);
     EXPECT_NE(player.GetMovie(), &movie);
     EXPECT_NE(player.GetMovie()->GetInstanceNumber(), movie.GetInstanceNumber());
-    auto text = [&](const char (&id)[5]) {
+    auto text = [&](const char(&id)[5]) {
         RString255 shown;
         static_cast<RStaticText*>(dialog->FindSubview(Code(id)))->GetText(&shown);
         return std::string(shown.GetBuffer());

@@ -24,7 +24,8 @@ struct TestStream {
     uint8_t ByteAt(int64_t offset) const { return static_cast<uint8_t>(offset * 7 + offset / 251); }
     std::vector<uint8_t> Bytes(int32_t from, int32_t to) const {
         std::vector<uint8_t> bytes;
-        for (int64_t i = int64_t{from - start} * sampleSize; i < int64_t{to - start} * sampleSize; ++i)
+        for (int64_t i = int64_t{from - start} * sampleSize; i < int64_t{to - start} * sampleSize;
+             ++i)
             bytes.push_back(ByteAt(i));
         return bytes;
     }

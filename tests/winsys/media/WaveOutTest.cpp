@@ -35,14 +35,16 @@ protected:
         return device;
     }
     void Write(HWAVEOUT device, size_t index) {
-        ASSERT_EQ(waveOutPrepareHeader(device, &headers_[index], sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutPrepareHeader(device, &headers_[index], sizeof(WAVEHDR)),
+                  MMSYSERR_NOERROR);
         ASSERT_EQ(waveOutWrite(device, &headers_[index], sizeof(WAVEHDR)), MMSYSERR_NOERROR);
     }
     // The headers of the MM_WOM_DONE messages waiting, taken from the queue.
     std::vector<WAVEHDR*> TakeDone() {
         std::vector<WAVEHDR*> done;
         for (const MSG& message : TakeMessages())
-            if (message.message == MM_WOM_DONE) done.push_back(reinterpret_cast<WAVEHDR*>(message.lParam));
+            if (message.message == MM_WOM_DONE)
+                done.push_back(reinterpret_cast<WAVEHDR*>(message.lParam));
         return done;
     }
     std::vector<MSG> TakeMessages() {
@@ -164,7 +166,8 @@ TEST_F(WaveOutTest, OpeningRefusesWhatTheDeviceCannotPlay) {
     };
     for (const auto& c : cases) {
         HWAVEOUT device = nullptr;
-        EXPECT_EQ(waveOutOpen(&device, c.device, c.format, c.callback, 0, c.flags), c.result) << c.name;
+        EXPECT_EQ(waveOutOpen(&device, c.device, c.format, c.callback, 0, c.flags), c.result)
+            << c.name;
         EXPECT_FALSE(IsWaveOutOpen()) << c.name;
     }
     EXPECT_EQ(waveOutOpen(nullptr, 0, &good, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
