@@ -208,6 +208,9 @@ struct ShellHooks {
     // Defaults: nothing, so the program runs without video support.
     void (*loadVideoLibraries)();
     void (*unloadVideoLibraries)();
+    // Every message of the frame window, before the window handles it (the sound output
+    // counts its finished buffers from them). Default: nothing.
+    void (*frameWindowMessage)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 };
 
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their

@@ -30,3 +30,4 @@ void ResetPrinting();
 void ResetWorkArea();
 void ResetVideo();
 void ResetRegistry();
+void ResetWaveOut();
