@@ -11,9 +11,11 @@
 #include "images/avi/AVIFileType.h"
 #include "images/avi/DIBFrame.h"
 #include "images/avi/VideoLibraries.h"
+#include "images/movies/WaveOutput.h"
 #include "framework/views/RView.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
+#include "platform/toolbox/ShellWindows.h"
 
 namespace {
 
@@ -37,15 +39,16 @@ HPALETTE ProgramPalette() {
 
 }  // namespace
 
-TAVIMovie::TAVIMovie() {
-    GetVideoEntries().AVIFileInit();
+// Made without video support, the movie opens nothing (1100).
+TAVIMovie::TAVIMovie() : holdsLibrary_(IsVideoSupportLoaded()) {
+    if (holdsLibrary_) GetVideoEntries().AVIFileInit();
     SetupAVIFileType(fileType_);
 }
 
 // Without the libraries (unloaded at quit before a movie went) nothing is left to release.
 TAVIMovie::~TAVIMovie() {
     Close();
-    if (!IsVideoSupportLoaded()) return;
+    if (!holdsLibrary_ || !IsVideoSupportLoaded()) return;
     const VideoEntries& video = GetVideoEntries();
     for (HDRAWDIB drawDib : drawDibs_)
         if (drawDib != nullptr) video.DrawDibClose(drawDib);
@@ -62,6 +65,7 @@ void TAVIMovie::SetPath(const RString& path) {
 }
 
 void TAVIMovie::OpenStreams() {
+    Check(holdsLibrary_);
     const VideoEntries& video = GetVideoEntries();
     // Until the library's dialog fills them, the options and what they point to are ours.
     optionsMadeHere_ = 1;
@@ -236,6 +240,19 @@ void TAVIMovie::GetColorTable(uint32_t** entries, int16_t* count) {
         }
     }
     TMovieReference::GetColorTable(entries, count);
+}
+
+void TAVIMovie::StartAudio(int32_t time) {
+    PAVISTREAM stream = GetMainAudioStream();
+    if (stream == nullptr) return;
+    const VideoEntries& video = GetVideoEntries();
+    const LONG sample = video.AVIStreamTimeToSample(stream, time);
+    const LONG end = video.AVIStreamStart(stream) + video.AVIStreamLength(stream);
+    PlayAVIAudio(GetFrameWindow(), stream, sample, end, false);
+}
+
+void TAVIMovie::StopAudio() {
+    WaveOutStop();
 }
 
 void TAVIMovie::DeleteFiles(const RString& path) {

@@ -41,6 +41,11 @@ public:
     // no frame or one that cannot be read whole.
     bool GetFrameAt(int16_t stream, int32_t time, DIBFrame* frame);
 
+    // The sound from the time to the end of the main audio stream, to the program's frame
+    // window; nothing without an audio stream.
+    void StartAudio(int32_t time);
+    void StopAudio();
+
     int16_t GetStreamCount() const { return streamCount_; }
     PAVISTREAM GetMainAudioStream() const {
         return mainAudio_ < 0 ? nullptr : streams_[mainAudio_];
@@ -56,6 +61,8 @@ private:
     void FreeLibraryOptions();
     void ReleaseHandles();
 
+    // Whether the file library was initialised for this movie.
+    bool holdsLibrary_;
     PAVIFILE file_ = nullptr;
     PAVISTREAM streams_[kMaxStreams] = {};
     int16_t mainVideo_ = -1;

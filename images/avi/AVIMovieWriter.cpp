@@ -45,13 +45,14 @@ DWORD Normalized(DWORD code) {
 
 }  // namespace
 
-TAVIMovieWriter::TAVIMovieWriter() {
-    GetVideoEntries().AVIFileInit();
+// Made without video support, the writer writes nothing (1100).
+TAVIMovieWriter::TAVIMovieWriter() : holdsLibrary_(IsVideoSupportLoaded()) {
+    if (holdsLibrary_) GetVideoEntries().AVIFileInit();
     SetupAVIFileType(fileType_);
 }
 
 TAVIMovieWriter::~TAVIMovieWriter() {
-    if (!IsVideoSupportLoaded()) return;
+    if (!holdsLibrary_ || !IsVideoSupportLoaded()) return;
     End(true);
     FreeBuffers();
     GetVideoEntries().AVIFileExit();
@@ -225,6 +226,7 @@ bool TAVIMovieWriter::NamesCompressor() const {
 
 void TAVIMovieWriter::Begin(const RString& path, int16_t width, int16_t height,
                             int16_t frameRate, bool resume) {
+    if (!holdsLibrary_) return RaiseFailure(kFailVideoLibrary, 0);
     End(true);
     if (width < 1 || height < 1) return RaiseFailure(kFailGeneral, 0);
     TMovieWriter::Begin(path, width, height, frameRate, resume);
@@ -333,6 +335,7 @@ void TAVIMovieWriter::Write(PAVISTREAM stream, int32_t position, const void* byt
 }
 
 void TAVIMovieWriter::End(bool) {
+    if (!holdsLibrary_) return;
     const VideoEntries& video = GetVideoEntries();
     if (compressor_ != nullptr) video.ICClose(compressor_);
     if (rawStream_ != nullptr && rawStream_ != writtenStream_) video.AVIStreamRelease(rawStream_);

@@ -41,6 +41,8 @@ private:
     void FreeBuffers();
     BITMAPINFOHEADER* FrameHeader() const;
 
+    // Whether the file library was initialised for this writer.
+    bool holdsLibrary_;
     PAVIFILE file_ = nullptr;
     AVICOMPRESSOPTIONS options_{};
     AVICOMPRESSOPTIONS* optionsPointer_ = &options_;

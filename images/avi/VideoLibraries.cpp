@@ -1,6 +1,7 @@
 #include "images/avi/VideoLibraries.h"
 
 #include "foundation/failure/Failure.h"
+#include "images/avi/AVIAudio.h"
 #include "winsys/api/WinBase.h"
 
 namespace {
@@ -88,6 +89,7 @@ void LoadVideoLibraries() {
     gLoader.entries = entries;
     gLoader.entries.AVIFileInit();
     gLoader.loaded = true;
+    InstallAudioStreamCalls();
 }
 
 bool IsVideoSupportLoaded() {
@@ -95,7 +97,10 @@ bool IsVideoSupportLoaded() {
 }
 
 void UnloadVideoLibraries() {
-    if (gLoader.loaded) gLoader.entries.AVIFileExit();
+    if (gLoader.loaded) {
+        RemoveAudioStreamCalls();
+        gLoader.entries.AVIFileExit();
+    }
     FreeLibraries();
     gLoader = LoaderState{};
 }
