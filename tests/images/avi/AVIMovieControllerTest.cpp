@@ -67,6 +67,7 @@ protected:
     void TearDown() override {
         root_.reset();
         movie_.reset();
+        FailWaveOutOpens(0);
         UnloadVideoLibraries();
         SetShellWindows(nullptr, nullptr);
         DestroyWindow(frame_);
