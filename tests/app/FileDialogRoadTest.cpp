@@ -150,15 +150,22 @@ protected:
     int rowHeight_ = 0;
 };
 
-// The program's open filter has an entry per image type, then all files.
+// The program's open filter has an entry per document kind (images, movies), then one per
+// image type and one per movie type, then all files.
 TEST_F(FileDialogRoad, OpenBrowsesTheFolderAndOpensAPngByADoubleClick) {
     ASSERT_NO_FATAL_FAILURE(OpenInFolder());
-    // "BMP", the first entry: the sub-folder and the BMP file; "PNG", the next: the two PNG
-    // files.
+    // The images, the first entry: the sub-folder and the three images; the movies, the
+    // next: only the sub-folder.
     ChooseType({"Home"});
-    EXPECT_EQ(CountRows(), 2);
+    EXPECT_EQ(CountRows(), 4);
     ASSERT_GT(rowHeight_, 0);
     ChooseType({"Home", "Down"});
+    EXPECT_EQ(CountRows(), 1);
+    // "BMP", the first type: the sub-folder and the BMP file; "PNG", the next: the two PNG
+    // files.
+    ChooseType({"Home", "Down", "Down"});
+    EXPECT_EQ(CountRows(), 2);
+    ChooseType({"Home", "Down", "Down", "Down"});
     EXPECT_EQ(CountRows(), 3);
     // The three images at once by their patterns typed.
     TypeName("*.png;*.bmp");
