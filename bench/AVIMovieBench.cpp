@@ -83,7 +83,8 @@ const std::string& StoredMovie() {
         AVIStreamSetFormat(stream, 0, &header, sizeof(header));
         for (int32_t f = 0; f < kStoredFrames; ++f) {
             std::vector<uint8_t> bits = FrameBytes(f);
-            AVIStreamWrite(stream, f, 1, bits.data(), kFrameBytes, AVIIF_KEYFRAME, nullptr, nullptr);
+            AVIStreamWrite(stream, f, 1, bits.data(), kFrameBytes, AVIIF_KEYFRAME, nullptr,
+                           nullptr);
         }
         AVIStreamRelease(stream);
         AVIFileRelease(avi);

@@ -14,7 +14,8 @@ const AudioStreamCalls kStreamCalls = {
     [](void* stream) -> int32_t { return GetVideoEntries().AVIStreamLength(StreamOf(stream)); },
     [](void* stream, int32_t* size) -> int32_t {
         AVISTREAMINFOA info{};
-        const HRESULT result = GetVideoEntries().AVIStreamInfoA(StreamOf(stream), &info, sizeof(info));
+        const HRESULT result =
+            GetVideoEntries().AVIStreamInfoA(StreamOf(stream), &info, sizeof(info));
         *size = static_cast<int32_t>(info.dwSampleSize);
         return result;
     },

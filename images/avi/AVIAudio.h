@@ -1,5 +1,6 @@
 #pragma once
 
-// Hands the sound output the bound stream calls of the video library, or stops the sound and takes them away.
+// Hands the sound output the bound stream calls of the video library, or stops the sound and takes
+// them away.
 void InstallAudioStreamCalls();
 void RemoveAudioStreamCalls();

@@ -6,13 +6,13 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/utilities/RGB16.h"
+#include "framework/views/RView.h"
 #include "images/Image.h"
 #include "images/app/ImageApplication.h"
 #include "images/avi/AVIFileType.h"
 #include "images/avi/DIBFrame.h"
 #include "images/avi/VideoLibraries.h"
 #include "images/movies/WaveOutput.h"
-#include "framework/views/RView.h"
 #include "platform/palette/ScreenPalette.h"
 #include "platform/ports/RWinGDPort.h"
 #include "platform/toolbox/ShellWindows.h"
@@ -94,18 +94,13 @@ void TAVIMovie::OpenStreams() {
 }
 
 void TAVIMovie::SetUpStream(int16_t index) {
-    const VideoEntries& video = GetVideoEntries();
-    PAVISTREAM stream = streams_[index];
     AVISTREAMINFOA info{};
-    Check(video.AVIStreamInfoA(stream, &info, sizeof(info)) == AVIERR_OK);
+    Check(GetVideoEntries().AVIStreamInfoA(streams_[index], &info, sizeof(info)) == AVIERR_OK);
     streamTypes_[index] = info.fccType;
     AVICOMPRESSOPTIONS& options = options_[index];
     options = AVICOMPRESSOPTIONS{};
     optionsTable_[index] = &options;
     options.fccType = info.fccType;
-    const LONG first = video.AVIStreamStart(stream);
-    const LONG length = video.AVIStreamLength(stream);
-    Check(first >= 0 && length >= 0 && int64_t{first} + length <= INT32_MAX);
     if (info.fccType == streamtypeVIDEO) {
         options.dwKeyFrameEvery = kVideoKeyFrameEvery;
         options.dwQuality = info.dwQuality;
@@ -114,32 +109,49 @@ void TAVIMovie::SetUpStream(int16_t index) {
     } else if (info.fccType == streamtypeAUDIO) {
         options.dwFlags = AVICOMPRESSF_VALID;
         options.dwInterleaveEvery = kAudioInterleaveEvery;
-        LONG size = 0;
-        Check(video.AVIStreamReadFormat(stream, first, nullptr, &size) == AVIERR_OK && size >= 0);
-        if (size > 0) {
-            ownFormats_[index] = FailIfNull(AllocateMemory(size));
-            Check(video.AVIStreamReadFormat(stream, first, ownFormats_[index], &size) ==
-                  AVIERR_OK);
-            options.lpFormat = ownFormats_[index];
-            options.cbFormat = static_cast<DWORD>(size);
-        }
+        ReadAudioFormat(index);
     }
+    AddStreamTimes(index);
+    if (info.fccType == streamtypeVIDEO) OpenFrames(index);
+    if (info.fccType == streamtypeAUDIO && mainAudio_ < 0) mainAudio_ = index;
+}
+
+// The format goes into the stream's options, as the library's save calls take it.
+void TAVIMovie::ReadAudioFormat(int16_t index) {
+    const VideoEntries& video = GetVideoEntries();
+    PAVISTREAM stream = streams_[index];
+    const LONG first = video.AVIStreamStart(stream);
+    LONG size = 0;
+    Check(video.AVIStreamReadFormat(stream, first, nullptr, &size) == AVIERR_OK && size >= 0);
+    if (size == 0) return;
+    ownFormats_[index] = FailIfNull(AllocateMemory(size));
+    Check(video.AVIStreamReadFormat(stream, first, ownFormats_[index], &size) == AVIERR_OK);
+    options_[index].lpFormat = ownFormats_[index];
+    options_[index].cbFormat = static_cast<DWORD>(size);
+}
+
+// The movie's times take in the stream's, which must have some.
+void TAVIMovie::AddStreamTimes(int16_t index) {
+    const VideoEntries& video = GetVideoEntries();
+    PAVISTREAM stream = streams_[index];
+    const LONG first = video.AVIStreamStart(stream);
+    const LONG length = video.AVIStreamLength(stream);
+    Check(first >= 0 && length >= 0 && int64_t{first} + length <= INT32_MAX);
     const LONG start = video.AVIStreamSampleToTime(stream, first);
     const LONG end = video.AVIStreamSampleToTime(stream, first + length);
     Check(start >= 0 && end >= 0);
     startTime_ = std::min(startTime_, static_cast<int32_t>(start));
     endTime_ = std::max(endTime_, static_cast<int32_t>(end));
-    if (info.fccType == streamtypeVIDEO) {
-        frameGetters_[index] = video.AVIStreamGetFrameOpen(stream, nullptr);
-        if (frameGetters_[index] != nullptr) {
-            if (drawDibs_[index] == nullptr) drawDibs_[index] = video.DrawDibOpen();
-            if (drawDibs_[index] != nullptr)
-                video.DrawDibSetPalette(drawDibs_[index], ProgramPalette());
-            if (mainVideo_ < 0) mainVideo_ = index;
-        }
-    } else if (info.fccType == streamtypeAUDIO && mainAudio_ < 0) {
-        mainAudio_ = index;
-    }
+}
+
+// A frame getter and, with one, a DrawDib handle given the program's palette.
+void TAVIMovie::OpenFrames(int16_t index) {
+    const VideoEntries& video = GetVideoEntries();
+    frameGetters_[index] = video.AVIStreamGetFrameOpen(streams_[index], nullptr);
+    if (frameGetters_[index] == nullptr) return;
+    if (drawDibs_[index] == nullptr) drawDibs_[index] = video.DrawDibOpen();
+    if (drawDibs_[index] != nullptr) video.DrawDibSetPalette(drawDibs_[index], ProgramPalette());
+    if (mainVideo_ < 0) mainVideo_ = index;
 }
 
 bool TAVIMovie::IsFramedVideo(int16_t index) const {
@@ -176,7 +188,8 @@ bool TAVIMovie::GetFrameAt(int16_t index, int32_t time, DIBFrame* frame) {
 
 void TAVIMovie::ReadRateAndScale(uint32_t* rate, uint32_t* scale) {
     AVIFILEINFOA info{};
-    Check(file_ != nullptr && GetVideoEntries().AVIFileInfoA(file_, &info, sizeof(info)) == AVIERR_OK);
+    Check(file_ != nullptr &&
+          GetVideoEntries().AVIFileInfoA(file_, &info, sizeof(info)) == AVIERR_OK);
     Check(info.dwRate != 0 && info.dwScale != 0);
     *rate = info.dwRate;
     *scale = info.dwScale;
@@ -206,8 +219,8 @@ void TAVIMovie::ReadFrame(TTiledImage& image, int32_t time, bool allocate) {
         if (target == nullptr) return RaiseFailure(kFailGeneral, 0);
         const int16_t depth = frame.BitCount() > 8 ? 32 : frame.BitCount();
         TImageApplication* application = GetImageApplication();
-        target->Setup(application != nullptr ? application->GetTileCache() : nullptr,
-                      frame.Width(), frame.Height(), RGB16{0xFFFF, 0xFFFF, 0xFFFF}, depth, 1);
+        target->Setup(application != nullptr ? application->GetTileCache() : nullptr, frame.Width(),
+                      frame.Height(), RGB16{0xFFFF, 0xFFFF, 0xFFFF}, depth, 1);
     }
     WriteFrameIntoImage(frame, image);
 }
@@ -216,14 +229,14 @@ void TAVIMovie::DrawFrame(RView& view, int32_t time) {
     const VideoEntries& video = GetVideoEntries();
     for (int16_t i = 0; i < streamCount_; ++i) {
         DIBFrame frame;
-        if (drawDibs_[i] == nullptr || !GetFrameAt(i, time, &frame)) continue;
-        view.Focus(true);
+        if (drawDibs_[i] == nullptr || !GetFrameAt(i, time, &frame) || !view.Focus(true)) continue;
         LongRect bounds;
         view.GetFrame(&bounds);
         const UINT flags = i == mainVideo_ ? 0 : DDF_SAME_HDC;
+        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(const_cast<uint8_t*>(frame.packed));
         video.DrawDibDraw(drawDibs_[i], GetPortContext(view.GetPort()), 0, 0,
-                          bounds.right - bounds.left, bounds.bottom - bounds.top,
-                          &frame.header, const_cast<uint8_t*>(frame.bits), 0, 0, -1, -1, flags);
+                          bounds.right - bounds.left, bounds.bottom - bounds.top, header,
+                          const_cast<uint8_t*>(frame.bits), 0, 0, -1, -1, flags);
     }
 }
 

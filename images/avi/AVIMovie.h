@@ -54,6 +54,9 @@ public:
 private:
     void OpenStreams();
     void SetUpStream(int16_t index);
+    void ReadAudioFormat(int16_t index);
+    void AddStreamTimes(int16_t index);
+    void OpenFrames(int16_t index);
     // The file's rate and scale, both non-zero (1100 otherwise).
     void ReadRateAndScale(uint32_t* rate, uint32_t* scale);
     int16_t VideoDepth();

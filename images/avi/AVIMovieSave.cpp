@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr UINT kMovieOptionFlags = ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE | ICMF_CHOOSE_PREVIEW;
+constexpr UINT kMovieOptionFlags =
+    ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE | ICMF_CHOOSE_PREVIEW;
 constexpr LONG kClassTextSize = 256;
 
 // The task that the library's save reports to; the callback has no argument to carry it.
@@ -52,8 +53,9 @@ std::optional<CLSID> ReadFileHandlerClass() {
 
 bool TAVIMovie::ChooseOptions() {
     if (streamCount_ == 0) return false;
-    const bool accepted = GetVideoEntries().AVISaveOptions(GetActiveWindow(), kMovieOptionFlags,
-                                                 streamCount_, streams_, optionsTable_) != FALSE;
+    const bool accepted =
+        GetVideoEntries().AVISaveOptions(GetActiveWindow(), kMovieOptionFlags, streamCount_,
+                                         streams_, optionsTable_) != FALSE;
     if (accepted) copyOnSave_ = 0;
     optionsMadeHere_ = 0;
     return accepted;
@@ -68,7 +70,7 @@ void TAVIMovie::SaveAs(RFileSpec& target, ProgressTask* progress, bool flag) {
     gSaveProgress = progress;
     const HRESULT result =
         GetVideoEntries().AVISaveVA(targetPath.GetBuffer(), handler ? &*handler : nullptr,
-                          ReportSaveProgress, streamCount_, streams_, optionsTable_);
+                                    ReportSaveProgress, streamCount_, streams_, optionsTable_);
     gSaveProgress = nullptr;
     if (result != AVIERR_OK) RaiseFailure(kFailVideoLibrary, 0);
 }

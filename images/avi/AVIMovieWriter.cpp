@@ -7,9 +7,9 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "images/PixelBuffer.h"
+#include "images/TiledImage.h"
 #include "images/app/ImageApplication.h"
 #include "images/app/ImagePreferences.h"
-#include "images/TiledImage.h"
 #include "images/avi/AVIFileType.h"
 #include "images/avi/DIBFrame.h"
 #include "images/avi/VideoLibraries.h"
@@ -112,9 +112,11 @@ TDataBlock* TAVIMovieWriter::GetOptions() {
     block->Allocate(static_cast<int32_t>(kStoredCompressOptionsSize + formatSize + parameterSize));
     uint8_t* bytes = block->GetBytes();
     StoreCompressOptions(stored, bytes);
-    if (formatSize > 0) std::memcpy(bytes + kStoredCompressOptionsSize, options_.lpFormat, formatSize);
+    if (formatSize > 0)
+        std::memcpy(bytes + kStoredCompressOptionsSize, options_.lpFormat, formatSize);
     if (parameterSize > 0)
-        std::memcpy(bytes + kStoredCompressOptionsSize + formatSize, options_.lpParms, parameterSize);
+        std::memcpy(bytes + kStoredCompressOptionsSize + formatSize, options_.lpParms,
+                    parameterSize);
     return block;
 }
 
@@ -209,7 +211,7 @@ bool TAVIMovieWriter::ChooseOptions(int16_t, int16_t) {
     {
         DummyMovie dummy(folder);
         accepted = GetVideoEntries().AVISaveOptions(GetActiveWindow(), kWriterOptionFlags, 1,
-                                          dummy.Stream(), &optionsPointer_) != FALSE;
+                                                    dummy.Stream(), &optionsPointer_) != FALSE;
     }
     if (accepted && ownsBuffers_) {
         // The dialog put buffers of its own in their place.
@@ -224,8 +226,8 @@ bool TAVIMovieWriter::NamesCompressor() const {
     return options_.fccHandler != 0 && options_.fccHandler != kHandlerDIB;
 }
 
-void TAVIMovieWriter::Begin(const RString& path, int16_t width, int16_t height,
-                            int16_t frameRate, bool resume) {
+void TAVIMovieWriter::Begin(const RString& path, int16_t width, int16_t height, int16_t frameRate,
+                            bool resume) {
     if (!holdsLibrary_) return RaiseFailure(kFailVideoLibrary, 0);
     End(true);
     if (width < 1 || height < 1) return RaiseFailure(kFailGeneral, 0);
@@ -235,7 +237,7 @@ void TAVIMovieWriter::Begin(const RString& path, int16_t width, int16_t height,
             AllocateFrameBitmap();
             if (!resume)
                 Check(GetVideoEntries().AVIStreamSetFormat(writtenStream_, 0, FrameHeader(),
-                                                 kBitmapHeaderSize) == AVIERR_OK);
+                                                           kBitmapHeaderSize) == AVIERR_OK);
         })) {
         End(true);
         RaiseFailure(failure->code, failure->message);
@@ -252,8 +254,8 @@ void TAVIMovieWriter::OpenStreams(bool resume) {
         if (!NamesCompressor()) return;
         compressor_ = video.ICOpen(kCompressorType, options_.fccHandler, ICMODE_COMPRESS);
         Check(compressor_ != nullptr);
-        video.ICSendMessage(compressor_, ICM_SETSTATE, reinterpret_cast<DWORD_PTR>(options_.lpParms),
-                            options_.cbParms);
+        video.ICSendMessage(compressor_, ICM_SETSTATE,
+                            reinterpret_cast<DWORD_PTR>(options_.lpParms), options_.cbParms);
         return;
     }
     AVISTREAMINFOA info{};
@@ -270,8 +272,7 @@ void TAVIMovieWriter::OpenStreams(bool resume) {
     options_.fccType = Normalized(options_.fccType);
     if (options_.fccHandler == 1) options_.fccHandler = kHandlerRle8;
     PAVISTREAM compressed = nullptr;
-    Check(video.AVIMakeCompressedStream(&compressed, rawStream_, &options_, nullptr) ==
-          AVIERR_OK);
+    Check(video.AVIMakeCompressedStream(&compressed, rawStream_, &options_, nullptr) == AVIERR_OK);
     writtenStream_ = compressed;
 }
 
@@ -301,17 +302,17 @@ void TAVIMovieWriter::WriteFrame(TTiledImage& image, int32_t frame) {
     buffer.planeSize = 0;
     SetIdentityChannelOrder(buffer.channelOrder);
     buffer.layoutKind = kLayoutTile;
-    image.ReadRect(ShortRect{0, 0, frameHeight_, frameWidth_}, buffer, ChannelRange{0, 0, 3}, false);
+    image.ReadRect(ShortRect{0, 0, frameHeight_, frameWidth_}, buffer, ChannelRange{0, 0, 3},
+                   false);
     if (compressor_ != nullptr) return WriteCompressed(frame - 1);
     Write(writtenStream_, frame - 1, bits, rowBytes_ * frameHeight_);
 }
 
 void TAVIMovieWriter::WriteCompressed(int32_t position) {
     LONG size = 0;
-    HGLOBAL compressed =
-        GetVideoEntries().ICImageCompress(compressor_, 0, reinterpret_cast<BITMAPINFO*>(frameBlock_),
-                                frameBlock_ + kBitmapHeaderSize, nullptr,
-                                static_cast<LONG>(options_.dwQuality), &size);
+    HGLOBAL compressed = GetVideoEntries().ICImageCompress(
+        compressor_, 0, reinterpret_cast<BITMAPINFO*>(frameBlock_), frameBlock_ + kBitmapHeaderSize,
+        nullptr, static_cast<LONG>(options_.dwQuality), &size);
     Check(compressed != nullptr);
     const auto* packed = static_cast<const uint8_t*>(GlobalLock(compressed));
     BITMAPINFOHEADER header{};
@@ -331,7 +332,7 @@ void TAVIMovieWriter::WriteCompressed(int32_t position) {
 
 void TAVIMovieWriter::Write(PAVISTREAM stream, int32_t position, const void* bytes, int32_t size) {
     Check(GetVideoEntries().AVIStreamWrite(stream, position, 1, const_cast<void*>(bytes), size,
-                                 AVIIF_KEYFRAME, nullptr, nullptr) == AVIERR_OK);
+                                           AVIIF_KEYFRAME, nullptr, nullptr) == AVIERR_OK);
 }
 
 void TAVIMovieWriter::End(bool) {

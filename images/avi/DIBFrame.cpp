@@ -42,6 +42,7 @@ bool ParseDIBFrame(const void* packed, DIBFrame* frame) {
     if (int64_t{header.biSizeImage} < int64_t{rowBytes} * header.biHeight) return false;
     const auto* start = static_cast<const uint8_t*>(packed);
     frame->header = header;
+    frame->packed = start;
     frame->colors = start + header.biSize;
     frame->bits = frame->colors + 4 * colorCount;
     frame->rowBytes = rowBytes;

@@ -10,7 +10,9 @@ class TTiledImage;
 // 8, 16 or 24 uncompressed bits, 1 to 32767 pixels a side, at most 256 colours, whose
 // declared image size holds every row. A colour count of 0 at 8 bits means 256.
 struct DIBFrame {
+    // A copy of the header, and the packed bitmap it came from (its colours follow it).
     BITMAPINFOHEADER header{};
+    const uint8_t* packed = nullptr;
     const uint8_t* colors = nullptr;
     const uint8_t* bits = nullptr;
     int32_t rowBytes = 0;

@@ -30,9 +30,9 @@ bool BindFileEntries(HMODULE m, VideoEntries& e) {
     return Bind(m, "AVIFileInit", e.AVIFileInit) && Bind(m, "AVIFileExit", e.AVIFileExit) &&
            Bind(m, "AVIFileRelease", e.AVIFileRelease) &&
            Bind(m, "AVISaveOptionsFree", e.AVISaveOptionsFree) &&
-           Bind(m, "AVISaveOptions", e.AVISaveOptions) &&
-           Bind(m, "AVIFileInfoA", e.AVIFileInfoA) && Bind(m, "AVIFileOpenA", e.AVIFileOpenA) &&
-           Bind(m, "AVISaveVA", e.AVISaveVA) && Bind(m, "AVIFileGetStream", e.AVIFileGetStream) &&
+           Bind(m, "AVISaveOptions", e.AVISaveOptions) && Bind(m, "AVIFileInfoA", e.AVIFileInfoA) &&
+           Bind(m, "AVIFileOpenA", e.AVIFileOpenA) && Bind(m, "AVISaveVA", e.AVISaveVA) &&
+           Bind(m, "AVIFileGetStream", e.AVIFileGetStream) &&
            Bind(m, "AVIStreamRelease", e.AVIStreamRelease) &&
            Bind(m, "AVIStreamStart", e.AVIStreamStart) &&
            Bind(m, "AVIStreamLength", e.AVIStreamLength) &&

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "foundation/memory/Memory.h"
+#include "framework/views/RView.h"
 #include "images/Image.h"
 #include "images/avi/AVIMovie.h"
 #include "images/avi/VideoLibraries.h"
 #include "platform/files/Win32FileSpec.h"
+#include "platform/palette/ScreenPalette.h"
+#include "platform/ports/UIFonts.h"
+#include "tests/support/framework/MemoryNativeWindow.h"
 #include "tests/support/images/AviTestFiles.h"
 #include "tests/support/images/ImageTestSupport.h"
 #include "winsys/control/CompressionDialogScript.h"
@@ -61,7 +65,8 @@ protected:
         for (int32_t y = 0; y < video.height; ++y)
             for (int32_t x = 0; x < video.width; ++x) {
                 ASSERT_TRUE(image.MoveCursorForRead(x, y));
-                const uint32_t pixel = video.bits == 8 ? image.ReadPixel8() : image.ReadPixel32() & 0xFFFFFF;
+                const uint32_t pixel =
+                    video.bits == 8 ? image.ReadPixel8() : image.ReadPixel32() & 0xFFFFFF;
                 EXPECT_EQ(pixel, AviPixel(video, x, y, f)) << x << "," << y << " of frame " << f;
             }
     }
@@ -106,11 +111,11 @@ TEST_F(AVIMovieTest, FileWithoutTimesOrWithTooManyStreamsDoesNotOpen) {
     AviVideo oneFrame;
     oneFrame.frames = 1;
     const std::vector<AviVideo> tooMany(26, oneFrame);
-    for (const std::vector<AviVideo>& videos : {std::vector{noRate}, std::vector{noScale}, tooMany}) {
+    for (const std::vector<AviVideo>& videos :
+         {std::vector{noRate}, std::vector{noScale}, tooMany}) {
         const std::string path = Make("movie.avi", videos);
         auto movie = std::make_unique<TAVIMovie>();
-        EXPECT_EQ(RaisedCode([&] { movie->SetPath(RString255(path.c_str())); }),
-                  kFailVideoLibrary);
+        EXPECT_EQ(RaisedCode([&] { movie->SetPath(RString255(path.c_str())); }), kFailVideoLibrary);
         EXPECT_EQ(movie->GetStreamCount(), 0);
     }
     auto most = Open(Make("most.avi", std::vector<AviVideo>(25, oneFrame)));
@@ -172,14 +177,12 @@ TEST_F(AVIMovieTest, MovieWithoutAFrameToReadFails) {
     EXPECT_NE(silent->GetMainAudioStream(), nullptr);
     EXPECT_EQ(silent->GetEndTime(), 500);
     TImage image;
-    EXPECT_EQ(RaisedCode([&] { silent->ReadFrame(image, 0, true); }),
-              kFailVideoLibrary);
+    EXPECT_EQ(RaisedCode([&] { silent->ReadFrame(image, 0, true); }), kFailVideoLibrary);
 
     AviVideo empty;
     empty.frames = 0;
     auto blank = Open(Make("empty.avi", {empty}));
-    EXPECT_EQ(RaisedCode([&] { blank->ReadFrame(image, 0, true); }),
-              kFailVideoLibrary);
+    EXPECT_EQ(RaisedCode([&] { blank->ReadFrame(image, 0, true); }), kFailVideoLibrary);
 }
 
 TEST_F(AVIMovieTest, SaveCopiesTheFileUntilOptionsAreChosen) {
@@ -208,6 +211,43 @@ TEST_F(AVIMovieTest, SaveCopiesTheFileUntilOptionsAreChosen) {
     TImage image;
     reopened->ReadFrame(image, reopened->FrameToTime(3), true);
     ExpectFrame(image, video, 2);
+}
+
+// A root view in a memory window, as a window's content view is.
+class WindowRoot final : public RView {
+public:
+    explicit WindowRoot(RNativeWindow* window) : window_(window) {}
+    RNativeWindow* GetNativeWindow() override { return window_; }
+
+private:
+    RNativeWindow* window_;
+};
+
+TEST_F(AVIMovieTest, DrawFrameStretchesTheFrameWithItsColoursOverTheView) {
+    InitScreenGraphics();
+    CreateUIFonts();
+    AviVideo video;
+    video.bits = 8;
+    auto movie = Open(Make("movie.avi", {video}));
+    {
+        MemoryNativeWindow native(20, 16);
+        WindowRoot root(&native);
+        RView::InitFromValues(&root, nullptr, nullptr, {0, 0}, {16, 20}, 0, 0);
+        auto* view = new RView;
+        // Twice the frame's size, 3 pixels down and 5 across.
+        RView::InitFromValues(view, nullptr, &root, {3, 5}, {6, 8}, 0, 0);
+        movie->DrawFrame(*view, movie->FrameToTime(2));
+        RView::ClearFocus();
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                EXPECT_EQ(native.At(5 + x, 3 + y),
+                          test_support::AviColor(int32_t(AviPixel(video, x / 2, y / 2, 1))))
+                    << x << "," << y;
+        EXPECT_EQ(native.At(4, 3), 0xFFFFFFu);
+        EXPECT_EQ(native.At(13, 9), 0xFFFFFFu);
+    }
+    FreeUIFonts();
+    FreeScreenGraphics();
 }
 
 TEST_F(AVIMovieTest, DeletingItsOwnFileClosesTheMovieFirst) {

@@ -12,8 +12,8 @@
 #include "images/avi/VideoLibraries.h"
 #include "images/movies/DataBlock.h"
 #include "tests/support/images/ImageTestSupport.h"
-#include "winsys/control/CompressionDialogScript.h"
 #include "winsys/api/WinFiles.h"
+#include "winsys/control/CompressionDialogScript.h"
 #include "winsys/control/VideoLibraries.h"
 
 namespace {
@@ -191,10 +191,10 @@ TEST_F(AVIMovieWriterTest, BlocksThatCannotHoldWhatTheyNameAreRefused) {
         int32_t blockSize;
     };
     const Case refused[] = {
-        {1, 0, 44},      // a format beyond the record
-        {4, 4, 50},      // buffers reaching past the block
+        {1, 0, 44},  // a format beyond the record
+        {4, 4, 50},  // buffers reaching past the block
         {0, 0xFFFFFFFF, 60},
-        {8, 0, 30},      // a short record that still names a format
+        {8, 0, 30},  // a short record that still names a format
     };
     TAVIMovieWriter writer;
     writer.SetOptions(*RunLengthOptions());

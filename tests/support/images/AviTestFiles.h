@@ -58,7 +58,8 @@ inline std::vector<uint8_t> AviFrameBits(const AviVideo& video, int32_t f) {
                 row[3 * x + 1] = uint8_t(value >> 8);
                 row[3 * x + 2] = uint8_t(value >> 16);
             } else {
-                const uint32_t r = (value >> 19) & 0x1F, g = (value >> 11) & 0x1F, b = (value >> 3) & 0x1F;
+                const uint32_t r = (value >> 19) & 0x1F, g = (value >> 11) & 0x1F,
+                               b = (value >> 3) & 0x1F;
                 const uint32_t packed = r << 10 | g << 5 | b;
                 row[2 * x] = uint8_t(packed);
                 row[2 * x + 1] = uint8_t(packed >> 8);
@@ -115,8 +116,8 @@ public:
         EXPECT_EQ(AVIStreamSetFormat(stream, 0, format.data(), LONG(format.size())), AVIERR_OK);
         for (int32_t f = 0; f < video.frames; ++f) {
             std::vector<uint8_t> bits = AviFrameBits(video, f);
-            EXPECT_EQ(AVIStreamWrite(stream, LONG(video.start) + f, 1, bits.data(), LONG(bits.size()),
-                                     AVIIF_KEYFRAME, nullptr, nullptr),
+            EXPECT_EQ(AVIStreamWrite(stream, LONG(video.start) + f, 1, bits.data(),
+                                     LONG(bits.size()), AVIIF_KEYFRAME, nullptr, nullptr),
                       AVIERR_OK);
         }
     }
