@@ -152,7 +152,7 @@ bool TTimeBased::CheckParamForRead(int16_t n) {
                                                   n) != 0;
 }
 
-void TTimeBased::MarkModified(int16_t n) {
+void TTimeBased::MarkModifiedInModule(int16_t n) {
     CallWithData<AnimMarkModifiedProc>(data_, &TAnimModuleEntries::markModified, n);
 }
 
