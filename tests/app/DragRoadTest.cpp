@@ -179,8 +179,9 @@ TEST_F(DragRoad, AWindowMovesByItsCaption) {
 }
 
 // The main toolbar, shown through Window > Toolbars... and floated off its band by a double
-// click, goes where its caption is dragged: the display moves its window, the screen shows
-// its buttons there, and the program takes the next command.
+// click, shows its buttons on its erase colour and goes where its caption is dragged: the
+// display moves its window, the screen shows its buttons there, and the program takes the
+// next command.
 TEST_F(DragRoad, AFloatingPaletteMovesByItsCaption) {
     Menu("w", "b");
     const unsigned long toolbars = WaitForDialog("Toolbars dialog");
@@ -204,6 +205,10 @@ TEST_F(DragRoad, AFloatingPaletteMovesByItsCaption) {
         buttons = MakePicture(190, 16, [&](int x, int y) { return shown.At(x + 4, y + 18); });
         return std::count(buttons.pixels.begin(), buttons.pixels.end(), 0xFFFFFFu) > 0;
     })) << "the palette shows no buttons";
+    // Below and beside the toolbar the window shows its erase colour.
+    const Picture floating = display_.Grab(palette);
+    EXPECT_EQ(floating.At(floating.width / 2, floating.height / 2), kBandGrey)
+        << "the palette's area round its toolbar is not erased";
     const Corner start = display_.Origin(palette);
     const Corner moved{start.x + 150, start.y + 200};
     display_.Drag(palette, {200, 8}, {350, 208});
