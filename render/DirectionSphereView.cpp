@@ -219,7 +219,8 @@ TDirectionSphereTracker::~TDirectionSphereTracker() {
 
 void TDirectionSphereTracker::DrawFeedback(int32_t, const LongPoint&, const LongPoint&,
                                            const LongPoint& current, bool moved, bool on) {
-    // Only a new point draws: the outline is inverted, so drawing it twice would erase it.
+    // Only a new point draws: the sphere goes under each new cap, so a resting mouse needs
+    // nothing drawn.
     if (!on || !moved || sphere_ == nullptr) return;
     FixedVector3 direction;
     if (!sphere_->DirectionAt(current, &direction)) return;

@@ -185,6 +185,8 @@ TEST_F(DirectionSphereTest, TheCapSitsWhereTheDirectionPointsOnScreen) {
     } cases[] = {
         {{0, 1, 0}, {60, 60}}, {{0, -1, 0}, {60, 60}}, {{1, 0, 0}, {60, 19}},
         {{-1, 0, 0}, {60, 101}}, {{0, 0, 1}, {19, 60}}, {{0, 0, -1}, {101, 60}},
+        // Stored values need not be unit vectors.
+        {{0, 0, 30000}, {19, 60}}, {{-0.001, 0, 0}, {60, 101}}, {{0, 0, 0}, {60, 60}},
     };
     for (const auto& c : cases) {
         const LongPoint centre = CapCentre(FixedDirection(c.direction));
