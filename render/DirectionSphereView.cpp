@@ -46,8 +46,8 @@ FixedVector3 TrackballVector(const FixedVector2& point, const FixedVector2& cent
     const FixedNumber dx = WrapSubtract(point.x, centre.x);
     const FixedNumber dy = WrapSubtract(point.y, centre.y);
     // Each square is below 2^62, so the exact sum fits unsigned 64 bits.
-    const uint64_t offset = static_cast<uint64_t>(int64_t{dx} * dx) +
-                            static_cast<uint64_t>(int64_t{dy} * dy);
+    const uint64_t offset =
+        static_cast<uint64_t>(int64_t{dx} * dx) + static_cast<uint64_t>(int64_t{dy} * dy);
     const uint64_t ball = static_cast<uint64_t>(int64_t{radius} * radius);
     FixedNumber z;
     if (offset <= ball) {
@@ -89,8 +89,9 @@ void TDirectionSphereView::FinishCreate(RDocument* document) {
     // A ring of 12 points about 11.5 degrees around +z, on the ball's surface.
     for (int32_t i = 0; i < kCapPointCount - 1; ++i) {
         FixedNumber sinValue, cosValue;
-        FixedSinCos(static_cast<int32_t>(static_cast<uint32_t>(step.raw) * static_cast<uint32_t>(i)),
-                    &sinValue, &cosValue);
+        FixedSinCos(
+            static_cast<int32_t>(static_cast<uint32_t>(step.raw) * static_cast<uint32_t>(i)),
+            &sinValue, &cosValue);
         FixedVector2 point;
         point.Set(FixedProduct(m, cosValue), FixedProduct(m, sinValue));
         const FixedVector3 unit = TrackballVector(point, FixedVector2{}, trackballRadius_);
@@ -137,9 +138,9 @@ void TDirectionSphereView::DrawSphere() {
     // The disc fills the square of the trackball's diameter.
     const int32_t half = trackballRadius_.raw >> 16;
     ShortRect disc;
-    LocalToWindowRect({sphereRadius_ - half, sphereRadius_ - half, sphereRadius_ + half,
-                       sphereRadius_ + half},
-                      &disc);
+    LocalToWindowRect(
+        {sphereRadius_ - half, sphereRadius_ - half, sphereRadius_ + half, sphereRadius_ + half},
+        &disc);
     port->FillOvalWithColor(disc, kWhite, kWhite, kWhite);
     port->ResetPen();
     port->FrameOval(disc);
@@ -162,8 +163,8 @@ void TDirectionSphereView::DrawCap(const ShortPoint (&points)[kCapPointCount], i
         else
             polygon.AddPoint(at.h, at.v);
     }
-    const RGB16 fill = ShowsBack() ? GetUISettings().colors[kFaceColorIndex]
-                                   : RGB16{kWhite, kWhite, kWhite};
+    const RGB16 fill =
+        ShowsBack() ? GetUISettings().colors[kFaceColorIndex] : RGB16{kWhite, kWhite, kWhite};
     port->FillPolygonWithColor(polygon, fill.red, fill.green, fill.blue);
     port->ResetPen();
     port->SetPen(penMode, RGDPort::kPenSolid, 1, 0, 0, 0);
@@ -187,9 +188,8 @@ void TDirectionSphereView::SetDirectionAndNotify(const FixedVector3& direction) 
 
 void* TDirectionSphereView::DoEvent(int32_t number, RObject* source, void* data) {
     const uint32_t identifier = IdentifierOf(source);
-    RGroupView* group = identifier == kFrontIdentifier || identifier == kBackIdentifier
-                            ? GroupOf(this)
-                            : nullptr;
+    RGroupView* group =
+        identifier == kFrontIdentifier || identifier == kBackIdentifier ? GroupOf(this) : nullptr;
     if (group != nullptr) {
         const uint32_t chosen = group->GetSelectedID();
         if ((ShowsBack() && chosen == kFrontIdentifier) ||

@@ -12,7 +12,8 @@ class TDirectionSphereTracker;
 // The point of a 2D position on a trackball of radius R about the centre (all 16.16): the
 // offset from the centre with the height of the ball above it (0 on and beyond the rim),
 // normalised. A zero offset on a zero ball stays zero.
-FixedVector3 TrackballVector(const FixedVector2& point, const FixedVector2& centre, FixedNumber radius);
+FixedVector3 TrackballVector(const FixedVector2& point, const FixedVector2& centre,
+                             FixedNumber radius);
 
 // The control that edits a direction parameter: a disc seen as a sphere from outside, with
 // a small cap where the direction points; the user drags the cap, and the radios 'FRNT' and

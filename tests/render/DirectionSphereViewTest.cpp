@@ -76,7 +76,8 @@ protected:
         recorder = new TEventRecorder;
         RView::InitFromValues(recorder, nullptr, window, {0, 0}, {200, 200}, RView::kKeepLength,
                               RView::kKeepLength);
-        RView* built = GetViewServer().CreateViews(nullptr, recorder, kSphereTemplate, kOffset, true);
+        RView* built =
+            GetViewServer().CreateViews(nullptr, recorder, kSphereTemplate, kOffset, true);
         sphere = dynamic_cast<TDirectionSphereView*>(built);
         ASSERT_NE(sphere, nullptr);
         group = Find<RGroupView>(sphere, "SPCH");
@@ -105,7 +106,9 @@ protected:
         Drag(sphere, path);
     }
     // A click in the middle of a radio, as the user turns it on.
-    void Click(RRadio* radio) { Drag(radio, {At(radio, radio->GetSize().h / 2, radio->GetSize().v / 2)}); }
+    void Click(RRadio* radio) {
+        Drag(radio, {At(radio, radio->GetSize().h / 2, radio->GetSize().v / 2)});
+    }
     uint32_t Pixel(int h, int v) {
         window->UpdateNow();
         return PixelAt(window, h + kOffset.h, v + kOffset.v);
@@ -145,11 +148,10 @@ TEST(TrackballTest, PointsMapOntoTheBallAndOffItIntoThePlane) {
         double x, y;
         Direction expected;
     } cases[] = {
-        {0, 0, {0, 0, 1}},
-        {10, 0, {1, 0, 0}},         // the rim
-        {0, -30, {0, -1, 0}},       // beyond the rim: in the plane
-        {6, 8, {0.6, 0.8, 0}},      // on the rim, slanting
-        {3, 4, {0.3, 0.4, 0.866}},  // inside: the ball's height
+        {0, 0, {0, 0, 1}},         {10, 0, {1, 0, 0}},  // the rim
+        {0, -30, {0, -1, 0}},                           // beyond the rim: in the plane
+        {6, 8, {0.6, 0.8, 0}},                          // on the rim, slanting
+        {3, 4, {0.3, 0.4, 0.866}},                      // inside: the ball's height
     };
     FixedVector2 centre;
     centre.Set(FixedFromDoubleUnchecked(50.0), FixedFromDoubleUnchecked(-20.0));
@@ -183,10 +185,16 @@ TEST_F(DirectionSphereTest, TheCapSitsWhereTheDirectionPointsOnScreen) {
         Direction direction;
         LongPoint centre;  // v, h
     } cases[] = {
-        {{0, 1, 0}, {60, 60}}, {{0, -1, 0}, {60, 60}}, {{1, 0, 0}, {60, 19}},
-        {{-1, 0, 0}, {60, 101}}, {{0, 0, 1}, {19, 60}}, {{0, 0, -1}, {101, 60}},
+        {{0, 1, 0}, {60, 60}},
+        {{0, -1, 0}, {60, 60}},
+        {{1, 0, 0}, {60, 19}},
+        {{-1, 0, 0}, {60, 101}},
+        {{0, 0, 1}, {19, 60}},
+        {{0, 0, -1}, {101, 60}},
         // Stored values need not be unit vectors.
-        {{0, 0, 30000}, {19, 60}}, {{-0.001, 0, 0}, {60, 101}}, {{0, 0, 0}, {60, 60}},
+        {{0, 0, 30000}, {19, 60}},
+        {{-0.001, 0, 0}, {60, 101}},
+        {{0, 0, 0}, {60, 60}},
     };
     for (const auto& c : cases) {
         const LongPoint centre = CapCentre(FixedDirection(c.direction));
