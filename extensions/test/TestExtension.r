@@ -3,7 +3,6 @@
 // forms), private data, and a module component of family 'modu' with its module record.
 
 include "../../resources/component-types.r";
-include "../params/TestParamMaps.r";
 
 resource 'COMP' (128) {
     'tfam', 'tcmp', "Test Component", "Test", version = "1.0",
