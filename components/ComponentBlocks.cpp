@@ -22,13 +22,14 @@ void ReadBlockOf(TComponentInstance* instance, RStream& stream) {
     parameterised->GetBlock().ReadFrom(stream);
 }
 
-// Deletes the instance when the body fails, and raises the failure on.
+// Deletes the instance when the body fails, and raises the failure on; false then.
 template <typename Body>
-void OwningOnFailure(TComponentInstance* instance, Body&& body) {
-    if (std::optional<CaughtFailure> failure = CatchFailure(body)) {
-        delete instance;
-        RaiseFailure(failure->code, failure->message);
-    }
+bool OwningOnFailure(TComponentInstance* instance, Body&& body) {
+    std::optional<CaughtFailure> failure = CatchFailure(body);
+    if (!failure) return true;
+    delete instance;
+    RaiseFailure(failure->code, failure->message);
+    return false;
 }
 
 void WriteElement(RStream& stream, TComponentInstance* instance) {
@@ -71,14 +72,14 @@ TComponentInstance* ReadComponentBlock(RStream& stream, uint32_t family, uint32_
         component = TaggedText::GetToken(stream);
     }
     TComponentInstance* instance = CreateInstance(family, component);
-    OwningOnFailure(instance, [&] {
+    bool read = OwningOnFailure(instance, [&] {
         if (instance == nullptr)
             TaggedText::SkipValue(stream);
         else
             ReadBlockOf(instance, stream);
         if (readIdentifier) TaggedText::GetEnd(stream);
     });
-    return instance;
+    return read ? instance : nullptr;
 }
 
 void WriteComponentList(RStream& stream, uint32_t tag, const PointerList& list) {
@@ -112,11 +113,12 @@ void ReadComponentInstances(RStream& stream, uint32_t family, PointerList& list)
             TaggedText::SkipValue(stream);
             continue;
         }
-        OwningOnFailure(instance, [&] {
+        bool read = OwningOnFailure(instance, [&] {
             ReadBlockOf(instance, stream);
             if (auto* parameterised = dynamic_cast<TParamComponentInstance*>(instance))
                 parameterised->Invalidate();
         });
+        if (!read) return;
         TComponentRegistry* registry = GetComponentRegistry();
         list.Append(registry->MakeWrapper(family, instance));
     }
@@ -128,6 +130,7 @@ TComponentInstance* ReadComponentList(RStream& stream, uint32_t family) {
             CatchFailure([&] { ReadComponentInstances(stream, family, list); })) {
         DeleteElements(list, 1);
         RaiseFailure(failure->code, failure->message);
+        return nullptr;
     }
     DeleteElements(list, 2);
     return static_cast<TComponentInstance*>(list.First());

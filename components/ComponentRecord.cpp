@@ -62,8 +62,10 @@ const TParamMap* TComponentRecord::GetParamMap() {
     } else {
         std::optional<CaughtFailure> failure =
             CatchFailure([&] { map = ReadDLLParamMap(resourceID_); });
-        if (failure && failure->code != kFailNullObject)
+        if (failure && failure->code != kFailNullObject) {
             RaiseFailure(failure->code, failure->message);
+            return nullptr;
+        }
     }
     paramMap_ = map != nullptr ? std::move(map) : std::make_unique<TParamMap>();
     return paramMap_.get();

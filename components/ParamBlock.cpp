@@ -144,7 +144,7 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
                 CatchFailure([&] { TextListReader(list).Read(stream); });
             if (failure) {
                 delete list;
-                RaiseFailure(failure->code, failure->message);
+                return RaiseFailure(failure->code, failure->message);
             }
             FreeParamValue(type, value);
             Store<void*>(value, list);
@@ -158,7 +158,7 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
             if (std::optional<CaughtFailure> failure =
                     CatchFailure([&] { factory->read(map, stream); })) {
                 factory->free(map);
-                RaiseFailure(failure->code, failure->message);
+                return RaiseFailure(failure->code, failure->message);
             }
             FreeParamValue(type, value);
             Store(value, map);
@@ -218,7 +218,7 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
         }
         case ParamType::kTextList: {
             auto* list = Load<TParamTextList*>(value);
-            if (list == nullptr) RaiseFailure(kFailNullObject, 0);
+            if (list == nullptr) return RaiseFailure(kFailNullObject, 0);
             TaggedText::PutTokenAndBegin(stream, tag, false);
             for (int32_t i = 1; i <= list->Count(); ++i)
                 TaggedText::PutTokenString(stream, kTextItemTag,

@@ -211,6 +211,7 @@ TComponentInstance* TParamComponentInstance::Clone() {
     if (std::optional<CaughtFailure> failure = CatchFailure([&] { CopyFrom(this, copy, true); })) {
         delete copy;
         RaiseFailure(failure->code, failure->message);
+        return nullptr;
     }
     return copy;
 }
@@ -286,6 +287,7 @@ TAnimParamComponent* TAnimParamComponent::CloneWithMode(int32_t mode) {
             CatchFailure([&] { CopyFrom(this, mode, copy); })) {
         delete copy;
         RaiseFailure(failure->code, failure->message);
+        return nullptr;
     }
     return copy;
 }
@@ -379,7 +381,7 @@ void TAnimParamComponent::SetParamByTag(uint32_t tag, const void* in) {
 
 void TAnimParamComponent::SetupAnimatableParams() {
     TComponentRecord* record = GetRecord();
-    if (record == nullptr) RaiseFailure(kFailNullObject, 0);
+    if (record == nullptr) return RaiseFailure(kFailNullObject, 0);
     timeBased_.SetType(record->GetComponentID(), const_cast<char*>(record->GetName()));
     uint8_t* buffer = GetBlock().Buffer();
     if (buffer == nullptr) return;

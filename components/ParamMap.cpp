@@ -51,7 +51,10 @@ std::unique_ptr<TParamMap> Checked(std::unique_ptr<TParamMap> map) {
         uint32_t type = map->At(i).type;
         int32_t size = ValueSizeOf(type);
         end = AlignParamOffset(end, type, size) + size;
-        if (end > kParamDataLimit) RaiseFailure(kFailGeneral, 0);
+        if (end > kParamDataLimit) {
+            RaiseFailure(kFailGeneral, 0);
+            return nullptr;
+        }
     }
     return map;
 }
@@ -135,10 +138,12 @@ std::unique_ptr<TParamMap> ParseLibraryParamMap(const uint8_t* data, int32_t siz
         at += 12;
         // The name runs to its NUL, in at most 32 bytes; a name without one is cut at 31
         // characters and the entry goes on after the 32 bytes.
-        reader.Require(at + 1);
         int32_t field = std::min(kNameField, reader.GetSize() - at);
-        const void* nul = std::memchr(data + at, 0, field);
-        if (nul == nullptr) reader.Require(at + kNameField);
+        const void* nul = field > 0 ? std::memchr(data + at, 0, field) : nullptr;
+        if (nul == nullptr && field < kNameField) {
+            RaiseFailure(kFailEndOfFile, 0);
+            return nullptr;
+        }
         int32_t length = nul != nullptr ? static_cast<int32_t>(static_cast<const uint8_t*>(nul) -
                                                                 (data + at))
                                         : kNameField - 1;
@@ -163,6 +168,9 @@ std::unique_ptr<TParamMap> ReadParamMapResource(int16_t id) {
 
 std::unique_ptr<TParamMap> ReadDLLParamMap(int16_t id) {
     LibraryBytes bytes = FindLibraryResource(GetCurrentModuleInstance(), kLibraryMapType, id);
-    if (bytes.data == nullptr) RaiseFailure(kFailNullObject, 0);
+    if (bytes.data == nullptr) {
+        RaiseFailure(kFailNullObject, 0);
+        return nullptr;
+    }
     return ParseLibraryParamMap(bytes.data, bytes.size);
 }

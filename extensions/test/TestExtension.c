@@ -47,8 +47,10 @@ static void* NewData(void) {
 static void* CloneData(void* source) {
     TestData* data = malloc(sizeof(TestData));
     if (data == NULL) return NULL;
+    /* Copies every byte, the host's lists and maps included, as a careless extension
+       would; only the text buffer is its own. */
     memcpy(data, source, sizeof(TestData));
-    TestParamBlockCopy(&data->block, &((TestData*)source)->block);
+    data->block.values.cstring = data->block.text;
     return data;
 }
 

@@ -35,3 +35,52 @@ public:
 
 // The text written to the stream so far.
 std::string TextOf(RMemoryStream& stream);
+
+#include <memory>
+
+#include "components/ComponentRegistry.h"
+#include "components/ParamComponentInstance.h"
+#include "tests/components/ExtensionTestSupport.h"
+
+// A registry with the stand-ins' family 'tfam' and its three components: 'tcmp' with
+// every entry, 'tcm2' with none but New and Delete, and the COM component 'tcom'. Their
+// instances are made by the creator the test sets (parameterised instances by default).
+// The stored-parameter map 'pMAP' 140 (every type with a stored form) is along the
+// resource chain; the animation module is started on request.
+class ParamInstanceTest : public ExtensionTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void StartAnimationModule();
+    // The module's record of calls that concern the object, by name, in order; with the
+    // parameter numbers when asked.
+    std::vector<std::string> CallsOf(const void* timeBased, bool withNumbers = false) const;
+    void ClearCallLog() const;
+
+    template <typename T = TParamComponentInstance>
+    std::unique_ptr<T> Make(TComponentRecord* record) {
+        TComponentInstance* instance = record->CreateInstance();
+        auto* typed = dynamic_cast<T*>(instance);
+        if (typed == nullptr) delete instance;
+        return std::unique_ptr<T>(typed);
+    }
+    // The instance's buffer as the stand-ins lay it out.
+    static TestParamValues& Values(TParamComponentInstance& instance) {
+        return *static_cast<TestParamValues*>(instance.GetParamsBuffer());
+    }
+
+    inline static InstanceCreator creator_ = nullptr;
+    std::unique_ptr<TComponentRegistry> registry_;
+    ExtensionModule* cModule_ = nullptr;
+    ExtensionModule* comModule_ = nullptr;
+    TComponentRecord* full_ = nullptr;
+    TComponentRecord* plain_ = nullptr;
+    TComponentRecord* com_ = nullptr;
+
+private:
+    RResourceFile* stored_ = nullptr;
+};
+
+TComponentInstance* NewParamInstance();
+TComponentInstance* NewAnimInstance();
