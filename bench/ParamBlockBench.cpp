@@ -8,7 +8,6 @@
 #include "components/ParamMap.h"
 #include "extensions/params/TestParamValues.h"
 #include "foundation/failure/Failure.h"
-#include "foundation/files/FourCharCode.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/text/TaggedText.h"
@@ -33,8 +32,8 @@ public:
     BenchBlock() {
         for (const auto& names : kEntries) {
             ParamMapEntry entry;
-            entry.tag = TextToFourCharCode(names[0]);
-            entry.type = TextToFourCharCode(names[1]);
+            entry.tag = TaggedText::TokenToTag(names[0]);
+            entry.type = TaggedText::TokenToTag(names[1]);
             map_.Append(entry);
         }
         TestParamBlockInit(&data_, -12345);
@@ -66,20 +65,20 @@ private:
     TestParamBlock data_;
 };
 
-std::string Written(BenchBlock& block) {
-    RMemoryStream stream;
+// The blocks written into the buffer, which is large enough; answers the bytes written.
+int32_t WriteBlocks(BenchBlock& block, std::string& buffer) {
+    RMemoryStream stream(buffer.data(), static_cast<int32_t>(buffer.size()), RStream::kWritable);
     for (int i = 0; i < kBlocks; ++i) block.WriteTo(stream);
-    std::string text(static_cast<size_t>(stream.GetPosition()), '\0');
-    stream.SetPosition(0, RStream::kFromStart);
-    stream.Read(text.data(), static_cast<int32_t>(text.size()));
-    return text;
+    return stream.GetPosition();
 }
 
 const std::string& Text() {
     static const std::string text = [] {
         TaggedText::ResetSettings(false);
         BenchBlock block;
-        return Written(block);
+        std::string buffer(size_t{kBlocks} * 4096, '\0');
+        buffer.resize(static_cast<size_t>(WriteBlocks(block, buffer)));
+        return buffer;
     }();
     return text;
 }
@@ -88,7 +87,9 @@ void BM_WriteParamBlocks(benchmark::State& state) {
     CatchFrame frame;
     TaggedText::ResetSettings(false);
     BenchBlock block;
-    for (auto _ : state) benchmark::DoNotOptimize(Written(block).size());
+    // A buffer the stream never grows: the figure is the blocks', not the stream's.
+    std::string buffer(Text().size() + 1, '\0');
+    for (auto _ : state) benchmark::DoNotOptimize(WriteBlocks(block, buffer));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_WriteParamBlocks)->Unit(benchmark::kMillisecond);

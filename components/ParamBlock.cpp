@@ -240,8 +240,26 @@ const TParamMap* TParamBlock::Map() {
     if (!mapFetched_) {
         map_ = GetParamMap();
         mapFetched_ = true;
+        LayOut();
     }
     return map_;
+}
+
+void TParamBlock::LayOut() {
+    slots_.clear();
+    complete_ = true;
+    int32_t end = 0;
+    for (int32_t i = 1; map_ != nullptr && i <= map_->Count(); ++i) {
+        const ParamMapEntry& entry = map_->At(i);
+        if (!ParamTypeHasSize(entry.type)) {
+            complete_ = false;
+            return;
+        }
+        int32_t size = GetParamValueSize(entry.type);
+        int32_t offset = AlignParamOffset(end, entry.type, size);
+        slots_.push_back({entry.tag, entry.type, offset});
+        end = offset + size;
+    }
 }
 
 uint8_t* TParamBlock::Buffer() {
@@ -253,6 +271,7 @@ uint8_t* TParamBlock::Buffer() {
 }
 
 void TParamBlock::Forget() {
+    slots_.clear();
     map_ = nullptr;
     buffer_ = nullptr;
     mapFetched_ = false;
@@ -260,13 +279,18 @@ void TParamBlock::Forget() {
 }
 
 uint32_t TParamBlock::FindParam(uint32_t tag, int32_t* offset) {
-    ParamIterator it(Map());
-    for (it.Start(); it.HasMore(); it.Next()) {
-        if (it.GetTag() != tag) continue;
-        if (offset != nullptr) *offset = it.GetOffset();
-        return it.GetType();
+    Map();
+    size_t count = slots_.size();
+    size_t found = count;
+    for (size_t i = 0; i < count && found == count; ++i)
+        if (slots_[i].tag == tag) found = i;
+    if (found == count) {
+        // The walk would have reached the entry without size.
+        if (!complete_) RaiseFailure(kFailParamType, 0);
+        return ParamType::kNone;
     }
-    return ParamType::kNone;
+    if (offset != nullptr) *offset = slots_[found].offset;
+    return slots_[found].type;
 }
 
 int32_t TParamBlock::GetDataSize() {

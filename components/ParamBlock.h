@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/text/RStreamable.h"
@@ -53,10 +54,20 @@ public:
     void FreeHostValues();
 
 private:
+    // Each entry's place, up to the first entry of a type without size.
+    struct Slot {
+        uint32_t tag;
+        uint32_t type;
+        int32_t offset;
+    };
+    void LayOut();
+
     const TParamMap* map_ = nullptr;
     uint8_t* buffer_ = nullptr;
     bool mapFetched_ = false;
     bool bufferFetched_ = false;
+    std::vector<Slot> slots_;
+    bool complete_ = true;  // no entry without size
 };
 
 // Reads a value as its type's tagged-text form into value; writes the value under the tag.

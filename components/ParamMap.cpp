@@ -61,6 +61,10 @@ std::unique_ptr<TParamMap> Checked(std::unique_ptr<TParamMap> map) {
 
 }  // namespace
 
+bool ParamTypeHasSize(uint32_t type) {
+    return ValueSizeOf(type) != 0;
+}
+
 int32_t GetParamValueSize(uint32_t type) {
     int32_t size = ValueSizeOf(type);
     if (size == 0) RaiseFailure(kFailParamType, 0);

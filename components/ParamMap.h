@@ -55,6 +55,7 @@ private:
     std::vector<ParamMapEntry> entries_;
 };
 
+bool ParamTypeHasSize(uint32_t type);
 // The bytes of a value of the type (pointer types: sizeof(void*)); 1032 for a type
 // without size.
 int32_t GetParamValueSize(uint32_t type);
