@@ -21,10 +21,10 @@ namespace {
 constexpr int kBlocks = 10000;
 
 constexpr const char* kEntries[][2] = {
-    {"lng ", "long"}, {"shr ", "shrt"}, {"fix ", "qfix"}, {"f16 ", "qf16"}, {"vec2", "qfv2"},
-    {"vec3", "qfv3"}, {"dir ", "dire"}, {"colr", "colo"}, {"rota", "ROTA"}, {"titl", "c255"},
-    {"labl", "s255"}, {"flag", "bool"}, {"comm", "cstr"}, {"line", "str#"}, {"pict", "mptr"},
-    {"film", "mvtr"},
+    {"lng ", "long"}, {"shr ", "shrt"}, {"fix ", "qfix"}, {"f16 ", "qf16"},
+    {"vec2", "qfv2"}, {"vec3", "qfv3"}, {"dir ", "dire"}, {"colr", "colo"},
+    {"rota", "ROTA"}, {"titl", "c255"}, {"labl", "s255"}, {"flag", "bool"},
+    {"comm", "cstr"}, {"line", "str#"}, {"pict", "mptr"}, {"film", "mvtr"},
 };
 
 class BenchBlock : public TParamBlock {

@@ -8,8 +8,8 @@
 #include "components/ParamMapObjects.h"
 #include "drawing2d/values/ColorValue.h"
 #include "foundation/failure/Failure.h"
-#include "foundation/geometry/FixedStreams.h"
 #include "foundation/geometry/FixedMatrix.h"
+#include "foundation/geometry/FixedStreams.h"
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/strings/FixedStrings.h"
 #include "hostapi/ParamBuffer.h"
@@ -84,11 +84,15 @@ void FreeParamValue(uint32_t type, void* value) {
 
 void ReadParamValue(uint32_t type, void* value, RStream& stream) {
     switch (type) {
-        case ParamType::kBool: Store<uint8_t>(value, TaggedText::GetLong(stream) != 0); return;
+        case ParamType::kBool:
+            Store<uint8_t>(value, TaggedText::GetLong(stream) != 0);
+            return;
         case ParamType::kShort:
             Store(value, static_cast<int16_t>(TaggedText::GetLong(stream)));
             return;
-        case ParamType::kLong: Store(value, TaggedText::GetLong(stream)); return;
+        case ParamType::kLong:
+            Store(value, TaggedText::GetLong(stream));
+            return;
         case ParamType::kFixed:
         case ParamType::kFixed16: {
             FixedNumber x;
@@ -164,8 +168,12 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
             Store(value, map);
             return;
         }
-        case ParamType::kPointer: RaiseFailure(kFailFileNotFound, 0); return;
-        default: RaiseFailure(kFailParamType, 0); return;
+        case ParamType::kPointer:
+            RaiseFailure(kFailFileNotFound, 0);
+            return;
+        default:
+            RaiseFailure(kFailParamType, 0);
+            return;
     }
 }
 
@@ -174,10 +182,16 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
         case ParamType::kBool:
             TaggedText::PutTokenBoolean(stream, tag, Load<uint8_t>(value) != 0);
             return;
-        case ParamType::kShort: TaggedText::PutTokenLong(stream, tag, Load<int16_t>(value)); return;
-        case ParamType::kLong: TaggedText::PutTokenLong(stream, tag, Load<int32_t>(value)); return;
+        case ParamType::kShort:
+            TaggedText::PutTokenLong(stream, tag, Load<int16_t>(value));
+            return;
+        case ParamType::kLong:
+            TaggedText::PutTokenLong(stream, tag, Load<int32_t>(value));
+            return;
         case ParamType::kFixed:
-        case ParamType::kFixed16: WriteTaggedFixed(stream, tag, Load<FixedNumber>(value)); return;
+        case ParamType::kFixed16:
+            WriteTaggedFixed(stream, tag, Load<FixedNumber>(value));
+            return;
         case ParamType::kVector2: {
             FixedVector2 v = Load<FixedVector2>(value);
             WriteTaggedFixedVector2(stream, tag, &v);
@@ -232,7 +246,9 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
             if (map != nullptr && MapFactory() != nullptr) MapFactory()->write(map, stream, tag);
             return;
         }
-        default: RaiseFailure(kFailParamType, 0); return;
+        default:
+            RaiseFailure(kFailParamType, 0);
+            return;
     }
 }
 
@@ -343,5 +359,6 @@ void TParamBlock::WriteFields(RStream& stream) {
 void TParamBlock::FreeHostValues() {
     if (Buffer() == nullptr) return;
     ParamIterator it(Map());
-    for (it.Start(); it.HasMore(); it.Next()) FreeParamValue(it.GetType(), Buffer() + it.GetOffset());
+    for (it.Start(); it.HasMore(); it.Next())
+        FreeParamValue(it.GetType(), Buffer() + it.GetOffset());
 }

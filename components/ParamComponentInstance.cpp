@@ -50,8 +50,10 @@ bool IsAnimatableValue(uint32_t type) {
         case ParamType::kFixed16:
         case ParamType::kFixed:
         case ParamType::kVector2:
-        case ParamType::kShort: return true;
-        default: return false;
+        case ParamType::kShort:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -78,18 +80,24 @@ T Load(const void* value) {
 
 bool ValuesEqual(uint32_t type, const void* a, const void* b) {
     switch (type) {
-        case ParamType::kBool: return (Load<uint8_t>(a) != 0) == (Load<uint8_t>(b) != 0);
-        case ParamType::kShort: return Load<int16_t>(a) == Load<int16_t>(b);
+        case ParamType::kBool:
+            return (Load<uint8_t>(a) != 0) == (Load<uint8_t>(b) != 0);
+        case ParamType::kShort:
+            return Load<int16_t>(a) == Load<int16_t>(b);
         case ParamType::kLong:
-        case ParamType::kFixed: return Load<int32_t>(a) == Load<int32_t>(b);
-        case ParamType::kVector2: return std::memcmp(a, b, sizeof(FixedVector2)) == 0;
-        case ParamType::kVector3: return std::memcmp(a, b, sizeof(FixedVector3)) == 0;
+        case ParamType::kFixed:
+            return Load<int32_t>(a) == Load<int32_t>(b);
+        case ParamType::kVector2:
+            return std::memcmp(a, b, sizeof(FixedVector2)) == 0;
+        case ParamType::kVector3:
+            return std::memcmp(a, b, sizeof(FixedVector3)) == 0;
         case ParamType::kColor: {
             ColorValue first = Load<ColorValue>(a);
             ColorValue second = Load<ColorValue>(b);
             return first.Equals(&second);
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -172,8 +180,8 @@ void TParamComponentInstance::HandleEvent(uint32_t controlID) {
     }
 }
 
-void TParamComponentInstance::CopyParamValue(uint32_t type, void* destination,
-                                             const void* source, uint32_t) {
+void TParamComponentInstance::CopyParamValue(uint32_t type, void* destination, const void* source,
+                                             uint32_t) {
     switch (type) {
         case ParamType::kRotation:
         case ParamType::kColor:
@@ -202,7 +210,8 @@ void TParamComponentInstance::CopyParamValue(uint32_t type, void* destination,
             to[length] = 0;
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -239,9 +248,10 @@ void TParamComponentInstance::CopyFrom(TParamComponentInstance* source,
     uint8_t* from = source->block_.Buffer();
     uint8_t* to = target->block_.Buffer();
     if (from != nullptr && to != nullptr)
-        ForEachParam(target->block_.Map(), [&](const ParamMapEntry& entry, int32_t offset, int16_t) {
-            target->CopyParamValue(entry.type, to + offset, from + offset, 0);
-        });
+        ForEachParam(target->block_.Map(),
+                     [&](const ParamMapEntry& entry, int32_t offset, int16_t) {
+                         target->CopyParamValue(entry.type, to + offset, from + offset, 0);
+                     });
     target->Invalidate();
 }
 
@@ -269,8 +279,10 @@ bool ParamBlocksEqual(TParamComponentInstance* a, TParamComponentInstance* b) {
 }
 
 TAnimParamComponent::~TAnimParamComponent() {
-    CatchFailure([&] { FreeHostValues(); });
-    timeBased_.EnsureData(false);
+    CatchFailure([&] {
+        FreeHostValues();
+        timeBased_.EnsureData(false);
+    });
 }
 
 void TAnimParamComponent::SetEntries(TExternComponentEntries* entries, void* data) {
@@ -283,8 +295,7 @@ void TAnimParamComponent::SetEntries(TExternComponentEntries* entries, void* dat
 
 TAnimParamComponent* TAnimParamComponent::CloneWithMode(int32_t mode) {
     auto* copy = new TAnimParamComponent;
-    if (std::optional<CaughtFailure> failure =
-            CatchFailure([&] { CopyFrom(this, mode, copy); })) {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] { CopyFrom(this, mode, copy); })) {
         delete copy;
         RaiseFailure(failure->code, failure->message);
         return nullptr;
@@ -330,7 +341,8 @@ void TAnimParamComponent::CopyParamsFrom(TAnimParamComponent* source) {
     uint8_t* from = source->GetBlock().Buffer();
     uint8_t* to = GetBlock().Buffer();
     if (from == nullptr || to == nullptr) return;
-    ForEachParam(GetBlock().Map(), [&](const ParamMapEntry& entry, int32_t offset, int16_t animated) {
+    ForEachParam(GetBlock().Map(), [&](const ParamMapEntry& entry, int32_t offset,
+                                       int16_t animated) {
         CopyParamValue(entry.type, to + offset, from + offset, ModeWord(kBlockCopyMode, animated));
     });
 }
@@ -394,7 +406,8 @@ void TAnimParamComponent::SetupAnimatableParams() {
             timeBased_.SetParam(value, it.GetName(), it.GetTag(), it.GetType());
         } else if (IsMapType(it.GetType())) {
             void* map = LoadPointer(value);
-            TTimeBased* face = map != nullptr && factory != nullptr ? factory->animatable(map) : nullptr;
+            TTimeBased* face =
+                map != nullptr && factory != nullptr ? factory->animatable(map) : nullptr;
             timeBased_.SetParamGroup(face, it.GetName(), it.GetTag());
         }
     }

@@ -28,19 +28,28 @@ bool IsPointerType(uint32_t type) {
 // 0 for a type without size.
 int32_t ValueSizeOf(uint32_t type) {
     switch (type) {
-        case ParamType::kBool: return 1;
-        case ParamType::kShort: return 2;
+        case ParamType::kBool:
+            return 1;
+        case ParamType::kShort:
+            return 2;
         case ParamType::kLong:
         case ParamType::kFixed:
-        case ParamType::kFixed16: return 4;
-        case ParamType::kVector2: return 8;
+        case ParamType::kFixed16:
+            return 4;
+        case ParamType::kVector2:
+            return 8;
         case ParamType::kVector3:
-        case ParamType::kDirection: return 12;
-        case ParamType::kColor: return 20;
-        case ParamType::kRotation: return 36;
+        case ParamType::kDirection:
+            return 12;
+        case ParamType::kColor:
+            return 20;
+        case ParamType::kRotation:
+            return 36;
         case ParamType::kCText:
-        case ParamType::kSText: return 256;
-        default: return IsPointerType(type) ? static_cast<int32_t>(sizeof(void*)) : 0;
+        case ParamType::kSText:
+            return 256;
+        default:
+            return IsPointerType(type) ? static_cast<int32_t>(sizeof(void*)) : 0;
     }
 }
 
@@ -148,9 +157,9 @@ std::unique_ptr<TParamMap> ParseLibraryParamMap(const uint8_t* data, int32_t siz
             RaiseFailure(kFailEndOfFile, 0);
             return nullptr;
         }
-        int32_t length = nul != nullptr ? static_cast<int32_t>(static_cast<const uint8_t*>(nul) -
-                                                                (data + at))
-                                        : kNameField - 1;
+        int32_t length = nul != nullptr
+                             ? static_cast<int32_t>(static_cast<const uint8_t*>(nul) - (data + at))
+                             : kNameField - 1;
         std::memcpy(entry.name, data + at, length);
         entry.name[length] = 0;
         at += nul != nullptr ? length + 1 : kNameField;

@@ -2,11 +2,12 @@
 // read as a component block and then as a component list. Whatever reads writes again,
 // and that text reads back into an equal block that writes the same text.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "components/ComponentBlocks.h"
@@ -27,8 +28,8 @@ namespace {
 constexpr uint32_t kFamily = FourCharCode("tfam");
 constexpr uint32_t kComponent = FourCharCode("tcmp");
 constexpr int16_t kMapID = 128;
-constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, -43, 1032, 17001,
-                                                      32000};
+constexpr std::initializer_list<int16_t> kExpected = {-1,  -5,   -7,    -36,  -39,
+                                                      -43, 1032, 17001, 32000};
 
 // Every type once, in the order of TestParamValues; the opaque pointer last.
 constexpr const char* kEntries[][2] = {
@@ -44,7 +45,9 @@ struct FuzzMap : RStreamable {};
 const ParamMapFactory kMaps = {
     [](uint32_t) -> void* { return new FuzzMap; },
     [](void* map, RStream& stream) { static_cast<FuzzMap*>(map)->ReadFrom(stream); },
-    [](void* map, RStream& stream, uint32_t tag) { static_cast<FuzzMap*>(map)->WriteTagged(stream, tag); },
+    [](void* map, RStream& stream, uint32_t tag) {
+        static_cast<FuzzMap*>(map)->WriteTagged(stream, tag);
+    },
     [](void*, int32_t) -> void* { return new FuzzMap; },
     [](void*, void*, int32_t) {},
     [](void* map) { delete static_cast<FuzzMap*>(map); },

@@ -38,7 +38,8 @@ protected:
                                    const std::vector<std::string>& names) {
         std::vector<std::string> kept;
         for (const std::string& call : CallsOf(&instance.GetTimeBased(), true))
-            if (std::find(names.begin(), names.end(), call.substr(0, call.find(' '))) != names.end())
+            if (std::find(names.begin(), names.end(), call.substr(0, call.find(' '))) !=
+                names.end())
                 kept.push_back(call);
         return kept;
     }
@@ -97,8 +98,10 @@ TEST_F(AnimParamTest, CopyingBetweenInstancesMarksOnlyTheValuesThatDiffered) {
     Values(*source).colour.c2 = 0x8000;
     Values(*source).shrt = 3;  // not animatable: index 0
     TAnimParamComponent::CopyFrom(source.get(), 0, target.get());
-    EXPECT_EQ(Calls(*target, {"MarkModified"}),
-              (std::vector<std::string>{"MarkModified 0", "MarkModified 2", "MarkModified 6"}));
+    EXPECT_EQ(
+        Calls(*target, {"MarkModified"}),
+        (std::vector<std::string>{"MarkModified 0", "MarkModified " + std::to_string(kFixedIndex),
+                                  "MarkModified " + std::to_string(kColorIndex)}));
     EXPECT_EQ(target->GetData(), data) << "the same component keeps its data";
     EXPECT_EQ(Values(*target).fix, 5);
     EXPECT_EQ(static_cast<TestExtensionData*>(data)->invalidations, 2);

@@ -14,9 +14,9 @@ namespace {
 
 using namespace ParamType;
 
-const std::vector<uint32_t> kAllTypes = {kLong,   kShort,  kFixed,    kFixed16,  kVector2, kVector3,
-                                         kDirection, kColor, kRotation, kCText, kSText,  kBool,
-                                         kCString, kTextList, kImageMap, kMovieMap, kPointer};
+const std::vector<uint32_t> kAllTypes = {
+    kLong,  kShort, kFixed, kFixed16, kVector2,  kVector3,  kDirection, kColor,  kRotation,
+    kCText, kSText, kBool,  kCString, kTextList, kImageMap, kMovieMap,  kPointer};
 
 // The tag of the test blocks' parameter of the type: the type itself, except for 'str#',
 // since a '#' would start a comment in tagged text.
@@ -180,8 +180,7 @@ TEST_F(ParamBlockTest, TypesWithoutStoredFormFail) {
     for (const auto& test : cases) {
         TestBlock block(test.types, &source_.values);
         std::optional<CaughtFailure> failure =
-            test.read != nullptr ? Read(block, test.read)
-                                 : CatchFailure([&] { Written(block); });
+            test.read != nullptr ? Read(block, test.read) : CatchFailure([&] { Written(block); });
         ASSERT_TRUE(failure) << test.what;
         EXPECT_EQ(failure->code, test.code) << test.what;
     }

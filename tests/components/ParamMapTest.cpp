@@ -15,7 +15,8 @@ void PutCode(Bytes& bytes, const char (&code)[5]) {
 }
 
 void PutBig(Bytes& bytes, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 void PutLittle(Bytes& bytes, uint32_t value, int count = 4) {
@@ -66,10 +67,10 @@ TEST(ParamMapTest, ValueSizesFollowTheTypesWithPointersAtTheirNativeSize) {
         uint32_t type;
         int32_t size;
     } cases[] = {
-        {kBool, 1},      {kShort, 2},     {kLong, 4},       {kFixed, 4},     {kFixed16, 4},
-        {kVector2, 8},   {kVector3, 12},  {kDirection, 12}, {kColor, 20},    {kRotation, 36},
-        {kCText, 256},   {kSText, 256},   {kCString, 8},    {kTextList, 8},  {kImageMap, 8},
-        {kMovieMap, 8},  {kPointer, 8},
+        {kBool, 1},     {kShort, 2},    {kLong, 4},       {kFixed, 4},    {kFixed16, 4},
+        {kVector2, 8},  {kVector3, 12}, {kDirection, 12}, {kColor, 20},   {kRotation, 36},
+        {kCText, 256},  {kSText, 256},  {kCString, 8},    {kTextList, 8}, {kImageMap, 8},
+        {kMovieMap, 8}, {kPointer, 8},
     };
     static_assert(sizeof(void*) == 8);
     for (const auto& test : cases) EXPECT_EQ(GetParamValueSize(test.type), test.size) << test.type;
@@ -111,7 +112,8 @@ TEST(ParamMapTest, CompanionEntriesAreReadWhileWholeEntriesFit) {
     PutEntry(bytes, "long", "long", 1, 5, "Count");
     PutEntry(bytes, "colo", "colo", 0, 200, std::string(31, 'n'));
     bytes.resize(90, 0xEE);  // two entries and a shorter rest
-    std::unique_ptr<TParamMap> map = ParseParamMap(bytes.data(), static_cast<int32_t>(bytes.size()));
+    std::unique_ptr<TParamMap> map =
+        ParseParamMap(bytes.data(), static_cast<int32_t>(bytes.size()));
     ASSERT_EQ(map->Count(), 2);
     EXPECT_EQ(map->At(1).tag, kLong);
     EXPECT_EQ(map->At(1).flags, 1u);
@@ -158,7 +160,8 @@ TEST(ParamMapTest, LibraryNamesEndAtTheirNulOrAfter31Characters) {
 
     // Every cut short of the whole resource reads past its end.
     for (size_t size = 0; size < bytes.size(); ++size) {
-        auto failure = FailureOf([&] { ParseLibraryParamMap(bytes.data(), static_cast<int32_t>(size)); });
+        auto failure =
+            FailureOf([&] { ParseLibraryParamMap(bytes.data(), static_cast<int32_t>(size)); });
         ASSERT_TRUE(failure) << size;
         EXPECT_EQ(failure->code, kFailEndOfFile) << size;
     }
@@ -227,7 +230,8 @@ TEST_F(StoredMapTest, TheThreeFormsDescribeTheExtensionsBuffer) {
 }
 
 TEST_F(StoredMapTest, AComponentWithoutMapGetsAnEmptyOne) {
-    TExternalComponentRecord* record = CRecord(Module(ExtensionPath("TestExtension.so")), kTestComponent);
+    TExternalComponentRecord* record =
+        CRecord(Module(ExtensionPath("TestExtension.so")), kTestComponent);
     record->SetResourceID(700);
     EXPECT_EQ(record->GetParamMap()->Count(), 0);
     TCOMComponentRecord* com = ComRecord(Module(ExtensionPath("TestComExtension.so")), kComClass);

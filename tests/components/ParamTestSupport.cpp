@@ -100,8 +100,9 @@ void ParamInstanceTest::SetUp() {
     stored_ = OpenResourceFile(VELMORA_TEST_RESOURCES "/params.rsrc");
     SetCurrentResourceFile(stored_);
     registry_ = std::make_unique<TComponentRegistry>();
-    registry_->RegisterFamily("Tests", kTestFamily, NewXCodeEntries,
-                              [] { return creator_(); }, kNoDefaultComponent, nullptr);
+    registry_->RegisterFamily(
+        "Tests", kTestFamily, NewXCodeEntries, [] { return creator_(); }, kNoDefaultComponent,
+        nullptr);
     cModule_ = Module(ExtensionPath("TestExtension.so"));
     comModule_ = Module(ExtensionPath("TestComExtension.so"));
     full_ = registry_->AddExternalComponent(kTestFamily, "Full", kTestComponent, cModule_, nullptr,
