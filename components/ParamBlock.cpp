@@ -18,18 +18,6 @@ namespace {
 
 constexpr uint32_t kTextItemTag = FourCharCode("s   ");
 
-template <typename T>
-T Load(const void* value) {
-    T result;
-    std::memcpy(&result, value, sizeof result);
-    return result;
-}
-
-template <typename T>
-void Store(void* value, const T& from) {
-    std::memcpy(value, &from, sizeof from);
-}
-
 // A text of at most 255 characters ending at its NUL or the limit.
 RString255 BoundedText(const char* text) {
     RString255 string;
@@ -59,10 +47,6 @@ private:
     TParamTextList* list_;
 };
 
-const ParamMapFactory* MapFactory() {
-    return GetParamMapFactory();
-}
-
 }  // namespace
 
 TParamTextList::~TParamTextList() {
@@ -70,47 +54,47 @@ TParamTextList::~TParamTextList() {
 }
 
 void FreeParamValue(uint32_t type, void* value) {
-    void* held = Load<void*>(value);
+    void* held = LoadParamValue<void*>(value);
     if (held == nullptr) return;
     if (type == ParamType::kTextList) {
         delete static_cast<TParamTextList*>(held);
     } else if (type == ParamType::kImageMap || type == ParamType::kMovieMap) {
-        if (MapFactory() != nullptr) MapFactory()->free(held);
+        if (GetParamMapFactory() != nullptr) GetParamMapFactory()->free(held);
     } else {
         return;
     }
-    Store<void*>(value, nullptr);
+    StoreParamValue<void*>(value, nullptr);
 }
 
 void ReadParamValue(uint32_t type, void* value, RStream& stream) {
     switch (type) {
         case ParamType::kBool:
-            Store<uint8_t>(value, TaggedText::GetLong(stream) != 0);
+            StoreParamValue<uint8_t>(value, TaggedText::GetLong(stream) != 0);
             return;
         case ParamType::kShort:
-            Store(value, static_cast<int16_t>(TaggedText::GetLong(stream)));
+            StoreParamValue(value, static_cast<int16_t>(TaggedText::GetLong(stream)));
             return;
         case ParamType::kLong:
-            Store(value, TaggedText::GetLong(stream));
+            StoreParamValue(value, TaggedText::GetLong(stream));
             return;
         case ParamType::kFixed:
         case ParamType::kFixed16: {
             FixedNumber x;
             ReadFixedValue(&x, stream);
-            Store(value, x);
+            StoreParamValue(value, x);
             return;
         }
         case ParamType::kVector2: {
             FixedVector2 v{};
             ReadFixedVector2(stream, &v);
-            Store(value, v);
+            StoreParamValue(value, v);
             return;
         }
         case ParamType::kVector3:
         case ParamType::kDirection: {
             FixedVector3 v{};
             ReadFixedVector3(stream, &v);
-            Store(value, v);
+            StoreParamValue(value, v);
             return;
         }
         case ParamType::kColor: {
@@ -118,13 +102,13 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
             ReadFixedTriple(stream, &r, &g, &b);
             ColorValue colour;
             colour.SetRGB(&r, &g, &b);
-            Store(value, colour);
+            StoreParamValue(value, colour);
             return;
         }
         case ParamType::kRotation: {
             FixedMatrix3 m{};
             ReadFixedMatrix3(stream, &m);
-            Store(value, m);
+            StoreParamValue(value, m);
             return;
         }
         case ParamType::kCText:
@@ -139,7 +123,7 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
         }
         case ParamType::kCString: {
             RString255 text = TaggedText::GetString(stream);
-            if (char* buffer = Load<char*>(value)) StoreBoundedText(buffer, text);
+            if (char* buffer = LoadParamValue<char*>(value)) StoreBoundedText(buffer, text);
             return;
         }
         case ParamType::kTextList: {
@@ -151,12 +135,12 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
                 return RaiseFailure(failure->code, failure->message);
             }
             FreeParamValue(type, value);
-            Store<void*>(value, list);
+            StoreParamValue<void*>(value, list);
             return;
         }
         case ParamType::kImageMap:
         case ParamType::kMovieMap: {
-            const ParamMapFactory* factory = MapFactory();
+            const ParamMapFactory* factory = GetParamMapFactory();
             if (factory == nullptr) return TaggedText::SkipValue(stream);
             void* map = factory->create(type);
             if (std::optional<CaughtFailure> failure =
@@ -165,7 +149,7 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
                 return RaiseFailure(failure->code, failure->message);
             }
             FreeParamValue(type, value);
-            Store(value, map);
+            StoreParamValue(value, map);
             return;
         }
         case ParamType::kPointer:
@@ -180,38 +164,38 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
 void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& stream) {
     switch (type) {
         case ParamType::kBool:
-            TaggedText::PutTokenBoolean(stream, tag, Load<uint8_t>(value) != 0);
+            TaggedText::PutTokenBoolean(stream, tag, LoadParamValue<uint8_t>(value) != 0);
             return;
         case ParamType::kShort:
-            TaggedText::PutTokenLong(stream, tag, Load<int16_t>(value));
+            TaggedText::PutTokenLong(stream, tag, LoadParamValue<int16_t>(value));
             return;
         case ParamType::kLong:
-            TaggedText::PutTokenLong(stream, tag, Load<int32_t>(value));
+            TaggedText::PutTokenLong(stream, tag, LoadParamValue<int32_t>(value));
             return;
         case ParamType::kFixed:
         case ParamType::kFixed16:
-            WriteTaggedFixed(stream, tag, Load<FixedNumber>(value));
+            WriteTaggedFixed(stream, tag, LoadParamValue<FixedNumber>(value));
             return;
         case ParamType::kVector2: {
-            FixedVector2 v = Load<FixedVector2>(value);
+            FixedVector2 v = LoadParamValue<FixedVector2>(value);
             WriteTaggedFixedVector2(stream, tag, &v);
             return;
         }
         case ParamType::kVector3:
         case ParamType::kDirection: {
-            FixedVector3 v = Load<FixedVector3>(value);
+            FixedVector3 v = LoadParamValue<FixedVector3>(value);
             WriteTaggedFixedVector3(stream, tag, &v);
             return;
         }
         case ParamType::kColor: {
-            ColorValue colour = Load<ColorValue>(value);
+            ColorValue colour = LoadParamValue<ColorValue>(value);
             FixedNumber r, g, b;
             colour.GetRGB(&r, &g, &b);
             WriteTaggedFixedTriple(stream, tag, r, g, b);
             return;
         }
         case ParamType::kRotation: {
-            FixedMatrix3 m = Load<FixedMatrix3>(value);
+            FixedMatrix3 m = LoadParamValue<FixedMatrix3>(value);
             WriteTaggedFixedMatrix3(stream, tag, &m);
             return;
         }
@@ -226,12 +210,12 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
             return;
         }
         case ParamType::kCString: {
-            const char* buffer = Load<const char*>(value);
+            const char* buffer = LoadParamValue<const char*>(value);
             TaggedText::PutTokenString(stream, tag, BoundedText(buffer != nullptr ? buffer : ""));
             return;
         }
         case ParamType::kTextList: {
-            auto* list = Load<TParamTextList*>(value);
+            auto* list = LoadParamValue<TParamTextList*>(value);
             if (list == nullptr) return RaiseFailure(kFailNullObject, 0);
             TaggedText::PutTokenAndBegin(stream, tag, false);
             for (int32_t i = 1; i <= list->Count(); ++i)
@@ -242,8 +226,9 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
         }
         case ParamType::kImageMap:
         case ParamType::kMovieMap: {
-            void* map = Load<void*>(value);
-            if (map != nullptr && MapFactory() != nullptr) MapFactory()->write(map, stream, tag);
+            void* map = LoadParamValue<void*>(value);
+            if (map != nullptr && GetParamMapFactory() != nullptr)
+                GetParamMapFactory()->write(map, stream, tag);
             return;
         }
         default:

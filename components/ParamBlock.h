@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "foundation/containers/PointerList.h"
@@ -75,3 +76,17 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream);
 void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& stream);
 // Frees a list or map value and clears the pointer; other types are left alone.
 void FreeParamValue(uint32_t type, void* value);
+
+// Values are copied out of and into a buffer byte by byte: an extension's buffer need not
+// align them as the host's own types are aligned.
+template <typename T>
+T LoadParamValue(const void* value) {
+    T result;
+    std::memcpy(&result, value, sizeof result);
+    return result;
+}
+
+template <typename T>
+void StoreParamValue(void* value, const T& from) {
+    std::memcpy(value, &from, sizeof from);
+}

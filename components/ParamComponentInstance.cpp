@@ -61,39 +61,22 @@ bool IsMapType(uint32_t type) {
     return type == ParamType::kImageMap || type == ParamType::kMovieMap;
 }
 
-void* LoadPointer(const void* value) {
-    void* pointer;
-    std::memcpy(&pointer, value, sizeof pointer);
-    return pointer;
-}
-
-void StorePointer(void* value, void* pointer) {
-    std::memcpy(value, &pointer, sizeof pointer);
-}
-
-template <typename T>
-T Load(const void* value) {
-    T result;
-    std::memcpy(&result, value, sizeof result);
-    return result;
-}
-
 bool ValuesEqual(uint32_t type, const void* a, const void* b) {
     switch (type) {
         case ParamType::kBool:
-            return (Load<uint8_t>(a) != 0) == (Load<uint8_t>(b) != 0);
+            return (LoadParamValue<uint8_t>(a) != 0) == (LoadParamValue<uint8_t>(b) != 0);
         case ParamType::kShort:
-            return Load<int16_t>(a) == Load<int16_t>(b);
+            return LoadParamValue<int16_t>(a) == LoadParamValue<int16_t>(b);
         case ParamType::kLong:
         case ParamType::kFixed:
-            return Load<int32_t>(a) == Load<int32_t>(b);
+            return LoadParamValue<int32_t>(a) == LoadParamValue<int32_t>(b);
         case ParamType::kVector2:
             return std::memcmp(a, b, sizeof(FixedVector2)) == 0;
         case ParamType::kVector3:
             return std::memcmp(a, b, sizeof(FixedVector3)) == 0;
         case ParamType::kColor: {
-            ColorValue first = Load<ColorValue>(a);
-            ColorValue second = Load<ColorValue>(b);
+            ColorValue first = LoadParamValue<ColorValue>(a);
+            ColorValue second = LoadParamValue<ColorValue>(b);
             return first.Equals(&second);
         }
         default:
@@ -202,8 +185,8 @@ void TParamComponentInstance::CopyParamValue(uint32_t type, void* destination, c
             return;
         }
         case ParamType::kCString: {
-            const char* from = static_cast<const char*>(LoadPointer(source));
-            char* to = static_cast<char*>(LoadPointer(destination));
+            const char* from = static_cast<const char*>(LoadParamValue<void*>(source));
+            char* to = static_cast<char*>(LoadParamValue<void*>(destination));
             if (from == nullptr || to == nullptr || from == to) return;
             size_t length = strnlen(from, KVParamTextLimit);
             std::memmove(to, from, length);
@@ -231,9 +214,10 @@ void TParamComponentInstance::DropSharedValues(TParamComponentInstance* source,
     uint8_t* to = target->block_.Buffer();
     if (from == nullptr || to == nullptr || from == to) return;
     ForEachParam(target->block_.Map(), [&](const ParamMapEntry& entry, int32_t offset, int16_t) {
-        void* held = LoadPointer(to + offset);
-        if (IsHostOwned(entry.type) && held != nullptr && held == LoadPointer(from + offset))
-            StorePointer(to + offset, nullptr);
+        void* held = LoadParamValue<void*>(to + offset);
+        if (IsHostOwned(entry.type) && held != nullptr &&
+            held == LoadParamValue<void*>(from + offset))
+            StoreParamValue<void*>(to + offset, nullptr);
     });
 }
 
@@ -362,19 +346,19 @@ void TAnimParamComponent::CopyParamValue(uint32_t type, void* destination, const
 
 void TAnimParamComponent::CopyMapValue(void* destination, const void* source, uint32_t modeWord) {
     const ParamMapFactory* factory = GetParamMapFactory();
-    void* from = LoadPointer(source);
-    void* to = LoadPointer(destination);
+    void* from = LoadParamValue<void*>(source);
+    void* to = LoadParamValue<void*>(destination);
     if (factory == nullptr || from == to) return;
     int32_t mode = static_cast<int32_t>(modeWord >> 16);
     if (to == nullptr && from != nullptr) {
-        StorePointer(destination, factory->clone(from, mode != 0 ? kKeepOwnMode : 0));
+        StoreParamValue<void*>(destination, factory->clone(from, mode != 0 ? kKeepOwnMode : 0));
     } else if (to != nullptr && from == nullptr) {
         factory->free(to);
-        StorePointer(destination, nullptr);
+        StoreParamValue<void*>(destination, nullptr);
     } else {
         factory->copy(to, from, mode);
     }
-    void* now = LoadPointer(destination);
+    void* now = LoadParamValue<void*>(destination);
     timeBased_.ChangeParamGroup(now != nullptr ? factory->animatable(now) : nullptr,
                                 static_cast<int16_t>(modeWord & 0xFFFF));
 }
@@ -405,7 +389,7 @@ void TAnimParamComponent::SetupAnimatableParams() {
         if (IsAnimatableValue(it.GetType())) {
             timeBased_.SetParam(value, it.GetName(), it.GetTag(), it.GetType());
         } else if (IsMapType(it.GetType())) {
-            void* map = LoadPointer(value);
+            void* map = LoadParamValue<void*>(value);
             TTimeBased* face =
                 map != nullptr && factory != nullptr ? factory->animatable(map) : nullptr;
             timeBased_.SetParamGroup(face, it.GetName(), it.GetTag());

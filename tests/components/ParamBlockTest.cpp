@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -226,6 +227,7 @@ TEST_F(ParamBlockTest, ParamsAreCopiedInAndOutByTag) {
     EXPECT_EQ(block.FindParam(FourCharCode("none"), &offset), kNone);
     EXPECT_EQ(block.FindParam(kImageMap, &offset), kImageMap);
     EXPECT_EQ(offset, 640);
+    EXPECT_EQ(block.GetDataSize(), static_cast<int32_t>(offsetof(TestParamValues, opaque)));
 }
 
 }  // namespace
