@@ -3,6 +3,7 @@
 #include "images/avi/AVIUnit.h"
 #include "images/documents/ImageDocumentUnit.h"
 #include "images/movies/MovieViewsUnit.h"
+#include "render/RenderUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
     UseMenuLayout();
@@ -14,6 +15,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     // The makers are filled before start-up, which may open a file given to the program.
     InstallImageDocuments();
     InitMovieViewsUnit();
+    InitRenderUnit();
     InstallAVIMovies();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
