@@ -59,6 +59,8 @@ constexpr HRESULT AVIERR_BUFFERTOOSMALL = MAKE_AVIERR(116);
 constexpr HRESULT AVIERR_CANTCOMPRESS = MAKE_AVIERR(117);
 constexpr HRESULT AVIERR_USERABORT = MAKE_AVIERR(198);
 constexpr HRESULT AVIERR_ERROR = MAKE_AVIERR(199);
+// A handler class that the registry does not name.
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154);
 
 // AVIFileOpenA modes.
 constexpr UINT OF_READ = 0x0000;
