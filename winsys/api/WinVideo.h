@@ -154,8 +154,7 @@ using LPAVICOMPRESSOPTIONS = AVICOMPRESSOPTIONS*;
 
 // The stored record: little-endian fields in order, the two pointers written as 0.
 constexpr size_t kStoredCompressOptionsSize = 44;
-void StoreCompressOptions(const AVICOMPRESSOPTIONS& options,
-                          BYTE out[kStoredCompressOptionsSize]);
+void StoreCompressOptions(const AVICOMPRESSOPTIONS& options, BYTE out[kStoredCompressOptionsSize]);
 // The fields of a stored record; the stored pointers mean nothing and come back null.
 AVICOMPRESSOPTIONS LoadCompressOptions(const BYTE in[kStoredCompressOptionsSize]);
 
@@ -199,10 +198,10 @@ LONG AVIStreamSampleToTime(PAVISTREAM stream, LONG sample);
 HRESULT AVIStreamReadFormat(PAVISTREAM stream, LONG position, LPVOID format, LONG* formatSize);
 HRESULT AVIStreamSetFormat(PAVISTREAM stream, LONG position, LPVOID format, LONG formatSize);
 // With a null buffer, the sizes are reported without reading.
-HRESULT AVIStreamRead(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer,
-                      LONG bufferSize, LONG* bytesRead, LONG* samplesRead);
-HRESULT AVIStreamWrite(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer,
-                       LONG bufferSize, DWORD flags, LONG* samplesWritten, LONG* bytesWritten);
+HRESULT AVIStreamRead(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer, LONG bufferSize,
+                      LONG* bytesRead, LONG* samplesRead);
+HRESULT AVIStreamWrite(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer, LONG bufferSize,
+                       DWORD flags, LONG* samplesWritten, LONG* bytesWritten);
 // Decompressed frames of a video stream; only a null wanted format is supported.
 PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM stream, BITMAPINFOHEADER* wanted);
 // A packed device-independent bitmap (header, colours, bits) that stays valid until the
@@ -226,12 +225,12 @@ BOOL DrawDibSetPalette(HDRAWDIB drawDib, HPALETTE palette);
 // A stretch of the bitmap's source rectangle (-1 sizes: the whole bitmap) onto the
 // destination; null bits follow the header and its colours.
 BOOL DrawDibDraw(HDRAWDIB drawDib, HDC dc, int xDst, int yDst, int dxDst, int dyDst,
-                 BITMAPINFOHEADER* header, LPVOID bits, int xSrc, int ySrc, int dxSrc,
-                 int dySrc, UINT flags);
+                 BITMAPINFOHEADER* header, LPVOID bits, int xSrc, int ySrc, int dxSrc, int dySrc,
+                 UINT flags);
 HIC ICOpen(DWORD type, DWORD handler, UINT mode);
 LRESULT ICClose(HIC compressor);
 LRESULT ICSendMessage(HIC compressor, UINT message, DWORD_PTR first, DWORD_PTR second);
 // A global block holding the compressed packed bitmap; null on failure. A null output
 // format takes the compressor's own.
-HGLOBAL ICImageCompress(HIC compressor, UINT flags, BITMAPINFO* in, LPVOID bits,
-                        BITMAPINFO* out, LONG quality, LONG* size);
+HGLOBAL ICImageCompress(HIC compressor, UINT flags, BITMAPINFO* in, LPVOID bits, BITMAPINFO* out,
+                        LONG quality, LONG* size);

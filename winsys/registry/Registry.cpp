@@ -59,7 +59,8 @@ void SetIn(Registry& registry, HKEY root, const std::string& path, const std::st
 // The keys the system's own libraries register.
 Registry Seeded() {
     Registry registry;
-    for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) registry.roots[root];
+    for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        registry.roots[root];
     SetIn(registry, HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", kAviFileHandlerClassText);
     return registry;
 }
@@ -130,7 +131,7 @@ LONG RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR value, LONG* size) {
 LONG RegCloseKey(HKEY key) {
     if (State().roots.count(key) != 0) return LONG(ERROR_SUCCESS);
     return State().open.erase(reinterpret_cast<uintptr_t>(key)) == 1 ? LONG(ERROR_SUCCESS)
-                                                                       : LONG(ERROR_INVALID_HANDLE);
+                                                                     : LONG(ERROR_INVALID_HANDLE);
 }
 
 void SetRegistryValue(HKEY root, const std::string& path, const std::string& value) {
@@ -141,10 +142,12 @@ void RemoveRegistryKey(HKEY root, const std::string& path) {
     const std::vector<std::string> names = Components(path);
     if (names.empty()) return;
     Key* parent = &State().roots[root];
-    for (size_t i = 0; i + 1 < names.size() && parent != nullptr; ++i) parent = parent->Child(names[i]);
+    for (size_t i = 0; i + 1 < names.size() && parent != nullptr; ++i)
+        parent = parent->Child(names[i]);
     if (parent == nullptr) return;
-    std::erase_if(parent->children,
-                  [&](const auto& child) { return NamesEqualIgnoringCase(child.first, names.back()); });
+    std::erase_if(parent->children, [&](const auto& child) {
+        return NamesEqualIgnoringCase(child.first, names.back());
+    });
 }
 
 void ResetRegistry() {

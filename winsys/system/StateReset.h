@@ -28,6 +28,6 @@ void ResetGlobalMemory();
 void ResetProfile();
 void ResetPrinting();
 void ResetWorkArea();
+void ResetWaveOut();
 void ResetVideo();
 void ResetRegistry();
-void ResetWaveOut();

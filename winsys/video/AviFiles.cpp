@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "winsys/kernel/KernelSupport.h"
@@ -73,8 +74,9 @@ __int128 FloorDiv(__int128 a, __int128 b) {
 bool ReadSamples(const AviFileObject& file, const AviStreamData& stream, uint64_t first,
                  uint64_t count, uint8_t* out) {
     const uint64_t sampleSize = stream.info.dwSampleSize;
-    auto chunk = std::upper_bound(stream.chunks.begin(), stream.chunks.end(), first,
-                                  [](uint64_t sample, const AviChunk& c) { return sample < c.firstSample; });
+    auto chunk =
+        std::upper_bound(stream.chunks.begin(), stream.chunks.end(), first,
+                         [](uint64_t sample, const AviChunk& c) { return sample < c.firstSample; });
     for (--chunk; count > 0 && chunk != stream.chunks.end(); ++chunk) {
         const uint64_t skip = first - chunk->firstSample;
         const uint64_t here = std::min(count, SamplesOfChunk(stream.info, chunk->size) - skip);
@@ -201,10 +203,13 @@ ULONG AVIStreamRelease(PAVISTREAM stream) {
     const PAVIFILE file = object->file;
     const PAVISTREAM source = object->source;
     Video().streams.Remove(stream);
-    Video().getters.RemoveIf([stream](const FrameGetter& getter) { return getter.stream == stream; });
+    Video().getters.RemoveIf(
+        [stream](const FrameGetter& getter) { return getter.stream == stream; });
     // A compressing stream holds its source, which holds the file.
-    if (source != nullptr) AVIStreamRelease(source);
-    else AVIFileRelease(file);
+    if (source != nullptr)
+        AVIStreamRelease(source);
+    else
+        AVIFileRelease(file);
     return 0;
 }
 
@@ -252,7 +257,8 @@ HRESULT AVIStreamReadFormat(PAVISTREAM stream, LONG, LPVOID format, LONG* format
         return AVIERR_OK;
     }
     if (*formatSize < 0) return AVIERR_BADPARAM;
-    std::memcpy(format, data->format.data(), std::min<size_t>(size_t(*formatSize), data->format.size()));
+    std::memcpy(format, data->format.data(),
+                std::min<size_t>(size_t(*formatSize), data->format.size()));
     const bool whole = *formatSize >= needed;
     *formatSize = std::min(*formatSize, needed);
     return whole ? AVIERR_OK : AVIERR_BUFFERTOOSMALL;
@@ -268,25 +274,30 @@ HRESULT AVIStreamSetFormat(PAVISTREAM stream, LONG position, LPVOID format, LONG
         return AVIERR_BADPARAM;
     std::vector<uint8_t> bytes(static_cast<uint8_t*>(format),
                                static_cast<uint8_t*>(format) + formatSize);
-    FrameLayout layout;
     const bool video = data->info.fccType == streamtypeVIDEO;
-    if (video && !ReadFrameLayout(bytes.data(), bytes.size(), layout)) return AVIERR_BADFORMAT;
+    if (video && !IsVideoFormat(bytes)) return AVIERR_BADFORMAT;
     if (object->source != nullptr) {
-        if (layout.header.biCompression != BI_RGB) return AVIERR_BADFORMAT;
+        // A compressing stream takes uncompressed frames it can lay out.
+        FrameLayout layout;
+        if (!ReadFrameLayout(bytes.data(), bytes.size(), layout) ||
+            layout.header.biCompression != BI_RGB)
+            return AVIERR_BADFORMAT;
         bytes = CompressedFormat(bytes.data(), layout, 0);
         data->info.fccHandler = kHandlerRunLength;
     }
-    data->format = std::move(bytes);
     if (video && file->contents.width == 0) {
-        file->contents.width = DWORD(layout.header.biWidth);
-        file->contents.height = DWORD(layout.header.biHeight);
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        file->contents.width = DWORD(header.biWidth);
+        file->contents.height = DWORD(std::abs(int64_t(header.biHeight)));
     }
+    data->format = std::move(bytes);
     file->changed = true;
     return AVIERR_OK;
 }
 
-HRESULT AVIStreamRead(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer,
-                      LONG bufferSize, LONG* bytesRead, LONG* samplesRead) {
+HRESULT AVIStreamRead(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer, LONG bufferSize,
+                      LONG* bytesRead, LONG* samplesRead) {
     const AviFileObject* file = FileOf(stream);
     const AviStreamData* data = StreamDataOf(stream);
     if (data == nullptr) return AVIERR_BADHANDLE;
@@ -300,7 +311,9 @@ HRESULT AVIStreamRead(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer
         bytes = data->chunks[size_t(first)].size;
     } else {
         count = std::min<uint64_t>(uint64_t(samples), data->info.dwLength - uint64_t(first));
-        if (buffer != nullptr) count = std::min<uint64_t>(count, uint64_t(std::max(bufferSize, 0)) / data->info.dwSampleSize);
+        if (buffer != nullptr)
+            count = std::min<uint64_t>(count,
+                                       uint64_t(std::max(bufferSize, 0)) / data->info.dwSampleSize);
         bytes = count * data->info.dwSampleSize;
     }
     if (buffer != nullptr && (count == 0 || bytes > uint64_t(std::max(bufferSize, 0))))
@@ -308,8 +321,8 @@ HRESULT AVIStreamRead(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer
     if (buffer != nullptr) {
         const bool read =
             data->info.dwSampleSize == 0
-                ? pread(file->fd, buffer, size_t(bytes), off_t(data->chunks[size_t(first)].offset)) ==
-                      ssize_t(bytes)
+                ? pread(file->fd, buffer, size_t(bytes),
+                        off_t(data->chunks[size_t(first)].offset)) == ssize_t(bytes)
                 : ReadSamples(*file, *data, uint64_t(first), count, static_cast<uint8_t*>(buffer));
         if (!read) return AVIERR_FILEREAD;
     }

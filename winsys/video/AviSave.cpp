@@ -76,8 +76,9 @@ HRESULT WriteFrames(PAVISTREAM source, PAVISTREAM target, Progress& progress) {
         const LONG position = LONG(data.info.dwStart + i);
         auto* frame = static_cast<uint8_t*>(AVIStreamGetFrame(getter, position));
         if (frame == nullptr) return AVIERR_FILEREAD;
-        if (HRESULT result = AVIStreamWrite(target, position, 1, frame + start.size(),
-                                            LONG(layout.imageBytes), AVIIF_KEYFRAME, nullptr, nullptr);
+        if (HRESULT result =
+                AVIStreamWrite(target, position, 1, frame + start.size(), LONG(layout.imageBytes),
+                               AVIIF_KEYFRAME, nullptr, nullptr);
             result != AVIERR_OK)
             return result;
         if (!progress.Advance()) return AVIERR_USERABORT;
@@ -92,14 +93,17 @@ HRESULT SaveStream(PAVIFILE file, PAVISTREAM source, AVICOMPRESSOPTIONS* options
     const bool copy = CopiesChunks(data, options);
     if (!copy && !IsUncompressed(options->fccHandler) && options->fccHandler != kHandlerRunLength)
         return AVIERR_NOCOMPRESSOR;
-    if (!copy) info.fccHandler = IsUncompressed(options->fccHandler) ? kHandlerDIB : kHandlerRunLength;
+    if (!copy)
+        info.fccHandler = IsUncompressed(options->fccHandler) ? kHandlerDIB : kHandlerRunLength;
     PAVISTREAM target = nullptr;
     if (HRESULT result = AVIFileCreateStreamA(file, &target, &info); result != AVIERR_OK)
         return result;
     HRESULT result = AVIERR_OK;
     PAVISTREAM writer = target;
-    if (copy) result = CopyChunks(source, target, progress);
-    else if (options->fccHandler == kHandlerRunLength) result = AVIMakeCompressedStream(&writer, target, options, nullptr);
+    if (copy)
+        result = CopyChunks(source, target, progress);
+    else if (options->fccHandler == kHandlerRunLength)
+        result = AVIMakeCompressedStream(&writer, target, options, nullptr);
     if (result == AVIERR_OK && !copy) result = WriteFrames(source, writer, progress);
     if (writer != target) AVIStreamRelease(writer);
     AVIStreamRelease(target);
@@ -131,7 +135,8 @@ HRESULT SaveAll(LPCSTR path, AVISAVECALLBACK callback, int streamCount, PAVISTRE
     if (!Resolve(path, posix)) return AVIERR_FILEOPEN;
     if (IsSourceFile(posix, streamCount, streams)) return AVIERR_FILEOPEN;
     PAVIFILE file = nullptr;
-    if (HRESULT result = AVIFileOpenA(&file, path, OF_CREATE | OF_WRITE, nullptr); result != AVIERR_OK)
+    if (HRESULT result = AVIFileOpenA(&file, path, OF_CREATE | OF_WRITE, nullptr);
+        result != AVIERR_OK)
         return result;
     Progress progress(callback, total);
     HRESULT result = AVIERR_OK;

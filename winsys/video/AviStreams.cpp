@@ -31,21 +31,29 @@ HRESULT WriteCompressed(const StreamObject& stream, AviFileObject& file, const v
     return AppendSamples(file, stream.index, packed.data(), packed.size());
 }
 
+// The most row bytes a chunk can give: compressed, each run of up to 129 units takes at
+// least one byte more than a unit. Frames that claim more are refused before anything is
+// allocated for them.
+uint64_t MostRowsIn(const AviChunk& chunk, const FrameLayout& layout) {
+    return layout.header.biCompression == BI_RGB ? chunk.size : uint64_t(chunk.size) * 129;
+}
+
 // The frame's rows, read and decompressed; false when the chunk does not hold them.
 bool ReadRows(const AviFileObject& file, const AviChunk& chunk, const FrameLayout& layout,
               uint8_t* out) {
     if (layout.header.biCompression == BI_RGB)
-        return chunk.size >= layout.imageBytes &&
-               pread(file.fd, out, layout.imageBytes, off_t(chunk.offset)) == ssize_t(layout.imageBytes);
+        return pread(file.fd, out, layout.imageBytes, off_t(chunk.offset)) ==
+               ssize_t(layout.imageBytes);
     std::vector<uint8_t> packed(chunk.size);
-    return pread(file.fd, packed.data(), packed.size(), off_t(chunk.offset)) == ssize_t(chunk.size) &&
+    return pread(file.fd, packed.data(), packed.size(), off_t(chunk.offset)) ==
+               ssize_t(chunk.size) &&
            RunLengthDecode(packed.data(), packed.size(), out, layout.imageBytes);
 }
 
 }  // namespace
 
-HRESULT AVIStreamWrite(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer,
-                       LONG bufferSize, DWORD, LONG* samplesWritten, LONG* bytesWritten) {
+HRESULT AVIStreamWrite(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffer, LONG bufferSize,
+                       DWORD, LONG* samplesWritten, LONG* bytesWritten) {
     StreamObject* object = Video().streams.Find(stream);
     AviFileObject* file = FileOf(stream);
     AviStreamData* data = StreamDataOf(stream);
@@ -83,7 +91,8 @@ HRESULT AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source,
     made->references = 1;
     made->source = source;
     made->unit = 0;
-    if (options->lpParms != nullptr && !ReadRunLengthState(options->lpParms, options->cbParms, made->unit))
+    if (options->lpParms != nullptr &&
+        !ReadRunLengthState(options->lpParms, options->cbParms, made->unit))
         return AVIERR_BADPARAM;
     ++object->references;
     *compressed = Video().streams.Add(std::move(made));
@@ -110,11 +119,12 @@ LPVOID AVIStreamGetFrame(PGETFRAME getter, LONG position) {
         return nullptr;
     const int64_t index = int64_t(position) - data->info.dwStart;
     if (index < 0 || index >= int64_t(data->chunks.size())) return nullptr;
+    const AviChunk& chunk = data->chunks[size_t(index)];
+    if (layout.imageBytes > MostRowsIn(chunk, layout)) return nullptr;
     std::vector<uint8_t> frame = UncompressedFrameStart(data->format.data(), layout);
     const size_t bitsAt = frame.size();
     frame.resize(bitsAt + layout.imageBytes);
-    if (!ReadRows(*FileOf(object->stream), data->chunks[size_t(index)], layout, frame.data() + bitsAt))
-        return nullptr;
+    if (!ReadRows(*FileOf(object->stream), chunk, layout, frame.data() + bitsAt)) return nullptr;
     object->frame = std::move(frame);
     return object->frame.data();
 }

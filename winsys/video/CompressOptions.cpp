@@ -16,11 +16,16 @@ void FreeBlock(LPVOID& pointer, DWORD& size) {
 }  // namespace
 
 void StoreCompressOptions(const AVICOMPRESSOPTIONS& options, BYTE out[kStoredCompressOptionsSize]) {
-    const DWORD fields[kFieldCount] = {options.fccType,          options.fccHandler,
-                                       options.dwKeyFrameEvery,  options.dwQuality,
-                                       options.dwBytesPerSecond, options.dwFlags,
-                                       0,                        options.cbFormat,
-                                       0,                        options.cbParms,
+    const DWORD fields[kFieldCount] = {options.fccType,
+                                       options.fccHandler,
+                                       options.dwKeyFrameEvery,
+                                       options.dwQuality,
+                                       options.dwBytesPerSecond,
+                                       options.dwFlags,
+                                       0,
+                                       options.cbFormat,
+                                       0,
+                                       options.cbParms,
                                        options.dwInterleaveEvery};
     for (size_t i = 0; i < kFieldCount; ++i)
         for (size_t b = 0; b < 4; ++b) out[4 * i + b] = BYTE(fields[i] >> (8 * b));

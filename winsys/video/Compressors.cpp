@@ -50,13 +50,14 @@ LRESULT ICClose(HIC compressor) {
 LRESULT ICSendMessage(HIC compressor, UINT message, DWORD_PTR first, DWORD_PTR second) {
     CompressorObject* object = Video().compressors.Find(compressor);
     if (object == nullptr) return ICERR_BADPARAM;
-    if (message == ICM_SETSTATE) return SetState(*object, reinterpret_cast<const void*>(first), second);
+    if (message == ICM_SETSTATE)
+        return SetState(*object, reinterpret_cast<const void*>(first), second);
     if (message == ICM_GETSTATE) return GetState(*object, reinterpret_cast<void*>(first), second);
     return ICERR_UNSUPPORTED;
 }
 
-HGLOBAL ICImageCompress(HIC compressor, UINT, BITMAPINFO* in, LPVOID bits, BITMAPINFO* out,
-                        LONG, LONG* size) {
+HGLOBAL ICImageCompress(HIC compressor, UINT, BITMAPINFO* in, LPVOID bits, BITMAPINFO* out, LONG,
+                        LONG* size) {
     const CompressorObject* object = Video().compressors.Find(compressor);
     FrameLayout layout;
     if (object == nullptr || object->mode != ICMODE_COMPRESS || in == nullptr ||
@@ -65,10 +66,10 @@ HGLOBAL ICImageCompress(HIC compressor, UINT, BITMAPINFO* in, LPVOID bits, BITMA
         return nullptr;
     if (out != nullptr && out->bmiHeader.biCompression != kHandlerRunLength) return nullptr;
     const auto* rows = bits != nullptr ? static_cast<const uint8_t*>(bits)
-                                       : reinterpret_cast<const uint8_t*>(in) + in->bmiHeader.biSize +
-                                             layout.colorBytes;
-    const std::vector<uint8_t> packed =
-        RunLengthEncode(rows, layout.imageBytes, RunLengthUnit(object->unit, layout.header.biBitCount));
+                                       : reinterpret_cast<const uint8_t*>(in) +
+                                             in->bmiHeader.biSize + layout.colorBytes;
+    const std::vector<uint8_t> packed = RunLengthEncode(
+        rows, layout.imageBytes, RunLengthUnit(object->unit, layout.header.biBitCount));
     const std::vector<uint8_t> start = CompressedFormat(in, layout, DWORD(packed.size()));
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, start.size() + packed.size());
     auto* target = static_cast<uint8_t*>(GlobalLock(block));

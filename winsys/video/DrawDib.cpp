@@ -32,8 +32,8 @@ BOOL DrawDibDraw(HDRAWDIB drawDib, HDC dc, int xDst, int yDst, int dxDst, int dy
     if (dySrc < 0) dySrc = layout.height;
     if (dxDst < 0) dxDst = dxSrc;
     if (dyDst < 0) dyDst = dySrc;
-    if (bits == nullptr) bits = reinterpret_cast<uint8_t*>(header) + header->biSize + layout.tableBytes;
+    if (bits == nullptr)
+        bits = reinterpret_cast<uint8_t*>(header) + header->biSize + layout.tableBytes;
     return StretchDIBits(dc, xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc, bits,
-                         reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS,
-                         SRCCOPY) != 0;
+                         reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY) != 0;
 }

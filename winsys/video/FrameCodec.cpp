@@ -112,7 +112,8 @@ bool RunLengthDecode(const uint8_t* data, size_t dataSize, uint8_t* out, size_t 
         const size_t count = run ? size_t(control) - 126 : size_t(control) + 1;
         const size_t taken = run ? unit : count * unit;
         if (dataSize - in < taken || body - done < count * unit) return false;
-        for (size_t i = 0; run && i < count; ++i) std::memcpy(out + done + i * unit, data + in, unit);
+        for (size_t i = 0; run && i < count; ++i)
+            std::memcpy(out + done + i * unit, data + in, unit);
         if (!run) std::memcpy(out + done, data + in, taken);
         in += taken;
         done += count * unit;

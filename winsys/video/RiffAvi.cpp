@@ -31,6 +31,7 @@ constexpr uint32_t kMaxFormatSize = 1 << 20;
 constexpr uint64_t kHeaderRoom = 4096;
 // LIST 'movi' within 'rec ' lists is as deep as files nest data.
 constexpr int kMaxListDepth = 2;
+constexpr uint64_t kMaxSample = 0x7FFFFFFF;
 
 DWORD Get32(const uint8_t* p) {
     return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
@@ -78,7 +79,12 @@ public:
             at = chunk.next;
         }
         if (!haveHeaders || !haveData) return AVIERR_BADFORMAT;
-        for (AviStreamData& stream : contents_.streams) stream.info.dwLength = Length(stream);
+        // Samples are numbered in 32-bit signed values: a stream must end within them.
+        for (AviStreamData& stream : contents_.streams) {
+            const uint64_t length = Length(stream);
+            if (stream.info.dwStart + length > kMaxSample) return AVIERR_BADFORMAT;
+            stream.info.dwLength = DWORD(length);
+        }
         return AVIERR_OK;
     }
 
@@ -160,7 +166,7 @@ private:
                 haveFormat = true;
             } else if (chunk.id == kStrn) {
                 const size_t length = std::min<size_t>(bytes.size(), sizeof stream.info.szName - 1);
-                std::memcpy(stream.info.szName, bytes.data(), length);
+                if (length > 0) std::memcpy(stream.info.szName, bytes.data(), length);
                 stream.info.szName[strnlen(stream.info.szName, length)] = '\0';
             }
             at = chunk.next;
@@ -188,13 +194,6 @@ private:
         if (b.size() < kStreamHeaderSize) return;
         info.rcFrame = {static_cast<int16_t>(Get16(&b[48])), static_cast<int16_t>(Get16(&b[50])),
                         static_cast<int16_t>(Get16(&b[52])), static_cast<int16_t>(Get16(&b[54]))};
-    }
-
-    // A bitmap header whose own size lies within the format.
-    static bool IsVideoFormat(const std::vector<uint8_t>& format) {
-        if (format.size() < sizeof(BITMAPINFOHEADER)) return false;
-        const DWORD size = Get32(format.data());
-        return size >= sizeof(BITMAPINFOHEADER) && size <= format.size();
     }
 
     HRESULT Data(uint64_t at, uint64_t end, int depth) {
@@ -313,11 +312,12 @@ ByteWriter StreamHeader(const AVISTREAMINFOA& info) {
     body.Put32(info.dwFlags);
     body.Put16(info.wPriority);
     body.Put16(info.wLanguage);
-    for (DWORD value : {info.dwInitialFrames, info.dwScale, info.dwRate, info.dwStart,
-                        info.dwLength, info.dwSuggestedBufferSize, info.dwQuality,
-                        info.dwSampleSize})
+    for (DWORD value :
+         {info.dwInitialFrames, info.dwScale, info.dwRate, info.dwStart, info.dwLength,
+          info.dwSuggestedBufferSize, info.dwQuality, info.dwSampleSize})
         body.Put32(value);
-    for (LONG value : {info.rcFrame.left, info.rcFrame.top, info.rcFrame.right, info.rcFrame.bottom})
+    for (LONG value :
+         {info.rcFrame.left, info.rcFrame.top, info.rcFrame.right, info.rcFrame.bottom})
         body.Put16(static_cast<WORD>(value));
     return body;
 }
@@ -380,7 +380,8 @@ bool MoveData(int fd, AviContents& contents, uint64_t distance) {
     std::vector<uint8_t> block(1 << 16);
     uint64_t end = contents.dataEnd;
     while (end > contents.moviList) {
-        const uint64_t start = std::max(contents.moviList, end - std::min<uint64_t>(end, block.size()));
+        const uint64_t start =
+            std::max(contents.moviList, end - std::min<uint64_t>(end, block.size()));
         const size_t size = size_t(end - start);
         if (pread(fd, block.data(), size, off_t(start)) != ssize_t(size)) return false;
         if (!WriteAll(fd, block.data(), size, start + distance)) return false;
@@ -394,6 +395,12 @@ bool MoveData(int fd, AviContents& contents, uint64_t distance) {
 }
 
 }  // namespace
+
+bool IsVideoFormat(const std::vector<uint8_t>& format) {
+    if (format.size() < sizeof(BITMAPINFOHEADER)) return false;
+    const DWORD size = Get32(format.data());
+    return size >= sizeof(BITMAPINFOHEADER) && size <= format.size();
+}
 
 HRESULT ReadAvi(const ByteSource& source, AviContents& contents) {
     contents = AviContents{};
@@ -428,7 +435,8 @@ HRESULT FinishAvi(int fd, AviContents& contents) {
     std::vector<uint8_t> headers = HeaderList(contents);
     const uint64_t used = 12 + headers.size();
     if (used != contents.moviList && used + 8 > contents.moviList) {
-        const uint64_t distance = (used + 8 - contents.moviList + kHeaderRoom - 1) / kHeaderRoom * kHeaderRoom;
+        const uint64_t distance =
+            (used + 8 - contents.moviList + kHeaderRoom - 1) / kHeaderRoom * kHeaderRoom;
         if (!MoveData(fd, contents, distance)) return AVIERR_FILEWRITE;
         headers = HeaderList(contents);
     }

@@ -52,6 +52,10 @@ constexpr size_t kMaxAviStreams = 100;
 // bytes cannot be read.
 HRESULT ReadAvi(const ByteSource& source, AviContents& contents);
 
+// A bitmap header whose own size lies within the format: what a video stream's format
+// must begin with. Whether its frames can be decoded is the frame getter's question.
+bool IsVideoFormat(const std::vector<uint8_t>& format);
+
 // The samples a stream's chunks hold: one per chunk, or the bytes over the sample size.
 uint64_t SamplesOfChunk(const AVISTREAMINFOA& info, uint32_t chunkSize);
 

@@ -35,8 +35,8 @@ void Item(std::vector<BYTE>& bytes, DWORD style, short x, short y, short cx, sho
           WORD classOrdinal, const char* title) {
     while (bytes.size() % 4 != 0) bytes.push_back(0);
     style |= WS_CHILD | WS_VISIBLE;
-    for (WORD value : {WORD(style), WORD(style >> 16), WORD(0), WORD(0), WORD(x), WORD(y),
-                       WORD(cx), WORD(cy), id, WORD(0xFFFF), classOrdinal})
+    for (WORD value : {WORD(style), WORD(style >> 16), WORD(0), WORD(0), WORD(x), WORD(y), WORD(cx),
+                       WORD(cy), id, WORD(0xFFFF), classOrdinal})
         Word(bytes, value);
     for (const char* at = title; *at != 0; ++at) Word(bytes, WORD(BYTE(*at)));
     Word(bytes, 0);
@@ -56,7 +56,8 @@ const std::vector<BYTE>& DialogTemplate() {
         Item(t, SS_LEFT, 8, 54, 60, 10, 0xFFFF, kStatic, "Quality:");
         Item(t, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_GROUP | WS_TABSTOP, 70, 52, 30, 14,
              kQuality, kEdit, "");
-        Item(t, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 66, 74, 50, 14, WORD(IDOK), kButton, "OK");
+        Item(t, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 66, 74, 50, 14, WORD(IDOK), kButton,
+             "OK");
         Item(t, WS_TABSTOP, 122, 74, 50, 14, WORD(IDCANCEL), kButton, "Cancel");
         return t;
     }();
@@ -75,7 +76,8 @@ void TakeAnswer(HWND dialog) {
     const CompressionDialogAnswer answer = gAnswers.front();
     gAnswers.pop_front();
     Show(dialog, {answer.handler, answer.quality});
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(WORD(answer.cancel ? IDCANCEL : IDOK), BN_CLICKED), 0);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(WORD(answer.cancel ? IDCANCEL : IDOK), BN_CLICKED),
+                 0);
 }
 
 INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,8 +99,8 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     choice->quality = int(quality);
-    choice->handler = IsDlgButtonChecked(dialog, kRunLength) == BST_CHECKED ? kHandlerRunLength
-                                                                             : kHandlerDIB;
+    choice->handler =
+        IsDlgButtonChecked(dialog, kRunLength) == BST_CHECKED ? kHandlerRunLength : kHandlerDIB;
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -107,7 +109,8 @@ Choice Initial(int streamCount, PAVISTREAM* streams, LPAVICOMPRESSOPTIONS* optio
     Choice choice;
     for (int i = 0; i < streamCount; ++i) {
         const AviStreamData* data = StreamDataOf(streams[i]);
-        if (data == nullptr || data->info.fccType != streamtypeVIDEO || options[i] == nullptr) continue;
+        if (data == nullptr || data->info.fccType != streamtypeVIDEO || options[i] == nullptr)
+            continue;
         if (options[i]->fccHandler == kHandlerRunLength) choice.handler = kHandlerRunLength;
         if (options[i]->dwQuality <= 10000) choice.quality = int(options[i]->dwQuality / 100);
         break;
@@ -147,8 +150,10 @@ BOOL AVISaveOptions(HWND owner, UINT flags, int streamCount, PAVISTREAM* streams
     for (int i = 0; i < streamCount; ++i) {
         const AviStreamData* data = StreamDataOf(streams[i]);
         if (options[i] == nullptr || data == nullptr) continue;
-        if (data->info.fccType == streamtypeVIDEO) Apply(choice, *options[i]);
-        else options[i]->dwFlags |= AVICOMPRESSF_VALID;
+        if (data->info.fccType == streamtypeVIDEO)
+            Apply(choice, *options[i]);
+        else
+            options[i]->dwFlags |= AVICOMPRESSF_VALID;
     }
     return TRUE;
 }

@@ -43,10 +43,14 @@ std::vector<InProcessExport> AviFileEntries() {
 }
 
 std::vector<InProcessExport> VideoEntries() {
-    return {Entry("DrawDibSetPalette", DrawDibSetPalette), Entry("DrawDibOpen", DrawDibOpen),
-            Entry("DrawDibClose", DrawDibClose),           Entry("DrawDibDraw", DrawDibDraw),
-            Entry("ICOpen", ICOpen),                       Entry("ICImageCompress", ICImageCompress),
-            Entry("ICClose", ICClose),                     Entry("ICSendMessage", ICSendMessage)};
+    return {Entry("DrawDibSetPalette", DrawDibSetPalette),
+            Entry("DrawDibOpen", DrawDibOpen),
+            Entry("DrawDibClose", DrawDibClose),
+            Entry("DrawDibDraw", DrawDibDraw),
+            Entry("ICOpen", ICOpen),
+            Entry("ICImageCompress", ICImageCompress),
+            Entry("ICClose", ICClose),
+            Entry("ICSendMessage", ICSendMessage)};
 }
 
 }  // namespace
@@ -56,15 +60,18 @@ std::vector<std::pair<std::string, std::vector<InProcessExport>>> VideoModules(
     std::vector<std::pair<std::string, std::vector<InProcessExport>>> modules;
     modules.emplace_back(kAviFile, AviFileEntries());
     modules.emplace_back(kVideo, VideoEntries());
-    std::erase_if(modules, [&](const auto& module) { return NamesEqualIgnoringCase(module.first, missing); });
+    std::erase_if(
+        modules, [&](const auto& module) { return NamesEqualIgnoringCase(module.first, missing); });
     for (auto& module : modules)
-        std::erase_if(module.second, [&](const InProcessExport& entry) { return entry.name == missing; });
+        std::erase_if(module.second,
+                      [&](const InProcessExport& entry) { return entry.name == missing; });
     return modules;
 }
 
 void InstallVideoLibraries(const std::string& missing) {
     for (const char* name : {kAviFile, kVideo}) RemoveInProcessModule(name);
-    for (auto& [name, entries] : VideoModules(missing)) InstallInProcessModule(name, std::move(entries));
+    for (auto& [name, entries] : VideoModules(missing))
+        InstallInProcessModule(name, std::move(entries));
 }
 
 void ResetVideo() {

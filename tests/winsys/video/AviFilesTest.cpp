@@ -49,8 +49,10 @@ void ExpectFrame(PGETFRAME getter, LONG position, const Movie& movie) {
     EXPECT_EQ(header.biWidth, movie.width);
     EXPECT_EQ(header.biHeight, movie.height);
     EXPECT_EQ(header.biClrUsed, DWORD(movie.colors));
-    const std::vector<uint8_t> format = FrameFormat(movie.width, movie.height, movie.bits, movie.colors);
-    EXPECT_EQ(Bytes(frame + 40, size_t(movie.colors) * 4), Bytes(format.data() + 40, format.size() - 40));
+    const std::vector<uint8_t> format =
+        FrameFormat(movie.width, movie.height, movie.bits, movie.colors);
+    EXPECT_EQ(Bytes(frame + 40, size_t(movie.colors) * 4),
+              Bytes(format.data() + 40, format.size() - 40));
     const std::vector<uint8_t> rows = FrameRows(movie.width, movie.height, movie.bits, position);
     EXPECT_EQ(Bytes(frame + header.biSize + header.biClrUsed * 4, rows.size()), rows);
 }
@@ -90,13 +92,16 @@ TEST_P(AviFilesTest, FramesComeBackAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, AviFilesTest,
                          ::testing::Values(Movie{5, 3, 8, 4, 3, false}, Movie{5, 3, 8, 4, 3, true},
-                                           Movie{7, 2, 16, 0, 2, false}, Movie{7, 2, 16, 0, 2, true},
-                                           Movie{5, 3, 24, 0, 3, false}, Movie{5, 3, 24, 0, 3, true},
+                                           Movie{7, 2, 16, 0, 2, false},
+                                           Movie{7, 2, 16, 0, 2, true},
+                                           Movie{5, 3, 24, 0, 3, false},
+                                           Movie{5, 3, 24, 0, 3, true},
                                            Movie{64, 40, 24, 0, 2, true, 30000, 1001}));
 
 TEST_F(VideoTest, SoundIsReadBySampleAcrossChunks) {
     PAVIFILE file = nullptr;
-    ASSERT_EQ(AVIFileOpenA(&file, Win("sound.avi").c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
+    ASSERT_EQ(AVIFileOpenA(&file, Win("sound.avi").c_str(), OF_CREATE | OF_WRITE, nullptr),
+              AVIERR_OK);
     AVISTREAMINFOA info = AudioInfo(4, 8000);
     PAVISTREAM audio = nullptr;
     ASSERT_EQ(AVIFileCreateStreamA(file, &audio, &info), AVIERR_OK);
@@ -106,8 +111,8 @@ TEST_F(VideoTest, SoundIsReadBySampleAcrossChunks) {
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
     LONG position = 0;
     for (LONG count : {300, 500, 200}) {
-        EXPECT_EQ(AVIStreamWrite(audio, position, count, samples.data() + position * 4, count * 4, 0,
-                                 nullptr, nullptr),
+        EXPECT_EQ(AVIStreamWrite(audio, position, count, samples.data() + position * 4, count * 4,
+                                 0, nullptr, nullptr),
                   AVIERR_OK);
         position += count;
     }
@@ -148,9 +153,9 @@ TEST_F(VideoTest, TimesAndSamplesConvertBothWays) {
         LONG fromSample, atTime;  // SampleToTime(fromSample) == atTime
     };
     const Case cases[] = {
-        {15, 1, 0, 0, 1, 66},       {15, 1, 65, 0, 2, 133},      {15, 1, 66, 1, 15, 1000},
+        {15, 1, 0, 0, 1, 66},        {15, 1, 65, 0, 2, 133},      {15, 1, 66, 1, 15, 1000},
         {15, 1, 1000, 15, 16, 1066}, {30000, 1001, 32, 0, 1, 33}, {30000, 1001, 33, 1, 30, 1001},
-        {0, 1, 100, -1, 1, -1},     {15, 0, 100, -1, 1, -1},
+        {0, 1, 100, -1, 1, -1},      {15, 0, 100, -1, 1, -1},
     };
     for (const Case& c : cases) {
         const std::string path = Win("rate.avi");
@@ -164,7 +169,8 @@ TEST_F(VideoTest, TimesAndSamplesConvertBothWays) {
         PAVISTREAM stream = nullptr;
         ASSERT_EQ(AVIFileGetStream(file, &stream, 0, 0), AVIERR_OK);
         EXPECT_EQ(AVIStreamTimeToSample(stream, c.time), c.sample) << c.rate << "/" << c.scale;
-        EXPECT_EQ(AVIStreamSampleToTime(stream, c.fromSample), c.atTime) << c.rate << "/" << c.scale;
+        EXPECT_EQ(AVIStreamSampleToTime(stream, c.fromSample), c.atTime)
+            << c.rate << "/" << c.scale;
         AVIStreamRelease(stream);
         AVIFileRelease(file);
     }
@@ -180,17 +186,19 @@ TEST_F(VideoTest, AResumedFileTakesCompressedFramesAfterItsOwn) {
     HIC compressor = ICOpen(mmioFOURCC('V', 'I', 'D', 'C'), kHandlerRunLength, ICMODE_COMPRESS);
     ASSERT_NE(compressor, nullptr);
     BYTE state[kRunLengthStateSize];
-    ASSERT_EQ(ICSendMessage(compressor, ICM_GETSTATE, reinterpret_cast<DWORD_PTR>(state), sizeof state),
-              LRESULT(kRunLengthStateSize));
+    ASSERT_EQ(
+        ICSendMessage(compressor, ICM_GETSTATE, reinterpret_cast<DWORD_PTR>(state), sizeof state),
+        LRESULT(kRunLengthStateSize));
     state[4] = 1;  // byte runs instead of pixel runs
-    EXPECT_EQ(ICSendMessage(compressor, ICM_SETSTATE, reinterpret_cast<DWORD_PTR>(state), sizeof state),
-              LRESULT(kRunLengthStateSize));
+    EXPECT_EQ(
+        ICSendMessage(compressor, ICM_SETSTATE, reinterpret_cast<DWORD_PTR>(state), sizeof state),
+        LRESULT(kRunLengthStateSize));
     std::vector<uint8_t> frame = FrameFormat(6, 4, 24);
     const std::vector<uint8_t> rows = FrameRows(6, 4, 24, 2);
     frame.insert(frame.end(), rows.begin(), rows.end());
     LONG size = 0;
-    HGLOBAL packed = ICImageCompress(compressor, 0, reinterpret_cast<BITMAPINFO*>(frame.data()), nullptr,
-                                     nullptr, 10000, &size);
+    HGLOBAL packed = ICImageCompress(compressor, 0, reinterpret_cast<BITMAPINFO*>(frame.data()),
+                                     nullptr, nullptr, 10000, &size);
     ASSERT_NE(packed, nullptr);
     const auto* bytes = static_cast<uint8_t*>(GlobalLock(packed));
     EXPECT_EQ(bytes[40], 1);  // the unit the state chose
@@ -218,7 +226,8 @@ TEST_F(VideoTest, AResumedFileTakesCompressedFramesAfterItsOwn) {
 // Headers that outgrow the room kept for them move the data on.
 TEST_F(VideoTest, LargeHeadersMoveTheData) {
     PAVIFILE file = nullptr;
-    ASSERT_EQ(AVIFileOpenA(&file, Win("large.avi").c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
+    ASSERT_EQ(AVIFileOpenA(&file, Win("large.avi").c_str(), OF_CREATE | OF_WRITE, nullptr),
+              AVIERR_OK);
     AVISTREAMINFOA info = VideoInfo(10, 1, 5, 3);
     PAVISTREAM video = nullptr;
     ASSERT_EQ(AVIFileCreateStreamA(file, &video, &info), AVIERR_OK);
@@ -227,7 +236,8 @@ TEST_F(VideoTest, LargeHeadersMoveTheData) {
     const Movie movie{5, 3, 24, 0, 2};
     for (int i = 0; i < 2; ++i) {
         std::vector<uint8_t> rows = FrameRows(5, 3, 24, i);
-        ASSERT_EQ(AVIStreamWrite(video, i, 1, rows.data(), LONG(rows.size()), 0, nullptr, nullptr), AVIERR_OK);
+        ASSERT_EQ(AVIStreamWrite(video, i, 1, rows.data(), LONG(rows.size()), 0, nullptr, nullptr),
+                  AVIERR_OK);
     }
     AVISTREAMINFOA textInfo{};
     textInfo.fccType = mmioFOURCC('t', 'x', 't', 's');
@@ -273,6 +283,37 @@ TEST_F(VideoTest, StreamsHoldTheirFileUntilReleased) {
     PAVIFILE missing = nullptr;
     EXPECT_EQ(AVIFileOpenA(&missing, Win("none.avi").c_str(), OF_READ, nullptr), AVIERR_FILEOPEN);
     EXPECT_EQ(missing, nullptr);
+}
+
+// A plain stream stores whatever bitmap header it is given; compressing needs frames it
+// can lay out.
+TEST_F(VideoTest, FormatsAreCheckedAsFarAsTheStreamNeeds) {
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpenA(&file, Win("dummy.avi").c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
+    AVISTREAMINFOA info = VideoInfo(1, 1, 128, 128);
+    PAVISTREAM plain = nullptr, raw = nullptr, compressed = nullptr;
+    ASSERT_EQ(AVIFileCreateStreamA(file, &plain, &info), AVIERR_OK);
+    ASSERT_EQ(AVIFileCreateStreamA(file, &raw, &info), AVIERR_OK);
+    AVICOMPRESSOPTIONS options{};
+    options.fccHandler = kHandlerRunLength;
+    ASSERT_EQ(AVIMakeCompressedStream(&compressed, raw, &options, nullptr), AVIERR_OK);
+    BITMAPINFOHEADER zeroed{};
+    zeroed.biSize = sizeof zeroed;
+    EXPECT_EQ(AVIStreamSetFormat(plain, 0, &zeroed, 39), AVIERR_BADFORMAT);
+    EXPECT_EQ(AVIStreamSetFormat(plain, 0, &zeroed, sizeof zeroed), AVIERR_OK);
+    EXPECT_EQ(AVIStreamSetFormat(compressed, 0, &zeroed, sizeof zeroed), AVIERR_BADFORMAT);
+    std::vector<uint8_t> bits(128 * 128 * 3);
+    EXPECT_EQ(AVIStreamWrite(plain, 0, 1, bits.data(), LONG(bits.size()), AVIIF_KEYFRAME, nullptr, nullptr),
+              AVIERR_OK);
+    EXPECT_EQ(AVIStreamSetFormat(plain, 0, &zeroed, sizeof zeroed), AVIERR_BADPARAM);
+    EXPECT_EQ(AVIStreamGetFrameOpen(plain, nullptr), nullptr);
+    options.fccHandler = mmioFOURCC('X', 'V', 'Q', 'Z');
+    PAVISTREAM foreign = nullptr;
+    EXPECT_EQ(AVIMakeCompressedStream(&foreign, raw, &options, nullptr), AVIERR_NOCOMPRESSOR);
+    AVIStreamRelease(compressed);
+    AVIStreamRelease(raw);
+    AVIStreamRelease(plain);
+    EXPECT_EQ(AVIFileRelease(file), 0u);
 }
 
 }  // namespace

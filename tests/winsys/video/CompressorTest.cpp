@@ -26,10 +26,12 @@ TEST(RunLengthTest, EveryUnitDecodesToWhatWasEncoded) {
             EXPECT_EQ(out, bits) << bits.size() << " by " << unit;
             // Anything cut from the end, or asked for in a different size, is refused.
             if (!packed.empty()) {
-                EXPECT_FALSE(RunLengthDecode(packed.data(), packed.size() - 1, out.data(), bits.size()));
+                EXPECT_FALSE(
+                    RunLengthDecode(packed.data(), packed.size() - 1, out.data(), bits.size()));
             }
             if (bits.size() > 4) {
-                EXPECT_FALSE(RunLengthDecode(packed.data(), packed.size(), out.data(), bits.size() - 4));
+                EXPECT_FALSE(
+                    RunLengthDecode(packed.data(), packed.size(), out.data(), bits.size() - 4));
             }
         }
     }
@@ -58,7 +60,8 @@ TEST_F(VideoTest, CompressorsOpenByCodeAndAnswerTheirMessages) {
     ASSERT_NE(compressor, nullptr);
     EXPECT_EQ(ICSendMessage(compressor, ICM_GETSTATE, 0, 0), LRESULT(kRunLengthStateSize));
     BYTE bad[kRunLengthStateSize] = {};
-    EXPECT_EQ(ICSendMessage(compressor, ICM_SETSTATE, reinterpret_cast<DWORD_PTR>(bad), sizeof bad), 0);
+    EXPECT_EQ(ICSendMessage(compressor, ICM_SETSTATE, reinterpret_cast<DWORD_PTR>(bad), sizeof bad),
+              0);
     EXPECT_EQ(ICSendMessage(compressor, 0x4242, 0, 0), ICERR_UNSUPPORTED);
     EXPECT_EQ(ICClose(compressor), ICERR_OK);
     EXPECT_EQ(ICClose(compressor), ICERR_BADPARAM);
@@ -98,8 +101,17 @@ TEST_F(VideoTest, ACompressedImageCarriesItsColoursAndDecodes) {
 // The stored record is 44 bytes whatever the pointers were; they never come back.
 TEST(CompressOptionsTest, TheStoredRecordKeepsSizesButNoPointers) {
     BYTE parms[8] = {};
-    AVICOMPRESSOPTIONS options{streamtypeVIDEO, kHandlerRunLength, 7, 7500, 60000, AVICOMPRESSF_VALID,
-                               parms, 3, parms, 8, 5};
+    AVICOMPRESSOPTIONS options{streamtypeVIDEO,
+                               kHandlerRunLength,
+                               7,
+                               7500,
+                               60000,
+                               AVICOMPRESSF_VALID,
+                               parms,
+                               3,
+                               parms,
+                               8,
+                               5};
     BYTE stored[kStoredCompressOptionsSize];
     StoreCompressOptions(options, stored);
     EXPECT_EQ(Bytes(stored, 8), Bytes("vidsVRUN", 8));

@@ -19,7 +19,8 @@ std::string List(const std::string& type, const std::string& body) {
 }
 
 std::string StreamHeader(const std::string& type, uint32_t rate = 10, size_t size = 56) {
-    std::string header = type + std::string(16, '\0') + Le32(1) + Le32(rate) + std::string(28, '\0');
+    std::string header =
+        type + std::string(16, '\0') + Le32(1) + Le32(rate) + std::string(28, '\0');
     header.resize(size, '\0');
     return header;
 }
@@ -38,8 +39,8 @@ std::string VideoStream() {
 }
 
 std::string Avi(const std::string& streams, const std::string& data) {
-    const std::string body = List("hdrl", Chunk("avih", std::string(56, '\0')) + streams) +
-                             List("movi", data);
+    const std::string body =
+        List("hdrl", Chunk("avih", std::string(56, '\0')) + streams) + List("movi", data);
     return "RIFF" + Le32(uint32_t(body.size() + 4)) + "AVI " + body;
 }
 
@@ -54,16 +55,19 @@ protected:
         Store("m.avi", bytes);
         PAVIFILE opened = nullptr;
         const HRESULT result = AVIFileOpenA(&opened, Win("m.avi").c_str(), OF_READ, nullptr);
-        if (file != nullptr) *file = opened;
-        else if (opened != nullptr) AVIFileRelease(opened);
+        if (file != nullptr)
+            *file = opened;
+        else if (opened != nullptr)
+            AVIFileRelease(opened);
         return result;
     }
 };
 
 TEST_F(MalformedAviTest, AWellFormedFileOpens) {
     PAVIFILE file = nullptr;
-    ASSERT_EQ(Open(Avi(VideoStream(), List("rec ", Frame()) + Chunk("JUNK", "xx") + Frame()), &file),
-              AVIERR_OK);
+    ASSERT_EQ(
+        Open(Avi(VideoStream(), List("rec ", Frame()) + Chunk("JUNK", "xx") + Frame()), &file),
+        AVIERR_OK);
     PAVISTREAM stream = nullptr;
     ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
     EXPECT_EQ(AVIStreamLength(stream), 2);
@@ -77,6 +81,8 @@ TEST_F(MalformedAviTest, BrokenStructureIsABadFormat) {
     const std::string good = Avi(VideoStream(), Frame());
     std::string longRiff = good;
     longRiff.replace(4, 4, Le32(uint32_t(good.size())));
+    std::string lateStart = StreamHeader("vids");
+    lateStart.replace(28, 4, Le32(0x7FFFFFFF));  // its one frame would end past the sample numbers
     std::string longChunk = good;
     longChunk.replace(good.find("strf") + 4, 4, Le32(100000));
     const std::string cases[] = {
@@ -87,13 +93,15 @@ TEST_F(MalformedAviTest, BrokenStructureIsABadFormat) {
         longChunk,
         Avi("", Frame()).substr(0, 12) + List("movi", Frame()),  // no headers
         "RIFF" + Le32(4 + 8 + 4 + 64) + "AVI " + List("hdrl", Chunk("avih", std::string(56, '\0'))),
-        Avi(List("strl", Chunk("strh", StreamHeader("vids"))), Frame()),             // no format
-        Avi(List("strl", Chunk("strf", VideoFormat())), Frame()),                    // no header
-        Avi(StreamList(StreamHeader("vids", 10, 40), VideoFormat()), Frame()),       // short header
-        Avi(StreamList(StreamHeader("vids"), VideoFormat().substr(0, 30)), Frame()), // short format
+        Avi(List("strl", Chunk("strh", StreamHeader("vids"))), Frame()),        // no format
+        Avi(List("strl", Chunk("strf", VideoFormat())), Frame()),               // no header
+        Avi(StreamList(StreamHeader("vids", 10, 40), VideoFormat()), Frame()),  // short header
+        Avi(StreamList(StreamHeader("vids"), VideoFormat().substr(0, 30)),
+            Frame()),  // short format
         Avi(StreamList(StreamHeader("vids"), Le32(400) + VideoFormat().substr(4)), Frame()),
-        Avi(VideoStream(), List("rec ", List("rec ", List("rec ", Frame())))),       // too deep
-        Avi(VideoStream(), Frame() + "00db" + Le32(50)),                             // chunk past the list
+        Avi(VideoStream(), List("rec ", List("rec ", List("rec ", Frame())))),  // too deep
+        Avi(VideoStream(), Frame() + "00db" + Le32(50)),  // chunk past the list
+        Avi(StreamList(lateStart, VideoFormat()), Frame()),
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Open(cases[i]), AVIERR_BADFORMAT) << i;
 }
@@ -124,7 +132,8 @@ TEST_F(MalformedAviTest, StreamCountsAreChecked) {
     for (int i = 26; i < 101; ++i) streams += VideoStream();
     EXPECT_EQ(Open(Avi(streams, Frame())), AVIERR_BADFORMAT);
     // Chunks of streams the headers do not have are not data.
-    ASSERT_EQ(Open(Avi(VideoStream(), Frame() + Chunk("07db", "xx") + Chunk("ab01", "")), &file), AVIERR_OK);
+    ASSERT_EQ(Open(Avi(VideoStream(), Frame() + Chunk("07db", "xx") + Chunk("ab01", "")), &file),
+              AVIERR_OK);
     PAVISTREAM stream = nullptr;
     AVIFileGetStream(file, &stream, 0, 0);
     EXPECT_EQ(AVIStreamLength(stream), 1);
@@ -148,10 +157,10 @@ TEST_F(MalformedAviTest, FramesThatDoNotHoldTheirRowsAreNotAnswered) {
     manyColors.replace(14, 2, std::string("\x08\x00", 2));
     manyColors.replace(32, 4, Le32(200));
     const Case cases[] = {
-        {VideoFormat(), Chunk("00db", std::string(15, '\0')), true},  // a byte short
-        {compressed, Chunk("00dc", "\x03\x85"), true},               // decodes short
+        {VideoFormat(), Chunk("00db", std::string(15, '\0')), true},    // a byte short
+        {compressed, Chunk("00dc", "\x03\x85"), true},                  // decodes short
         {compressed, Chunk("00dc", std::string("\x05\x00", 2)), true},  // bad unit
-        {compressed, Chunk("00dc", std::string(40, '\x01')), true},  // decodes long
+        {compressed, Chunk("00dc", std::string(40, '\x01')), true},     // decodes long
         {topDown, Frame(), false},
         {foreign, Frame(), false},
         {manyColors, Frame(), false},  // the table runs past the format
@@ -159,7 +168,10 @@ TEST_F(MalformedAviTest, FramesThatDoNotHoldTheirRowsAreNotAnswered) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         PAVIFILE file = nullptr;
-        ASSERT_EQ(Open(Avi(StreamList(StreamHeader("vids"), cases[i].format), cases[i].data), &file), AVIERR_OK) << i;
+        ASSERT_EQ(
+            Open(Avi(StreamList(StreamHeader("vids"), cases[i].format), cases[i].data), &file),
+            AVIERR_OK)
+            << i;
         PAVISTREAM stream = nullptr;
         AVIFileGetStream(file, &stream, 0, 0);
         PGETFRAME getter = AVIStreamGetFrameOpen(stream, nullptr);
@@ -175,7 +187,8 @@ TEST_F(MalformedAviTest, FramesThatDoNotHoldTheirRowsAreNotAnswered) {
 // A rate or scale of 0 is the file's to report, not a reason to refuse it.
 TEST_F(MalformedAviTest, AZeroRateIsReported) {
     PAVIFILE file = nullptr;
-    ASSERT_EQ(Open(Avi(StreamList(StreamHeader("vids", 0), VideoFormat()), Frame()), &file), AVIERR_OK);
+    ASSERT_EQ(Open(Avi(StreamList(StreamHeader("vids", 0), VideoFormat()), Frame()), &file),
+              AVIERR_OK);
     AVIFILEINFOA info{};
     ASSERT_EQ(AVIFileInfoA(file, &info, sizeof info), AVIERR_OK);
     EXPECT_EQ(info.dwRate, 0u);

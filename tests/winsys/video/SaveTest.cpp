@@ -19,7 +19,9 @@ void WriteSource(const std::string& path) {
     AVIStreamSetFormat(compressed, 0, format.data(), LONG(format.size()));
     for (int i = 0; i < 2; ++i) {
         std::vector<uint8_t> rows = FrameRows(6, 4, 8, i);
-        ASSERT_EQ(AVIStreamWrite(compressed, i, 1, rows.data(), LONG(rows.size()), 0, nullptr, nullptr), AVIERR_OK);
+        ASSERT_EQ(
+            AVIStreamWrite(compressed, i, 1, rows.data(), LONG(rows.size()), 0, nullptr, nullptr),
+            AVIERR_OK);
     }
     AVISTREAMINFOA audioInfo = AudioInfo(4, 1000);
     PAVISTREAM audio = nullptr;
@@ -61,9 +63,13 @@ protected:
 TEST_F(SaveTest, TheDialogFillsTheVideoOptions) {
     const HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200);
     // No answer and no user: cancelled, the options untouched.
-    EXPECT_FALSE(AVISaveOptions(owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 2, streams_, table_));
+    EXPECT_FALSE(
+        AVISaveOptions(owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 2, streams_, table_));
     EXPECT_EQ(options_[0].dwFlags, 0u);
+    // Cancelled, or left open by a quality beyond 100 until no input can come.
     QueueCompressionDialogAnswer({true, kHandlerRunLength, 50});
+    EXPECT_FALSE(AVISaveOptions(owner, 7, 2, streams_, table_));
+    QueueCompressionDialogAnswer({false, kHandlerRunLength, 150});
     EXPECT_FALSE(AVISaveOptions(owner, 7, 2, streams_, table_));
     EXPECT_EQ(options_[0].fccHandler, 0u);
 
@@ -75,7 +81,7 @@ TEST_F(SaveTest, TheDialogFillsTheVideoOptions) {
     EXPECT_EQ(GetLastCompressionDialogRequest().owner, owner);
     EXPECT_EQ(GetLastCompressionDialogRequest().flags, 7u);
     EXPECT_EQ(GetLastCompressionDialogRequest().streamCount, 2);
-    EXPECT_EQ(CountCompressionDialogsShown(), 3);
+    EXPECT_EQ(CountCompressionDialogsShown(), 4);
     EXPECT_EQ(options_[0].fccType, streamtypeVIDEO);
     EXPECT_EQ(options_[0].fccHandler, kHandlerRunLength);
     EXPECT_EQ(options_[0].dwQuality, 7500u);
@@ -143,7 +149,8 @@ TEST_F(SaveTest, SavingRecompressesTheVideoAndCopiesTheSound) {
         options_[0].fccHandler = handler;
         options_[0].dwFlags = AVICOMPRESSF_VALID;
         percents.clear();
-        ASSERT_EQ(AVISaveVA(Win("saved.avi").c_str(), nullptr, Record, 2, streams_, table_), AVIERR_OK);
+        ASSERT_EQ(AVISaveVA(Win("saved.avi").c_str(), nullptr, Record, 2, streams_, table_),
+                  AVIERR_OK);
         ExpectSaved(Win("saved.avi"), handler);
         ASSERT_FALSE(percents.empty());
         EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
@@ -154,16 +161,20 @@ TEST_F(SaveTest, SavingRecompressesTheVideoAndCopiesTheSound) {
 TEST_F(SaveTest, AFailedSaveLeavesNoFileAndSparesTheSource) {
     options_[0].fccHandler = kHandlerDIB;
     options_[0].dwFlags = AVICOMPRESSF_VALID;
-    EXPECT_EQ(AVISaveVA(Win("stopped.avi").c_str(), nullptr, Stop, 2, streams_, table_), AVIERR_USERABORT);
+    EXPECT_EQ(AVISaveVA(Win("stopped.avi").c_str(), nullptr, Stop, 2, streams_, table_),
+              AVIERR_USERABORT);
     EXPECT_EQ(access(Posix("stopped.avi").c_str(), F_OK), -1);
     const std::string before = Load("source.avi");
-    EXPECT_EQ(AVISaveVA(Win("SOURCE.AVI").c_str(), nullptr, nullptr, 2, streams_, table_), AVIERR_FILEOPEN);
+    EXPECT_EQ(AVISaveVA(Win("SOURCE.AVI").c_str(), nullptr, nullptr, 2, streams_, table_),
+              AVIERR_FILEOPEN);
     EXPECT_EQ(Load("source.avi"), before);
     options_[0].fccHandler = mmioFOURCC('X', 'V', 'Q', 'Z');
-    EXPECT_EQ(AVISaveVA(Win("foreign.avi").c_str(), nullptr, nullptr, 2, streams_, table_), AVIERR_NOCOMPRESSOR);
+    EXPECT_EQ(AVISaveVA(Win("foreign.avi").c_str(), nullptr, nullptr, 2, streams_, table_),
+              AVIERR_NOCOMPRESSOR);
     EXPECT_EQ(access(Posix("foreign.avi").c_str(), F_OK), -1);
     CLSID other{};
-    EXPECT_EQ(AVISaveVA(Win("other.avi").c_str(), &other, nullptr, 2, streams_, table_), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(AVISaveVA(Win("other.avi").c_str(), &other, nullptr, 2, streams_, table_),
+              REGDB_E_CLASSNOTREG);
 }
 
 }  // namespace

@@ -6,14 +6,30 @@
 
 namespace {
 
-const char* const kAviFileEntries[] = {
-    "AVIFileInit",           "AVIFileExit",           "AVIFileRelease",       "AVISaveOptionsFree",
-    "AVISaveOptions",        "AVIFileInfoA",          "AVIFileOpenA",         "AVISaveVA",
-    "AVIFileGetStream",      "AVIStreamRelease",      "AVIStreamStart",       "AVIStreamLength",
-    "AVIStreamTimeToSample", "AVIStreamGetFrame",     "AVIStreamReadFormat",  "AVIStreamInfoA",
-    "AVIStreamGetFrameOpen", "AVIStreamSampleToTime", "AVIFileCreateStreamA", "AVIStreamSetFormat",
-    "AVIMakeCompressedStream", "AVIStreamWrite",      "AVIStreamRead"};
-const char* const kVideoEntries[] = {"DrawDibSetPalette", "DrawDibOpen", "DrawDibDraw", "ICOpen",
+const char* const kAviFileEntries[] = {"AVIFileInit",
+                                       "AVIFileExit",
+                                       "AVIFileRelease",
+                                       "AVISaveOptionsFree",
+                                       "AVISaveOptions",
+                                       "AVIFileInfoA",
+                                       "AVIFileOpenA",
+                                       "AVISaveVA",
+                                       "AVIFileGetStream",
+                                       "AVIStreamRelease",
+                                       "AVIStreamStart",
+                                       "AVIStreamLength",
+                                       "AVIStreamTimeToSample",
+                                       "AVIStreamGetFrame",
+                                       "AVIStreamReadFormat",
+                                       "AVIStreamInfoA",
+                                       "AVIStreamGetFrameOpen",
+                                       "AVIStreamSampleToTime",
+                                       "AVIFileCreateStreamA",
+                                       "AVIStreamSetFormat",
+                                       "AVIMakeCompressedStream",
+                                       "AVIStreamWrite",
+                                       "AVIStreamRead"};
+const char* const kVideoEntries[] = {"DrawDibSetPalette", "DrawDibOpen", "DrawDibDraw",  "ICOpen",
                                      "ICImageCompress",   "ICClose",     "ICSendMessage"};
 
 int Bound(const char* library, const char* const* entries, size_t count) {
@@ -77,7 +93,8 @@ TEST_F(WinsysTest, TheRegistryNamesTheAviHandlerClass) {
     EXPECT_EQ(RegQueryValueA(extensions, "avi", text, &size), LONG(ERROR_MORE_DATA));
     EXPECT_EQ(size, 39);
     size = 0;
-    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", nullptr, &size), LONG(ERROR_SUCCESS));
+    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", nullptr, &size),
+              LONG(ERROR_SUCCESS));
     EXPECT_EQ(size, 39);
     size = sizeof text;
     EXPECT_EQ(RegQueryValueA(avifile, nullptr, text, &size), LONG(ERROR_SUCCESS));
@@ -87,15 +104,18 @@ TEST_F(WinsysTest, TheRegistryNamesTheAviHandlerClass) {
     EXPECT_EQ(RegQueryValueA(avi, nullptr, text, &size), LONG(ERROR_INVALID_HANDLE));
 
     RemoveRegistryKey(HKEY_CLASSES_ROOT, "avifile\\Extensions");
-    EXPECT_EQ(RegOpenKeyA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", &avi), LONG(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegOpenKeyA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", &avi),
+              LONG(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(avi, nullptr);
     SetRegistryValue(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", "not a class");
     size = sizeof text;
-    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", text, &size), LONG(ERROR_SUCCESS));
+    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", text, &size),
+              LONG(ERROR_SUCCESS));
     EXPECT_STREQ(text, "not a class");
     ResetWinsys();
     size = sizeof text;
-    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", text, &size), LONG(ERROR_SUCCESS));
+    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "avifile\\Extensions\\AVI", text, &size),
+              LONG(ERROR_SUCCESS));
     EXPECT_EQ(size, 39);
 }
 
@@ -107,9 +127,10 @@ TEST(ClassIdTextTest, OnlyTheBracedFormIsAClass) {
     EXPECT_EQ(id.Data3, 0xCDEF);
     const uint8_t tail[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     EXPECT_EQ(std::memcmp(id.Data4, tail, 8), 0);
-    for (const char16_t* text : {u"", u"01234567-89ab-CDEF-0011-223344556677",
-                                 u"{01234567-89ab-CDEF-0011-22334455667}", u"{01234567-89ab-CDEF-0011-223344556677}x",
-                                 u"{01234567-89ab-CDEF-00112-23344556677}", u"{0123456g-89ab-CDEF-0011-223344556677}"}) {
+    for (const char16_t* text :
+         {u"", u"01234567-89ab-CDEF-0011-223344556677", u"{01234567-89ab-CDEF-0011-22334455667}",
+          u"{01234567-89ab-CDEF-0011-223344556677}x", u"{01234567-89ab-CDEF-00112-23344556677}",
+          u"{0123456g-89ab-CDEF-0011-223344556677}"}) {
         EXPECT_EQ(CLSIDFromString(text, &id), CO_E_CLASSSTRING);
         EXPECT_EQ(id.Data1, 0u);
     }
@@ -131,7 +152,8 @@ TEST_F(WinsysTest, DrawDibStretchesTheWholeFrame) {
     EXPECT_EQ(canvas.At(4, 0), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(7, 3), RGB(255, 0, 0));
     header->biBitCount = 7;
-    EXPECT_FALSE(DrawDibDraw(drawDib, canvas.dc(), 0, 0, 8, 4, header, nullptr, 0, 0, -1, -1, DDF_SAME_HDC));
+    EXPECT_FALSE(
+        DrawDibDraw(drawDib, canvas.dc(), 0, 0, 8, 4, header, nullptr, 0, 0, -1, -1, DDF_SAME_HDC));
     EXPECT_TRUE(DrawDibClose(drawDib));
     EXPECT_FALSE(DrawDibSetPalette(drawDib, nullptr));
 }

@@ -62,7 +62,8 @@ inline std::vector<uint8_t> FrameFormat(int width, int height, int bits, int col
     std::vector<uint8_t> format(sizeof header + size_t(colors) * 4);
     std::memcpy(format.data(), &header, sizeof header);
     for (int i = 0; i < colors; ++i)
-        for (int c = 0; c < 3; ++c) format[sizeof header + size_t(i) * 4 + size_t(c)] = uint8_t(i * 40 + c);
+        for (int c = 0; c < 3; ++c)
+            format[sizeof header + size_t(i) * 4 + size_t(c)] = uint8_t(i * 40 + c);
     return format;
 }
 
@@ -101,7 +102,8 @@ inline AVISTREAMINFOA AudioInfo(DWORD sampleSize, DWORD samplesPerSecond) {
 // A PCM wave format record of 16 bytes: 16-bit stereo.
 inline std::vector<uint8_t> WaveFormat(DWORD samplesPerSecond) {
     std::vector<uint8_t> format(16);
-    const uint32_t fields[] = {1 | (2u << 16), samplesPerSecond, samplesPerSecond * 4, 4 | (16u << 16)};
+    const uint32_t fields[] = {1 | (2u << 16), samplesPerSecond, samplesPerSecond * 4,
+                               4 | (16u << 16)};
     std::memcpy(format.data(), fields, sizeof fields);
     return format;
 }
