@@ -1,6 +1,7 @@
 #include "app/VelmoraApplication.h"
 
 #include "images/documents/ImageDocumentUnit.h"
+#include "images/movies/ImageSequenceUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
     UseMenuLayout();
@@ -11,6 +12,7 @@ VelmoraApplication::VelmoraApplication() {
 void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     // The makers are filled before start-up, which may open a file given to the program.
     InstallImageDocuments();
+    InstallImageSequences();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }
