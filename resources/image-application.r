@@ -83,7 +83,8 @@ resource 'STR#' (6102, "Depth names") {
 
 // The image and movie descriptions: before the width, between width and height, after
 // the height, after the colours, after the resolution and after the kilobytes of an image;
-// after the duration, the current-time caption and after the frame rate of a movie.
+// after the duration, the current-time caption, between the two sides of a magnification
+// and after the frame rate of a movie.
 resource 'STR#' (6502, "Image and movie description") {
     /* 1 */ "",
     /* 2 */ " x ",
@@ -93,7 +94,7 @@ resource 'STR#' (6502, "Image and movie description") {
     /* 6 */ " KB",
     /* 7 */ " seconds",
     /* 8 */ "Current frame",
-    /* 9 */ "",
+    /* 9 */ ":",
     /* 10 */ " frames per second",
 }
 

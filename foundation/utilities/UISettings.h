@@ -37,7 +37,8 @@ struct UISettings {
     uint8_t flag1 = 0;
     // The preferences file is named with the extension "ini" instead of the suffix " Prefs".
     uint8_t iniPreferences = 0;
-    uint8_t flag3 = 1;
+    // Windows that size from a corner draw their grow box there.
+    uint8_t growBox = 1;
     int16_t metric8 = 600;
     uint8_t flag4 = 0;
     uint8_t flag5 = 0;  // kept in the preferences

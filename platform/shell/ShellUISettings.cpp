@@ -57,7 +57,7 @@ bool RWinPlatformShell::FillUISettings(UISettings& settings) {
     settings.saveChangesAlert = 231;
     settings.flag1 = 1;
     settings.iniPreferences = 1;
-    settings.flag3 = 1;
+    settings.growBox = 1;
     settings.metric8 = 610;
     settings.flag4 = 1;
     settings.flag5 = 1;

@@ -169,7 +169,7 @@ TEST(UISettingsTest, DefaultsBeforeThePlatformFillsThem) {
     EXPECT_EQ(s.metric8, 600);
     EXPECT_EQ(s.optionBits, 4);
     std::vector<uint8_t> flags = {
-        s.flag1,          s.iniPreferences, s.flag3, s.flag4,  s.flag5,   s.segmentedProgressBars,
+        s.flag1,          s.iniPreferences, s.growBox, s.flag4, s.flag5,   s.segmentedProgressBars,
         s.progressAtOnce, s.showStatusBar,  s.flag9, s.flag10, s.showHelp};
     EXPECT_EQ(flags, (std::vector<uint8_t>{0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(s.platformCode, 0u);
