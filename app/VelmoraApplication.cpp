@@ -2,6 +2,7 @@
 
 #include "images/documents/ImageDocumentUnit.h"
 #include "images/movies/ImageSequenceUnit.h"
+#include "images/movies/MovieDocument.h"
 #include "images/movies/MovieViewsUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
@@ -14,6 +15,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     // The makers are filled before start-up, which may open a file given to the program.
     InstallImageDocuments();
     InstallImageSequences();
+    InstallMovieDocuments();
     InitMovieViewsUnit();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();

@@ -11,6 +11,9 @@ class TImage;
 // 6009 around the plug-in's name (cut at 31 bytes), with the type code's last character
 // '#', so that a sequence's code is never the plug-in's own image type.
 void SetupSequenceFileType(const PlugInRecord& format, FileTypeRecord& record);
+inline bool IsSequenceFileType(uint32_t type) {
+    return (type & 0xFF) == '#';
+}
 
 // A movie stored as one image file per frame, the files told apart by the number at the
 // end of their names and read through a format plug-in. Every frame lasts 100 ms: the
