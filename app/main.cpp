@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/VelmoraApplication.h"
+#include "foundation/hooks/FoundationHooks.h"
+#include "images/movies/WaveOutput.h"
 #include "platform/entry/ApplicationFactory.h"
 #include "platform/entry/WinMain.h"
 #include "winsys/api/WinBase.h"
@@ -24,5 +26,9 @@ int main(int argc, char** argv) {
     }
     UseX11DisplayIfAvailable();
     SetApplicationFactory(NewVelmoraApplication);
+    GetFoundationHooks().shell.frameWindowMessage = [](void* window, uint32_t message,
+                                                       uintptr_t wParam, intptr_t lParam) {
+        WaveOutDoneCallback(static_cast<HWND>(window), message, wParam, lParam);
+    };
     return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

@@ -5,15 +5,7 @@ include "types.r";
 include "dialog-types.r";
 include "icon-types.r";
 include "slider-types.r";
-
-// Frame rates of a frame-rate pop-up, read by the pop-up whose item list has the same
-// number: per item its text and its rate in frames per second.
-type 'Xs2n' {
-    array items: count16 {
-        pstring text;
-        int32 rate;
-    }
-}
+include "movie-types.r";
 
 resource 'Xs2n' (6011, "Frame rates") {
     {"1", 1},

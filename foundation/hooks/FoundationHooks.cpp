@@ -131,6 +131,7 @@ FoundationHooks DefaultFoundationHooks() {
             files.clear();
         },
         [](int16_t, int16_t) {},
+        [](void*, uint32_t, uintptr_t, intptr_t) {},
     };
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;

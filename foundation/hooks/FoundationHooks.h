@@ -204,6 +204,9 @@ struct ShellHooks {
     // A right click on the frame window itself, at a point of its client area: the pop-up
     // menu of the dockable windows. Default: nothing.
     void (*showFrameMenu)(int16_t h, int16_t v);
+    // Every message of the frame window, before the window handles it (the sound output
+    // counts its finished buffers from them). Default: nothing.
+    void (*frameWindowMessage)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 };
 
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their

@@ -57,8 +57,10 @@ Zoom FitZoom(ShortPoint movie, const LongPoint& space) {
 
 ShortPoint ShownMovieSize(const TMovieReference& movie) {
     const int16_t margin = GetUISettings().threeDLook != 0 ? kMovieMargin : 0;
-    return {static_cast<int16_t>(movie.GetHeight() + margin),
-            static_cast<int16_t>(movie.GetWidth() + margin)};
+    ShortPoint size;
+    size.h = static_cast<int16_t>(movie.GetWidth() + margin);
+    size.v = static_cast<int16_t>(movie.GetHeight() + margin);
+    return size;
 }
 
 void TMoviePlayerView::FinishCreate(RDocument* document) {
@@ -87,8 +89,8 @@ void TMoviePlayerView::SetMovie(TMovieReference* movie, bool fitWindow, bool not
 }
 
 void TMoviePlayerView::BuildController() {
-    RView* view = GetViewServer().CreateViews(GetDocument(), nullptr,
-                                              movie_->GetControllerViewID(), {0, 0}, true);
+    RView* view = GetViewServer().CreateViews(GetDocument(), nullptr, movie_->GetControllerViewID(),
+                                              {0, 0}, true);
     auto* controller = dynamic_cast<TMovieControllerBase*>(view);
     if (controller == nullptr) {
         delete view;

@@ -24,8 +24,7 @@ RMovieTimeDialog::~RMovieTimeDialog() {
 }
 
 void RMovieTimeDialog::ReleaseMovie() {
-    if (player_ != nullptr && player_->GetController() != nullptr)
-        player_->GetController()->Stop();
+    if (player_ != nullptr && player_->GetController() != nullptr) player_->GetController()->Stop();
     TMovieReference* movie = movie_;
     movie_ = nullptr;
     if (movie != nullptr) movie->DeleteOwner();

@@ -11,8 +11,8 @@ class TMovieReference;
 // frame number shown ('ETIM') and the movie's description.
 class RMovieTimeDialog : public RStdDialog {
 public:
-    static constexpr uint32_t kPlayerID = 0x4D4F504C;       // 'MOPL'
-    static constexpr uint32_t kFrameNumberID = 0x4554494D;  // 'ETIM'
+    static constexpr uint32_t kPlayerID = 0x4D4F504C;         // 'MOPL'
+    static constexpr uint32_t kFrameNumberID = 0x4554494D;    // 'ETIM'
     static constexpr uint32_t kMagnificationID = 0x4D41474E;  // 'MAGN'
     static constexpr int16_t kTemplateID = 6014;
 

@@ -213,6 +213,8 @@ void FollowMouseWhileTrackingMenuBar() {
 }
 
 LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Before any filter: finished sound buffers must be counted during modal loops too.
+    GetFoundationHooks().shell.frameWindowMessage(window, message, wParam, lParam);
     LRESULT filtered = 0;
     if (FilterModalMessage(window, message, wParam, lParam, &filtered)) return filtered;
     switch (message) {

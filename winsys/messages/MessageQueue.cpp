@@ -6,6 +6,7 @@
 #include "winsys/input/Caret.h"
 #include "winsys/input/Input.h"
 #include "winsys/kernel/Clock.h"
+#include "winsys/media/WaveDevice.h"
 #include "winsys/messages/Hooks.h"
 #include "winsys/messages/MessageRing.h"
 #include "winsys/messages/Timers.h"
@@ -104,6 +105,7 @@ bool TakeInput(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& fo
 // path below, its saved registers would cost every look.
 [[gnu::noinline]] bool PeekOnce(MSG& found, HWND filter, UINT filterMin, UINT filterMax,
                                 bool remove) {
+    PostFinishedWaveBuffers();
     if (TakeFrom(state.posted, filter, filterMin, filterMax, remove, found)) return true;
     if (state.quitPosted && (filter == nullptr || filter == kThreadMessagesOnly)) {
         Stamp(found, nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
@@ -146,9 +148,17 @@ bool IsMouseButtonPhysicallyDown() {
            IsPhysicallyDown(VK_MBUTTON);
 }
 
-// The milliseconds until the next timer is due, at most the limit.
+// The next time a timer or a wave buffer is due.
+std::optional<DWORD> NextDue() {
+    std::optional<DWORD> timer = NextTimerDue();
+    std::optional<DWORD> wave = NextWaveBufferDue();
+    if (!timer || !wave) return timer ? timer : wave;
+    return IsAtOrAfter(*wave, *timer) ? timer : wave;
+}
+
+// The milliseconds until the next timer or wave buffer is due, at most the limit.
 DWORD UntilNextTimer(DWORD limit) {
-    std::optional<DWORD> due = NextTimerDue();
+    std::optional<DWORD> due = NextDue();
     if (!due) return limit;
     DWORD now = GetTickCount();
     return IsAtOrAfter(now, *due) ? 0 : std::min(limit, *due - now);
@@ -183,7 +193,7 @@ void ReaddressCapturedInput(HWND capture) {
 bool WaitForMessages() {
     PresentDrawnSurfaces();
     if (RunNextScriptStep()) return true;
-    std::optional<DWORD> due = NextTimerDue();
+    std::optional<DWORD> due = NextDue();
     if (IsClockVirtual()) {
         if (!due) return false;
         JumpVirtualClockTo(*due);

@@ -39,6 +39,7 @@ void ResetWinsys() {
     ResetClipboard();
     ResetPrinting();
     ResetWorkArea();
+    ResetWaveOut();
     ResetGlobalMemory();
     ResetProfile();
     ResetScript();

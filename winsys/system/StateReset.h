@@ -28,3 +28,4 @@ void ResetGlobalMemory();
 void ResetProfile();
 void ResetPrinting();
 void ResetWorkArea();
+void ResetWaveOut();
