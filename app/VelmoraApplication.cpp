@@ -1,5 +1,6 @@
 #include "app/VelmoraApplication.h"
 
+#include "images/avi/AVIUnit.h"
 #include "images/documents/ImageDocumentUnit.h"
 #include "images/movies/ImageSequenceUnit.h"
 #include "images/movies/MovieDocument.h"
@@ -17,6 +18,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InstallImageSequences();
     InstallMovieDocuments();
     InitMovieViewsUnit();
+    InstallAVIMovies();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }

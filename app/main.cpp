@@ -4,6 +4,7 @@
 #include "app/VelmoraApplication.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "images/movies/WaveOutput.h"
+#include "images/avi/VideoLibraries.h"
 #include "platform/entry/ApplicationFactory.h"
 #include "platform/entry/WinMain.h"
 #include "winsys/api/WinBase.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     UseX11DisplayIfAvailable();
+    ShellHooks& shell = GetFoundationHooks().shell;
+    shell.loadVideoLibraries = LoadVideoLibraries;
+    shell.unloadVideoLibraries = UnloadVideoLibraries;
     SetApplicationFactory(NewVelmoraApplication);
     GetFoundationHooks().shell.frameWindowMessage = [](void* window, uint32_t message,
                                                        uintptr_t wParam, intptr_t lParam) {

@@ -132,6 +132,8 @@ FoundationHooks DefaultFoundationHooks() {
         },
         [](int16_t, int16_t) {},
         [](void*, uint32_t, uintptr_t, intptr_t) {},
+        [] {},
+        [] {},
     };
     hooks.globalBlocks = {PlatformAllocateBlock, PlatformFree, PlatformBlockSize};
     return hooks;

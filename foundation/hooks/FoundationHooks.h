@@ -207,6 +207,10 @@ struct ShellHooks {
     // Every message of the frame window, before the window handles it (the sound output
     // counts its finished buffers from them). Default: nothing.
     void (*frameWindowMessage)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The video libraries: loaded once by the shell's initialisation, freed by its quit.
+    // Defaults: nothing, so the program runs without video support.
+    void (*loadVideoLibraries)();
+    void (*unloadVideoLibraries)();
 };
 
 // The platform's global blocks behind AllocateGlobalBlock, AllocateLockedGlobal and their

@@ -82,6 +82,7 @@ int32_t RWinPlatformShell::Initialize() {
     MakeProgramFolderSpec();
     CreateFrameWindow();
     LoadDirectDraw();
+    GetFoundationHooks().shell.loadVideoLibraries();
     HWND frame = GetFrameWindow();
     DragAcceptFiles(frame, TRUE);
     UpdateBackgroundBrush();
@@ -95,6 +96,7 @@ int32_t RWinPlatformShell::Initialize() {
 
 void RWinPlatformShell::Quit() {
     UnloadDirectDraw();
+    GetFoundationHooks().shell.unloadVideoLibraries();
     HWND frame = GetFrameWindow();
     WinHelpA(frame, nullptr, HELP_QUIT, 0);
     RemoveMessageFilterHook();

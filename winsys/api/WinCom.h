@@ -66,3 +66,10 @@ void CoUninitialize();
 HINSTANCE CoLoadLibrary(LPOLESTR path, BOOL autoFree);
 void CoFreeLibrary(HINSTANCE library);
 void CoFreeUnusedLibraries();
+
+using LPCOLESTR = const OLECHAR*;
+constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3);
+
+// The class identifier written "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" in hexadecimal
+// digits of either case; any other text answers CO_E_CLASSSTRING and a zero identifier.
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* id);

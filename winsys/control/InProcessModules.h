@@ -14,5 +14,7 @@ struct InProcessExport {
 };
 
 void InstallInProcessModule(const std::string& name, std::vector<InProcessExport> exports);
+// Takes the module of that name away; libraries already loaded from it stay loaded.
+void RemoveInProcessModule(const std::string& name);
 // How many GetProcAddress calls reached the module of that name.
 int InProcessLookups(const std::string& name);

@@ -20,6 +20,7 @@
 #include "winsys/modules/ModuleResources.h"
 #include "winsys/system/StateReset.h"
 #include "winsys/typemanager/Kernel16.h"
+#include "winsys/video/VideoModules.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ struct InProcessModule {
     std::string name;
     std::vector<InProcessExport> exports;
     int lookups = 0;
+    // Taken away: no longer found by name, still answering the libraries loaded from it.
+    bool removed = false;
 };
 
 // A library opened as a data file has no loaded object: only its resources are read. An
@@ -50,7 +53,16 @@ struct ModuleState {
     std::vector<std::unique_ptr<InProcessModule>> inProcess;
 };
 
-ModuleState modules;
+// The system's own in-process libraries are there from the start.
+ModuleState StartingModules() {
+    ModuleState state;
+    for (auto& [name, exports] : VideoModules())
+        state.inProcess.push_back(
+            std::make_unique<InProcessModule>(InProcessModule{name, std::move(exports), 0, false}));
+    return state;
+}
+
+ModuleState modules = StartingModules();
 
 // "C:\dir\lib.so" names "/dir/lib.so"; backslashes become slashes.
 std::string PosixLibraryPath(const char* name) {
@@ -75,7 +87,8 @@ std::string LibraryBaseName(std::string name) {
 InProcessModule* FindInProcess(const char* fileName) {
     std::string base = LibraryBaseName(fileName);
     for (auto& module : modules.inProcess)
-        if (NamesEqualIgnoringCase(LibraryBaseName(module->name), base)) return module.get();
+        if (!module->removed && NamesEqualIgnoringCase(LibraryBaseName(module->name), base))
+            return module.get();
     return nullptr;
 }
 
@@ -294,7 +307,7 @@ void ResetModules() {
     for (auto& [number, library] : modules.libraries)
         for (int i = 0; library.object != nullptr && i < library.references; ++i)
             dlclose(library.object);
-    modules = ModuleState{};
+    modules = StartingModules();
     // The 16-bit KERNEL is part of the system: it comes back at once.
     ResetKernel16();
     StartKernel16();
@@ -302,9 +315,15 @@ void ResetModules() {
     ResetCom();
 }
 
+void RemoveInProcessModule(const std::string& name) {
+    for (auto& module : modules.inProcess)
+        if (NamesEqualIgnoringCase(LibraryBaseName(module->name), LibraryBaseName(name)))
+            module->removed = true;
+}
+
 void InstallInProcessModule(const std::string& name, std::vector<InProcessExport> exports) {
     modules.inProcess.push_back(
-        std::make_unique<InProcessModule>(InProcessModule{name, std::move(exports), 0}));
+        std::make_unique<InProcessModule>(InProcessModule{name, std::move(exports), 0, false}));
 }
 
 int InProcessLookups(const std::string& name) {

@@ -42,6 +42,8 @@ void ResetWinsys() {
     ResetWaveOut();
     ResetGlobalMemory();
     ResetProfile();
+    ResetVideo();
+    ResetRegistry();
     ResetScript();
     UseRealClock();
 }

@@ -29,3 +29,5 @@ void ResetProfile();
 void ResetPrinting();
 void ResetWorkArea();
 void ResetWaveOut();
+void ResetVideo();
+void ResetRegistry();
