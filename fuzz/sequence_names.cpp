@@ -2,6 +2,7 @@
 // block. The input's first eight bytes give a number and a name limit, the rest the path
 // (and, whole, the options block). A number put into a name reads back from it; a block
 // the writer takes leaves it numbering frames within its limits.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,79 +1,79 @@
-// The movie document's window: the player on the left, the movie's description on the
-// right (its labels are the time dialog's), the magnification below them.
+// The movie document's window: the movie's description down the left in rows of a label
+// and its value (the labels are the time dialog's), the player filling the rest. The player keeps its margins to the
+// window's far edges, so the window that fits itself to the movie resizes the player with
+// it while the description stays where it is.
 
 include "types.r";
 
 resource 'View' (6004, "Movie window") {
     root = ByName { "TMovieWindow", RWindow {
-        location = {40, 40}, size = {290, 500}, kind = 8, flagsA = 0xD6, flagsB = 0x82,
+        location = {40, 40}, size = {290, 520}, kind = 8, flagsA = 0xD6, flagsB = 0x82,
         titleList = -1,
         drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         subviews = {
             ByName { "TMoviePlayerView", RView {
-                identifier = 'MOPL', location = {10, 10}, size = {266, 320},
+                identifier = 'MOPL', location = {10, 180}, size = {266, 330},
+                vDeterminer = 1, hDeterminer = 1,
                 subviews = {
                     ByName { "RView", RView {
-                        identifier = 'MOVA', location = {0, 0}, size = {240, 320},
+                        identifier = 'MOVA', location = {0, 0}, size = {240, 330},
+                        vDeterminer = 1, hDeterminer = 1,
                         subviews = {
                             ByName { "TMovieView", RView {
-                                identifier = 'MOVI', location = {0, 0}, size = {240, 320}
+                                identifier = 'MOVI', location = {0, 0}, size = {240, 330},
+                                vDeterminer = 1, hDeterminer = 1
                             } },
                         }
                     } },
                 }
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'NAME', location = {10, 340}, size = {18, 150},
-                wordWrap = 0, textList = -1
+                identifier = 'NAME', location = {8, 10}, size = {16, 160}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {34, 340}, size = {18, 60}, wordWrap = 0, textList = 6014, textIndex = 2
+                location = {26, 10}, size = {16, 50}, wordWrap = 0, textList = 6014, textIndex = 2
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'SIZE', location = {34, 400}, size = {18, 90},
-                wordWrap = 0, textList = -1
+                identifier = 'SIZE', location = {26, 60}, size = {16, 110}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {56, 340}, size = {18, 60}, wordWrap = 0, textList = 6014, textIndex = 3
+                location = {44, 10}, size = {16, 50}, wordWrap = 0, textList = 6014, textIndex = 3
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'DPTH', location = {74, 340}, size = {18, 150},
-                wordWrap = 0, textList = -1
+                identifier = 'DPTH', location = {44, 60}, size = {16, 110}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {96, 340}, size = {18, 60}, wordWrap = 0, textList = 6014, textIndex = 4
+                location = {62, 10}, size = {16, 50}, wordWrap = 0, textList = 6014, textIndex = 4
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'DURA', location = {96, 400}, size = {18, 90},
-                wordWrap = 0, textList = -1
+                identifier = 'DURA', location = {62, 60}, size = {16, 110}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {118, 340}, size = {18, 60}, wordWrap = 0, textList = 6014, textIndex = 5
+                location = {80, 10}, size = {16, 50}, wordWrap = 0, textList = 6014, textIndex = 5
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'RATE', location = {136, 340}, size = {18, 150},
-                wordWrap = 0, textList = -1
+                identifier = 'RATE', location = {80, 60}, size = {16, 110}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {158, 340}, size = {18, 60}, wordWrap = 0, textList = 6014, textIndex = 6
+                location = {98, 10}, size = {16, 50}, wordWrap = 0, textList = 6014, textIndex = 6
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'STRT', location = {158, 400}, size = {18, 30},
-                wordWrap = 0, textList = -1
+                identifier = 'STRT', location = {98, 60}, size = {16, 24}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {158, 430}, size = {18, 20}, wordWrap = 0, textList = 6014, textIndex = 7
+                location = {98, 84}, size = {16, 20}, wordWrap = 0, textList = 6014, textIndex = 7
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'ENDT', location = {158, 450}, size = {18, 40},
-                wordWrap = 0, textList = -1
+                identifier = 'ENDT', location = {98, 104}, size = {16, 66}, wordWrap = 0, textList = -1
             } },
             ByCode { 'stat', RStaticText {
-                location = {184, 340}, size = {18, 60}, wordWrap = 0, textList = 6014, textIndex = 8
+                location = {116, 10}, size = {16, 50}, wordWrap = 0, textList = 6014, textIndex = 8
             } },
             ByCode { 'stat', RStaticText {
-                identifier = 'MAGN', location = {184, 400}, size = {18, 90},
-                wordWrap = 0, textList = -1
+                identifier = 'MAGN', location = {116, 60}, size = {16, 110}, wordWrap = 0, textList = -1
+            } },
+            ByCode { 'stat', RStaticText {
+                identifier = 'CURT', location = {134, 10}, size = {16, 160}, wordWrap = 0, textList = -1
             } },
         }
     } },

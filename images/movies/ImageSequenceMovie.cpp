@@ -116,6 +116,10 @@ TMovieReference* TImageSequenceMovie::NewOfSameKind() {
     return new TImageSequenceMovie(*format_);
 }
 
+int32_t TImageSequenceMovie::FileNumberAt(int32_t time) const {
+    return std::clamp(time, startTime_, std::max(startTime_, endTime_ - 1)) / kFrameDuration;
+}
+
 int32_t TImageSequenceMovie::LastNumber() const {
     return std::max(FirstNumber(), endTime_ / kFrameDuration - 1);
 }
@@ -151,9 +155,8 @@ bool TImageSequenceMovie::ChooseOptions() {
 void TImageSequenceMovie::ReadFrame(TTiledImage& image, int32_t time, bool allocate) {
     TImage& target = RequireImage(image);
     TImageApplication* application = FailIfNull(GetImageApplication());
-    const int32_t last = std::max(startTime_, endTime_ - 1);
     RString255 name;
-    MakeFrameName(std::clamp(time, startTime_, last) / kFrameDuration, path_, name);
+    MakeFrameName(FileNumberAt(time), path_, name);
     TileCache* cache = target.GetCache() != nullptr ? target.GetCache() : application->GetTileCache();
     std::unique_ptr<TPersistentImage> read(new TPersistentImage);
     std::unique_ptr<PlugInRecord> clone(format_->Clone());
@@ -203,13 +206,14 @@ void TImageSequenceMovie::CacheFrame(int32_t time) {
 }
 
 void TImageSequenceMovie::DrawFrame(RView& view, int32_t time) {
-    if (cachedFrame_ == nullptr || time < cachedTime_ ||
-        int64_t{time} >= int64_t{cachedTime_} + kFrameDuration)
+    // Frames are cached by their file: times 100 ms apart may still show one file, and
+    // times closer than that two.
+    if (cachedFrame_ == nullptr || FileNumberAt(time) != FileNumberAt(cachedTime_))
         CacheFrame(time);
     RWindow* window = view.GetWindow();
     if (window != nullptr && window->GetSpec().kind == NativeWindowSpec::kDocument) {
         RString255 path;
-        MakeFrameName(std::clamp(time / kFrameDuration, FirstNumber(), LastNumber()), path_, path);
+        MakeFrameName(FileNumberAt(time), path_, path);
         std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
         file->SetPath(path.GetBuffer(), false);
         RString255 name;

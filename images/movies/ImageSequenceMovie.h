@@ -66,6 +66,8 @@ private:
     // The numbers of the movie's files: one for an unnumbered movie.
     int32_t FirstNumber() const { return startTime_ / kFrameDuration; }
     int32_t LastNumber() const;
+    // The number of the file shown at the time, the time kept within the movie.
+    int32_t FileNumberAt(int32_t time) const;
     // A new frame read for the time, in place of the cached one.
     void CacheFrame(int32_t time);
 

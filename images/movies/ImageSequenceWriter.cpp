@@ -100,7 +100,6 @@ void TImageSequenceWriter::WriteFrame(TTiledImage& image, int32_t frame) {
     GetFramePath(path, frame);
     std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
     file->SetPath(path.GetBuffer(), false);
-    if (fileType_.CountExtensions() > 0) file->SetExtensionCode(fileType_.GetExtension(1));
     // An existing file that may not be written is refused before anything is made.
     file->SetOpenMode(RFileSpec::kOpenWrite);
     SaveWithFormatPlugIn(*format_, *frameImage, *file, FormatCallOptionsFor(*frameImage, nullptr));
@@ -124,7 +123,13 @@ void TImageSequenceWriter::SetOptions(const TDataBlock& block) {
 void TImageSequenceWriter::GetFramePath(RString& path, int32_t frame) {
     const int64_t number = int64_t{frame} + firstNumber_ - 1;
     if (number < 0 || number > kLargestWriterNumber) RaiseFailure(kFailGeneral, 0);
-    MakeWriterFrameName(static_cast<int32_t>(number), RString255(path_), path);
+    RString255 name;
+    MakeWriterFrameName(static_cast<int32_t>(number), RString255(path_), name);
+    // The frame's file has the format's extension, whatever the path given had.
+    std::unique_ptr<RFileSpec> file(FailIfNull(NewFileSpec()));
+    file->SetPath(name.GetBuffer(), false);
+    if (fileType_.CountExtensions() > 0) GiveExtensionCode(*file, fileType_.GetExtension(1));
+    file->GetPath(path);
 }
 
 void TImageSequenceWriter::SetFrameCount(int32_t count) {

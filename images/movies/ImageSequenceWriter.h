@@ -34,6 +34,7 @@ public:
     TDataBlock* GetOptions() override;
     // A block shorter than 4 bytes, or a number out of range, is -1.
     void SetOptions(const TDataBlock& block) override;
+    // The frame's file, with the format's extension whatever the path's was.
     void GetFramePath(RString& path, int32_t frame) override;
     // -1 while writing, or when the count is negative or too large for the first number.
     void SetFrameCount(int32_t count) override;

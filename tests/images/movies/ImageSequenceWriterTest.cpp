@@ -68,7 +68,8 @@ TEST_F(ImageSequenceWriterTest, FramesAreNamedFromTheFirstNumberPaddedToTheLast)
         {20, 1000, 20, "name1019.bmp"}, {10, 40000, 1, "name40000.bmp"},
         {10, 40000, 10, "name40009.bmp"}, {3, 1, 2, "name2.bmp"},
     };
-    Begin("name.bmp");
+    // A path of another extension names files of the format's.
+    Begin("name.png");
     writer_->End(true);
     for (const Case& c : cases) {
         writer_->SetFrameCount(c.count);
