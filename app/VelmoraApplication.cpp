@@ -5,6 +5,7 @@
 #include "images/movies/ImageSequenceUnit.h"
 #include "images/movies/MovieDocument.h"
 #include "images/movies/MovieViewsUnit.h"
+#include "render/RenderUnit.h"
 
 VelmoraApplication::VelmoraApplication() {
     UseMenuLayout();
@@ -19,6 +20,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InstallMovieDocuments();
     InitMovieViewsUnit();
     InstallAVIMovies();
+    InitRenderUnit();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }

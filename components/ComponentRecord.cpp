@@ -6,6 +6,7 @@
 #include "components/ComponentInstance.h"
 #include "components/EntryTable.h"
 #include "components/ExtensionModule.h"
+#include "components/ParamMap.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/strings/FixedStrings.h"
@@ -31,6 +32,8 @@ TComponentRecord::TComponentRecord(uint32_t family, uint32_t component, const ch
     CopyCut(name_, name);
 }
 
+TComponentRecord::~TComponentRecord() = default;
+
 void TComponentRecord::SetSecondName(const char* text) {
     CopyCut(secondName_, text);
 }
@@ -48,6 +51,24 @@ void TComponentRecord::CopyPrivateData(const void* data, int32_t size) {
     if (bytes == nullptr || size <= 0) return SetPrivateData(nullptr, 0);
     ownedPrivateData_.assign(bytes, bytes + size);
     SetPrivateData(ownedPrivateData_.data(), size);
+}
+
+const TParamMap* TComponentRecord::GetParamMap() {
+    if (paramMap_ != nullptr) return paramMap_.get();
+    ResourceContextGuard guard(this);
+    std::unique_ptr<TParamMap> map;
+    if (HasResources()) {
+        map = ReadParamMapResource(resourceID_);
+    } else {
+        std::optional<CaughtFailure> failure =
+            CatchFailure([&] { map = ReadDLLParamMap(resourceID_); });
+        if (failure && failure->code != kFailNullObject) {
+            RaiseFailure(failure->code, failure->message);
+            return nullptr;
+        }
+    }
+    paramMap_ = map != nullptr ? std::move(map) : std::make_unique<TParamMap>();
+    return paramMap_.get();
 }
 
 TBuiltInComponentRecord::TBuiltInComponentRecord(uint32_t family, uint32_t component,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/memory/PooledObject.h"
@@ -10,6 +11,7 @@
 class ExtensionModule;
 class TComponentInstance;
 class TExternComponentEntries;
+class TParamMap;
 
 using InstanceCreator = TComponentInstance* (*)();
 
@@ -19,7 +21,7 @@ class TComponentRecord : public PooledObject {
 public:
     TComponentRecord(uint32_t family, uint32_t component, const char* name,
                      InstanceCreator creator);
-    virtual ~TComponentRecord() = default;
+    virtual ~TComponentRecord();
     TComponentRecord(const TComponentRecord&) = delete;
     TComponentRecord& operator=(const TComponentRecord&) = delete;
 
@@ -54,6 +56,12 @@ public:
     // Keeps a copy of the block, freed with the record.
     void CopyPrivateData(const void* data, int32_t size);
 
+    // The component's parameter map, read on the first call with the record's resources
+    // current: 'pMAP' or 'PAMP' of the resource ID when the record has resources, else
+    // "PMAP" of its library; an empty map when there is none. A failure while reading
+    // keeps no map, so the next call reads again. Instances borrow the map.
+    const TParamMap* GetParamMap();
+
 protected:
     // The creator's new instance with this record in it.
     TComponentInstance* NewInstance();
@@ -68,6 +76,7 @@ private:
     InstanceCreator creator_;
     const void* privateData_ = nullptr;
     std::vector<uint8_t> ownedPrivateData_;
+    std::unique_ptr<TParamMap> paramMap_;
     int32_t privateSize_ = 0;
     int16_t resourceID_ = -1;
 };

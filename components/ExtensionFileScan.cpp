@@ -8,6 +8,7 @@
 #include "components/ComponentRegistry.h"
 #include "components/ExtensionModule.h"
 #include "components/ModuleComponent.h"
+#include "components/ResourceReader.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/resources/ResourceChain.h"
@@ -24,19 +25,6 @@ constexpr int16_t kOlderAlert = 1003;
 constexpr int16_t kNewerAlert = 1004;
 
 using Resource = std::unique_ptr<RResourceHandle>;
-
-// The bytes of a library resource, or an empty view when it is absent.
-struct LibraryBytes {
-    const uint8_t* data = nullptr;
-    int32_t size = 0;
-};
-
-LibraryBytes FindLibraryResource(HMODULE library, const char* type, int16_t id) {
-    HRSRC found = FindResourceA(library, MAKEINTRESOURCEA(static_cast<uint16_t>(id)), type);
-    if (found == nullptr) return {};
-    return {static_cast<const uint8_t*>(LockResource(LoadResource(library, found))),
-            static_cast<int32_t>(SizeofResource(library, found))};
-}
 
 }  // namespace
 

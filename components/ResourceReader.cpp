@@ -79,3 +79,10 @@ int32_t ResourceReader::NulText(int32_t at, int32_t limit, char* text) const {
     text[limit] = 0;
     return at + length + 1;
 }
+
+LibraryBytes FindLibraryResource(HMODULE library, const char* type, int16_t id) {
+    HRSRC found = FindResourceA(library, MAKEINTRESOURCEA(static_cast<uint16_t>(id)), type);
+    if (found == nullptr) return {};
+    return {static_cast<const uint8_t*>(LockResource(LoadResource(library, found))),
+            static_cast<int32_t>(SizeofResource(library, found))};
+}

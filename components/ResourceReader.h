@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "winsys/api/WinCom.h"
+#include "winsys/api/WinModules.h"
 
 // Reads the fields of one resource's bytes. Every read is checked against the resource's
 // size first: a field that would run past the end raises -39, never a read outside.
@@ -37,3 +38,10 @@ private:
     const uint8_t* data_;
     int32_t size_;
 };
+
+// The bytes of a library resource, or an empty view when it is absent.
+struct LibraryBytes {
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+};
+LibraryBytes FindLibraryResource(HMODULE library, const char* type, int16_t id);

@@ -21,8 +21,10 @@ Proc Entry(KVEntry TAnimModuleEntries::*field) {
 // Calls the module function with the object's data; nothing without function or data.
 template <typename Proc, typename... Args>
 bool CallWithData(void* data, KVEntry TAnimModuleEntries::*field, Args... args) {
+    // An object without data is the common case, and it needs no look at the module.
+    if (data == nullptr) return false;
     Proc proc = Entry<Proc>(field);
-    if (proc == nullptr || data == nullptr) return false;
+    if (proc == nullptr) return false;
     CallAnimModule([&] { proc(data, args...); });
     return true;
 }
@@ -31,8 +33,9 @@ bool CallWithData(void* data, KVEntry TAnimModuleEntries::*field, Args... args) 
 template <typename Proc, typename... Args>
 auto AskWithData(void* data, KVEntry TAnimModuleEntries::*field, Args... args) {
     decltype(Entry<Proc>(field)(data, args...)) answer{};
+    if (data == nullptr) return answer;
     Proc proc = Entry<Proc>(field);
-    if (proc != nullptr && data != nullptr) CallAnimModule([&] { answer = proc(data, args...); });
+    if (proc != nullptr) CallAnimModule([&] { answer = proc(data, args...); });
     return answer;
 }
 
@@ -149,7 +152,7 @@ bool TTimeBased::CheckParamForRead(int16_t n) {
                                                   n) != 0;
 }
 
-void TTimeBased::MarkModified(int16_t n) {
+void TTimeBased::MarkModifiedInModule(int16_t n) {
     CallWithData<AnimMarkModifiedProc>(data_, &TAnimModuleEntries::markModified, n);
 }
 

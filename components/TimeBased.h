@@ -53,7 +53,10 @@ public:
     void CopyData(int32_t mode, TTimeBased* target);
     void SetTimeManager(TComponentInstance* timeManager);
     bool CheckParamForRead(int16_t n);
-    void MarkModified(int16_t n);
+    // Inline: setters call it on every change, and an object without data has nothing to mark.
+    void MarkModified(int16_t n) {
+        if (data_ != nullptr) MarkModifiedInModule(n);
+    }
     void SetType(uint32_t type, void* extra);
     void SetParamGroup(TTimeBased* subObject, const char* name, uint32_t id);
     void SetParam(void* address, const char* name, uint32_t id, uint32_t valueType);
@@ -69,6 +72,8 @@ public:
     void SetTweener(int32_t time, int16_t n, void* tweener);
 
 private:
+    void MarkModifiedInModule(int16_t n);
+
     void* data_ = nullptr;
 };
 

@@ -86,3 +86,22 @@ type 'Modu' {
     int16 backgroundPattern = 0;
     int32 contextMenu = 0;
 }
+
+// A component's parameter map: 44-byte entries of tag, value type, flags (bit 0: the
+// parameter can be animated) and the parameter's name (at most 31 characters).
+type 'pMAP' {
+    array entries {
+        code4 tag;
+        code4 type;
+        int32 flags = 0;
+        pstring[32] name;
+    }
+}
+
+// The short form of a parameter map: tag and value type only.
+type 'PAMP' {
+    array entries {
+        code4 tag;
+        code4 type;
+    }
+}

@@ -24,3 +24,18 @@ type 'GUID' {
 type 'Cmpp' {
     bytes data;
 }
+
+// A component's parameter map: the entry count, then per entry the tag and the value type,
+// the flags (bit 0: animatable), the name up to its NUL (at most 31 characters) and the
+// range of its control in a native pane.
+type 'PMAP' {
+    le16 count;
+    array entries {
+        code4 tag;
+        code4 type;
+        le32 flags = 0;
+        cstring name;
+        le32 minimum = -2147483648;
+        le32 maximum = 2147483647;
+    }
+}

@@ -47,6 +47,7 @@ resource 'View' (850, "Main toolbar window") {
     root = ByName { "RSimpleToolbarWindow", RWindow {
         location = {0, 0}, size = {29, 260}, kind = kDockableFloatingKind, flagsA = 0x20,
         flagsB = 0x0A, titleList = 850, titleIndex = 1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour round the toolbar
         subviews = {
             ByName { "TToolbarView", RView {
                 identifier = 'tool', location = {4, 4}, size = {21, 252}, vDeterminer = 5,
@@ -97,6 +98,7 @@ resource 'View' (10000, "Toolbar window") {
     root = ByName { "RSimpleToolbarWindow", RWindow {
         location = {0, 0}, size = {120, 31}, kind = kDockableFloatingKind, flagsA = 0x20,
         flagsB = 0x0A, titleList = 850, titleIndex = 1,
+        drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour round the toolbar
         subviews = {
             ByName { "TToolbarView", RView {
                 identifier = 'tool', location = {4, 4}, size = {112, 23}, vDeterminer = 5,

@@ -1,11 +1,13 @@
 /* The C test extension: family 'tfam' with component 'tcmp', which has every entry of a
    component with parameters, and component 'tcm2', which makes and deletes its data
-   only. Handling the event 'fail' raises a failure inside a catch frame of its own,
-   notes it and raises it on to the host. */
+   only, so that its data is its parameter buffer. Both have a parameter of every type
+   (TestParamValues.h). Handling the event 'fail' raises a failure inside a catch frame of
+   its own, notes it and raises it on to the host. */
 
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/params/TestParamValues.h"
 #include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
@@ -18,6 +20,7 @@ typedef struct TestData {
     int16_t caughtCode;
     int32_t invalidations;
     void* timeBased;
+    TestParamBlock block;
 } TestData;
 
 static KVDLLsetjmpProc gSetjmp;
@@ -35,14 +38,27 @@ static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
 
 static void* NewData(void) {
     TestData* data = calloc(1, sizeof(TestData));
-    if (data != NULL) data->params[0] = 1;
+    if (data == NULL) return NULL;
+    data->params[0] = 1;
+    TestParamBlockInit(&data->block, 1);
     return data;
 }
 
 static void* CloneData(void* source) {
     TestData* data = malloc(sizeof(TestData));
-    if (data != NULL) memcpy(data, source, sizeof(TestData));
+    if (data == NULL) return NULL;
+    /* Copies every byte, the host's lists and maps included, as a careless extension
+       would; only the text buffer is its own. */
+    memcpy(data, source, sizeof(TestData));
+    data->block.values.cstring = data->block.text;
     return data;
+}
+
+/* The plain component's data is its parameter buffer. */
+static void* NewPlainData(void) {
+    TestParamBlock* block = malloc(sizeof(TestParamBlock));
+    if (block != NULL) TestParamBlockInit(block, 2);
+    return block;
 }
 
 static void DeleteData(void* data) {
@@ -58,7 +74,7 @@ static int16_t GetResID(void* data) {
 }
 
 static void* GetParamsBuffer(void* data) {
-    return ((TestData*)data)->params;
+    return &((TestData*)data)->block.values;
 }
 
 static void Inval(void* data) {
@@ -107,6 +123,6 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
     export((KVEntry)Inval, "tfam$tcmp$XCodeInval");
     export((KVEntry)HandleEvent, "tfam$tcmp$XCodeHandleEvent");
     export((KVEntry)SetTimeBased, "tfam$tcmp$XCodeSetTimeBased");
-    export((KVEntry)NewData, "tfam$tcm2$ExternComponentNew");
+    export((KVEntry)NewPlainData, "tfam$tcm2$ExternComponentNew");
     export((KVEntry)DeleteData, "tfam$tcm2$ExternComponentDelete");
 }

@@ -1,6 +1,6 @@
 // The companion resources of the C test extension: two components of family 'tfam' (one
-// described in the current form, one in the old form), private data, and a module
-// component of family 'modu' with its module record.
+// described in the current form, one in the old form, with parameter maps in the two
+// forms), private data, and a module component of family 'modu' with its module record.
 
 include "../../resources/component-types.r";
 

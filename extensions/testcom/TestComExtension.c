@@ -1,11 +1,15 @@
 /* The COM test extension: one class, 7A3C0002-0000-4000-8000-00000000C0DE, whose objects
    answer the component interface 7A3C0001-0000-4000-8000-00000000C0DE with the host's
-   slots 3 to 9. "TestComLiveObjects" and "TestComInitCalls" let a host check that every
-   object is given back and that "DllInitKVCom" ran. */
+   slots 3 to 9. An object keeps a parameter of every type (TestParamValues.h) twice: the
+   block that slot 6 answers, and one right after its interface table pointer for the
+   host to use while "TestComAnswerNoBuffer" has made slot 6 answer none.
+   "TestComLiveObjects" and "TestComInitCalls" let a host check that every object is
+   given back and that "DllInitKVCom" ran. */
 
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/params/TestParamValues.h"
 #include "hostapi/ComSlots.h"
 
 #define EXPORT __attribute__((visibility("default")))
@@ -27,14 +31,19 @@ static const KVGuid kClassID = {0x7A3C0002, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC
 
 typedef struct TestObject {
     KVComponentObject base;
+    TestParamBlock inPlace;
     uint32_t references;
     void* host;
-    int32_t params[2];
+    TestParamBlock answered;
     uint32_t lastEvent;
+    int32_t invalidations;
 } TestObject;
+
+_Static_assert(offsetof(TestObject, inPlace) == KVParamCOMBufferOffset, "buffer in place");
 
 static int32_t gLiveObjects;
 static int32_t gInitCalls;
+static int32_t gAnswerNoBuffer;
 
 static int SameID(const KVGuid* a, const KVGuid* b) {
     return memcmp(a, b, sizeof(KVGuid)) == 0;
@@ -76,7 +85,8 @@ static KVComponentObject* NewObject(void);
 static KVComponentObject* Clone(KVComponentObject* self) {
     KVComponentObject* copy = NewObject();
     if (copy == NULL) return NULL;
-    memcpy(Self(copy)->params, Self(self)->params, sizeof Self(self)->params);
+    TestParamBlockCopy(&Self(copy)->inPlace, &Self(self)->inPlace);
+    TestParamBlockCopy(&Self(copy)->answered, &Self(self)->answered);
     Self(copy)->host = Self(self)->host;
     return copy;
 }
@@ -86,11 +96,11 @@ static void Reserved(KVComponentObject* self) {
 }
 
 static void* GetParamsBuffer(KVComponentObject* self) {
-    return Self(self)->params;
+    return gAnswerNoBuffer ? NULL : &Self(self)->answered.values;
 }
 
 static void Invalidate(KVComponentObject* self) {
-    (void)self;
+    Self(self)->invalidations++;
 }
 
 static void HandleEvent(KVComponentObject* self, uint32_t controlID) {
@@ -112,7 +122,8 @@ static KVComponentObject* NewObject(void) {
     if (object == NULL) return NULL;
     object->base.lpVtbl = &kObjectSlots;
     object->references = 1;
-    object->params[0] = 7;
+    TestParamBlockInit(&object->inPlace, 7);
+    TestParamBlockInit(&object->answered, 7);
     ++gLiveObjects;
     return &object->base;
 }
@@ -180,4 +191,8 @@ EXPORT int32_t TestComLiveObjects(void) {
 
 EXPORT int32_t TestComInitCalls(void) {
     return gInitCalls;
+}
+
+EXPORT void TestComAnswerNoBuffer(int32_t none) {
+    gAnswerNoBuffer = none;
 }

@@ -48,14 +48,16 @@ void TCoordinateParams::CopyTo(int32_t mode, TCoordinateParams* target) {
 }
 
 void TCoordinateParams::SetCoordinates(const FixedVector3& value) {
-    FixedNumber* coordinates[] = {&x, &y, &z};
-    const FixedNumber wanted[] = {value.x, value.y, value.z};
     if (gKeyedTogether) {
-        if (GetCoordinates().Equal(&value)) return;
-        for (int16_t i = 0; i < 3; ++i) *coordinates[i] = wanted[i];
+        if (x.raw == value.x.raw && y.raw == value.y.raw && z.raw == value.z.raw) return;
+        x = value.x;
+        y = value.y;
+        z = value.z;
         for (int16_t n = 1; n <= 3; ++n) MarkModified(n);
         return;
     }
+    FixedNumber* coordinates[] = {&x, &y, &z};
+    const FixedNumber wanted[] = {value.x, value.y, value.z};
     for (int16_t i = 0; i < 3; ++i) {
         if (coordinates[i]->raw == wanted[i].raw) continue;
         *coordinates[i] = wanted[i];

@@ -15,10 +15,15 @@ TTransform::TTransform(const TTransform& other) : RStreamable(other), TTimeBased
 }
 
 void TTransform::Assign(const TTransform& other) {
-    SetRotation(other.rotation_);
-    SetPosition(other.GetPosition());
-    SetScale(other.scale_);
-    SetHotPoint(other.hotPoint_);
+    Store(other.rotation_, other.GetPosition(), other.scale_, other.hotPoint_);
+}
+
+void TTransform::Store(const FixedMatrix3& rotation, const FixedVector3& position,
+                       FixedNumber scale, const FixedVector3& hotPoint) {
+    SetRotation(rotation);
+    SetPosition(position);
+    SetScale(scale);
+    SetHotPoint(hotPoint);
 }
 
 void TTransform::SetIdentity() {
@@ -66,10 +71,6 @@ FixedVector3 TTransform::MapDirection(const FixedVector3& v) const {
     return Scale(Turn(rotation_, v), scale_);
 }
 
-FixedVector3 TTransform::MapPoint(const FixedVector3& p) const {
-    return Add(GetPosition(), Scale(Turn(rotation_, Subtract(p, hotPoint_)), scale_));
-}
-
 FixedVector3 TTransform::InverseMapDirection(const FixedVector3& v) const {
     return DivideByScale(TurnBack(rotation_, v), scale_);
 }
@@ -99,12 +100,11 @@ void TTransform::GetZPlane(FixedPlane& planeOut) const {
 }
 
 void TTransform::Multiply(TTransform& result, const TTransform& b) const {
-    TTransform product;
-    product.rotation_ = Product(rotation_, b.rotation_);
-    product.SetPosition(MapPoint(b.GetPosition()));
-    product.scale_ = FixedProductUnchecked(scale_, b.scale_);
-    product.hotPoint_ = b.hotPoint_;
-    result.Assign(product);
+    // Whole before it is stored: the result may be this or b.
+    const FixedMatrix3 rotation = Product(rotation_, b.rotation_);
+    const FixedVector3 position = MapPoint(b.GetPosition());
+    const FixedVector3 hotPoint = b.hotPoint_;
+    result.Store(rotation, position, FixedProductUnchecked(scale_, b.scale_), hotPoint);
 }
 
 void TTransform::PostMultiply(const TTransform& o) {

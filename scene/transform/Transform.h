@@ -7,6 +7,7 @@
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/text/RStreamable.h"
 #include "scene/animation/PositionParam.h"
+#include "scene/transform/TransformMath.h"
 
 class ElementArray;
 
@@ -47,7 +48,11 @@ public:
     void SetHotPoint(const FixedVector3& hotPoint);
 
     FixedVector3 MapDirection(const FixedVector3& v) const;
-    FixedVector3 MapPoint(const FixedVector3& p) const;
+    // Inline: scenes map points by the million.
+    FixedVector3 MapPoint(const FixedVector3& p) const {
+        using namespace TransformMath;
+        return Add(GetPosition(), Scale(Turn(rotation_, Subtract(p, hotPoint_)), scale_));
+    }
     void MapPointInPlace(FixedVector3& p) const { p = MapPoint(p); }
     FixedVector3 InverseMapDirection(const FixedVector3& v) const;
     FixedVector3 InverseMapPoint(const FixedVector3& q) const;
@@ -113,6 +118,10 @@ public:
     }
 
 private:
+    // Sets each part in this order, as Assign does.
+    void Store(const FixedMatrix3& rotation, const FixedVector3& position, FixedNumber scale,
+               const FixedVector3& hotPoint);
+
     FixedMatrix3 rotation_;
     TPositionParam position_;
     FixedNumber scale_ = kFixedOne;

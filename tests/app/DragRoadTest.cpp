@@ -20,6 +20,13 @@ using namespace program_test;
 constexpr Corner kRectangleTool{8, 25};
 constexpr Corner kLassoTool{8, 46};
 constexpr Corner kHandTool{8, 135};
+// The first row of the Toolbars dialog's list (the main toolbar's) in the dialog's window.
+constexpr Corner kFirstToolbarRow{40, 66};
+// The margin above the main toolbar's buttons when it is docked at the frame's top, and a
+// point of the band beside it.
+constexpr Corner kDockedToolbarMargin{100, 46};
+constexpr Corner kTopBand{500, 50};
+constexpr uint32_t kBandGrey = 0xC0C0C0;
 
 // Larger than the image pane every way, no two pixels alike.
 const Picture kLargeImage = MakePicture(600, 640, [](int x, int y) {
@@ -169,6 +176,67 @@ TEST_F(DragRoad, AWindowMovesByItsCaption) {
         },
         std::chrono::seconds(10)))
         << "the window did not follow its caption";
+}
+
+// The main toolbar, shown through Window > Toolbars... and floated off its band by a double
+// click, shows its buttons on its erase colour and goes where its caption is dragged: the
+// display moves its window, the screen shows its buttons there, and the program takes the
+// next command.
+TEST_F(DragRoad, AFloatingPaletteMovesByItsCaption) {
+    Menu("w", "b");
+    const unsigned long toolbars = WaitForDialog("Toolbars dialog");
+    ASSERT_NE(toolbars, 0u);
+    display_.Click(toolbars, kFirstToolbarRow.x, kFirstToolbarRow.y);
+    display_.PressKeys({"Return"});
+    ASSERT_TRUE(WaitUntil([&] { return Frame().At(kTopBand.x, kTopBand.y) == kBandGrey; }))
+        << "the main toolbar is not docked at the top";
+    display_.DoubleClick(frame_, kDockedToolbarMargin.x, kDockedToolbarMargin.y);
+    unsigned long palette = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (unsigned long window : display_.MappedTopLevels())
+            if (window != frame_ && !display_.IsPopUp(window)) palette = window;
+        return palette != 0;
+    })) << "the toolbar does not float";
+    // Its buttons, below its caption, as the palette's own window shows them.
+    Picture buttons;
+    ASSERT_TRUE(WaitUntil([&] {
+        const Picture shown = display_.Grab(palette);
+        if (shown.width < 200 || shown.height < 36) return false;
+        buttons = MakePicture(190, 16, [&](int x, int y) { return shown.At(x + 4, y + 18); });
+        return std::count(buttons.pixels.begin(), buttons.pixels.end(), 0xFFFFFFu) > 0;
+    })) << "the palette shows no buttons";
+    // Below and beside the toolbar the window shows its erase colour.
+    const Picture floating = display_.Grab(palette);
+    EXPECT_EQ(floating.At(floating.width / 2, floating.height / 2), kBandGrey)
+        << "the palette's area round its toolbar is not erased";
+    const Corner start = display_.Origin(palette);
+    const Corner moved{start.x + 150, start.y + 200};
+    display_.Drag(palette, {200, 8}, {350, 208});
+    Corner at;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            at = display_.Origin(palette);
+            const std::vector<Corner> found = FindImage(display_.Grab(display_.Root()), buttons);
+            return at.x == moved.x && at.y == moved.y && found.size() == 1 &&
+                   found[0].x == moved.x + 4 && found[0].y == moved.y + 18;
+        },
+        std::chrono::seconds(10)))
+        << "the palette is at (" << at.x << ", " << at.y << "), not (" << moved.x << ", "
+        << moved.y << ")";
+    // The palette's caption is active too: the dialog is the other window.
+    const auto dialog = [&] {
+        for (unsigned long window : display_.MappedTopLevels())
+            if (window != frame_ && window != palette && !display_.IsPopUp(window))
+                return window;
+        return 0ul;
+    };
+    Menu("w", "b");
+    unsigned long again = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (again = dialog()) != 0; }))
+        << "no Toolbars dialog after the drag";
+    display_.Focus(again);
+    display_.PressKeys({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return dialog() == 0; })) << "the Toolbars dialog stays";
 }
 
 }  // namespace

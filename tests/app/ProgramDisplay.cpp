@@ -57,6 +57,18 @@ bool DisplayDriver::IsPopUp(unsigned long window) const {
     return XGetWindowAttributes(display_, window, &attributes) && attributes.override_redirect;
 }
 
+unsigned long DisplayDriver::Root() const {
+    return DefaultRootWindow(display_);
+}
+
+Corner DisplayDriver::Origin(unsigned long window) const {
+    Corner origin;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin.x,
+                          &origin.y, &child);
+    return origin;
+}
+
 Picture DisplayDriver::Grab(unsigned long window) const {
     XWindowAttributes attributes{};
     Picture picture;

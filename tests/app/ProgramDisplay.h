@@ -29,6 +29,10 @@ public:
     // Whether the window is placed by the program alone, past any window manager: menus
     // and tips, never a captioned window.
     bool IsPopUp(unsigned long window) const;
+    // The root window: the whole screen as it shows.
+    unsigned long Root() const;
+    // Where the window's top-left corner lies on the screen.
+    Corner Origin(unsigned long window) const;
     // The window's pixels as 0xRRGGBB; empty when it is gone.
     Picture Grab(unsigned long window) const;
     void Focus(unsigned long window) const;

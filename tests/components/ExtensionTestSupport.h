@@ -12,6 +12,7 @@
 #include "components/EntryTable.h"
 #include "components/ExtensionModule.h"
 #include "components/HostEntries.h"
+#include "extensions/params/TestParamValues.h"
 #include "foundation/failure/Failure.h"
 #include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
@@ -31,6 +32,7 @@ struct TestExtensionData {
     int16_t caughtCode;
     int32_t invalidations;
     void* timeBased;
+    TestParamBlock block;
 };
 
 inline std::string Win32PathOf(const std::string& posix) {
@@ -86,18 +88,20 @@ protected:
         return modules.back().get();
     }
 
-    TExternalComponentRecord* CRecord(ExtensionModule* module, uint32_t component) {
+    TExternalComponentRecord* CRecord(ExtensionModule* module, uint32_t component,
+                                      InstanceCreator creator = nullptr) {
         auto* entries = new TXCodeEntries(module);
         auto record = std::make_unique<TExternalComponentRecord>(kTestFamily, component, "Test",
-                                                                 nullptr, entries);
+                                                                 creator, entries);
         tables[{kTestFamily, component}] = entries;
         records.push_back(std::move(record));
         return static_cast<TExternalComponentRecord*>(records.back().get());
     }
 
-    TCOMComponentRecord* ComRecord(ExtensionModule* module, const GUID& classID) {
+    TCOMComponentRecord* ComRecord(ExtensionModule* module, const GUID& classID,
+                                   InstanceCreator creator = nullptr) {
         records.push_back(std::make_unique<TCOMComponentRecord>(
-            kTestFamily, kComComponent, "COM Test", nullptr, kComInterface, classID, module));
+            kTestFamily, kComComponent, "COM Test", creator, kComInterface, classID, module));
         return static_cast<TCOMComponentRecord*>(records.back().get());
     }
 

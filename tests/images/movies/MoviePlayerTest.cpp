@@ -8,10 +8,7 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/timers/Timer.h"
 #include "foundation/utilities/UISettings.h"
-#include "framework/controls/ControlUnit.h"
-#include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/dialogitems/RStaticText.h"
-#include "framework/drawers/SharedDrawers.h"
 #include "framework/sliders/SliderUnit.h"
 #include "framework/views/ViewServer.h"
 #include "images/movies/FrameRatePopup.h"
@@ -21,6 +18,7 @@
 #include "images/movies/MovieTimeDialog.h"
 #include "images/movies/MovieViewsUnit.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/framework/ScriptedDialog.h"
 #include "tests/support/images/ImageTestSupport.h"
 
 namespace {
@@ -76,10 +74,8 @@ class MoviePlayerTest : public test_support::ImageTest {
 protected:
     void SetUp() override {
         ImageTest::SetUp();
-        // The classes and shared drawers that the templates name.
-        InitDrawerUnit();
-        InitControlUnit();
-        InitDialogItemUnit();
+        // The window system, drawers and control classes of dialogs, made and freed again.
+        host_ = std::make_unique<test_support::ScriptedDialogHost>();
         InitSliderUnit();
         InitMovieViewsUnit();
         InitUISettings();
@@ -90,6 +86,7 @@ protected:
     }
     void TearDown() override {
         root_.reset();
+        host_.reset();
         GetFoundationHooks().clock.currentTick = savedTicks_;
         InitUISettings();
         ImageTest::TearDown();
@@ -134,6 +131,7 @@ protected:
     TMoviePlayerView* player_ = nullptr;
     TMovieView* movieView_ = nullptr;
     uint32_t (*savedTicks_)() = nullptr;
+    std::unique_ptr<test_support::ScriptedDialogHost> host_;
 };
 
 TEST_F(MoviePlayerTest, TheMovieViewZoomsByPowersOfTwoAndCentresInItsSpace) {

@@ -1,3 +1,6 @@
+#include <vector>
+
+#include "foundation/hooks/FoundationHooks.h"
 #include "platform/entry/FrameWindow.h"
 #include "platform/shell/RWinPlatformShell.h"
 #include "platform/windowprocs/CommonMessages.h"
@@ -14,6 +17,31 @@ TEST_F(FrameWindowTest, TheCloseBoxPostsQuitAndLeavesTheRestToTheApplication) {
     EXPECT_EQ(message.message, WM_COMMAND);
     EXPECT_EQ(message.wParam, 36u);
     EXPECT_TRUE(IsWindow(Frame()));
+}
+
+struct PassedMessage {
+    void* window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+std::vector<PassedMessage> passedMessages;
+
+TEST_F(FrameWindowTest, EveryMessageIsPassedToTheFrameMessageHookFirst) {
+    passedMessages.clear();
+    GetFoundationHooks().shell.frameWindowMessage = [](void* window, uint32_t message,
+                                                       uintptr_t wParam, intptr_t lParam) {
+        passedMessages.push_back({window, message, wParam, lParam});
+    };
+    constexpr UINT kWaveDone = 957;
+    SendMessageA(Frame(), kWaveDone, 7, 9);
+    SendMessageA(Frame(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(passedMessages.size(), 2u);
+    EXPECT_EQ(passedMessages[0].window, Frame());
+    EXPECT_EQ(passedMessages[0].message, kWaveDone);
+    EXPECT_EQ(passedMessages[0].wParam, 7u);
+    EXPECT_EQ(passedMessages[0].lParam, 9);
+    EXPECT_EQ(passedMessages[1].message, static_cast<uint32_t>(WM_CLOSE));
 }
 
 TEST_F(FrameWindowTest, TheSessionEndsOnlyWhenTheApplicationQuits) {

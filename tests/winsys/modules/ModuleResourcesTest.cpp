@@ -71,7 +71,7 @@ TEST_F(ModuleResourcesTest, DataFileResourcesAreFoundWithoutRunningTheLibrary) {
 
     EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(2), "COMP"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
-    EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(1), "PMAP"), nullptr);
+    EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(1), "View"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
 
     std::vector<uintptr_t> names;

@@ -1,0 +1,349 @@
+#include "components/ParamBlock.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "components/ComponentCodes.h"
+#include "components/ParamMap.h"
+#include "components/ParamMapObjects.h"
+#include "drawing2d/values/ColorValue.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/geometry/FixedMatrix.h"
+#include "foundation/geometry/FixedStreams.h"
+#include "foundation/geometry/FixedVector.h"
+#include "foundation/strings/FixedStrings.h"
+#include "hostapi/ParamBuffer.h"
+
+namespace {
+
+constexpr uint32_t kTextItemTag = FourCharCode("s   ");
+
+// A text of at most 255 characters ending at its NUL or the limit.
+RString255 BoundedText(const char* text) {
+    RString255 string;
+    string.AssignBytes(text, static_cast<int32_t>(strnlen(text, KVParamTextLimit)));
+    return string;
+}
+
+// At most 255 characters and the NUL into a 256-byte buffer.
+void StoreBoundedText(char* buffer, const RString& text) {
+    int32_t length = std::min<int32_t>(text.GetByteLength(), KVParamTextLimit);
+    std::memcpy(buffer, text.GetBuffer(), length);
+    buffer[length] = 0;
+}
+
+// Reads every item of a braced block as a text, whatever its tag.
+class TextListReader : public RStreamable {
+public:
+    explicit TextListReader(TParamTextList* list) : list_(list) {}
+    void Read(RStream& stream) { ReadList(kAnyItemTag, stream, list_); }
+    void ReadListItem(uint32_t, RStream& stream, PointerList* list) override {
+        auto* text = new RString255;
+        list->Append(text);
+        TaggedText::GetStringInto(stream, *text);
+    }
+
+private:
+    TParamTextList* list_;
+};
+
+}  // namespace
+
+TParamTextList::~TParamTextList() {
+    for (int32_t i = 1; i <= Count(); ++i) delete static_cast<RString255*>(At(i));
+}
+
+void FreeParamValue(uint32_t type, void* value) {
+    void* held = LoadParamValue<void*>(value);
+    if (held == nullptr) return;
+    if (type == ParamType::kTextList) {
+        delete static_cast<TParamTextList*>(held);
+    } else if (type == ParamType::kImageMap || type == ParamType::kMovieMap) {
+        if (GetParamMapFactory() != nullptr) GetParamMapFactory()->free(held);
+    } else {
+        return;
+    }
+    StoreParamValue<void*>(value, nullptr);
+}
+
+void ReadParamValue(uint32_t type, void* value, RStream& stream) {
+    switch (type) {
+        case ParamType::kBool:
+            StoreParamValue<uint8_t>(value, TaggedText::GetLong(stream) != 0);
+            return;
+        case ParamType::kShort:
+            StoreParamValue(value, static_cast<int16_t>(TaggedText::GetLong(stream)));
+            return;
+        case ParamType::kLong:
+            StoreParamValue(value, TaggedText::GetLong(stream));
+            return;
+        case ParamType::kFixed:
+        case ParamType::kFixed16: {
+            FixedNumber x;
+            ReadFixedValue(&x, stream);
+            StoreParamValue(value, x);
+            return;
+        }
+        case ParamType::kVector2: {
+            FixedVector2 v{};
+            ReadFixedVector2(stream, &v);
+            StoreParamValue(value, v);
+            return;
+        }
+        case ParamType::kVector3:
+        case ParamType::kDirection: {
+            FixedVector3 v{};
+            ReadFixedVector3(stream, &v);
+            StoreParamValue(value, v);
+            return;
+        }
+        case ParamType::kColor: {
+            FixedNumber r, g, b;
+            ReadFixedTriple(stream, &r, &g, &b);
+            ColorValue colour;
+            colour.SetRGB(&r, &g, &b);
+            StoreParamValue(value, colour);
+            return;
+        }
+        case ParamType::kRotation: {
+            FixedMatrix3 m{};
+            ReadFixedMatrix3(stream, &m);
+            StoreParamValue(value, m);
+            return;
+        }
+        case ParamType::kCText:
+            StoreBoundedText(static_cast<char*>(value), TaggedText::GetString(stream));
+            return;
+        case ParamType::kSText: {
+            RString255 text = TaggedText::GetString(stream);
+            auto* counted = static_cast<KVParamSText*>(value);
+            counted->length = static_cast<uint8_t>(text.GetByteLength());
+            std::memcpy(counted->characters, text.GetBuffer(), counted->length);
+            return;
+        }
+        case ParamType::kCString: {
+            RString255 text = TaggedText::GetString(stream);
+            if (char* buffer = LoadParamValue<char*>(value)) StoreBoundedText(buffer, text);
+            return;
+        }
+        case ParamType::kTextList: {
+            auto* list = new TParamTextList;
+            std::optional<CaughtFailure> failure =
+                CatchFailure([&] { TextListReader(list).Read(stream); });
+            if (failure) {
+                delete list;
+                return RaiseFailure(failure->code, failure->message);
+            }
+            FreeParamValue(type, value);
+            StoreParamValue<void*>(value, list);
+            return;
+        }
+        case ParamType::kImageMap:
+        case ParamType::kMovieMap: {
+            const ParamMapFactory* factory = GetParamMapFactory();
+            if (factory == nullptr) return TaggedText::SkipValue(stream);
+            void* map = factory->create(type);
+            if (std::optional<CaughtFailure> failure =
+                    CatchFailure([&] { factory->read(map, stream); })) {
+                factory->free(map);
+                return RaiseFailure(failure->code, failure->message);
+            }
+            FreeParamValue(type, value);
+            StoreParamValue(value, map);
+            return;
+        }
+        case ParamType::kPointer:
+            RaiseFailure(kFailFileNotFound, 0);
+            return;
+        default:
+            RaiseFailure(kFailParamType, 0);
+            return;
+    }
+}
+
+void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& stream) {
+    switch (type) {
+        case ParamType::kBool:
+            TaggedText::PutTokenBoolean(stream, tag, LoadParamValue<uint8_t>(value) != 0);
+            return;
+        case ParamType::kShort:
+            TaggedText::PutTokenLong(stream, tag, LoadParamValue<int16_t>(value));
+            return;
+        case ParamType::kLong:
+            TaggedText::PutTokenLong(stream, tag, LoadParamValue<int32_t>(value));
+            return;
+        case ParamType::kFixed:
+        case ParamType::kFixed16:
+            WriteTaggedFixed(stream, tag, LoadParamValue<FixedNumber>(value));
+            return;
+        case ParamType::kVector2: {
+            FixedVector2 v = LoadParamValue<FixedVector2>(value);
+            WriteTaggedFixedVector2(stream, tag, &v);
+            return;
+        }
+        case ParamType::kVector3:
+        case ParamType::kDirection: {
+            FixedVector3 v = LoadParamValue<FixedVector3>(value);
+            WriteTaggedFixedVector3(stream, tag, &v);
+            return;
+        }
+        case ParamType::kColor: {
+            ColorValue colour = LoadParamValue<ColorValue>(value);
+            FixedNumber r, g, b;
+            colour.GetRGB(&r, &g, &b);
+            WriteTaggedFixedTriple(stream, tag, r, g, b);
+            return;
+        }
+        case ParamType::kRotation: {
+            FixedMatrix3 m = LoadParamValue<FixedMatrix3>(value);
+            WriteTaggedFixedMatrix3(stream, tag, &m);
+            return;
+        }
+        case ParamType::kCText:
+            TaggedText::PutTokenString(stream, tag, BoundedText(static_cast<const char*>(value)));
+            return;
+        case ParamType::kSText: {
+            const auto* counted = static_cast<const KVParamSText*>(value);
+            RString255 text;
+            text.AssignBytes(counted->characters, counted->length);
+            TaggedText::PutTokenString(stream, tag, text);
+            return;
+        }
+        case ParamType::kCString: {
+            const char* buffer = LoadParamValue<const char*>(value);
+            TaggedText::PutTokenString(stream, tag, BoundedText(buffer != nullptr ? buffer : ""));
+            return;
+        }
+        case ParamType::kTextList: {
+            auto* list = LoadParamValue<TParamTextList*>(value);
+            if (list == nullptr) return RaiseFailure(kFailNullObject, 0);
+            TaggedText::PutTokenAndBegin(stream, tag, false);
+            for (int32_t i = 1; i <= list->Count(); ++i)
+                TaggedText::PutTokenString(stream, kTextItemTag,
+                                           *static_cast<RString255*>(list->At(i)));
+            TaggedText::PutEnd(stream);
+            return;
+        }
+        case ParamType::kImageMap:
+        case ParamType::kMovieMap: {
+            void* map = LoadParamValue<void*>(value);
+            if (map != nullptr && GetParamMapFactory() != nullptr)
+                GetParamMapFactory()->write(map, stream, tag);
+            return;
+        }
+        default:
+            RaiseFailure(kFailParamType, 0);
+            return;
+    }
+}
+
+const TParamMap* TParamBlock::Map() {
+    if (!mapFetched_) {
+        map_ = GetParamMap();
+        mapFetched_ = true;
+        LayOut();
+    }
+    return map_;
+}
+
+void TParamBlock::LayOut() {
+    slots_.clear();
+    complete_ = true;
+    int32_t end = 0;
+    for (int32_t i = 1; map_ != nullptr && i <= map_->Count(); ++i) {
+        const ParamMapEntry& entry = map_->At(i);
+        if (!ParamTypeHasSize(entry.type)) {
+            complete_ = false;
+            return;
+        }
+        int32_t size = GetParamValueSize(entry.type);
+        int32_t offset = AlignParamOffset(end, entry.type, size);
+        slots_.push_back({entry.tag, entry.type, offset});
+        end = offset + size;
+    }
+}
+
+uint8_t* TParamBlock::Buffer() {
+    if (!bufferFetched_) {
+        buffer_ = static_cast<uint8_t*>(GetParamsBuffer());
+        bufferFetched_ = true;
+    }
+    return buffer_;
+}
+
+void TParamBlock::Forget() {
+    slots_.clear();
+    map_ = nullptr;
+    buffer_ = nullptr;
+    mapFetched_ = false;
+    bufferFetched_ = false;
+}
+
+uint32_t TParamBlock::FindParam(uint32_t tag, int32_t* offset) {
+    Map();
+    size_t count = slots_.size();
+    size_t found = count;
+    for (size_t i = 0; i < count && found == count; ++i)
+        if (slots_[i].tag == tag) found = i;
+    if (found == count) {
+        // The walk would have reached the entry without size.
+        if (!complete_) RaiseFailure(kFailParamType, 0);
+        return ParamType::kNone;
+    }
+    if (offset != nullptr) *offset = slots_[found].offset;
+    return slots_[found].type;
+}
+
+int32_t TParamBlock::GetDataSize() {
+    return GetParamDataSize(Map());
+}
+
+bool TParamBlock::GetParam(uint32_t tag, void* out) {
+    int32_t offset = 0;
+    uint32_t type = FindParam(tag, &offset);
+    if (type == ParamType::kNone || Buffer() == nullptr) return false;
+    std::memcpy(out, Buffer() + offset, GetParamValueSize(type));
+    return true;
+}
+
+bool TParamBlock::SetParam(uint32_t tag, const void* in) {
+    int32_t offset = 0;
+    uint32_t type = FindParam(tag, &offset);
+    if (type == ParamType::kNone || Buffer() == nullptr) return false;
+    std::memcpy(Buffer() + offset, in, GetParamValueSize(type));
+    return true;
+}
+
+bool TParamBlock::ReadParamTag(uint32_t tag, RStream& stream) {
+    int32_t offset = 0;
+    uint32_t type = FindParam(tag, &offset);
+    if (type == ParamType::kNone) return false;
+    if (Buffer() == nullptr) {
+        TaggedText::SkipValue(stream);
+        return true;
+    }
+    ReadParamValue(type, Buffer() + offset, stream);
+    return true;
+}
+
+void TParamBlock::WriteParams(RStream& stream) {
+    if (Buffer() == nullptr) return;
+    ParamIterator it(Map());
+    for (it.Start(); it.HasMore(); it.Next())
+        WriteParamValue(it.GetType(), it.GetTag(), Buffer() + it.GetOffset(), stream);
+}
+
+void TParamBlock::ReadTag(uint32_t tag, RStream& stream) {
+    if (!ReadParamTag(tag, stream)) RStreamable::ReadTag(tag, stream);
+}
+
+void TParamBlock::WriteFields(RStream& stream) {
+    WriteParams(stream);
+}
+
+void TParamBlock::FreeHostValues() {
+    if (Buffer() == nullptr) return;
+    ParamIterator it(Map());
+    for (it.Start(); it.HasMore(); it.Next())
+        FreeParamValue(it.GetType(), Buffer() + it.GetOffset());
+}
