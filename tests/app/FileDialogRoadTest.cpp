@@ -150,15 +150,19 @@ protected:
     int rowHeight_ = 0;
 };
 
-// The program's open filter has an entry per image type, then all files.
+// The program's open filter has an entry per document kind (images, movies), then one per
+// image and movie type, then all files.
 TEST_F(FileDialogRoad, OpenBrowsesTheFolderAndOpensAPngByADoubleClick) {
     ASSERT_NO_FATAL_FAILURE(OpenInFolder());
-    // "BMP", the first entry: the sub-folder and the BMP file; "PNG", the next: the two PNG
-    // files.
+    // "Image", the first entry: the sub-folder and the three images.
     ChooseType({"Home"});
-    EXPECT_EQ(CountRows(), 2);
+    EXPECT_EQ(CountRows(), 4);
     ASSERT_GT(rowHeight_, 0);
-    ChooseType({"Home", "Down"});
+    // "BMP", after the two kinds: the sub-folder and the BMP file; "PNG", the next: the two
+    // PNG files.
+    ChooseType({"Home", "Down", "Down"});
+    EXPECT_EQ(CountRows(), 2);
+    ChooseType({"Home", "Down", "Down", "Down"});
     EXPECT_EQ(CountRows(), 3);
     // The three images at once by their patterns typed.
     TypeName("*.png;*.bmp");
