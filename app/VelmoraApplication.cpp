@@ -2,6 +2,8 @@
 
 #include "images/avi/AVIUnit.h"
 #include "images/documents/ImageDocumentUnit.h"
+#include "images/movies/ImageSequenceUnit.h"
+#include "images/movies/MovieDocument.h"
 #include "images/movies/MovieViewsUnit.h"
 #include "render/RenderUnit.h"
 
@@ -14,6 +16,8 @@ VelmoraApplication::VelmoraApplication() {
 void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     // The makers are filled before start-up, which may open a file given to the program.
     InstallImageDocuments();
+    InstallImageSequences();
+    InstallMovieDocuments();
     InitMovieViewsUnit();
     InitRenderUnit();
     InstallAVIMovies();

@@ -123,6 +123,11 @@ int32_t AskDocumentSaveOptions(int32_t reason, int32_t command, const PointerLis
     return static_cast<RFileDocument*>(document)->SaveOptions(reason, command, types, currentType);
 }
 
+// The save dialog's test of the chosen name is the document's too.
+bool CheckDocumentSaveName(int32_t step, const char* path, void* document) {
+    return static_cast<RFileDocument*>(document)->CheckSaveName(step, RString255(path));
+}
+
 // Alerts show as dialogs from the program's own file once it is open, unless whoever runs
 // the application answers them itself.
 void ShowAlertsFromTheProgramFile() {
@@ -395,9 +400,9 @@ bool RApplication::ChooseFileToSave(int32_t command, RFileSpec* file, PointerLis
                                     uint32_t* type, RFileDocument* document) {
     bool chosen = false;
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
-            chosen = shell_->ChooseFileToSave(command, file, types, type,
-                                              document != nullptr ? AskDocumentSaveOptions : nullptr,
-                                              document);
+            chosen = shell_->ChooseFileToSave(
+                command, file, types, type, document != nullptr ? AskDocumentSaveOptions : nullptr,
+                document, document != nullptr ? CheckDocumentSaveName : nullptr, document);
             if (chosen && *type == kAnyFileType) file->GetFileType(*type);
         })) {
         RaiseFailure(failure->code, failure->message);

@@ -104,9 +104,9 @@ public:
     // The open dialog: a chosen file is appended to the list. False when cancelled.
     virtual bool ChooseFilesToOpen(int32_t command, PointerList* files, uint32_t* type);
     // The save dialog over the file (its name suggested) and the type list; the document's
-    // SaveOptions answers the dialog's options callback (the shell's save dialog takes no
-    // name check, so CheckSaveName stays the document's own). False when cancelled;
-    // otherwise the file names the choice and the type is the one chosen.
+    // SaveOptions answers the dialog's options callback and its CheckSaveName the dialog's
+    // test of the chosen path. False when cancelled; otherwise the file names the choice and
+    // the type is the one chosen.
     virtual bool ChooseFileToSave(int32_t command, RFileSpec* file, PointerList* types,
                                   uint32_t* type, RFileDocument* document);
     // 3 hides the file dialogs' options button.

@@ -99,6 +99,12 @@ public:
     // 32 KB.
     int32_t GetPlugInMemoryAllowance();
     void AddImageFileTypes(int32_t kind, PointerList* list) const;
+    // Kinds 21 and 22 the movie kinds' types (all extensions), others the writers' (the
+    // first extension only).
+    void AddFileTypesOfMovies(int32_t kind, PointerList* list) const;
+    // Document windows show unless documents are opened for maps, which clear this.
+    bool ShowsDocumentWindows() const { return showsDocumentWindows_ != 0; }
+    void SetShowsDocumentWindows(bool shows) { showsDocumentWindows_ = shows ? 1 : 0; }
 
     // Menus.
     void BuildPlugInMenus(RMenuBar& bar);
@@ -158,7 +164,6 @@ protected:
     RDocument* NewMovieDocument(RFileSpec* file, uint32_t type, bool generic);
     void RebuildMovieLists();
     void AddFileTypesOfFormats(int32_t kind, PointerList* list) const;
-    void AddFileTypesOfMovies(int32_t kind, PointerList* list) const;
     void ClearPlugInMenuItems();
     void FillPlugInSubmenu(RMenuBar& bar, int16_t menuID, const PointerList& plugIns);
     void BuildFilterSubmenus(RMenuBar& bar);
@@ -186,6 +191,7 @@ protected:
     RDocument* lastCreatedDocument_ = nullptr;
     uint8_t alwaysNewDocument_ = 0;
     bool makesNewDocuments_ = false;
+    uint8_t showsDocumentWindows_ = 1;
     RBehavior* batchEnhancement_ = nullptr;
     int16_t plugInMenuID_ = kPlugInMenuID;
     bool ended_ = false;

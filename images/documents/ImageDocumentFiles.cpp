@@ -50,16 +50,6 @@ bool AsksForOptions(const PlugInRecord& format) {
     return format.GetSavedHandle() == nullptr && !format.HasProgramMarker();
 }
 
-// The options of a call: the abort test yields only for images that allow it.
-FormatCallOptions CallOptions(const TImage& image, PlugInCallerProgress progress) {
-    FormatCallOptions options;
-    options.abort = image.YieldsOnAbortTest() ? OperationAbortProc : IsOperationCancelled;
-    options.progress = progress;
-    if (TImageApplication* application = GetImageApplication())
-        options.maxData = application->GetPlugInMemoryAllowance();
-    return options;
-}
-
 bool InOperationThread() {
     RThreadScheduler* scheduler = GetThreadScheduler();
     if (scheduler == nullptr) return false;
@@ -93,7 +83,7 @@ void TImageDocument::ReadImage(RFileSpec* file) {
         file->GetName(name);
         SetTitle(name);
         OpenWithFormatPlugIn(*format, *image, application->GetTileCache(), path.GetBuffer(),
-                             CallOptions(*image, OperationProgressYieldProc), ImageCreated, this);
+                             FormatCallOptionsFor(*image, OperationProgressYieldProc), ImageCreated, this);
         ClearOperationProgress(0xFFFF);
         // The image became the document's as soon as it existed.
         TImage* read = image.release();
@@ -123,10 +113,10 @@ void TImageDocument::WriteImage(RFileSpec* file) {
                    application != nullptr && !application->IsInForeground())
                 YieldCoThreads(0);
             if (AsksForOptions(*copy) &&
-                AskFormatOptions(*copy, image, CallOptions(image, OperationProgressProc)))
+                AskFormatOptions(*copy, image, FormatCallOptionsFor(image, OperationProgressProc)))
                 AdoptFormat(*copy);
         }
-        SaveWithFormatPlugIn(*format_, image, *file, CallOptions(image, OperationProgressYieldProc));
+        SaveWithFormatPlugIn(*format_, image, *file, FormatCallOptionsFor(image, OperationProgressYieldProc));
     });
     imageValid_ = 1;
     SetActivity(kIdle);
@@ -146,7 +136,7 @@ void TImageDocument::WriteWholeDocument(RFileSpec* file, uint32_t type) {
         SetFileFormat(type, 0, found, false, false);
     }
     if (format_ != nullptr && image_ != nullptr && AsksForOptions(*format_))
-        AskFormatOptions(*format_, *image_, CallOptions(*image_, OperationProgressProc));
+        AskFormatOptions(*format_, *image_, FormatCallOptionsFor(*image_, OperationProgressProc));
     TCommonDocument::WriteWholeDocument(file, type);
 }
 
@@ -159,7 +149,7 @@ void TImageDocument::SetFileFormat(uint32_t type, uint32_t creator, PlugInRecord
     if (!forceOptions && !AsksForOptions(*record)) return;
     // The document's own copy is asked, so the application's record stays as it is.
     CatchFailure(
-        [&] { AskFormatOptions(*format_, *image_, CallOptions(*image_, OperationProgressProc)); });
+        [&] { AskFormatOptions(*format_, *image_, FormatCallOptionsFor(*image_, OperationProgressProc)); });
 }
 
 int16_t TImageDocument::GetFormatIndex() {
@@ -216,7 +206,7 @@ int32_t TImageDocument::SaveDialogHook(int32_t kind, uint32_t type) {
         if (format_ != nullptr && image_ != nullptr) {
             std::unique_ptr<PlugInRecord> copy(format_->Clone());
             const bool asked = !CatchFailure([&] {
-                AskFormatOptions(*copy, *image_, CallOptions(*image_, OperationProgressProc));
+                AskFormatOptions(*copy, *image_, FormatCallOptionsFor(*image_, OperationProgressProc));
             });
             if (asked && copy->GetSavedHandle() != nullptr) AdoptFormat(*copy);
         }
@@ -294,7 +284,7 @@ void TImageDocument::Acquire(PlugInRecord& plugIn) {
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         PlugInDocument named;
         RunAcquirePlugIn(plugIn, *image, application->GetTileCache(), named,
-                         CallOptions(*image, OperationProgressYieldProc), ImageCreated, this);
+                         FormatCallOptionsFor(*image, OperationProgressYieldProc), ImageCreated, this);
         ClearOperationProgress(0xFFFF);
         TImage* acquired = image.release();
         if (acquired != image_) SetImage(acquired);
@@ -326,7 +316,7 @@ void TImageDocument::Export(PlugInRecord& plugIn) {
         PlugInDocument named;
         named.name.assign(title.GetBuffer(), static_cast<size_t>(title.GetByteLength()));
         named.changed = GetChangeCount() != 0;
-        RunExportPlugIn(plugIn, image, named, CallOptions(image, OperationProgressYieldProc));
+        RunExportPlugIn(plugIn, image, named, FormatCallOptionsFor(image, OperationProgressYieldProc));
     });
     ClearOperationProgress(0xFFFF);
     SetActivity(kIdle);

@@ -6,6 +6,8 @@
 #include "foundation/threads/CoThreads.h"
 #include "foundation/threads/RThreadScheduler.h"
 #include "framework/application/RApplication.h"
+#include "images/Image.h"
+#include "images/app/ImageApplication.h"
 #include "images/documents/CommonDocument.h"
 #include "images/views/ProgressView.h"
 
@@ -95,4 +97,13 @@ void ReportProgressOrCancel(int32_t done, int32_t total) {
 
 void ClearOperationProgress(int32_t total) {
     if (TProgressView* view = GetOperationProgressView()) view->SetProgress(0, total);
+}
+
+FormatCallOptions FormatCallOptionsFor(const TImage& image, PlugInCallerProgress progress) {
+    FormatCallOptions options;
+    options.abort = image.YieldsOnAbortTest() ? OperationAbortProc : IsOperationCancelled;
+    options.progress = progress;
+    if (TImageApplication* application = GetImageApplication())
+        options.maxData = application->GetPlugInMemoryAllowance();
+    return options;
 }

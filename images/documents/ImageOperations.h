@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "images/plugins/FormatRunners.h"
+
 class TCommonDocument;
+class TImage;
 class TProgressView;
 
 // Background operations of the image documents. Each long operation (reading, writing,
@@ -42,5 +45,8 @@ void OperationProgressYieldProc(int32_t done, int32_t total);
 // For other long loops: nothing without a progress view; a cancel request raises -128
 // after the bar is cleared; else the progress, then a yield.
 void ReportProgressOrCancel(int32_t done, int32_t total);
+// The options of a format plug-in call on the image: the abort test yields only for images
+// that allow it; the application's memory allowance.
+FormatCallOptions FormatCallOptionsFor(const TImage& image, PlugInCallerProgress progress);
 // Clears the slot's progress bar (when it has one).
 void ClearOperationProgress(int32_t total);

@@ -160,6 +160,8 @@ bool TKVMovieControllerView::Step() {
     // The timer system deletes the timer once this answers false.
     timer_ = nullptr;
     SetTime(rangeEnd_, true);
+    // The last tick may have come before the last frame began: it shows at the end.
+    DrawFrameAt(rangeEnd_);
     DoEvent(kMovieTimeChangedEvent, this, nullptr);
     playing_ = 0;
     return false;

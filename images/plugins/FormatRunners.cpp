@@ -152,7 +152,8 @@ void WriteSequence(FormatSession& session, TImage& image, FormatWritePhase phase
     session.CallOrRaise(static_cast<int16_t>(base + 3));
 }
 
-// Extension codes of names, which are found without regard to case.
+}  // namespace
+
 bool SameExtensionCode(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 32; shift += 8)
         if (std::tolower(static_cast<int>((a >> shift) & 0xFF)) !=
@@ -161,7 +162,11 @@ bool SameExtensionCode(uint32_t a, uint32_t b) {
     return true;
 }
 
-}  // namespace
+void GiveExtensionCode(RFileSpec& file, uint32_t extension) {
+    uint32_t current = 0;
+    file.GetExtensionCode(current);
+    if (extension != 0 && !SameExtensionCode(current, extension)) file.SetExtensionCode(extension);
+}
 
 void RunFormatReadPlugIn(PlugInRecord& record, TImage& image, TileCache* cache,
                          const FormatFile& file, const FormatCallOptions& options,
@@ -227,10 +232,7 @@ void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, const char* path,
 
 void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, RFileSpec& file,
                           const FormatCallOptions& options) {
-    const uint32_t extension = record.GetDefaultExtension();
-    uint32_t current = 0;
-    file.GetExtensionCode(current);
-    if (extension != 0 && !SameExtensionCode(current, extension)) file.SetExtensionCode(extension);
+    GiveExtensionCode(file, record.GetDefaultExtension());
     RString255 path;
     file.GetFullPath(path);
     SaveWithFormatPlugIn(record, image, path.GetBuffer(), options);

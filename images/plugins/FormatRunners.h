@@ -58,6 +58,11 @@ void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, const char* path,
 void SaveWithFormatPlugIn(PlugInRecord& record, TImage& image, RFileSpec& file,
                           const FormatCallOptions& options);
 
+// Extension codes of names, which are found without regard to case.
+bool SameExtensionCode(uint32_t a, uint32_t b);
+// Gives the file the extension unless it has it already, in any case (nothing for 0).
+void GiveExtensionCode(RFileSpec& file, uint32_t extension);
+
 // Reads the file at the Win32 path into the image on the cache (-43 when it cannot be
 // opened).
 void OpenWithFormatPlugIn(PlugInRecord& record, TImage& image, TileCache* cache, const char* path,

@@ -192,9 +192,11 @@ bool TakesSaveName(const HookContext& context) {
     DialogSetup& setup = *context.setup;
     OPENFILENAMEA& dialog = *context.dialog;
     if (RefusesName(dialog.lpstrFile)) return false;
+    // The check tests the files at the chosen path; the alert names the file.
+    const char* path = dialog.lpstrFile;
     const char* name = dialog.lpstrFile + dialog.nFileOffset;
-    if (setup.nameCheck != nullptr && setup.nameCheck(1, name, setup.nameCheckData) &&
-        setup.nameCheck(2, name, setup.nameCheckData)) {
+    if (setup.nameCheck != nullptr && setup.nameCheck(1, path, setup.nameCheckData) &&
+        setup.nameCheck(2, path, setup.nameCheckData)) {
         SystemDialogScope outsideDialog(false);
         const int16_t answer =
             GetFoundationHooks().alerts.showAlertWithParams(kConfirmNameAlert, name, "", "", true);
@@ -202,7 +204,7 @@ bool TakesSaveName(const HookContext& context) {
             setup.rejected = true;
             return false;
         }
-        setup.nameCheck(3, name, setup.nameCheckData);
+        setup.nameCheck(3, path, setup.nameCheckData);
     }
     // A name taken after a refused one closes the dialog for good.
     setup.rejected = false;

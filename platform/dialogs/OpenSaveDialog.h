@@ -12,8 +12,9 @@ class RFileSpec;
 using FileDialogOptionsCallback = int32_t (*)(int32_t reason, int32_t command,
                                               const PointerList* types, uint32_t currentType,
                                               void* data);
-// The name check of save dialogs: step 1 asks whether the name is to be checked, step 2
-// whether the user must confirm it, step 3 reports the confirmation.
+// The name check of save dialogs, handed the full path chosen: step 1 asks whether the
+// name is to be checked, step 2 whether the user must confirm it, step 3 reports the
+// confirmation.
 using FileDialogNameCheck = bool (*)(int32_t step, const char* name, void* data);
 
 // Shows the open (open true) or save dialog for the file types and answers whether a file

@@ -41,7 +41,8 @@ bool RPlatformShell::ChooseFileToOpen(int32_t, RFileSpec*, const PointerList*, u
 }
 
 bool RPlatformShell::ChooseFileToSave(int32_t, RFileSpec*, const PointerList*, uint32_t*,
-                                      FileDialogOptionsCallback, void*) {
+                                      FileDialogOptionsCallback, void*, FileDialogNameCheck,
+                                      void*) {
     NotImplemented();
     return false;
 }

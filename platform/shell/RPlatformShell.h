@@ -30,7 +30,8 @@ public:
                                   FileDialogOptionsCallback options, void* optionsData);
     virtual bool ChooseFileToSave(int32_t command, RFileSpec* file, const PointerList* types,
                                   uint32_t* type, FileDialogOptionsCallback options,
-                                  void* optionsData);
+                                  void* optionsData, FileDialogNameCheck nameCheck,
+                                  void* nameCheckData);
     virtual void PlatformHookA(void* first, void* second);
     // Null when no event came.
     virtual REvent* GetNextEvent(bool wait);

@@ -80,11 +80,12 @@ bool RWinPlatformShell::ChooseFileToOpen(int32_t command, RFileSpec* file, const
 // Saving while closing or quitting keeps the dialog's own title.
 bool RWinPlatformShell::ChooseFileToSave(int32_t command, RFileSpec* file, const PointerList* types,
                                          uint32_t* type, FileDialogOptionsCallback options,
-                                         void* optionsData) {
+                                         void* optionsData, FileDialogNameCheck nameCheck,
+                                         void* nameCheckData) {
     RString255 title;
     if (command != kSaveClosingCommand && command != kQuitCommand) GetCommandText(command, title);
     return RunOpenSaveDialog(false, title, command, file, types, type, options, optionsData,
-                             nullptr, nullptr);
+                             nameCheck, nameCheckData);
 }
 
 void RWinPlatformShell::ArrangeWindows(char arrangement) {

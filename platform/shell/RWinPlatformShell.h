@@ -18,8 +18,8 @@ public:
                           uint32_t* type, uint32_t defaultType, FileDialogOptionsCallback options,
                           void* optionsData) override;
     bool ChooseFileToSave(int32_t command, RFileSpec* file, const PointerList* types,
-                          uint32_t* type, FileDialogOptionsCallback options,
-                          void* optionsData) override;
+                          uint32_t* type, FileDialogOptionsCallback options, void* optionsData,
+                          FileDialogNameCheck nameCheck, void* nameCheckData) override;
     void PlatformHookA(void*, void*) override {}
     REvent* GetNextEvent(bool wait) override;
     void ArrangeWindows(char arrangement) override;

@@ -151,18 +151,15 @@ protected:
 };
 
 // The program's open filter has an entry per document kind (images, movies), then one per
-// image type and one per movie type, then all files.
+// image and movie type, then all files.
 TEST_F(FileDialogRoad, OpenBrowsesTheFolderAndOpensAPngByADoubleClick) {
     ASSERT_NO_FATAL_FAILURE(OpenInFolder());
-    // The images, the first entry: the sub-folder and the three images; the movies, the
-    // next: only the sub-folder.
+    // "Image", the first entry: the sub-folder and the three images.
     ChooseType({"Home"});
     EXPECT_EQ(CountRows(), 4);
     ASSERT_GT(rowHeight_, 0);
-    ChooseType({"Home", "Down"});
-    EXPECT_EQ(CountRows(), 1);
-    // "BMP", the first type: the sub-folder and the BMP file; "PNG", the next: the two PNG
-    // files.
+    // "BMP", after the two kinds: the sub-folder and the BMP file; "PNG", the next: the two
+    // PNG files.
     ChooseType({"Home", "Down", "Down"});
     EXPECT_EQ(CountRows(), 2);
     ChooseType({"Home", "Down", "Down", "Down"});

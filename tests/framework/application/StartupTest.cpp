@@ -47,15 +47,19 @@ public:
     void GetFrameRect(ShortRect& rect) override { rect = frame_; }
     RNativeWindowOwner* GetFrontWindow() override { return nullptr; }
     RNativeWindowOwner* GetTopWindow() override { return nullptr; }
-    // The save dialog asks its options callback as it opens, then is cancelled.
+    // The save dialog asks its options callback as it opens and its name check of a path,
+    // then is cancelled.
     bool ChooseFileToSave(int32_t command, RFileSpec*, const PointerList* types, uint32_t* type,
-                          FileDialogOptionsCallback options, void* data) override {
+                          FileDialogOptionsCallback options, void* data,
+                          FileDialogNameCheck nameCheck, void* nameCheckData) override {
         optionsAnswer = options != nullptr ? options(2, command, types, *type, data) : -1;
+        nameCheckAnswer = nameCheck != nullptr && nameCheck(2, "C:\\t\\a.scn", nameCheckData);
         return false;
     }
 
     uint16_t memoryAnswer = 0;
     int32_t optionsAnswer = 0;
+    bool nameCheckAnswer = false;
     std::unique_ptr<RFileSpec> programFile;
     std::unique_ptr<RFileSpec> programFolder;
 
@@ -186,14 +190,18 @@ TEST_F(Startup, TheStartupDialogShowsUntilTheLoopRunsAndTheAboutBoxUntilItsOK) {
     EXPECT_TRUE(ShownDialogTexts().empty());
 }
 
-// The save dialog's options button is the document's to decide.
-TEST_F(Startup, SaveDialogAsksTheDocumentsSaveOptions) {
+// The save dialog's options button and its test of the chosen name are the document's to
+// decide.
+TEST_F(Startup, SaveDialogAsksTheDocumentsSaveOptionsAndNameCheck) {
     class OptionsDocument final : public RFileDocument {
     public:
         OptionsDocument() : RFileDocument(nullptr, 0x54455854) {}  // 'TEXT'
         int32_t SaveOptions(int32_t reason, int32_t command, const PointerList*,
                             uint32_t) override {
             return reason == 2 && command == 32 ? 1 : 0;
+        }
+        bool CheckSaveName(int32_t step, const RString& path) override {
+            return step == 2 && std::string(path.GetBuffer()) == "C:\\t\\a.scn";
         }
     };
     StartupApplication application;
@@ -203,6 +211,7 @@ TEST_F(Startup, SaveDialogAsksTheDocumentsSaveOptions) {
     uint32_t type = 0;
     EXPECT_FALSE(application.ChooseFileToSave(32, &file, &types, &type, document));
     EXPECT_EQ(application.Shell().optionsAnswer, 1);
+    EXPECT_TRUE(application.Shell().nameCheckAnswer);
     delete document;
 }
 

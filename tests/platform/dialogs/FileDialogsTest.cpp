@@ -552,8 +552,10 @@ TEST_F(FileDialogsTest, TheNameCheckConfirmsThroughAnAlert) {
     EXPECT_EQ(gAlertsShown, 2);
     EXPECT_EQ(gAlertText, "139:second.scn");
     EXPECT_EQ(CountFileDialogsShown(), 2);
-    EXPECT_EQ(gChecks, (std::vector<std::string>{"1:first.scn", "2:first.scn", "1:second.scn",
-                                                 "2:second.scn", "3:second.scn"}));
+    const std::string first = InFolder("first.scn");
+    const std::string second = InFolder("second.scn");
+    EXPECT_EQ(gChecks, (std::vector<std::string>{"1:" + first, "2:" + first, "1:" + second,
+                                                 "2:" + second, "3:" + second}));
     EXPECT_EQ(ChosenPath(), InFolder("second.scn"));
 }
 
