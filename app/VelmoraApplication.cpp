@@ -1,5 +1,6 @@
 #include "app/VelmoraApplication.h"
 
+#include "images/batch/AAQueueBehavior.h"
 #include "images/documents/ImageDocumentUnit.h"
 #include "images/movies/MovieViewsUnit.h"
 #include "render/RenderUnit.h"
@@ -15,6 +16,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InstallImageDocuments();
     InitMovieViewsUnit();
     InitRenderUnit();
+    InstallBatchQueue();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }
