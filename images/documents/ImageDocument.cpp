@@ -308,6 +308,11 @@ TImage* TImageDocument::ConvertImage(TImage& image, const EnhanceSettings& setti
                         settings.targetDepth, settings.ntsc != 0);
 }
 
+void TImageDocument::MakeChange(TImageChangeCommand* change, bool direct) {
+    if (direct || IsBatch()) return change->Process();
+    PostCommand(change);
+}
+
 void TImageDocument::ApplyImageSettings(const EnhanceSettings& settings) {
     AttachProgressView(this);
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
@@ -315,8 +320,9 @@ void TImageDocument::ApplyImageSettings(const EnhanceSettings& settings) {
             ClearOperationProgress(1);
             RString255 title;
             GetOperationTitle(title);
-            PostCommand(new TImageChangeCommand(kCommandImageSize, this, converted.release(), title,
-                                                CurrentZoom(), true));
+            MakeChange(new TImageChangeCommand(kCommandImageSize, this, converted.release(), title,
+                                               CurrentZoom(), true),
+                       false);
         })) {
         ClearOperationProgress(1);
         SetActivity(kIdle);
@@ -349,10 +355,7 @@ void TImageDocument::RunFilter(FilterRecord& record) {
         GetOperationTitle(title);
         auto* change = new TImageChangeCommand(kCommandFilter, this, destination.release(), title,
                                                CurrentZoom(), record.disposeOnCommit != 0);
-        if (FiltersDirectly())
-            change->Process();
-        else
-            PostCommand(change);
+        MakeChange(change, FiltersDirectly());
     });
     if (!failure) return;
     ClearOperationProgress(0xFFFF);

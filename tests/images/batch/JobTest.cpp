@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/failure/Failure.h"
+#include "images/Image.h"
+#include "images/batch/AAQueueBehavior.h"
+#include "images/batch/AAQueueItem.h"
+#include "images/batch/OutputPath.h"
+#include "images/batch/TevSettingsDialog.h"
+#include "images/plugins/PlugInHandles.h"
+#include "tests/images/documents/ImageDocumentTestSupport.h"
+
+namespace {
+
+using image_document_test::BitmapBytes;
+using image_document_test::Gradient;
+
+uint32_t Inverted(int32_t x, int32_t y) {
+    return ~Gradient(x, y) & 0xFFFFFF;
+}
+
+// Jobs run inline (no scheduler): each step of a job and the whole queue run at once.
+class JobTest : public image_document_test::ImageDocumentTest {
+protected:
+    void SetUp() override {
+        ImageDocumentTest::SetUp();
+        behavior_ = std::make_unique<TAAQueueBehavior>();
+        behavior_->RefreshWritingFormats();
+    }
+    void TearDown() override {
+        behavior_.reset();
+        ImageDocumentTest::TearDown();
+    }
+    TAAQueueItem& AddJob(const std::string& name) {
+        auto* job = static_cast<TAAQueueItem*>(behavior_->MakeItem(Spec(name), true));
+        behavior_->GetQueue().AddItem(job);
+        return *job;
+    }
+    // Runs the queue and the document closes it queued.
+    void Launch() {
+        behavior_->GetQueue().Launch();
+        RunQueued();
+    }
+    std::string Status(const TAAQueueItem& job) { return job.GetStatusText().GetBuffer(); }
+    bool Done(const TAAQueueItem& job) { return Status(job).rfind("Done in ", 0) == 0; }
+    std::vector<std::string> FilesOfFolder() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void SetPrefix(const char* prefix) {
+        application_->GetPreferences().prefix.AssignNulTerminated(prefix);
+    }
+    TImageDocument& Reopen(const std::string& name) { return OpenDocument(name); }
+
+    std::unique_ptr<TAAQueueBehavior> behavior_;
+};
+
+TEST(ResampledSizeTest, TakesTheRatioFirstAndTruncates) {
+    struct Case {
+        int16_t size;
+        int32_t from;
+        int32_t to;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {100, 72 << 16, 300 << 16, 416},  // 4.1666 x, truncated
+        {100, 300 << 16, 300 << 16, 100},
+        {7, 72 << 16, 36 << 16, 3},
+        {100, 0, 300 << 16, 100},  // no resolution: the size stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResampledSize(c.size, c.from, c.to), c.expected) << c.size << " " << c.from;
+}
+
+TEST(OutputPathTest, ANameMustStayInsideTheFolder) {
+    const RString255 folder("C:\\pictures\\");
+    RString255 path("unchanged");
+    MakeOutputPath(folder, RString255("x_a.bmp"), path);
+    EXPECT_STREQ(path.GetBuffer(), "C:\\pictures\\x_a.bmp");
+    const std::string longName(250, 'n');
+    for (const char* name : {"", ".", "..", "a\\b", "..\\b", "a/b", "c:b", longName.c_str()}) {
+        RString255 refused("unchanged");
+        std::optional<CaughtFailure> failure =
+            CatchFailure([&] { MakeOutputPath(folder, RString255(name), refused); });
+        ASSERT_TRUE(failure.has_value()) << name;
+        EXPECT_EQ(failure->code, -36) << name;
+        EXPECT_STREQ(refused.GetBuffer(), "unchanged") << name;
+    }
+}
+
+TEST_F(JobTest, FormReadBackNamesTheWritingFormatAndItsType) {
+    const PointerList& writers = behavior_->GetWritingFormats();
+    ASSERT_GE(writers.Count(), 2);
+    for (int16_t item = 3; item < writers.Count() + 3; ++item) {
+        SaveSettings save;
+        ReadFormatItem(item, writers, save);
+        auto* format = static_cast<PlugInRecord*>(writers.At(item - 2));
+        EXPECT_EQ(save.format, format) << item;
+        EXPECT_EQ(save.outputType, TypeOf(*format)) << item;
+        EXPECT_EQ(save.formatItem, item);
+    }
+    SaveSettings save;
+    ReadFormatItem(3, writers, save);
+    ReadFormatItem(1, writers, save);
+    EXPECT_EQ(save.outputType, SaveSettings::kSameFormat);
+    EXPECT_EQ(save.format, nullptr);
+    // The separator and items past the formats change only the item.
+    ReadFormatItem(3, writers, save);
+    for (int16_t item : {int16_t{2}, static_cast<int16_t>(writers.Count() + 5)}) {
+        SaveSettings kept = save;
+        ReadFormatItem(item, writers, kept);
+        EXPECT_EQ(kept.format, save.format) << item;
+        EXPECT_EQ(kept.outputType, save.outputType) << item;
+        EXPECT_EQ(kept.formatItem, item);
+    }
+}
+
+// The filtered image is saved beside its source under the prefixed title; the source
+// stays as it was.
+TEST_F(JobTest, AFilterJobSavesThePrefixedOutputBesideTheSource) {
+    const std::vector<uint8_t> source = BitmapBytes(7, 5, Gradient);
+    WriteFile("a.bmp", source);
+    SetPrefix("x_");
+    TAAQueueItem& job = AddJob("a.bmp");
+    job.SetMode(TAAQueueItem::kFilter);
+    job.GetFilterSettings().plugIn = Filter("Invert");
+    Launch();
+    EXPECT_TRUE(Done(job)) << Status(job);
+    EXPECT_EQ(ReadFile("a.bmp"), source);
+    EXPECT_EQ(FilesOfFolder(), (std::vector<std::string>{"a.bmp", "x_a.bmp"}));
+    TImageDocument& output = Reopen("x_a.bmp");
+    ASSERT_NE(output.GetImage(), nullptr);
+    EXPECT_EQ(PixelAt(*output.GetImage(), 3, 2), Inverted(3, 2));
+}
+
+// A writing format gives the output its type, its extension and its bytes.
+TEST_F(JobTest, AChosenFormatNamesTheOutputByItsType) {
+    WriteFile("b.bmp", BitmapBytes(4, 3, Gradient));
+    SetPrefix("x_");
+    TAAQueueItem& job = AddJob("b.bmp");
+    job.SetMode(TAAQueueItem::kFilter);
+    job.GetFilterSettings().plugIn = Filter("Invert");
+    PlugInRecord* png = Format("png");
+    const PointerList& writers = behavior_->GetWritingFormats();
+    ReadFormatItem(static_cast<int16_t>(writers.IndexOf(png) + 2), writers, job.GetSaveSettings());
+    Launch();
+    EXPECT_TRUE(Done(job)) << Status(job);
+    const std::vector<uint8_t> bytes = ReadFile("x_b.png");
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(FilesOfFolder(), (std::vector<std::string>{"b.bmp", "x_b.png"}));
+}
+
+// Easy enhancing keeps a deep image's size; enhancing with resampling scales it by the
+// ratio of the resolutions (the bitmap reads as 72 dpi).
+TEST_F(JobTest, EnhancingModesGiveTheirSizes) {
+    WriteFile("c.bmp", BitmapBytes(10, 6, Gradient));
+    WriteFile("d.bmp", BitmapBytes(10, 6, Gradient));
+    SetPrefix("x_");
+    TAAQueueItem& easy = AddJob("c.bmp");
+    TAAQueueItem& enhance = AddJob("d.bmp");
+    enhance.SetMode(TAAQueueItem::kEnhance);
+    enhance.GetEnhanceSettings().resample = 1;
+    enhance.GetEnhanceSettings().targetResolution = 100 << 16;
+    Launch();
+    EXPECT_TRUE(Done(easy)) << Status(easy);
+    EXPECT_TRUE(Done(enhance)) << Status(enhance);
+    TImageDocument& same = Reopen("x_c.bmp");
+    EXPECT_EQ(same.GetImageWidth(), 10);
+    EXPECT_EQ(same.GetImageHeight(), 6);
+    TImageDocument& resampled = Reopen("x_d.bmp");
+    EXPECT_EQ(resampled.GetImageWidth(), 13);  // 10 x 1.3888, truncated
+    EXPECT_EQ(resampled.GetImageHeight(), 8);
+}
+
+// A save into the source itself that fails half-way leaves the source and nothing else;
+// a file that no format reads fails without an output. The queue goes on after both.
+TEST_F(JobTest, FailedJobsLeaveTheSourcesAlone) {
+    WriteFile("keep.rec", {'o', 'l', 'd'});
+    WriteFile("note.txt", {'t', 'x', 't'});
+    WriteFile("e.bmp", BitmapBytes(3, 3, Gradient));
+    FailSelector(kFormatWriteContinue, -1);
+    TAAQueueItem& same = AddJob("keep.rec");
+    same.SetMode(TAAQueueItem::kFilter);
+    same.GetFilterSettings().plugIn = Filter("Invert");
+    TAAQueueItem& unread = AddJob("note.txt");
+    SetPrefix("x_");
+    TAAQueueItem& last = AddJob("e.bmp");
+    Launch();
+    EXPECT_EQ(Status(same).rfind("Failed: ", 0), 0u) << Status(same);
+    EXPECT_EQ(Status(unread).rfind("Failed: ", 0), 0u) << Status(unread);
+    EXPECT_TRUE(Done(last)) << Status(last);
+    EXPECT_EQ(ReadFile("keep.rec"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(FilesOfFolder(),
+              (std::vector<std::string>{"e.bmp", "keep.rec", "note.txt", "x_e.bmp"}));
+    EXPECT_EQ(application_->GetDocuments().Count(), 0);
+}
+
+// Copied settings own their handles: the copy's filter runs after the original is gone.
+TEST_F(JobTest, CopiedSettingsOutliveTheirSource) {
+    WriteFile("f.bmp", BitmapBytes(3, 2, Gradient));
+    SetPrefix("x_");
+    auto* original = static_cast<TAAQueueItem*>(behavior_->MakeItem(Spec("f.bmp"), true));
+    original->SetMode(TAAQueueItem::kFilter);
+    original->GetFilterSettings().plugIn = Filter("Invert");
+    original->SetFilterParameters(NewPlugInHandle(16));
+    original->SetSaveOptions(NewPlugInHandle(8));
+    TAAQueueItem& copy = AddJob("f.bmp");
+    copy.CopySettingsFrom(*original);
+    EXPECT_NE(copy.GetFilterSettings().parameters, original->GetFilterSettings().parameters);
+    EXPECT_NE(copy.GetSaveSettings().options, original->GetSaveSettings().options);
+    EXPECT_EQ(GetPlugInHandleSize(copy.GetFilterSettings().parameters), 16);
+    delete original;
+    Launch();
+    EXPECT_TRUE(Done(copy)) << Status(copy);
+}
+
+}  // namespace
