@@ -102,7 +102,7 @@ void QueueState::DeleteItemAt(int16_t index) {
 
 void QueueState::ItemFinished() {
     if (view_ != nullptr) view_->GetList()->SelectCurrent();
-    if (CountItems() < current_ + 1) paused_ = 0;
+    if (CountItems() < current_) paused_ = 0;
     UpdateButtons();
     ++current_;
     if (skipRestart_ != 0) {

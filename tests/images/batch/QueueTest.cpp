@@ -9,6 +9,8 @@
 #include "images/batch/QueueBehavior.h"
 #include "images/batch/QueueItem.h"
 #include "images/batch/QueueState.h"
+#include "images/batch/QueueViews.h"
+#include "framework/dialogitems/RButton.h"
 #include "platform/files/Win32FileSpec.h"
 #include "tests/images/app/ImageApplicationTestSupport.h"
 
@@ -183,6 +185,88 @@ TEST_F(QueueTest, ClearAllStartsAfresh) {
     Queue().Launch();
     RunUntilIdle();
     EXPECT_EQ(log_, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// The queue's window over the same queue: its buttons follow the queue's state.
+class QueueWindowTest : public QueueTest {
+protected:
+    void SetUp() override {
+        QueueTest::SetUp();
+        ASSERT_TRUE(behavior_->HandleMenuCommand(TQueueBehavior::kCommandBatchQueue));
+        view_ = Queue().GetView();
+        ASSERT_NE(view_, nullptr);
+        list_ = view_->GetList();
+    }
+    static uint32_t Code(const std::string& id) {
+        uint32_t code = 0;
+        for (char c : id) code = code << 8 | static_cast<uint8_t>(c);
+        return code;
+    }
+    // The buttons that are not dimmed, in the window's order, and the two titles.
+    std::string Buttons() {
+        std::string shown;
+        for (const char* id : {"ADD_", "DEL_", "CLEA", "SETT", "PAUS", "LAUN"}) {
+            if (!view_->GetButton(Code(id))->IsDimmed()) shown += std::string(id) + " ";
+        }
+        for (const char* id : {"PAUS", "LAUN"}) {
+            RString255 title;
+            view_->GetButton(Code(id))->GetNativeText(&title);
+            shown += std::string("/") + title.GetBuffer();
+        }
+        return shown;
+    }
+    void Select(std::initializer_list<int16_t> rows) {
+        list_->DeselectAll(false);
+        for (int16_t row : rows) list_->SelectItem(row, true, false, true);
+    }
+
+    TQueueView* view_ = nullptr;
+    TQueueListView* list_ = nullptr;
+};
+
+TEST_F(QueueWindowTest, ButtonsFollowTheQueuesState) {
+    EXPECT_EQ(Buttons(), "ADD_ /Pause/Launch");
+    const bool open = true;
+    Add("a", 0, &open);
+    TestItem& second = Add("b");
+    EXPECT_EQ(list_->GetRowCount(), 2);
+    view_->UpdateButtons();
+    EXPECT_EQ(Buttons(), "ADD_ CLEA LAUN /Pause/Launch");
+    Select({2});
+    EXPECT_EQ(Buttons(), "ADD_ DEL_ CLEA SETT LAUN /Pause/Launch");
+    Queue().Launch();
+    RunUntilRunning(second);
+    EXPECT_EQ(Buttons(), "ADD_ PAUS LAUN /Resume/Stop");
+    Queue().Pause();
+    EXPECT_EQ(Buttons(), "ADD_ CLEA PAUS /Pause/Launch");
+    // The paused item cannot be edited, the done one not even selected.
+    Select({1, 2});
+    EXPECT_EQ(Buttons(), "ADD_ DEL_ CLEA PAUS /Pause/Launch");
+    Queue().Pause();
+    RunUntilIdle();
+    EXPECT_EQ(Buttons(), "ADD_ CLEA /Pause/Launch");
+}
+
+TEST_F(QueueWindowTest, DeleteSparesDoneRunningAndUnselectedRows) {
+    const bool open = true;
+    Add("a", 0, &open);
+    TestItem& second = Add("b");
+    Add("c");
+    Add("d");
+    Queue().Launch();
+    RunUntilRunning(second);
+    Select({1, 2, 4});
+    list_->DeleteSelected();
+    ASSERT_EQ(Queue().CountItems(), 3);
+    EXPECT_STREQ(Queue().ItemAt(3)->GetName().GetBuffer(), "c");
+    Queue().Pause();
+    Add("e");
+    Select({1, 3});
+    list_->DeleteSelected();
+    ASSERT_EQ(Queue().CountItems(), 3);
+    EXPECT_STREQ(Queue().ItemAt(2)->GetName().GetBuffer(), "b");
+    EXPECT_STREQ(Queue().ItemAt(3)->GetName().GetBuffer(), "e");
+    EXPECT_FALSE(list_->HasSelection());
 }
 
 }  // namespace
