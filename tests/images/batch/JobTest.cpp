@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "framework/dialogitems/RPopupView.h"
+#include "framework/dialogitems/RStaticText.h"
+#include "framework/controls/RPlatformControl.h"
+#include "framework/windows/RDialogBehavior.h"
+#include "foundation/events/REvent.h"
 #include "images/Image.h"
 #include "images/batch/AAQueueBehavior.h"
 #include "images/batch/AAQueueItem.h"
@@ -220,6 +225,159 @@ TEST_F(JobTest, CopiedSettingsOutliveTheirSource) {
     delete original;
     Launch();
     EXPECT_TRUE(Done(copy)) << Status(copy);
+}
+
+// The settings dialog driven through its controls' events by a script that stands in for
+// the modal run.
+class SettingsDialogTest : public JobTest {
+protected:
+    void TearDown() override {
+        SetTevSettingsRunner(nullptr);
+        JobTest::TearDown();
+    }
+    using Script = uint32_t (*)(RWindow& dialog);
+    void Edit(TAAQueueItem& job, Script script) {
+        SetTevSettingsRunner(script);
+        job.EditSettings();
+    }
+    static RView& Find(RView& root, const char (&id)[5]) {
+        RView* view = root.FindSubview(FourCharCode(id));
+        EXPECT_NE(view, nullptr) << id;
+        return *view;
+    }
+    static RPlatformControl& Control(RView& root, const char (&id)[5]) {
+        return dynamic_cast<RPlatformControl&>(Find(root, id));
+    }
+    static void Press(RView& root, const char (&id)[5], int32_t event) {
+        RView& view = Find(root, id);
+        view.DoEvent(event, &view, nullptr);
+    }
+    static void Set(RView& root, const char (&id)[5], int32_t value, int32_t event) {
+        Control(root, id).SetValue(value, false);
+        Press(root, id, event);
+    }
+    static void SetText(RView& root, const char (&id)[5], const char* text) {
+        dynamic_cast<RStaticText&>(Find(root, id)).SetText(RString255(text), false);
+    }
+    // A click on a check box: it toggles to the state and tells the dialog.
+    static void Check(RView& root, const char (&id)[5], bool on) {
+        Control(root, id).SetValue(on ? 0 : 1, false);
+        Press(root, id, 4);
+    }
+    static bool Shown(RView& root, const char (&id)[5]) { return Find(root, id).IsShownItself(); }
+    static bool Dimmed(RView& root, const char (&id)[5]) { return Find(root, id).IsDimmed(); }
+    static constexpr uint32_t kOk = 0x6F6B2020;
+    static constexpr uint32_t kCancel = 0x636E636C;
+};
+
+TEST_F(SettingsDialogTest, EachRadioShowsItsPaneAndTheRulesDimTheControls) {
+    TAAQueueItem& job = AddJob("a.bmp");
+    Edit(job, [](RWindow& dialog) {
+        EXPECT_TRUE(Shown(dialog, "EASV"));
+        EXPECT_FALSE(Shown(dialog, "ENHV"));
+        Set(dialog, "ENHB", 1, 12);
+        EXPECT_TRUE(Shown(dialog, "ENHV"));
+        EXPECT_FALSE(Shown(dialog, "EASV"));
+        Set(dialog, "FILB", 1, 12);
+        EXPECT_TRUE(Shown(dialog, "FILV"));
+        EXPECT_FALSE(Shown(dialog, "ENHV"));
+        Set(dialog, "EASB", 1, 12);
+        EXPECT_TRUE(Shown(dialog, "EASV"));
+        EXPECT_FALSE(Shown(dialog, "FILV"));
+        // A new job: 32 bits, no resampling, adding colours.
+        EXPECT_TRUE(Dimmed(dialog, "PRDP"));
+        EXPECT_TRUE(Dimmed(dialog, "DITH"));
+        EXPECT_FALSE(Dimmed(dialog, "RMLP"));
+        Set(dialog, "PRDE", 4, 11);
+        EXPECT_FALSE(Dimmed(dialog, "ADPL"));
+        EXPECT_FALSE(Dimmed(dialog, "SYPL"));
+        EXPECT_FALSE(Dimmed(dialog, "DITH"));
+        Set(dialog, "PRDE", 5, 11);
+        EXPECT_TRUE(Dimmed(dialog, "SYPL"));
+        Check(dialog, "ADDC", false);
+        EXPECT_TRUE(Dimmed(dialog, "RMLP"));
+        EXPECT_TRUE(Dimmed(dialog, "TRST"));
+        EXPECT_TRUE(Dimmed(dialog, "TRSH"));
+        Check(dialog, "IDPI", true);
+        EXPECT_FALSE(Dimmed(dialog, "PRDP"));
+        EXPECT_FALSE(Dimmed(dialog, "TRSH"));
+        return kCancel;
+    });
+    EXPECT_EQ(job.GetMode(), TAAQueueItem::kEasyEnhance);
+}
+
+TEST_F(SettingsDialogTest, OkReadsEveryControlBack) {
+    TAAQueueItem& job = AddJob("a.bmp");
+    Edit(job, [](RWindow& dialog) {
+        Set(dialog, "ENHB", 1, 12);
+        Check(dialog, "IDPI", true);
+        Check(dialog, "ADDC", false);
+        Check(dialog, "RMLP", true);
+        Check(dialog, "NTSC", true);
+        Set(dialog, "PRDE", 4, 11);
+        Check(dialog, "DITH", false);
+        Set(dialog, "ADPL", 0, 12);
+        Set(dialog, "SYPL", 1, 12);
+        SetText(dialog, "TRSH", "40");
+        SetText(dialog, "PRDP", "150");
+        Set(dialog, "FORM", 4, 11);
+        return kOk;
+    });
+    const EnhanceSettings& settings = job.GetEnhanceSettings();
+    EXPECT_EQ(job.GetMode(), TAAQueueItem::kEnhance);
+    EXPECT_EQ(settings.resample, 1);
+    EXPECT_EQ(settings.addColors, 0);
+    EXPECT_EQ(settings.rmlp, 1);
+    EXPECT_EQ(settings.ntsc, 1);
+    EXPECT_EQ(settings.dither, 0);
+    EXPECT_EQ(settings.systemPalette, 1);
+    EXPECT_EQ(settings.targetDepth, 8);
+    EXPECT_EQ(settings.threshold, 40);
+    EXPECT_EQ(settings.targetResolution, 150 << 16);
+    EXPECT_EQ(job.GetSaveSettings().formatItem, 4);
+    EXPECT_EQ(job.GetSaveSettings().format, behavior_->GetWritingFormats().At(2));
+    // The next dialog shows what the job holds.
+    Edit(job, [](RWindow& dialog) {
+        EXPECT_TRUE(Shown(dialog, "ENHV"));
+        EXPECT_EQ(Control(dialog, "PRDE").GetValue(), 4);
+        EXPECT_EQ(Control(dialog, "SYPL").GetValue(), 1);
+        EXPECT_EQ(Control(dialog, "ADPL").GetValue(), 0);
+        EXPECT_EQ(Control(dialog, "FORM").GetValue(), 4);
+        return kCancel;
+    });
+}
+
+// A double click in the filter list ends the dialog as OK does, with that filter; in
+// filter mode its parameters are taken on the blank picture.
+TEST_F(SettingsDialogTest, ADoubleClickInTheFilterListEndsTheDialog) {
+    TAAQueueItem& job = AddJob("a.bmp");
+    Edit(job, [](RWindow& dialog) {
+        Set(dialog, "FILB", 1, 12);
+        auto& list = dynamic_cast<TFilterListView&>(Find(dialog, "PLUG"));
+        EXPECT_EQ(list.GetFirstSelectedItem(), 1);
+        REvent click(nullptr);
+        click.clickCount = 2;
+        list.MouseDown(LongPoint{}, &click, nullptr);
+        return dialog.GetDialogBehavior()->GetDismissingItem();
+    });
+    EXPECT_EQ(job.GetMode(), TAAQueueItem::kFilter);
+    EXPECT_EQ(job.GetFilterSettings().plugIn, application_->GetFilterPlugIns().At(1));
+}
+
+TEST_F(SettingsDialogTest, OptionsClearTheSavedOptionsOfAChosenFormat) {
+    TAAQueueItem& job = AddJob("a.bmp");
+    job.SetSaveOptions(NewPlugInHandle(8));
+    Edit(job, [](RWindow& dialog) {
+        Press(dialog, "OPTI", 3);
+        return kCancel;
+    });
+    EXPECT_NE(job.GetSaveSettings().options, nullptr) << "the same format keeps them";
+    Edit(job, [](RWindow& dialog) {
+        Set(dialog, "FORM", 3, 11);
+        Press(dialog, "OPTI", 3);
+        return kCancel;
+    });
+    EXPECT_EQ(job.GetSaveSettings().options, nullptr);
 }
 
 }  // namespace
