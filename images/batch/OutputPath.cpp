@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int32_t kLongestPath = 255;
+constexpr int32_t kTitleLimit = 31;
 
 bool IsFileName(const RString& name) {
     const int32_t length = name.GetByteLength();
@@ -26,4 +27,13 @@ void MakeOutputPath(const RString& folder, const RString& name, RString& path) {
     RString255 made(folder);
     made.Append(name);
     path.Assign(made);
+}
+
+void DecorateTitle(const RString& prefix, const RString& title, const RString& suffix,
+                   RString& decorated) {
+    RString255 text(prefix);
+    text.Append(title);
+    text.Append(suffix);
+    if (text.GetByteLength() > kTitleLimit) text.Delete(kTitleLimit + 1, text.GetByteLength());
+    decorated.Assign(text);
 }

@@ -100,6 +100,25 @@ TEST(OutputPathTest, ANameMustStayInsideTheFolder) {
     }
 }
 
+TEST(OutputPathTest, TheDecoratedTitleIsCutTo31Characters) {
+    struct Case {
+        const char* prefix;
+        const char* title;
+        const char* suffix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"x_", "a.bmp", "", "x_a.bmp"},
+        {"", "a.bmp", "", "a.bmp"},
+        {"x_", "abcdefghijklmnopqrstuvwxyz0123456789.bmp", "_y", "x_abcdefghijklmnopqrstuvwxyz012"},
+    };
+    for (const Case& c : cases) {
+        RString255 title;
+        DecorateTitle(RString255(c.prefix), RString255(c.title), RString255(c.suffix), title);
+        EXPECT_STREQ(title.GetBuffer(), c.expected);
+    }
+}
+
 TEST_F(JobTest, FormReadBackNamesTheWritingFormatAndItsType) {
     const PointerList& writers = behavior_->GetWritingFormats();
     ASSERT_GE(writers.Count(), 2);
