@@ -247,6 +247,17 @@ TEST_F(QueueWindowTest, ButtonsFollowTheQueuesState) {
     EXPECT_EQ(Buttons(), "ADD_ CLEA /Pause/Launch");
 }
 
+TEST_F(QueueWindowTest, AButtonsHitRunsItsOperation) {
+    Add("a");
+    Add("b");
+    RButton& clear = *view_->GetButton(Code("CLEA"));
+    view_->UpdateButtons();
+    clear.DoEvent(RButton::kHitEvent, &clear, nullptr);
+    EXPECT_EQ(Queue().CountItems(), 0);
+    EXPECT_EQ(list_->GetRowCount(), 0);
+    EXPECT_TRUE(clear.IsDimmed());
+}
+
 TEST_F(QueueWindowTest, DeleteSparesDoneRunningAndUnselectedRows) {
     const bool open = true;
     Add("a", 0, &open);
