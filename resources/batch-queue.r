@@ -48,7 +48,7 @@ resource 'STR ' (3043, "Job paused") { "Paused " }
 // default button.
 resource 'View' (1020) {
     root = ByName { "TBatchQueueWindow", RWindow {
-        location = {60, 60}, size = {300, 600}, kind = 1, flagsA = 0x10, flagsB = 0x30,
+        location = {60, 60}, size = {300, 600}, kind = 1, flagsA = 0xA0, flagsB = 0x30,
         titleList = 1600, titleIndex = 1,
         drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
