@@ -200,6 +200,16 @@ void ReadBack(TTevSettingsDlg& dialog, TAAQueueItem& job) {
         CaptureFilterParameters(job);
 }
 
+// The first view of the tree, in order, that wants to be the target; null when none.
+RView* FirstTargetOf(RView& view) {
+    for (int32_t i = 1; i <= view.GetSubviews().Count(); ++i) {
+        RView* subview = view.GetSubviewAt(i);
+        if (subview->WantsToBeTarget()) return subview;
+        if (RView* found = FirstTargetOf(*subview)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void SetTevSettingsRunner(TevSettingsRunner runner) {
@@ -277,8 +287,14 @@ void TTevSettingsDlg::ApplyResampleRule() {
 void TTevSettingsDlg::ShowPane(uint32_t radio) {
     const uint32_t radios[3] = {Code("EASB"), Code("ENHB"), Code("FILB")};
     const uint32_t panes[3] = {Code("EASV"), Code("ENHV"), Code("FILV")};
-    for (int i = 0; i < 3; ++i)
-        if (RView* pane = FindSubview(panes[i])) pane->Show(radios[i] == radio, true);
+    for (int i = 0; i < 3; ++i) {
+        RView* pane = FindSubview(panes[i]);
+        if (pane == nullptr) continue;
+        pane->Show(radios[i] == radio, true);
+        // The easy pane only explains; the others take the keyboard at their first field.
+        if (radios[i] != radio || i == 0) continue;
+        if (RView* target = FirstTargetOf(*pane)) target->MakeTarget();
+    }
 }
 
 void* TTevSettingsDlg::DoEvent(int32_t number, RObject* source, void* data) {
