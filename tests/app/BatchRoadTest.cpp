@@ -147,7 +147,7 @@ TEST_F(BatchRoad, QueuedFilesAreEnhancedAndFilteredBesideTheirSources) {
     ASSERT_NE(chooser, 0u);
     Settle();
     display_.Focus(chooser);
-    for (const char* name : {"a.bmp", "b.png", "c.txt"}) {
+    for (const char* name : {"b.png", "a.bmp", "c.txt"}) {
         display_.PressKeys({"Alt_L", "n"});
         display_.PressKeys({"End"});
         for (int i = 0; i < 16; ++i) display_.PressKeys({"BackSpace"});
@@ -163,26 +163,12 @@ TEST_F(BatchRoad, QueuedFilesAreEnhancedAndFilteredBesideTheirSources) {
     ASSERT_TRUE(WaitUntil([&] { return Dialog() != chooser; })) << "the chooser stays";
     Settle();
 
-    // Row 1 (a.bmp): the invert filter, chosen by a double click in the list of filters,
-    // saved through the PNG format (the last writer).
+    // Row 1 (b.png): Enhance at 8 bits (adaptive and dithered as proposed for such a
+    // depth), saved through the BMP format (the writer before PNG).
     ActivateQueue(queue);
     ClickIn(queue, kQueueSize, {60, kFirstRowTop + kRowHeight / 2});
     ClickIn(queue, kQueueSize, kSettingsButton);
     unsigned long settings = WaitForOther(queue, "settings of row 1");
-    ASSERT_NE(settings, 0u);
-    Settle();
-    ChooseFormat(settings, {"End"});
-    ClickIn(settings, kSettingsSize, kFilterRadio);
-    Settle();
-    DoubleClickIn(settings, kSettingsSize, kFirstFilter);
-    ASSERT_TRUE(WaitUntil([&] { return Dialog() != settings; })) << "the settings of row 1 stay";
-
-    // Row 2 (b.png): Enhance at 8 bits (adaptive and dithered as proposed for such a
-    // depth), saved through the BMP format (the writer before PNG).
-    ActivateQueue(queue);
-    ClickIn(queue, kQueueSize, {60, kFirstRowTop + kRowHeight + kRowHeight / 2});
-    ClickIn(queue, kQueueSize, kSettingsButton);
-    settings = WaitForOther(queue, "settings of row 2");
     ASSERT_NE(settings, 0u);
     Settle();
     ChooseFormat(settings, {"End", "Up"});
@@ -195,6 +181,20 @@ TEST_F(BatchRoad, QueuedFilesAreEnhancedAndFilteredBesideTheirSources) {
     display_.PressKeys({"Return"});
     Settle();
     ClickIn(settings, kSettingsSize, kSettingsOk);
+    ASSERT_TRUE(WaitUntil([&] { return Dialog() != settings; })) << "the settings of row 1 stay";
+
+    // Row 2 (a.bmp): the invert filter, chosen by a double click in the list of filters,
+    // saved through the PNG format (the last writer).
+    ActivateQueue(queue);
+    ClickIn(queue, kQueueSize, {60, kFirstRowTop + kRowHeight + kRowHeight / 2});
+    ClickIn(queue, kQueueSize, kSettingsButton);
+    settings = WaitForOther(queue, "settings of row 2");
+    ASSERT_NE(settings, 0u);
+    Settle();
+    ChooseFormat(settings, {"End"});
+    ClickIn(settings, kSettingsSize, kFilterRadio);
+    Settle();
+    DoubleClickIn(settings, kSettingsSize, kFirstFilter);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() != settings; })) << "the settings of row 2 stay";
 
     ActivateQueue(queue);
