@@ -24,6 +24,34 @@ namespace {
 using image_document_test::BitmapBytes;
 using image_document_test::Gradient;
 
+// An 8-bit bitmap of grey levels at 72 dpi.
+std::vector<uint8_t> GreyBitmapBytes(int32_t width, int32_t height) {
+    const int32_t rowBytes = (width + 3) & ~3;
+    std::vector<uint8_t> bytes;
+    auto put = [&](uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put('B' | 'M' << 8, 2);
+    put(static_cast<uint32_t>(54 + 1024 + rowBytes * height), 4);
+    put(0, 4);
+    put(54 + 1024, 4);
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(height), 4);
+    put(1, 2);
+    put(8, 2);
+    put(0, 4);
+    put(static_cast<uint32_t>(rowBytes * height), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(256, 4);
+    put(0, 4);
+    for (uint32_t grey = 0; grey < 256; ++grey) put(grey | grey << 8 | grey << 16, 4);
+    for (int32_t y = height - 1; y >= 0; --y)
+        for (int32_t x = 0; x < rowBytes; ++x) bytes.push_back(static_cast<uint8_t>(x * 20 + y * 7));
+    return bytes;
+}
+
 uint32_t Inverted(int32_t x, int32_t y) {
     return ~Gradient(x, y) & 0xFFFFFF;
 }
@@ -202,6 +230,42 @@ TEST_F(JobTest, EnhancingModesGiveTheirSizes) {
     TImageDocument& resampled = Reopen("x_d.bmp");
     EXPECT_EQ(resampled.GetImageWidth(), 13);  // 10 x 1.3888, truncated
     EXPECT_EQ(resampled.GetImageHeight(), 8);
+}
+
+// An 8-bit image: easy enhancing resamples it to four times its 72 dpi, enhancing to the
+// job's resolution; the filter keeps its size.
+TEST_F(JobTest, ModesOnAnEightBitImage) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int16_t width;
+        int16_t height;
+    };
+    const Case cases[] = {{"g0.bmp", TAAQueueItem::kEasyEnhance, 40, 24},
+                          {"g1.bmp", TAAQueueItem::kEnhance, 20, 12},
+                          {"g2.bmp", TAAQueueItem::kFilter, 10, 6}};
+    SetPrefix("x_");
+    std::vector<TAAQueueItem*> jobs;
+    for (const Case& c : cases) {
+        WriteFile(c.name, GreyBitmapBytes(10, 6));
+        TAAQueueItem& job = AddJob(c.name);
+        job.SetMode(c.mode);
+        job.GetEnhanceSettings().resample = 1;
+        job.GetEnhanceSettings().targetResolution = 144 << 16;
+        job.GetEnhanceSettings().targetDepth = 8;
+        job.GetFilterSettings().plugIn = Filter("Invert");
+        jobs.push_back(&job);
+    }
+    Launch();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(Done(*jobs[i])) << Status(*jobs[i]);
+        TImageDocument& output = Reopen(std::string("x_") + cases[i].name);
+        EXPECT_EQ(output.GetImageWidth(), cases[i].width) << cases[i].name;
+        EXPECT_EQ(output.GetImageHeight(), cases[i].height) << cases[i].name;
+        if (cases[i].mode != TAAQueueItem::kFilter) {
+            EXPECT_EQ(output.GetImageDepth(), 8) << cases[i].name;
+        }
+    }
 }
 
 // A save into the source itself that fails half-way leaves the source and nothing else;
