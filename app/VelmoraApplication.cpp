@@ -1,6 +1,7 @@
 #include "app/VelmoraApplication.h"
 
 #include "images/avi/AVIUnit.h"
+#include "images/batch/AAQueueBehavior.h"
 #include "images/documents/ImageDocumentUnit.h"
 #include "images/movies/ImageSequenceUnit.h"
 #include "images/movies/MovieDocument.h"
@@ -21,6 +22,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InitMovieViewsUnit();
     InitRenderUnit();
     InstallAVIMovies();
+    InstallBatchQueue();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }

@@ -72,6 +72,8 @@ resource 'CMNU' (kFileMenu, "File") {
         { "Page Set&up...", command = kCommandPageSetup },
         { "&Print...", key = 'P', command = kCommandPrint },
         { "-", command = 0 },
+        { "&Batch Processing...", command = 1600 },
+        { "-", command = 0 },
         { "E&xit", command = kCommandQuit },
     },
 }

@@ -191,9 +191,10 @@ void TCommonDocument::OpenBody(int32_t threadID, void* data) {
     if (failure) {
         CloseStreamQuietly(file.get());
         document->SetActivity(kIdle);
-        // The half-made document closes once this operation has unwound.
-        document->PostCommand(new RCloseDocumentCommand(document));
-        ReportOperationFailure(*failure);
+        // The half-made document closes once this operation has unwound; a batch job
+        // closes its own.
+        if (!document->IsBatch()) document->PostCommand(new RCloseDocumentCommand(document));
+        document->ReportFailureOf(*failure);
     }
     document->EndOperation(threadID);
 }
@@ -246,7 +247,7 @@ void TCommonDocument::SaveBody(int32_t threadID, void* data) {
                                record->previousTitle);
         CloseStreamQuietly(file.get());
         document->SetActivity(kIdle);
-        ReportOperationFailure(*failure);
+        document->ReportFailureOf(*failure);
     } else if (deleteScratch) {
         if (std::optional<CaughtFailure> deleted =
                 CatchFailure([&] { document->DeleteScratchFile(); }))
@@ -299,7 +300,7 @@ void TCommonDocument::FilterBody(int32_t threadID, void* data) {
     });
     if (failure) {
         document->SetActivity(kIdle);
-        ReportOperationFailure(*failure);
+        document->ReportFailureOf(*failure);
     }
     if (record->parameters != nullptr) DisposePlugInHandle(record->parameters);
     document->EndOperation(threadID);
@@ -319,8 +320,19 @@ void TCommonDocument::ImageSettingsBody(int32_t threadID, void* data) {
     document->busy_ = 1;
     if (std::optional<CaughtFailure> failure =
             CatchFailure([&] { document->ApplyImageSettings(*settings); }))
-        ReportOperationFailure(*failure);
+        document->ReportFailureOf(*failure);
     document->EndOperation(threadID);
+}
+
+void TCommonDocument::ReportFailureOf(const CaughtFailure& failure) {
+    if (batch_ == 0) return ReportOperationFailure(failure);
+    if (!batchFailure_) batchFailure_ = failure;
+}
+
+std::optional<CaughtFailure> TCommonDocument::TakeBatchFailure() {
+    std::optional<CaughtFailure> failure = batchFailure_;
+    batchFailure_.reset();
+    return failure;
 }
 
 bool TCommonDocument::DoKeyEvent(REvent* event) {

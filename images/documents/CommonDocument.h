@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "foundation/failure/Failure.h"
 #include "foundation/strings/FixedStrings.h"
 #include "framework/documents/RFileDocument.h"
 #include "framework/windows/RWindow.h"
 #include "hostapi/PlugInBlocks.h"
 #include "images/app/ImageLayerMakers.h"
 
-struct CaughtFailure;
 class PlugInRecord;
 class TImage;
 class TProgressView;
@@ -110,6 +111,9 @@ public:
     uint32_t GetFormatType() const { return formatType_; }
     uint32_t GetCreator() const { return creator_; }
     bool IsBatch() const { return batch_ != 0; }
+    // A batch document's operations report no failure: the first one is kept for the job
+    // that runs them, which takes it here once the operation has ended.
+    std::optional<CaughtFailure> TakeBatchFailure();
     bool HasPrefixedTitle() const { return prefixedTitle_ != 0; }
     void SetOpenDirectly(bool direct) { openDirectly_ = direct ? 1 : 0; }
     void SetSaveDirectly(bool direct) { saveDirectly_ = direct ? 1 : 0; }
@@ -144,8 +148,11 @@ protected:
     // A scratch document's Save As deletes the scratch file once the save succeeded.
     uint8_t deleteScratchOnSave_ = 0;
     int32_t operationThread_ = 0;
+    std::optional<CaughtFailure> batchFailure_;
 
 private:
+    // The alert of a failure, or for a batch document the kept failure.
+    void ReportFailureOf(const CaughtFailure& failure);
     // After a failed save: the file and title the save started from.
     void TakeBackFile(RFileSpec* previous, bool hadFile, const RString& title);
     static void OpenBody(int32_t threadID, void* record);

@@ -13,6 +13,7 @@
 #include "images/Image.h"
 #include "images/ImageDrawing.h"
 #include "images/app/ImageApplication.h"
+#include "images/batch/OutputPath.h"
 #include "images/commands/ImageCommands.h"
 #include "images/documents/ImageChangeCommand.h"
 #include "images/documents/ImageOperations.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int16_t kChannelNames = 6103;
 constexpr int16_t kNamedChannels = 4;
-constexpr int32_t kTitleLimit = 31;
 constexpr int32_t kCommandPrint = 178;
 constexpr int16_t kSelectionMenuTexts = 6005;
 constexpr int16_t kImageMenuTexts = 6004;
@@ -155,14 +155,12 @@ void TImageDocument::GetOperationTitle(RString& title) {
     RString255 text;
     GetTitle(text);
     TImageApplication* application = GetImageApplication();
-    if (prefixedTitle_ == 0 && application != nullptr) {
-        RString255 decorated(application->GetPreferences().prefix);
-        decorated.Append(text);
-        decorated.Append(application->GetPreferences().suffix);
-        text.Assign(decorated);
-    }
-    if (text.GetByteLength() > kTitleLimit) text.Delete(kTitleLimit + 1, text.GetByteLength());
-    title.Assign(text);
+    const RString255 none;
+    if (prefixedTitle_ == 0 && application != nullptr)
+        DecorateTitle(application->GetPreferences().prefix, text,
+                      application->GetPreferences().suffix, title);
+    else
+        DecorateTitle(none, text, none, title);
 }
 
 void TImageDocument::SetUpImage(int32_t width, int32_t height, int16_t planes,
@@ -308,6 +306,11 @@ TImage* TImageDocument::ConvertImage(TImage& image, const EnhanceSettings& setti
                         settings.targetDepth, settings.ntsc != 0);
 }
 
+void TImageDocument::MakeChange(TImageChangeCommand* change, bool direct) {
+    if (direct || IsBatch()) return change->Process();
+    PostCommand(change);
+}
+
 void TImageDocument::ApplyImageSettings(const EnhanceSettings& settings) {
     AttachProgressView(this);
     if (std::optional<CaughtFailure> failure = CatchFailure([&] {
@@ -315,8 +318,9 @@ void TImageDocument::ApplyImageSettings(const EnhanceSettings& settings) {
             ClearOperationProgress(1);
             RString255 title;
             GetOperationTitle(title);
-            PostCommand(new TImageChangeCommand(kCommandImageSize, this, converted.release(), title,
-                                                CurrentZoom(), true));
+            MakeChange(new TImageChangeCommand(kCommandImageSize, this, converted.release(), title,
+                                               CurrentZoom(), true),
+                       false);
         })) {
         ClearOperationProgress(1);
         SetActivity(kIdle);
@@ -349,10 +353,7 @@ void TImageDocument::RunFilter(FilterRecord& record) {
         GetOperationTitle(title);
         auto* change = new TImageChangeCommand(kCommandFilter, this, destination.release(), title,
                                                CurrentZoom(), record.disposeOnCommit != 0);
-        if (FiltersDirectly())
-            change->Process();
-        else
-            PostCommand(change);
+        MakeChange(change, FiltersDirectly());
     });
     if (!failure) return;
     ClearOperationProgress(0xFFFF);

@@ -5,6 +5,7 @@
 #include "images/documents/CommonDocument.h"
 #include "images/documents/ImageSelection.h"
 
+class TImageChangeCommand;
 class TTarnoView;
 
 // The document of one bitmap image: the image, its selection and the file-format
@@ -104,6 +105,10 @@ public:
     bool AcquireFailed() const { return acquireFailed_ != 0; }
 
 private:
+    // The change made at once when direct, and always for a batch document, whose job
+    // saves the changed image as soon as the operation has ended; else on the program
+    // thread.
+    void MakeChange(TImageChangeCommand* change, bool direct);
     // The image at the settings' size, resolution and depth, through the enhancement
     // engine; the caller owns it.
     TImage* ConvertImage(TImage& image, const EnhanceSettings& settings);

@@ -19,17 +19,7 @@ bool TPlugDialog::DoKeyEvent(REvent* event) {
     const bool up = event->character == kUpKey;
     if (list == nullptr || (!up && event->character != kDownKey))
         return RStdDialog::DoKeyEvent(event);
-    const int16_t selected = list->GetFirstSelectedItem();
-    const int16_t count = list->GetRowCount();
-    int16_t next = selected;
-    if (up && selected > 1) next = static_cast<int16_t>(selected - 1);
-    if (!up && selected < count) next = static_cast<int16_t>(selected + 1);
-    // Without a selection the first key picks the first item.
-    if (selected < 1 && count > 0) next = 1;
-    if (next != selected) {
-        list->SelectItem(next, false, true, true);
-        list->ScrollIntoView(true);
-    }
+    list->StepSelection(up);
     return true;
 }
 

@@ -10,9 +10,24 @@
 
 REGISTER_CLASS(TPlugListView)
 
+const PlugInRecord* TPlugListView::RecordAt(int16_t row) const {
+    return records_ != nullptr ? static_cast<const PlugInRecord*>(records_->At(row)) : nullptr;
+}
+
+void TPlugListView::StepSelection(bool up) {
+    const int16_t selected = GetFirstSelectedItem();
+    const int16_t count = GetRowCount();
+    int16_t next = selected;
+    if (up && selected > 1) next = static_cast<int16_t>(selected - 1);
+    if (!up && selected < count) next = static_cast<int16_t>(selected + 1);
+    if (selected < 1 && count > 0) next = 1;
+    if (next == selected) return;
+    SelectItem(next, false, true, true);
+    ScrollIntoView(true);
+}
+
 void TPlugListView::GetItemText(int16_t item, RString& text) {
-    const auto* record =
-        records_ != nullptr ? static_cast<const PlugInRecord*>(records_->At(item)) : nullptr;
+    const PlugInRecord* record = RecordAt(item);
     if (record == nullptr) {
         text.AssignBytes("", 0);
         return;

@@ -3,6 +3,7 @@
 
 #include "framework/tables/TextTableViews.h"
 
+class PlugInRecord;
 class PointerList;
 
 // The list of the plug-in chooser: one row per record of a list of plug-in records that
@@ -18,6 +19,11 @@ public:
     void MouseDown(const LongPoint& point, REvent* event, void* data) override;
     // One row per record; the selection is dropped. Null empties the list.
     virtual void SetPlugInList(const PointerList* records);
+    // The single selection one row up or down within the list, scrolled into view;
+    // without a selection the first row.
+    void StepSelection(bool up);
+    // The record of the row; null outside the list.
+    const PlugInRecord* RecordAt(int16_t row) const;
 
 private:
     const PointerList* records_ = nullptr;

@@ -166,7 +166,7 @@ bool RWinMultipleFileDialog::Command(HWND dialog, int control, int notification)
 }
 
 void RWinMultipleFileDialog::Run() {
-    std::unique_ptr<char, FilterBlock> filter(BuildFileFilter(nullptr, true, nullptr));
+    std::unique_ptr<char, FilterBlock> filter(BuildFileFilter(types_, true, nullptr));
     char path[kPathBytes] = {};
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -174,6 +174,7 @@ void RWinMultipleFileDialog::Run() {
     dialog.lpstrFilter = filter.get();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
+    if (title_.GetByteLength() != 0) dialog.lpstrTitle = title_.GetBuffer();
     dialog.nMaxFile = kPathBytes;
     dialog.Flags =
         OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_NOVALIDATE;

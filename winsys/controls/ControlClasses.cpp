@@ -18,6 +18,7 @@ const std::vector<SystemClass>& ControlClasses() {
         {"COMBOBOX", SystemComboBoxProc, CS_DBLCLKS, kObject, IDC_ARROW},
         {"ComboLBox", ComboListProc, CS_SAVEBITS, 0, IDC_ARROW},
         {kFileListClass, FileListProc, CS_DBLCLKS, kObject, IDC_ARROW},
+        {kListBoxClass, FileListProc, CS_DBLCLKS, kObject, IDC_ARROW},
     };
     return classes;
 }

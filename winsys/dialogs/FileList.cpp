@@ -344,6 +344,13 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             UpdateBar();
             Redraw();
             return Count() - 1;
+        case LB_DELETESTRING:
+            if (!Valid(wParam)) return LB_ERR;
+            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(wParam));
+            caret_ = anchor_ = -1;
+            UpdateBar();
+            Redraw();
+            return Count();
         case LB_RESETCONTENT:
             SetEntries({});
             return 0;
@@ -354,7 +361,8 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 FileList* ListOf(HWND window) {
     char name[sizeof kFileListClass];
-    if (GetClassNameA(window, name, sizeof name) == 0 || std::strcmp(name, kFileListClass) != 0)
+    if (GetClassNameA(window, name, sizeof name) == 0 ||
+        (std::strcmp(name, kFileListClass) != 0 && std::strcmp(name, kListBoxClass) != 0))
         return nullptr;
     return static_cast<FileList*>(reinterpret_cast<Control*>(GetWindowLongPtrA(window, 0)));
 }

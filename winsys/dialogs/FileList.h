@@ -12,8 +12,10 @@
 // when the selection changes and LBN_DBLCLK on a double click (after the click's selection).
 // It answers the list-box messages LB_GETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA
 // (1 for a folder), LB_GETSEL, LB_SETSEL, LB_GETSELCOUNT, LB_GETSELITEMS, LB_GETITEMRECT,
-// LB_ADDSTRING (a file) and LB_RESETCONTENT.
+// LB_ADDSTRING (a file), LB_DELETESTRING and LB_RESETCONTENT. The same list is the system's
+// list-box class, which the old-style dialog templates name for their lists.
 constexpr char kFileListClass[] = "FileDialogList";
+constexpr char kListBoxClass[] = "LISTBOX";
 LRESULT FileListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Replaces the rows, none selected, the first on top.
