@@ -1,6 +1,7 @@
 #include "images/ImageCopies.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
@@ -18,7 +19,11 @@ int16_t TotalChannels(const TTiledImage& image) {
 
 class TransferBuffer {
 public:
-    explicit TransferBuffer(size_t size) : bytes_(static_cast<uint8_t*>(AllocateMemory(size))) {}
+    // Cleared, so that channels the conversion between two formats does not fill reach
+    // the destination as zeros rather than as whatever the memory held.
+    explicit TransferBuffer(size_t size) : bytes_(static_cast<uint8_t*>(AllocateMemory(size))) {
+        if (bytes_ != nullptr) std::memset(bytes_, 0, size);
+    }
     ~TransferBuffer() { FreeMemory(bytes_); }
     TransferBuffer(const TransferBuffer&) = delete;
     TransferBuffer& operator=(const TransferBuffer&) = delete;

@@ -125,7 +125,7 @@ TPersistentImage* TPersistentImage::GetStandardForm() {
         for (int32_t y = 0; y < height_; ++y) {
             for (int32_t x = 0; x < width_; ++x) {
                 MoveCursorForRead(x, y);
-                const RGB16 color = PixelToRGB(ReadPixel32());
+                const RGB16 color = PixelToRGB(ReadPixelValue());
                 const uint32_t sum = uint32_t{color.red} + 2u * color.green + color.blue;
                 gray->MoveCursor(x, y);
                 gray->WritePixel8(static_cast<uint8_t>((sum >> 10) ^ 0xFF));

@@ -48,12 +48,11 @@ int32_t SampleBytes(Conversion conversion, bool ofSource) {
     switch (conversion) {
         case Conversion::k8To8:
             return 1;
-        case Conversion::k8To16:
-            return ofSource ? 1 : 2;
         case Conversion::k16ToWord:
             return ofSource ? 2 : 4;
         case Conversion::k16To8:
             return 1;
+        case Conversion::k8To16:
         case Conversion::k16To16:
             return 2;
         case Conversion::k24ToWord:
@@ -79,6 +78,13 @@ bool WalkFor(const PixelBufferDesc& side, const PixelBufferDesc& other, Conversi
     ptrdiff_t offset = 0;
     if (!ChannelOffset(side, index, &rowStep, &pixelStep, other.channelOrder, &offset))
         return false;
+    if (ofSource && conversion == Conversion::k8To16) {
+        // Both bytes of a 16-bit value come from the sample's own pixel, so that none is
+        // taken from the next pixel or past the last one.
+        const ptrdiff_t inPixel =
+            side.layoutKind == kLayoutPlanar ? index % side.channelCount : offset;
+        if (inPixel + 2 > pixelStep) return false;
+    }
     if (!ofSource && MakesWords(conversion)) {
         // The word is the whole pixel: its first channel's place.
         offset = side.layoutKind == kLayoutPlanar
@@ -122,8 +128,8 @@ uint32_t Expand555(uint16_t pixel) {
 // Whether a row is one block of bytes on both sides.
 bool RowIsContiguous(Conversion conversion, const SideWalk& from, const SideWalk& to) {
     const int32_t bytes = SampleBytes(conversion, true);
-    return (conversion == Conversion::k8To8 || conversion == Conversion::k16To16 ||
-            conversion == Conversion::k32To32) &&
+    return (conversion == Conversion::k8To8 || conversion == Conversion::k8To16 ||
+            conversion == Conversion::k16To16 || conversion == Conversion::k32To32) &&
            from.pixelStep == bytes && to.pixelStep == bytes;
 }
 
@@ -164,10 +170,6 @@ void ConvertRow(Conversion conversion, const uint8_t* from, uint8_t* to, const S
             EachSample(from, to, fromStep, toStep, width,
                        [](const uint8_t* f, uint8_t* t) { *t = *f; });
             break;
-        case Conversion::k8To16:
-            EachSample(from, to, fromStep, toStep, width,
-                       [](const uint8_t* f, uint8_t* t) { Store16(t, *f); });
-            break;
         case Conversion::k16ToWord: {
             auto widen = [](const uint8_t* f, uint8_t* t) { Store32(t, Expand555(Load16(f))); };
             if (fromStep == 2 && toStep == 4) {
@@ -177,6 +179,7 @@ void ConvertRow(Conversion conversion, const uint8_t* from, uint8_t* to, const S
             }
             break;
         }
+        case Conversion::k8To16:
         case Conversion::k16To16:
             EachSample(from, to, fromStep, toStep, width,
                        [](const uint8_t* f, uint8_t* t) { Store16(t, Load16(f)); });

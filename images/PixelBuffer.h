@@ -51,7 +51,10 @@ bool ChannelOffset(const PixelBufferDesc& desc, int32_t index, int32_t* rowStep,
 // Two conversions make whole 32-bit pixels 0x00RRGGBB (5-5-5 pixels, and 24-bit samples
 // of three bytes): they write each word at the start of the destination pixel, whatever
 // channel of it the range names, so that a word never reaches into the next pixel.
-// 8-bit samples become 16-bit ones of the same value; 16-bit ones give their low byte.
+// An 8-bit source gives a 16-bit destination the 16-bit value that starts at each of its
+// samples (the source still stepping by its own pixel step), so a buffer of 8-bit pairs
+// carries whole 16-bit pixels; a channel whose value would take a byte of the next pixel
+// moves nothing. 16-bit samples give an 8-bit destination their low byte.
 void ConvertRect(const PixelBufferDesc& source, const PixelBufferDesc& destination,
                  ShortPoint sourceOrigin, ShortPoint destinationOrigin, ShortPoint size,
                  const ChannelRange& range);

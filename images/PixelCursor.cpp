@@ -141,6 +141,19 @@ uint32_t TTiledImage::ReadPixel32() {
     return value;
 }
 
+uint32_t TTiledImage::ReadPixelValue() {
+    if (depth_ >= 24) return ReadPixel32();
+    if (depth_ == 16) return uint32_t{ReadPixel16()} << 16;
+    const uint8_t byte = ReadPixel8();
+    return depth_ < 8 ? uint32_t{byte} >> (8 - depth_) : byte;
+}
+
+void TTiledImage::WritePixelValue(uint32_t value) {
+    if (depth_ >= 24) return WritePixel32(value);
+    if (depth_ == 16) return WritePixel32(value >> 16);
+    WritePixel8(uint8_t(depth_ < 8 ? value << (8 - depth_) : value));
+}
+
 void TTiledImage::ReadBackground(uint8_t* pixel) const {
     uint8_t fill[4];
     std::memcpy(fill, &fillValue_, 4);

@@ -181,6 +181,11 @@ public:
     uint8_t ReadPixel8();
     uint16_t ReadPixel16();
     uint32_t ReadPixel32();
+    // The pixel as a pixel value, the form PixelToRGB takes and RGBToPixel gives: the
+    // index in the low bits up to 8 bits, the 5-5-5 pixel in the upper 16 bits at 16,
+    // 0x00RRGGBB above.
+    uint32_t ReadPixelValue();
+    void WritePixelValue(uint32_t value);
     void ReadBackground(uint8_t* pixel) const;
     bool IsBackgroundPixel(const uint8_t* pixel) const;
     // The bytes of a pixel as the cursor reads and writes it.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "foundation/utilities/RGB16.h"
 #include "images/Image.h"
@@ -24,27 +23,6 @@ int32_t Component(uint32_t colour, int c) {
     return static_cast<int32_t>((colour >> (16 - 8 * c)) & 0xFF);
 }
 
-// The pixel under the cursor as the value PixelToRGB takes.
-uint32_t ReadValue(TImage& image) {
-    const int16_t depth = image.GetDepth();
-    if (depth >= 24) return image.ReadPixel32();
-    if (depth == 16) return static_cast<uint32_t>(image.ReadPixel16()) << 16;
-    const uint8_t byte = image.ReadPixel8();
-    return depth < 8 ? static_cast<uint32_t>(byte >> (8 - depth)) : byte;
-}
-
-void WriteValue(TImage& image, uint32_t value) {
-    const int16_t depth = image.GetDepth();
-    if (depth >= 24) return image.WritePixel32(value);
-    if (depth == 16) {
-        const auto word = static_cast<uint16_t>(value >> 16);
-        uint8_t bytes[4] = {};
-        std::memcpy(bytes, &word, 2);
-        return image.WritePixel(bytes);
-    }
-    image.WritePixel8(static_cast<uint8_t>(depth < 8 ? value << (8 - depth) : value));
-}
-
 }  // namespace
 
 std::vector<uint32_t> ReadValues(TImage& image, const ShortRect& rect) {
@@ -54,7 +32,7 @@ std::vector<uint32_t> ReadValues(TImage& image, const ShortRect& rect) {
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         image.MoveCursorForRead(rect.left, y);
         for (int32_t x = rect.left; x < rect.right; ++x) {
-            values.push_back(ReadValue(image));
+            values.push_back(image.ReadPixelValue());
             if (x + 1 < rect.right) image.StepCursorRight(false);
         }
     }
@@ -69,7 +47,7 @@ std::vector<uint32_t> ReadRGB(TImage& image, const ShortRect& rect) {
 
 void WriteValueAt(TImage& image, int32_t x, int32_t y, uint32_t value) {
     image.MoveCursor(x, y);
-    WriteValue(image, value);
+    image.WritePixelValue(value);
 }
 
 std::vector<uint8_t> ReadMask(TImage& mask, const ShortRect& rect) {
@@ -177,7 +155,7 @@ void WriteQuantized(TImage& image, const std::vector<uint32_t>& colours, const Q
                            static_cast<uint32_t>(std::clamp(std::lround(wanted[c]), 0L, 255L));
             }
             const uint32_t pixel = quantizer.PixelOf(adjusted);
-            WriteValue(image, pixel);
+            image.WritePixelValue(pixel);
             if (x + 1 < width) image.StepCursorRight(true);
             if (!dither) continue;
             const uint32_t shown = quantizer.ColourOf(pixel);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/files/FileRequests.h"
 #include "foundation/files/RFileSpec.h"
@@ -236,6 +237,71 @@ TEST_F(PersistentImageTest, TheStandardFormIsGrayAndLeavesTheSourceTilesClean) {
     for (int32_t row = grid.firstRow; row <= grid.lastRow; ++row)
         for (int32_t column = grid.firstColumn; column <= grid.lastColumn; ++column)
             EXPECT_FALSE(colour->FindTile(column, row)->IsChanged());
+}
+
+TEST_F(PersistentImageTest, TheStandardFormGivesEachPixelTheGreyOfItsColourAtEveryDepth) {
+    // Stored pixels and their colours: table entries' bytes x 256, 5-5-5 components
+    // x 0x842, direct bytes x 0x101.
+    struct Pixel {
+        uint32_t stored;
+        RGB16 colour;
+    };
+    struct Case {
+        int16_t depth;
+        std::vector<uint32_t> table;
+        std::vector<Pixel> pixels;
+    };
+    const Case cases[] = {
+        {2,
+         {0x000000, 0xFF0000, 0x0000FF, 0xFFFFFF},
+         {{3, {0xFF00, 0xFF00, 0xFF00}},
+          {1, {0xFF00, 0, 0}},
+          {2, {0, 0, 0xFF00}},
+          {0, {0, 0, 0}},
+          {1, {0xFF00, 0, 0}}}},
+        {4,
+         {0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666, 0x777777, 0x888888,
+          0x999999, 0xAAAAAA, 0xBBBBBB, 0xCCCCCC, 0xDDDDDD, 0xEEEEEE, 0xFFFFFF},
+         {{15, {0xFF00, 0xFF00, 0xFF00}},
+          {5, {0x5500, 0x5500, 0x5500}},
+          {10, {0xAA00, 0xAA00, 0xAA00}}}},
+        {8,
+         {0x102030, 0xA0B0C0, 0xFFFFFF},
+         {{1, {0xA000, 0xB000, 0xC000}},
+          {2, {0xFF00, 0xFF00, 0xFF00}},
+          {0, {0x1000, 0x2000, 0x3000}}}},
+        {16,
+         {},
+         {{0x7FFF, {0xFFFE, 0xFFFE, 0xFFFE}},
+          {0x7C00, {0xFFFE, 0, 0}},
+          {0x03E0, {0, 0xFFFE, 0}},
+          {0x0421, {0x842, 0x842, 0x842}}}},
+        {24, {}, {{0xFF8000, {0xFFFF, 0x8080, 0}}, {0xFFFFFF, {0xFFFF, 0xFFFF, 0xFFFF}}}},
+        {32, {}, {{0xFFFFFF, {0xFFFF, 0xFFFF, 0xFFFF}}, {0x102030, {0x1010, 0x2020, 0x3030}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "depth " << c.depth);
+        const auto width = static_cast<int32_t>(c.pixels.size());
+        TPersistentImage* image = NewPersistent(width, 2, c.depth);
+        if (!c.table.empty())
+            image->SetColorTable(c.table.data(), static_cast<int32_t>(c.table.size()));
+        for (int32_t x = 0; x < width; ++x) {
+            image->MoveCursor(x, 1);
+            const uint32_t stored = c.pixels[x].stored;
+            if (c.depth < 8)
+                image->WritePixel8(static_cast<uint8_t>(stored << (8 - c.depth)));
+            else
+                image->WritePixel32(stored);
+        }
+        std::unique_ptr<TPersistentImage> standard(image->GetStandardForm());
+        ASSERT_NE(standard.get(), image);
+        for (int32_t x = 0; x < width; ++x) {
+            const RGB16& colour = c.pixels[x].colour;
+            const uint32_t grey = ((colour.red + 2u * colour.green + colour.blue) >> 10) ^ 0xFF;
+            standard->MoveCursorForRead(x, 1);
+            EXPECT_EQ(standard->ReadPixel8(), grey) << "pixel " << x;
+        }
+    }
 }
 
 TEST_F(PersistentImageTest, ExpandableImagesBoundRebaseAndRoundOut) {

@@ -34,7 +34,17 @@ struct SizePairCase {
 TEST(ConvertRectTest, EachPairOfSampleSizesMovesItsOwnWay) {
     const SizePairCase cases[] = {
         {"8 to 8", 8, 1, 2, 8, 1, 3, 2, {1, 2, 3, 4}, {1, 2, 0xEE, 3, 4, 0xEE}},
-        {"8 to 16", 8, 1, 2, 16, 1, 4, 2, {1, 2, 3, 4}, {1, 0, 2, 0, 3, 0, 4, 0}},
+        {"8 to 16: byte pairs",
+         8,
+         2,
+         4,
+         16,
+         1,
+         4,
+         2,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"8 to 16: one byte a pixel", 8, 1, 3, 16, 1, 4, 2, {1, 2, 3, 4, 5, 6}, {}},
         {"5-5-5 to words",
          16,
          1,
@@ -94,6 +104,16 @@ TEST(ConvertRectTest, EachPairOfSampleSizesMovesItsOwnWay) {
             c.expected.empty() ? std::vector<uint8_t>(destination.size(), kUntouched) : c.expected;
         EXPECT_EQ(destination, expected) << c.name;
     }
+}
+
+TEST(ConvertRectTest, EightBitSourcesGiveSixteenBitValuesFromInsideTheirPixels) {
+    // Two pixels of three bytes: channels 0 and 1 start a value inside their pixel; the
+    // value of channel 2 would take the next pixel's first byte.
+    std::vector<uint8_t> source = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> destination(12, kUntouched);
+    ConvertRect(Planar(source, 8, 3, 6), Planar(destination, 16, 3, 12), {0, 0}, {0, 0}, {2, 1},
+                {0, 0, 3});
+    EXPECT_EQ(destination, (std::vector<uint8_t>{1, 2, 2, 3, 0xEE, 0xEE, 4, 5, 5, 6, 0xEE, 0xEE}));
 }
 
 TEST(ConvertRectTest, OriginsAndChannelsPickTheSamples) {

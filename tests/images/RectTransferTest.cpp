@@ -1,3 +1,7 @@
+#include <cstring>
+#include <utility>
+
+#include "foundation/memory/Memory.h"
 #include "images/ImageCopies.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/support/images/PixelTestSupport.h"
@@ -219,6 +223,37 @@ TEST_F(RectTransferTest, EqualRectanglesCopyTileByTileWithConversion) {
     EXPECT_EQ(deep->ReadPixel32(), 0xA0B0C0u);
     deep->MoveCursorForRead(4, 4);
     EXPECT_EQ(deep->ReadPixel32(), deep->GetFillValue());
+}
+
+TEST_F(RectTransferTest, BytePairsWriteWholeSixteenBitPixels) {
+    TImage* image = NewImage(400, 300, 16);
+    const ShortRect rect = AcrossTileCorner(*image);
+    TestBuffer pairs(8, 2, 16, 11);
+    FillPattern(pairs);
+    image->WriteRect(rect, pairs.desc, {0, 0, 1}, false);
+    for (const auto& [x, y] : {std::pair{0, 0}, {15, 10}, {6, 5}, {7, 5}}) {
+        image->MoveCursorForRead(rect.left + x, rect.top + y);
+        const size_t at = size_t(y * pairs.desc.rowBytes + 2 * x);
+        EXPECT_EQ(image->ReadPixel16(), pairs.bytes[at] | pairs.bytes[at + 1] << 8)
+            << x << "," << y;
+    }
+}
+
+TEST_F(RectTransferTest, EqualRectanglesGiveZerosWhereNoConversionFills) {
+    TImage* indexed = NewImage(80, 80, 8);
+    TestBuffer indexes(8, 1, 80, 80, 1, 1);
+    indexed->WriteRect({0, 0, 80, 80}, indexes.desc, {0, 0, 1}, false);
+    TImage* deep = NewImage(80, 80, 16);
+    // Memory of the transfer buffer's size, freed with a pattern in it.
+    const size_t tileBytes = size_t(deep->GetTileBytes());
+    void* earlier = AllocateMemory(tileBytes);
+    std::memset(earlier, 0xAB, tileBytes);
+    FreeMemory(earlier);
+    CopyImageScaled(*indexed, *deep, {0, 0, 80, 80}, {0, 0, 80, 80});
+    for (const auto& [x, y] : {std::pair{0, 0}, {79, 79}, {40, 3}}) {
+        deep->MoveCursorForRead(x, y);
+        EXPECT_EQ(deep->ReadPixel16(), 0) << x << "," << y;
+    }
 }
 
 }  // namespace
