@@ -102,7 +102,7 @@ bool TMapParams::GetScale(int32_t width, int32_t height, const FixedVector2& ext
     RefreshCounts();
     FixedVector2 turned = extent;
     if ((rotation & 1) != 0) turned.Set(extent.y, extent.x);
-    if (width <= 0 || height <= 0 || turned.x.raw == 0 || turned.y.raw == 0) return false;
+    if (width <= 0 || height <= 0 || turned.x.raw <= 0 || turned.y.raw <= 0) return false;
     if (scaleValid_ == 0 || !cachedExtent_.Equal(&extent) || cachedWidth_ != width ||
         cachedHeight_ != height) {
         scaleX_ = FixedQuotient(AsFixed(width), turned.x.raw);

@@ -21,7 +21,7 @@ public:
     void CopyTo(TMapParams& target, int32_t mode = 1);
 
     // Pixels per surface unit for a picture of width x height and the extent. False when
-    // the extent or the picture is empty on an axis: such a placement shows nothing.
+    // the extent (max <= min) or the picture is empty on an axis: it shows nothing.
     bool GetScale(int32_t width, int32_t height, const FixedVector2& extent, FixedNumber* x,
                   FixedNumber* y);
 
