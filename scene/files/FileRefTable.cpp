@@ -142,6 +142,10 @@ void TFileRefTable::BeginWithNumber(RStream& stream, int16_t number, const RStri
     stream.SetContext(&context, sizeof context);
 }
 
+void TFileRefTable::ShareContext(RStream& from, RStream& to) {
+    to.SetContext(&ContextOf(from), sizeof(Context));
+}
+
 void TFileRefTable::EndRead(RStream& stream, bool keep) {
     if (stream.GetContext() == nullptr) return;
     if (!keep) DropFile(ContextOf(stream).file);

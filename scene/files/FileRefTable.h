@@ -49,6 +49,8 @@ public:
     void BeginRead(RStream& stream, const RString255& name);
     void BeginWrite(RStream& stream, const RString255& name);
     void BeginWithNumber(RStream& stream, int16_t number, const RString255& name);
+    // The second stream works in the first one's file (a part written or read apart).
+    static void ShareContext(RStream& from, RStream& to);
     // Unless kept, the entries of the stream's file go.
     void EndRead(RStream& stream, bool keep);
     void EndWrite(RStream& stream, bool keep);

@@ -156,16 +156,13 @@ TImageMap* ReadMapReference(RStream& stream) {
     TaggedText::GetBegin(stream);
     const uint32_t kind = TaggedText::GetToken(stream);
     TaggedText::SkipValue(stream);
-    if (TaggedText::GetToken(stream) != kMapDataTag) {
+    // Only the two map kinds name maps; another kind's object would have no user.
+    const bool isMap = kind == TImageMap::kTypeCode || kind == TMovieMap::kTypeCode;
+    if (!isMap || TaggedText::GetToken(stream) != kMapDataTag) {
         RaiseFailure(kFailGeneral, 0);
         return nullptr;
     }
-    RStreamable* object = GetFileRefTable().ReadReference(stream, kind);
-    auto* map = dynamic_cast<TImageMap*>(object);
-    if (map == nullptr) {
-        RaiseFailure(kFailGeneral, 0);
-        return nullptr;
-    }
+    auto* map = static_cast<TImageMap*>(GetFileRefTable().ReadReference(stream, kind));
     TaggedText::GetEnd(stream);
     return map;
 }

@@ -51,5 +51,6 @@ private:
 // A map as a block under the tag: its type code with the value 0, then its 'MDTA' file
 // reference.
 void WriteMapReference(RStream& stream, uint32_t tag, TImageMap* map);
-// The block after the tag; -1 without the 'MDTA' reference.
+// The block after the tag; -1 for a kind other than 'IMAP' and 'MMAP' or without the
+// 'MDTA' reference.
 TImageMap* ReadMapReference(RStream& stream);
