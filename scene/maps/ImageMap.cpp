@@ -1,11 +1,14 @@
 #include "scene/maps/ImageMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "components/AnimationModule.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/text/TaggedText.h"
+#include "images/ImageTile.h"
+#include "images/PixelGeometry.h"
 
 namespace {
 
@@ -124,7 +127,7 @@ void TImageMap::Allocate(int32_t width, int32_t height, int16_t depth) {
     if (depth == 2 || depth == 4) depth = 8;
     if (depth == 16 || depth == 24) depth = 32;
     TExpandableImage::Allocate(width, height, depth);
-    lastX_ = -1;
+    ForgetLastPixel();
 }
 
 KVMapInterface* TImageMap::GetCOMInterface() {
@@ -158,7 +161,7 @@ void TImageMap::CopyFrom(TImageMap& source, int32_t mode) {
     if (&source == this) return;
     source.ownParams_.CopyTo(ownParams_, mode);
     activeParams_ = &ownParams_;
-    lastX_ = -1;
+    ForgetLastPixel();
     if (!source.HasTiles()) return;
     SetExpandable(source.IsExpandable());
     SetupFrom(source.GetCache(), source.GetWidth(), source.GetHeight(), source.GetTileWidth(),
@@ -256,35 +259,98 @@ void TImageMap::ReadColor(int32_t x, int32_t y, int32_t rgb[3]) {
         rgb[2] = component(0);
         return;
     }
-    const uint32_t pixel = ReadPixel32();
+    uint32_t pixel = ReadPixel32();
     rgb[0] = static_cast<int32_t>((pixel >> 16) & 0xFF);
     rgb[1] = static_cast<int32_t>((pixel >> 8) & 0xFF);
     rgb[2] = static_cast<int32_t>(pixel & 0xFF);
 }
 
+const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+    // The tile of the last lookup serves again while it is still the record of its cell.
+    const bool sameTile = tile_ != nullptr && x >= tileLeft_ && y >= tileTop_ &&
+                          x - tileLeft_ < GetTileWidth() && y - tileTop_ < GetTileHeight() &&
+                          FindTile(tileColumn_, tileRow_) == tile_;
+    if (!sameTile) {
+        tile_ = nullptr;
+        if (!MoveCursorForRead(x, y)) return nullptr;
+        const PixelCursorState& cursor = GetCursor();
+        tile_ = cursor.tile;
+        tileLeft_ = x - cursor.tileX;
+        tileTop_ = y - cursor.tileY;
+        tileColumn_ = FloorDivide(tileLeft_ - GetOrigin().h, GetTileWidth());
+        tileRow_ = FloorDivide(tileTop_ - GetOrigin().v, GetTileHeight());
+    }
+    if (!tile_->HoldsData()) return nullptr;
+    if (!tile_->IsResident()) tile_->MakeResident();
+    *tileX = x - tileLeft_;
+    *tileY = y - tileTop_;
+    return static_cast<const uint8_t*>(tile_->GetData()) + *tileY * GetTileRowBytes() + *tileX * 4;
+}
+
+namespace {
+
+uint32_t WordAt(const uint8_t* at) {
+    uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word & 0xFFFFFF;
+}
+
+uint32_t AsWord(const int32_t rgb[3]) {
+    return static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+}
+
+// Both 0x00RRGGBB words mixed by the weight of the second (0 to 256), red and blue in one
+// product and green in another.
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t keep = 256 - weight;
+    const uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+    const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
+    return redBlue | green;
+}
+
+}  // namespace
+
+void TImageMap::ReadNeighbourhood(const MapPixel& pixel) {
+    // Neighbours past the right or bottom edge lend their weight to the pixel itself.
+    const bool right = pixel.x + 1 < GetWidth();
+    const bool below = pixel.y + 1 < GetHeight();
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    const uint8_t* base = GetDepth() == 32 ? ResidentPixel(pixel.x, pixel.y, &tileX, &tileY) : nullptr;
+    if (base != nullptr && tileX + 1 < GetTileWidth() && tileY + 1 < GetTileHeight()) {
+        // All four in one tile: straight from its buffer.
+        const int32_t row = below ? GetTileRowBytes() : 0;
+        const int32_t step = right ? 4 : 0;
+        quad_[0] = WordAt(base);
+        quad_[1] = WordAt(base + step);
+        quad_[2] = WordAt(base + row);
+        quad_[3] = WordAt(base + row + step);
+        return;
+    }
+    const int32_t x = right ? pixel.x + 1 : pixel.x;
+    const int32_t y = below ? pixel.y + 1 : pixel.y;
+    const int32_t at[4][2] = {{pixel.x, pixel.y}, {x, pixel.y}, {pixel.x, y}, {x, y}};
+    for (int n = 0; n < 4; ++n) {
+        int32_t rgb[3];
+        ReadColor(at[n][0], at[n][1], rgb);
+        quad_[n] = AsWord(rgb);
+    }
+}
+
 void TImageMap::Interpolate(const MapPixel& pixel, int32_t rgb[3]) {
     if (pixel.x != lastX_ || pixel.y != lastY_) {
-        // Neighbours past the right or bottom edge lend their weight to the pixel itself.
-        const bool right = pixel.x + 1 < GetWidth();
-        const bool below = pixel.y + 1 < GetHeight();
-        const int32_t x = right ? pixel.x + 1 : pixel.x;
-        const int32_t y = below ? pixel.y + 1 : pixel.y;
-        if (right) ReadColor(x, pixel.y, neighbours_[0]);
-        else std::copy_n(rgb, 3, neighbours_[0]);
-        if (below) ReadColor(pixel.x, y, neighbours_[1]);
-        else std::copy_n(rgb, 3, neighbours_[1]);
-        if (right || below) ReadColor(x, y, neighbours_[2]);
-        else std::copy_n(rgb, 3, neighbours_[2]);
+        ReadNeighbourhood(pixel);
         lastX_ = static_cast<int16_t>(pixel.x);
         lastY_ = static_cast<int16_t>(pixel.y);
     }
-    const int64_t fx = pixel.fractionX.raw;
-    const int64_t fy = pixel.fractionY.raw;
-    for (int c = 0; c < 3; ++c) {
-        const int64_t top = rgb[c] * (kOne - fx) + neighbours_[0][c] * fx;
-        const int64_t bottom = neighbours_[1][c] * (kOne - fx) + neighbours_[2][c] * fx;
-        rgb[c] = static_cast<int32_t>((top * (kOne - fy) + bottom * fy) >> 32);
-    }
+    // Eight bits of each fraction weigh 8-bit components exactly enough.
+    const uint32_t wx = static_cast<uint32_t>(pixel.fractionX.raw + 0x80) >> 8;
+    const uint32_t wy = static_cast<uint32_t>(pixel.fractionY.raw + 0x80) >> 8;
+    const uint32_t mixed =
+        Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy);
+    rgb[0] = static_cast<int32_t>(mixed >> 16);
+    rgb[1] = static_cast<int32_t>((mixed >> 8) & 0xFF);
+    rgb[2] = static_cast<int32_t>(mixed & 0xFF);
 }
 
 bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
@@ -293,8 +359,8 @@ bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
     if (!PointToPixel(placement, surface, point, &pixel, params)) return false;
     TMapParams& p = params != nullptr ? *params : *activeParams_;
     int32_t rgb[3];
-    ReadColor(pixel.x, pixel.y, rgb);
     if (p.interpolate != 0) Interpolate(pixel, rgb);
+    else ReadColor(pixel.x, pixel.y, rgb);
     for (int32_t& c : rgb) {
         if (p.invert != 0) c = 255 - c;
         if (p.brightness.raw != kOne) c = Clamp255((int64_t{c} * p.brightness.raw) >> 16);

@@ -83,13 +83,22 @@ protected:
     // Brings the picture up to date before a lookup; nothing for a plain image.
     virtual void PrepareLookup() {}
     // The interpolation cache no longer matches the picture.
-    void ForgetLastPixel() { lastX_ = -1; }
+    void ForgetLastPixel() {
+        lastX_ = -1;
+        tile_ = nullptr;
+    }
     void WriteMapFields(RStream& stream);
 
 private:
     // The pixel's colour as 8-bit components.
     void ReadColor(int32_t x, int32_t y, int32_t rgb[3]);
+    // The mix of the pixel and its neighbours, whose colours (the pixel's own too) are
+    // kept for the next lookup of the same pixel.
     void Interpolate(const MapPixel& pixel, int32_t rgb[3]);
+    void ReadNeighbourhood(const MapPixel& pixel);
+    // A 32-bit pixel's bytes in its tile, made resident, and its place in the tile; null
+    // outside the picture or where the tile holds no data.
+    const uint8_t* ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY);
 
     TMapParams ownParams_;
     TMapParams* activeParams_ = &ownParams_;
@@ -97,7 +106,14 @@ private:
     KVMapInterface* comInterface_ = nullptr;
     int16_t lastX_ = -1;
     int16_t lastY_ = -1;
-    int32_t neighbours_[3][3] = {};
+    // The tile of the last neighbourhood read, its cell and its first pixel.
+    TImageTile* tile_ = nullptr;
+    int32_t tileColumn_ = 0;
+    int32_t tileRow_ = 0;
+    int32_t tileLeft_ = 0;
+    int32_t tileTop_ = 0;
+    // The last pixel and its right, lower and lower-right neighbours as 0x00RRGGBB.
+    uint32_t quad_[4] = {};
 };
 
 // Lets a user go of the shared picture (nothing without one).

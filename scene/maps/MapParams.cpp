@@ -68,6 +68,7 @@ void TMapParams::CopyTo(TMapParams& target, int32_t mode) {
 }
 
 void TMapParams::RefreshCounts() {
+    if (!HasAnimData()) return;
     // Both are asked: each read brings its count up to date.
     const bool horizontal = CheckParamForRead(1);
     const bool vertical = CheckParamForRead(2);
@@ -103,8 +104,8 @@ bool TMapParams::GetScale(int32_t width, int32_t height, const FixedVector2& ext
     FixedVector2 turned = extent;
     if ((rotation & 1) != 0) turned.Set(extent.y, extent.x);
     if (width <= 0 || height <= 0 || turned.x.raw <= 0 || turned.y.raw <= 0) return false;
-    if (scaleValid_ == 0 || !cachedExtent_.Equal(&extent) || cachedWidth_ != width ||
-        cachedHeight_ != height) {
+    if (scaleValid_ == 0 || cachedExtent_.x.raw != extent.x.raw ||
+        cachedExtent_.y.raw != extent.y.raw || cachedWidth_ != width || cachedHeight_ != height) {
         scaleX_ = FixedQuotient(AsFixed(width), turned.x.raw);
         scaleY_ = FixedQuotient(AsFixed(height), turned.y.raw);
         if (tile != 0) {
