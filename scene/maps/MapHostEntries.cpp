@@ -38,15 +38,15 @@ void Rotoscope(TTimeBased* object, TMovieMap* map, int16_t param, int32_t* value
     if (scale <= 0 || rate <= 0) return;
     const int64_t frames = (movie->GetEndTime() - start) * rate / scale;
     const int64_t lastOffset = frames > 0 ? scale * (frames - 1) / rate : 0;
-    // Ticks per movie unit in 16.16.
-    const int64_t ticksPerUnit = (kTicksPerSecond << 16) / scale;
     const int32_t saved = value != nullptr ? *value : 0;
     std::unique_ptr<TComponentInstance> manager(NewTimeManager());
     object->SetTimeManager(manager.get());
-    KeyAt(manager.get(), *object, *map, param, value, (start * ticksPerUnit) >> 16,
+    // Scene ticks from movie units in whole numbers: a rounded rate per unit would put the
+    // last key a tick early, inside the frame before.
+    KeyAt(manager.get(), *object, *map, param, value, start * kTicksPerSecond / scale,
           static_cast<int32_t>(start));
     KeyAt(manager.get(), *object, *map, param, value,
-          ((start + lastOffset) * ticksPerUnit) >> 16, static_cast<int32_t>(start + lastOffset));
+          (start + lastOffset) * kTicksPerSecond / scale, static_cast<int32_t>(start + lastOffset));
     if (value != nullptr) *value = saved;
     object->SetTimeManager(nullptr);
 }

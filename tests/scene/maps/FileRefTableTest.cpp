@@ -15,36 +15,11 @@
 #include "scene/maps/MovieMap.h"
 #include "tests/support/images/PixelTestSupport.h"
 #include "tests/support/images/StreamableText.h"
+#include "tests/scene/maps/ColourMovie.h"
 
 namespace {
 
 constexpr uint32_t kUserTag = FourCharCode("MAPS");
-
-// A movie whose frames are one colour: the time in the red byte. It counts its reads.
-class ColourMovie final : public TMovieReference {
-public:
-    ColourMovie() {
-        width_ = 4;
-        height_ = 2;
-        depth_ = 32;
-        frameRate_ = 10;
-        startTime_ = 0;
-        endTime_ = 1000;
-        colorCount_ = 0;
-    }
-    TMovieReference* NewOfSameKind() override { return new ColourMovie; }
-    int32_t GetSaveProgressTotal() override { return 1; }
-    void ReadFrame(TTiledImage& image, int32_t time, bool) override {
-        ++reads;
-        for (int32_t y = 0; y < image.GetHeight(); ++y)
-            for (int32_t x = 0; x < image.GetWidth(); ++x) {
-                image.MoveCursor(x, y);
-                image.WritePixel32(static_cast<uint32_t>(time & 0xFF) << 16);
-            }
-    }
-    void DrawFrame(RView&, int32_t) override {}
-    int32_t reads = 0;
-};
 
 std::string TextOf(RMemoryStream& stream) {
     const int32_t length = stream.GetPosition();
