@@ -259,7 +259,7 @@ void TImageMap::ReadColor(int32_t x, int32_t y, int32_t rgb[3]) {
         rgb[2] = component(0);
         return;
     }
-    uint32_t pixel = ReadPixel32();
+    const uint32_t pixel = ReadPixel32();
     rgb[0] = static_cast<int32_t>((pixel >> 16) & 0xFF);
     rgb[1] = static_cast<int32_t>((pixel >> 8) & 0xFF);
     rgb[2] = static_cast<int32_t>(pixel & 0xFF);

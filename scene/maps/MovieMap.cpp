@@ -51,7 +51,8 @@ void TMovieMap::GetMapSize(int32_t* width, int32_t* height, int16_t* depth) {
 }
 
 int32_t TMovieMap::GetTime() {
-    GetTimeBased().CheckParamForRead(kTimeParam);
+    // A time the animation data moved needs its frame.
+    if (GetTimeBased().CheckParamForRead(kTimeParam)) frameValid_ = 0;
     return mapTime_;
 }
 
