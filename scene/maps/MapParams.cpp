@@ -98,13 +98,13 @@ int16_t TMapParams::GetVerticalCount() {
     return verticalCount_;
 }
 
-bool TMapParams::GetScale(int32_t width, int32_t height, const FixedVector2& extent,
-                          FixedNumber* x, FixedNumber* y) {
+bool TMapParams::ComputeScale(int32_t width, int32_t height, const FixedVector2& extent,
+                              FixedNumber* x, FixedNumber* y) {
     RefreshCounts();
     FixedVector2 turned = extent;
     if ((rotation & 1) != 0) turned.Set(extent.y, extent.x);
     if (width <= 0 || height <= 0 || turned.x.raw <= 0 || turned.y.raw <= 0) return false;
-    if (scaleValid_ == 0 || cachedExtent_.x.raw != extent.x.raw ||
+    if (scaleValid_ == 0 || cachedLayout_ != Layout() || cachedExtent_.x.raw != extent.x.raw ||
         cachedExtent_.y.raw != extent.y.raw || cachedWidth_ != width || cachedHeight_ != height) {
         scaleX_ = FixedQuotient(AsFixed(width), turned.x.raw);
         scaleY_ = FixedQuotient(AsFixed(height), turned.y.raw);
@@ -115,6 +115,7 @@ bool TMapParams::GetScale(int32_t width, int32_t height, const FixedVector2& ext
         cachedExtent_ = extent;
         cachedWidth_ = width;
         cachedHeight_ = height;
+        cachedLayout_ = Layout();
         scaleValid_ = 1;
     }
     *x = scaleX_;

@@ -23,7 +23,18 @@ public:
     // Pixels per surface unit for a picture of width x height and the extent. False when
     // the extent (max <= min) or the picture is empty on an axis: it shows nothing.
     bool GetScale(int32_t width, int32_t height, const FixedVector2& extent, FixedNumber* x,
-                  FixedNumber* y);
+                  FixedNumber* y) {
+        // Inline for the lookups, which ask for the same scale again and again.
+        if (scaleValid_ != 0 && !HasAnimData() && cachedLayout_ == Layout() &&
+            cachedExtent_.x.raw == extent.x.raw &&
+            cachedExtent_.y.raw == extent.y.raw && cachedWidth_ == width &&
+            cachedHeight_ == height) {
+            *x = scaleX_;
+            *y = scaleY_;
+            return true;
+        }
+        return ComputeScale(width, height, extent, x, y);
+    }
 
     void SetCounts(int16_t horizontal, int16_t vertical);
     int16_t GetHorizontalCount();
@@ -49,6 +60,10 @@ public:
     FixedNumber brightness = kFixedOne;
 
 private:
+    // What the scale depends on beside the counts: tiling and an odd turn.
+    int32_t Layout() const { return (tile != 0 ? 2 : 0) | (rotation & 1); }
+    bool ComputeScale(int32_t width, int32_t height, const FixedVector2& extent, FixedNumber* x,
+                      FixedNumber* y);
     // Reads an animated count that changed, which makes the cached scale stale.
     void RefreshCounts();
 
@@ -60,4 +75,5 @@ private:
     FixedVector2 cachedExtent_{};
     int32_t cachedWidth_ = 0;
     int32_t cachedHeight_ = 0;
+    int32_t cachedLayout_ = 0;
 };

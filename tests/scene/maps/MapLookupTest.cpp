@@ -105,6 +105,26 @@ TEST_F(MapLookupTest, PointsFallOnPixelsThroughFlipsTurnsTilesAndSeams) {
     }
 }
 
+TEST_F(MapLookupTest, ChangesOfTheLayoutAreNotLookedUpWithTheScaleBefore) {
+    TImageMap* map = NewMap(100, 50, 32);
+    TMapParams& params = map->GetOwnParams();
+    const FixedBBox2 wide = Box(0, 0, 2, 1);
+    MapPixel pixel;
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(1, 0.5), &pixel));
+    EXPECT_EQ(pixel.x, 50);
+    params.rotation = 1;
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(1, 0.5), &pixel));
+    EXPECT_EQ(pixel.x, 50);
+    EXPECT_EQ(pixel.y, 25);
+    params.rotation = 0;
+    params.tile = 1;
+    params.SetCounts(1, 1);
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(1, 0.5), &pixel));
+    params.SetCounts(4, 1);
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(0.75, 0.5), &pixel));
+    EXPECT_EQ(pixel.x, 50);
+}
+
 TEST_F(MapLookupTest, EmptyPlacementsAndPicturesGiveNoColour) {
     TImageMap* map = NewMap(4, 4, 32);
     auto* empty = new TImageMap;
