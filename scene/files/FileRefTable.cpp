@@ -1,8 +1,8 @@
 #include "scene/files/FileRefTable.h"
 
 #include <algorithm>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RStream.h"
@@ -219,8 +219,8 @@ RStreamable* TFileRefTable::ReadReference(RStream& stream, uint32_t kindCode) {
     }
     if (entry->loaded == 0 && entry->object == nullptr) {
         entry->object = FailIfNull(CreateObject(kindCode));
-        const bool reachable = entry->file == context.file ? entry->dataPosition >= 0
-                                                           : entry->locator != nullptr;
+        const bool reachable =
+            entry->file == context.file ? entry->dataPosition >= 0 : entry->locator != nullptr;
         if (reachable) LoadFromPosition(stream, *entry);
     }
     return entry->object;

@@ -64,8 +64,7 @@ uint32_t FaceNoCount(KVMapInterface*) {
     return 0;
 }
 
-int32_t FaceGetColor(KVMapInterface* self, int32_t u, int32_t v, KVColor16* color,
-                     int32_t* value) {
+int32_t FaceGetColor(KVMapInterface* self, int32_t u, int32_t v, KVColor16* color, int32_t* value) {
     FixedBBox2 unit;
     unit.min.Set(kFixedZero, kFixedZero);
     unit.max.Set(kFixedOne, kFixedOne);
@@ -92,7 +91,7 @@ int32_t FaceSetTime(KVMapInterface* self, int32_t time) {
     return MapOf(self).SetMapTime(time);
 }
 
-const KVMapInterfaceVtbl kMapFaceSlots = {FaceQueryInterface, FaceNoCount, FaceNoCount,
+const KVMapInterfaceVtbl kMapFaceSlots = {FaceQueryInterface, FaceNoCount,    FaceNoCount,
                                           FaceGetColor,       FaceInvalidate, FaceGetTime,
                                           FaceSetTime};
 
@@ -316,7 +315,8 @@ void TImageMap::ReadNeighbourhood(const MapPixel& pixel) {
     const bool below = pixel.y + 1 < GetHeight();
     int32_t tileX = 0;
     int32_t tileY = 0;
-    const uint8_t* base = GetDepth() == 32 ? ResidentPixel(pixel.x, pixel.y, &tileX, &tileY) : nullptr;
+    const uint8_t* base =
+        GetDepth() == 32 ? ResidentPixel(pixel.x, pixel.y, &tileX, &tileY) : nullptr;
     if (base != nullptr && tileX + 1 < GetTileWidth() && tileY + 1 < GetTileHeight()) {
         // All four in one tile: straight from its buffer.
         const int32_t row = below ? GetTileRowBytes() : 0;
@@ -346,8 +346,7 @@ void TImageMap::Interpolate(const MapPixel& pixel, int32_t rgb[3]) {
     // Eight bits of each fraction weigh 8-bit components exactly enough.
     const uint32_t wx = static_cast<uint32_t>(pixel.fractionX.raw + 0x80) >> 8;
     const uint32_t wy = static_cast<uint32_t>(pixel.fractionY.raw + 0x80) >> 8;
-    const uint32_t mixed =
-        Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy);
+    const uint32_t mixed = Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy);
     rgb[0] = static_cast<int32_t>(mixed >> 16);
     rgb[1] = static_cast<int32_t>((mixed >> 8) & 0xFF);
     rgb[2] = static_cast<int32_t>(mixed & 0xFF);
@@ -359,8 +358,10 @@ bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
     if (!PointToPixel(placement, surface, point, &pixel, params)) return false;
     TMapParams& p = params != nullptr ? *params : *activeParams_;
     int32_t rgb[3];
-    if (p.interpolate != 0) Interpolate(pixel, rgb);
-    else ReadColor(pixel.x, pixel.y, rgb);
+    if (p.interpolate != 0)
+        Interpolate(pixel, rgb);
+    else
+        ReadColor(pixel.x, pixel.y, rgb);
     for (int32_t& c : rgb) {
         if (p.invert != 0) c = 255 - c;
         if (p.brightness.raw != kOne) c = Clamp255((int64_t{c} * p.brightness.raw) >> 16);

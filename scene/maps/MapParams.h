@@ -26,9 +26,8 @@ public:
                   FixedNumber* y) {
         // Inline for the lookups, which ask for the same scale again and again.
         if (scaleValid_ != 0 && !HasAnimData() && cachedLayout_ == Layout() &&
-            cachedExtent_.x.raw == extent.x.raw &&
-            cachedExtent_.y.raw == extent.y.raw && cachedWidth_ == width &&
-            cachedHeight_ == height) {
+            cachedExtent_.x.raw == extent.x.raw && cachedExtent_.y.raw == extent.y.raw &&
+            cachedWidth_ == width && cachedHeight_ == height) {
             *x = scaleX_;
             *y = scaleY_;
             return true;

@@ -62,20 +62,24 @@ bool MakesMovies() {
 
 void StartSceneMaps() {
     SetParamMapFactory(&kMapFactory);
-    if (gSavedUnregister == nullptr) gSavedUnregister = GetFoundationHooks().scene.unregisterFileRef;
+    if (gSavedUnregister == nullptr)
+        gSavedUnregister = GetFoundationHooks().scene.unregisterFileRef;
     GetFoundationHooks().scene.unregisterFileRef = [](void* item) {
         GetFileRefTable().ForgetObject(item);
     };
     SetExternalImageReader(ReadImageFile);
     TFileRefTable& table = GetFileRefTable();
     if (MakesMovies()) table.RegisterKind(kMovieKind, NewMovie);
-    table.RegisterKind(TImageMap::kTypeCode, [] { return static_cast<RStreamable*>(new TImageMap); });
-    table.RegisterKind(TMovieMap::kTypeCode, [] { return static_cast<RStreamable*>(new TMovieMap); });
+    table.RegisterKind(TImageMap::kTypeCode,
+                       [] { return static_cast<RStreamable*>(new TImageMap); });
+    table.RegisterKind(TMovieMap::kTypeCode,
+                       [] { return static_cast<RStreamable*>(new TMovieMap); });
 }
 
 void StopSceneMaps() {
     SetParamMapFactory(nullptr);
-    if (gSavedUnregister != nullptr) GetFoundationHooks().scene.unregisterFileRef = gSavedUnregister;
+    if (gSavedUnregister != nullptr)
+        GetFoundationHooks().scene.unregisterFileRef = gSavedUnregister;
     gSavedUnregister = nullptr;
     SetExternalImageReader(nullptr);
     DestroyFileRefTable();

@@ -13,9 +13,9 @@
 #include "scene/files/FileRefTable.h"
 #include "scene/maps/MapStartup.h"
 #include "scene/maps/MovieMap.h"
+#include "tests/scene/maps/ColourMovie.h"
 #include "tests/support/images/PixelTestSupport.h"
 #include "tests/support/images/StreamableText.h"
-#include "tests/scene/maps/ColourMovie.h"
 
 namespace {
 
@@ -150,12 +150,13 @@ TEST_F(FileRefTableTest, MalformedReferencesAndTablesFail) {
     };
     const Case cases[] = {
         {"no map data", "MAPS {\r\nIMAP 0\r\nREFN 0\r\n}\r\n", kFailGeneral},
-        {"a kind that is not a map", "MAPS {\r\nMOVI 0\r\nMDTA {\r\nREFN 0\r\nTIME \"t\"\r\n}\r\n}\r\n",
-         kFailGeneral},
-        {"a kind without creator", "MAPS {\r\nXXXX 0\r\nMDTA {\r\nREFN 0\r\nTIME \"t\"\r\n}\r\n}\r\n",
-         kFailGeneral},
+        {"a kind that is not a map",
+         "MAPS {\r\nMOVI 0\r\nMDTA {\r\nREFN 0\r\nTIME \"t\"\r\n}\r\n}\r\n", kFailGeneral},
+        {"a kind without creator",
+         "MAPS {\r\nXXXX 0\r\nMDTA {\r\nREFN 0\r\nTIME \"t\"\r\n}\r\n}\r\n", kFailGeneral},
         {"a foreign tag in an entry",
-         "TABL {\r\nSUBT {\r\nIMAP {\r\nROBJ {\r\nIDEN {\r\nREFN 0\r\n}\r\nJUNK 1\r\n}\r\n}\r\n}\r\n}\r\n",
+         "TABL {\r\nSUBT {\r\nIMAP {\r\nROBJ {\r\nIDEN {\r\nREFN 0\r\n}\r\nJUNK "
+         "1\r\n}\r\n}\r\n}\r\n}\r\n",
          kFailGeneral},
         {"a table cut short", "TABL {\r\nSUBT {\r\nIMAP {\r\nROBJ {\r\n", kFailGeneral},
     };

@@ -21,7 +21,8 @@ FixedBBox2 Box(double left, double top, double right, double bottom) {
 
 FixedVector2 Point(double u, double v) {
     FixedVector2 p;
-    p.Set(FixedNumber{static_cast<int32_t>(u * 65536)}, FixedNumber{static_cast<int32_t>(v * 65536)});
+    p.Set(FixedNumber{static_cast<int32_t>(u * 65536)},
+          FixedNumber{static_cast<int32_t>(v * 65536)});
     return p;
 }
 
@@ -174,7 +175,9 @@ TEST_F(MapLookupTest, ColoursAndValuesByDepth) {
          },
          {0xFF00, 0, 0},
          0x10000 - (0xFF << 8) / 4},
-        {32, [](TImageMap* m) { Put32(m, 0, 0, 0x00102030); }, {0x1000, 0x2000, 0x3000},
+        {32,
+         [](TImageMap* m) { Put32(m, 0, 0, 0x00102030); },
+         {0x1000, 0x2000, 0x3000},
          0x10000 - ((0x10 + 2 * 0x20 + 0x30) << 8) / 4},
     };
     for (const Case& c : cases) {
