@@ -223,7 +223,7 @@ TEST_F(AnimationTest, ParameterNamesComeFromTheListWithNoNameOutside) {
         int32_t n;
         const char* name;
     } cases[] = {{-1, "No Name"}, {1, "Position"}, {2, "X"}, {4, "Z"},
-                 {7, "Orientation"}, {8, "No Name"}};
+                 {7, "Orientation"}, {19, "Movie Time"}, {58, "No Name"}};
     for (const auto& test : cases) EXPECT_STREQ(GetParamName(test.n).GetBuffer(), test.name);
 }
 

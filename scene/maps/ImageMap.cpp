@@ -1,0 +1,412 @@
+#include "scene/maps/ImageMap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "components/AnimationModule.h"
+#include "foundation/failure/Failure.h"
+#include "foundation/hooks/FoundationHooks.h"
+#include "foundation/text/TaggedText.h"
+#include "images/ImageTile.h"
+#include "images/PixelGeometry.h"
+
+namespace {
+
+constexpr uint32_t kMapGroupType = FourCharCode("MAP ");
+constexpr uint32_t kParamsGroupID = FourCharCode("MInf");
+constexpr int32_t kParamsName = 55;
+constexpr uint32_t kDefaultParamsTag = FourCharCode("DefM");
+constexpr int32_t kOne = 0x10000;
+constexpr int16_t kScenesVersion3 = 3;
+
+// The floor of a 16.16 product held in 64 bits, with its fraction.
+void SplitPosition(int64_t position, int32_t* whole, FixedNumber* fraction) {
+    const int64_t floor = position >> 16;
+    *whole = static_cast<int32_t>(std::clamp<int64_t>(floor, INT32_MIN / 2, INT32_MAX / 2));
+    fraction->raw = static_cast<int32_t>(position & 0xFFFF);
+}
+
+// Modulo the side, with a mirrored odd copy when seamless.
+void WrapIntoPicture(int32_t side, bool seamless, int32_t* pixel, FixedNumber* fraction) {
+    int32_t copy = *pixel / side;
+    int32_t inside = *pixel % side;
+    if (inside < 0) {
+        inside += side;
+        --copy;
+    }
+    *pixel = inside;
+    if (seamless && (copy & 1) != 0) {
+        *pixel = side - inside - 1;
+        fraction->raw = kOne - fraction->raw;
+    }
+}
+
+int32_t Clamp255(int64_t component) {
+    return static_cast<int32_t>(std::clamp<int64_t>(component, 0, 255));
+}
+
+// The map interface's operations; the interface lives just behind its owner's pointer.
+struct MapFace {
+    KVMapInterface face;
+    TImageMap* map;
+};
+
+TImageMap& MapOf(KVMapInterface* self) {
+    return *reinterpret_cast<MapFace*>(self)->map;
+}
+
+int32_t FaceQueryInterface(KVMapInterface*, const KVGuid*, void** object) {
+    if (object != nullptr) *object = nullptr;
+    return KV_E_NOINTERFACE;
+}
+
+uint32_t FaceNoCount(KVMapInterface*) {
+    return 0;
+}
+
+int32_t FaceGetColor(KVMapInterface* self, int32_t u, int32_t v, KVColor16* color, int32_t* value) {
+    FixedBBox2 unit;
+    unit.min.Set(kFixedZero, kFixedZero);
+    unit.max.Set(kFixedOne, kFixedOne);
+    FixedVector2 point;
+    point.Set(FixedNumber{u}, FixedNumber{v});
+    RGB16 rgb;
+    TImageMap& map = MapOf(self);
+    if (!map.GetColor(unit, unit, point, &rgb)) return 0;
+    if (color != nullptr) *color = {rgb.red, rgb.green, rgb.blue};
+    FixedNumber darkness;
+    if (value != nullptr && map.GetValue(unit, unit, point, &darkness)) *value = darkness.raw;
+    return 0;
+}
+
+int32_t FaceInvalidate(KVMapInterface*) {
+    return 0;
+}
+
+int32_t FaceGetTime(KVMapInterface* self) {
+    return MapOf(self).GetMapTime();
+}
+
+int32_t FaceSetTime(KVMapInterface* self, int32_t time) {
+    return MapOf(self).SetMapTime(time);
+}
+
+const KVMapInterfaceVtbl kMapFaceSlots = {FaceQueryInterface, FaceNoCount,    FaceNoCount,
+                                          FaceGetColor,       FaceInvalidate, FaceGetTime,
+                                          FaceSetTime};
+
+}  // namespace
+
+void TMapTimeBased::DescribeParams() {
+    SetType(kMapGroupType, nullptr);
+    map_.DescribeAnimation(*this);
+}
+
+TTimeBased* TMapTimeBased::Clone() {
+    return &map_.CloneMap(1)->GetTimeBased();
+}
+
+void TMapTimeBased::Delete() {
+    delete &map_;
+}
+
+TImageMap::TImageMap() = default;
+
+TImageMap::~TImageMap() {
+    // The file-reference table may still name the map.
+    GetFoundationHooks().scene.unregisterFileRef(static_cast<RStreamable*>(this));
+    delete reinterpret_cast<MapFace*>(comInterface_);
+}
+
+void TImageMap::DescribeAnimation(TTimeBased& face) {
+    face.SetParamGroup(&ownParams_, GetParamName(kParamsName).GetBuffer(), kParamsGroupID);
+}
+
+void TImageMap::Allocate(int32_t width, int32_t height, int16_t depth) {
+    if (depth == 2 || depth == 4) depth = 8;
+    if (depth == 16 || depth == 24) depth = 32;
+    TExpandableImage::Allocate(width, height, depth);
+    ForgetLastPixel();
+}
+
+KVMapInterface* TImageMap::GetCOMInterface() {
+    if (comInterface_ == nullptr) {
+        auto* face = new MapFace{{&kMapFaceSlots}, this};
+        comInterface_ = &face->face;
+    }
+    return comInterface_;
+}
+
+int32_t TImageMap::GetMapTime() {
+    return 0;
+}
+
+int32_t TImageMap::SetMapTime(int32_t) {
+    return KV_E_NOTIMPL;
+}
+
+TImageMap* TImageMap::CloneMap(int32_t mode) {
+    auto* copy = static_cast<TImageMap*>(NewOfSameClass());
+    std::optional<CaughtFailure> failure = CatchFailure([&] { copy->CopyFrom(*this, mode); });
+    if (failure) {
+        delete copy;
+        RaiseFailure(failure->code, failure->message);
+        return nullptr;
+    }
+    return copy;
+}
+
+void TImageMap::CopyFrom(TImageMap& source, int32_t mode) {
+    if (&source == this) return;
+    source.ownParams_.CopyTo(ownParams_, mode);
+    activeParams_ = &ownParams_;
+    ForgetLastPixel();
+    if (!source.HasTiles()) return;
+    SetExpandable(source.IsExpandable());
+    SetupFrom(source.GetCache(), source.GetWidth(), source.GetHeight(), source.GetTileWidth(),
+              source.GetTileHeight(), source.GetBackgroundColor(), source.GetDepth(),
+              source.GetPlaneCount());
+    if (source.GetColorTable() != nullptr)
+        SetColorTable(source.GetColorTable(), source.GetColorCount());
+    CopyTilesFrom(source);
+}
+
+void TImageMap::GetMapSize(int32_t* width, int32_t* height, int16_t* depth) {
+    *width = GetWidth();
+    *height = GetHeight();
+    *depth = GetDepth();
+}
+
+void TImageMap::SetActiveParams(TMapParams* params) {
+    activeParams_ = params != nullptr ? params : &ownParams_;
+}
+
+bool TImageMap::PointToPixel(const FixedBBox2& placement, const FixedBBox2& surface,
+                             const FixedVector2& point, MapPixel* pixel, TMapParams* params) {
+    PrepareLookup();
+    TMapParams& p = params != nullptr ? *params : *activeParams_;
+    int32_t width = 0;
+    int32_t height = 0;
+    int16_t depth = 0;
+    GetMapSize(&width, &height, &depth);
+    FixedVector2 extent;
+    extent.Set(FixedNumber{placement.max.x.raw - placement.min.x.raw},
+               FixedNumber{placement.max.y.raw - placement.min.y.raw});
+    FixedNumber scaleX;
+    FixedNumber scaleY;
+    if (!p.GetScale(width, height, extent, &scaleX, &scaleY)) return false;
+
+    int64_t u = int64_t{point.x.raw} - placement.min.x.raw;
+    int64_t v = int64_t{point.y.raw} - placement.min.y.raw;
+    // A placement that starts before the surface wraps round its far edge.
+    if (placement.min.x.raw < surface.min.x.raw && u > surface.max.x.raw) u -= surface.max.x.raw;
+    if (placement.min.y.raw < surface.min.y.raw && v > surface.max.y.raw) v -= surface.max.y.raw;
+    if (p.flipHorizontal != 0) u = extent.x.raw - u;
+    if (p.flipVertical != 0) v = extent.y.raw - v;
+    switch (p.rotation & 3) {
+        case 1: {
+            const int64_t turned = v;
+            v = extent.x.raw - u;
+            u = turned;
+            break;
+        }
+        case 2:
+            u = extent.x.raw - u;
+            v = extent.y.raw - v;
+            break;
+        case 3: {
+            const int64_t turned = extent.y.raw - v;
+            v = u;
+            u = turned;
+            break;
+        }
+        default:
+            break;
+    }
+    SplitPosition((u * scaleX.raw) >> 16, &pixel->x, &pixel->fractionX);
+    SplitPosition((v * scaleY.raw) >> 16, &pixel->y, &pixel->fractionY);
+    if (p.tile != 0) {
+        WrapIntoPicture(width, p.seamless != 0, &pixel->x, &pixel->fractionX);
+        WrapIntoPicture(height, p.seamless != 0, &pixel->y, &pixel->fractionY);
+    }
+    pixel->x = std::clamp(pixel->x, 0, width - 1);
+    pixel->y = std::clamp(pixel->y, 0, height - 1);
+    return true;
+}
+
+void TImageMap::ReadColor(int32_t x, int32_t y, int32_t rgb[3]) {
+    MoveCursorForRead(x, y);
+    const int16_t depth = GetDepth();
+    if (depth == 1) {
+        const int32_t level = ReadBit() != 0 ? 0 : 255;
+        rgb[0] = rgb[1] = rgb[2] = level;
+        return;
+    }
+    if (depth <= 8) {
+        RGB16 entry;
+        GetColorEntryRGB(ReadPixel8() >> (8 - depth), &entry);
+        rgb[0] = entry.red >> 8;
+        rgb[1] = entry.green >> 8;
+        rgb[2] = entry.blue >> 8;
+        return;
+    }
+    if (depth == 16) {
+        const uint16_t pixel = ReadPixel16();
+        const auto component = [&](int shift) { return ((pixel >> shift) & 0x1F) * 255 / 31; };
+        rgb[0] = component(10);
+        rgb[1] = component(5);
+        rgb[2] = component(0);
+        return;
+    }
+    const uint32_t pixel = ReadPixel32();
+    rgb[0] = static_cast<int32_t>((pixel >> 16) & 0xFF);
+    rgb[1] = static_cast<int32_t>((pixel >> 8) & 0xFF);
+    rgb[2] = static_cast<int32_t>(pixel & 0xFF);
+}
+
+const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+    // The tile of the last lookup serves again while it is still the record of its cell.
+    const bool sameTile = tile_ != nullptr && x >= tileLeft_ && y >= tileTop_ &&
+                          x - tileLeft_ < GetTileWidth() && y - tileTop_ < GetTileHeight() &&
+                          FindTile(tileColumn_, tileRow_) == tile_;
+    if (!sameTile) {
+        tile_ = nullptr;
+        if (!MoveCursorForRead(x, y)) return nullptr;
+        const PixelCursorState& cursor = GetCursor();
+        tile_ = cursor.tile;
+        tileLeft_ = x - cursor.tileX;
+        tileTop_ = y - cursor.tileY;
+        tileColumn_ = FloorDivide(tileLeft_ - GetOrigin().h, GetTileWidth());
+        tileRow_ = FloorDivide(tileTop_ - GetOrigin().v, GetTileHeight());
+    }
+    if (!tile_->HoldsData()) return nullptr;
+    if (!tile_->IsResident()) tile_->MakeResident();
+    *tileX = x - tileLeft_;
+    *tileY = y - tileTop_;
+    return static_cast<const uint8_t*>(tile_->GetData()) + *tileY * GetTileRowBytes() + *tileX * 4;
+}
+
+namespace {
+
+uint32_t WordAt(const uint8_t* at) {
+    uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word & 0xFFFFFF;
+}
+
+uint32_t AsWord(const int32_t rgb[3]) {
+    return static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+}
+
+// Both 0x00RRGGBB words mixed by the weight of the second (0 to 256), red and blue in one
+// product and green in another.
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t keep = 256 - weight;
+    const uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+    const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
+    return redBlue | green;
+}
+
+}  // namespace
+
+void TImageMap::ReadNeighbourhood(const MapPixel& pixel) {
+    // Neighbours past the right or bottom edge lend their weight to the pixel itself.
+    const bool right = pixel.x + 1 < GetWidth();
+    const bool below = pixel.y + 1 < GetHeight();
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    const uint8_t* base =
+        GetDepth() == 32 ? ResidentPixel(pixel.x, pixel.y, &tileX, &tileY) : nullptr;
+    if (base != nullptr && tileX + 1 < GetTileWidth() && tileY + 1 < GetTileHeight()) {
+        // All four in one tile: straight from its buffer.
+        const int32_t row = below ? GetTileRowBytes() : 0;
+        const int32_t step = right ? 4 : 0;
+        quad_[0] = WordAt(base);
+        quad_[1] = WordAt(base + step);
+        quad_[2] = WordAt(base + row);
+        quad_[3] = WordAt(base + row + step);
+        return;
+    }
+    const int32_t x = right ? pixel.x + 1 : pixel.x;
+    const int32_t y = below ? pixel.y + 1 : pixel.y;
+    const int32_t at[4][2] = {{pixel.x, pixel.y}, {x, pixel.y}, {pixel.x, y}, {x, y}};
+    for (int n = 0; n < 4; ++n) {
+        int32_t rgb[3];
+        ReadColor(at[n][0], at[n][1], rgb);
+        quad_[n] = AsWord(rgb);
+    }
+}
+
+void TImageMap::Interpolate(const MapPixel& pixel, int32_t rgb[3]) {
+    if (pixel.x != lastX_ || pixel.y != lastY_) {
+        ReadNeighbourhood(pixel);
+        lastX_ = static_cast<int16_t>(pixel.x);
+        lastY_ = static_cast<int16_t>(pixel.y);
+    }
+    // Eight bits of each fraction weigh 8-bit components exactly enough.
+    const uint32_t wx = static_cast<uint32_t>(pixel.fractionX.raw + 0x80) >> 8;
+    const uint32_t wy = static_cast<uint32_t>(pixel.fractionY.raw + 0x80) >> 8;
+    const uint32_t mixed = Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy);
+    rgb[0] = static_cast<int32_t>(mixed >> 16);
+    rgb[1] = static_cast<int32_t>((mixed >> 8) & 0xFF);
+    rgb[2] = static_cast<int32_t>(mixed & 0xFF);
+}
+
+bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
+                         const FixedVector2& point, RGB16* color, TMapParams* params) {
+    MapPixel pixel;
+    if (!PointToPixel(placement, surface, point, &pixel, params)) return false;
+    TMapParams& p = params != nullptr ? *params : *activeParams_;
+    int32_t rgb[3];
+    if (p.interpolate != 0)
+        Interpolate(pixel, rgb);
+    else
+        ReadColor(pixel.x, pixel.y, rgb);
+    for (int32_t& c : rgb) {
+        if (p.invert != 0) c = 255 - c;
+        if (p.brightness.raw != kOne) c = Clamp255((int64_t{c} * p.brightness.raw) >> 16);
+    }
+    *color = {static_cast<uint16_t>(rgb[0] << 8), static_cast<uint16_t>(rgb[1] << 8),
+              static_cast<uint16_t>(rgb[2] << 8)};
+    return true;
+}
+
+bool TImageMap::GetValue(const FixedBBox2& placement, const FixedBBox2& surface,
+                         const FixedVector2& point, FixedNumber* value, TMapParams* params) {
+    MapPixel pixel;
+    if (!PointToPixel(placement, surface, point, &pixel, params)) return false;
+    TMapParams& p = params != nullptr ? *params : *activeParams_;
+    int32_t rgb[3];
+    ReadColor(pixel.x, pixel.y, rgb);
+    int64_t result = 0;
+    if (GetDepth() == 1) {
+        result = rgb[0] == 0 ? kOne : 0;
+    } else {
+        const int64_t sum = (int64_t{rgb[0]} + 2 * rgb[1] + rgb[2]) << 8;
+        result = kOne - sum / 4;
+    }
+    if (p.invert != 0) result = kOne - result;
+    if (p.brightness.raw != kOne) result = (result * p.brightness.raw) >> 16;
+    value->raw = static_cast<int32_t>(result);
+    return true;
+}
+
+void TImageMap::WriteMapFields(RStream& stream) {
+    ownParams_.WriteTagged(stream, kDefaultParamsTag);
+    if (gTaggedTextVersion == kScenesVersion3) activeParams_->WriteInlineFields(stream);
+}
+
+void TImageMap::WriteFields(RStream& stream) {
+    TExpandableImage::WriteFields(stream);
+    WriteMapFields(stream);
+}
+
+void TImageMap::ReadTag(uint32_t tag, RStream& stream) {
+    if (tag == kDefaultParamsTag) return ownParams_.ReadFrom(stream);
+    if (activeParams_->ReadInlineTag(tag, stream)) return;
+    TExpandableImage::ReadTag(tag, stream);
+}
+
+void ReleaseMapUser(TImageMap* map, void* user) {
+    DetachImageUser(map, user);
+}

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "scene/maps/ImageMap.h"
+#include "tests/support/images/PixelTestSupport.h"
+
+namespace {
+
+constexpr int32_t kHalf = 0x8000;
+constexpr int32_t kQuarter = 0x4000;
+
+FixedBBox2 Box(double left, double top, double right, double bottom) {
+    FixedBBox2 box;
+    box.min.Set(FixedNumber{static_cast<int32_t>(left * 65536)},
+                FixedNumber{static_cast<int32_t>(top * 65536)});
+    box.max.Set(FixedNumber{static_cast<int32_t>(right * 65536)},
+                FixedNumber{static_cast<int32_t>(bottom * 65536)});
+    return box;
+}
+
+FixedVector2 Point(double u, double v) {
+    FixedVector2 p;
+    p.Set(FixedNumber{static_cast<int32_t>(u * 65536)},
+          FixedNumber{static_cast<int32_t>(v * 65536)});
+    return p;
+}
+
+const FixedBBox2 kUnit = Box(0, 0, 1, 1);
+
+class MapLookupTest : public ImageTest {
+protected:
+    TImageMap* NewMap(int32_t width, int32_t height, int16_t depth) {
+        auto* map = new TImageMap;
+        map->Setup(NewCache(1 << 16), width, height, kWhiteRGB16, depth, 1);
+        return map;
+    }
+    static void Put32(TImageMap* map, int32_t x, int32_t y, uint32_t pixel) {
+        map->MoveCursor(x, y);
+        map->WritePixel32(pixel);
+    }
+};
+
+TEST_F(MapLookupTest, PointsFallOnPixelsThroughFlipsTurnsTilesAndSeams) {
+    struct Case {
+        const char* name;
+        std::function<void(TMapParams&)> set;
+        FixedBBox2 placement;
+        FixedVector2 point;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"plain", [](TMapParams&) {}, kUnit, Point(0.25, 0.625), 25, 31},
+        {"far edge is the last pixel", [](TMapParams&) {}, kUnit, Point(1, 1), 99, 49},
+        {"before the placement", [](TMapParams&) {}, kUnit, Point(-0.5, -3), 0, 0},
+        {"flip horizontally", [](TMapParams& p) { p.flipHorizontal = 1; }, kUnit,
+         Point(0.25, 0.625), 75, 31},
+        {"flip vertically", [](TMapParams& p) { p.flipVertical = 1; }, kUnit, Point(0.25, 0.625),
+         25, 18},
+        {"one turn", [](TMapParams& p) { p.rotation = 1; }, kUnit, Point(0.25, 0.625), 62, 37},
+        {"two turns", [](TMapParams& p) { p.rotation = 2; }, kUnit, Point(0.25, 0.625), 75, 18},
+        {"three turns", [](TMapParams& p) { p.rotation = 3; }, kUnit, Point(0.25, 0.625), 37, 12},
+        // The surface's x runs down the picture's rows: the wide extent is exchanged.
+        {"one turn on a wide placement", [](TMapParams& p) { p.rotation = 1; }, Box(0, 0, 2, 1),
+         Point(0.5, 0.25), 25, 37},
+        {"counts without tiling", [](TMapParams& p) { p.SetCounts(2, 2); }, kUnit,
+         Point(0.75, 0.75), 75, 37},
+        {"tiled 2 x 2",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.SetCounts(2, 2);
+         },
+         kUnit, Point(0.75, 0.75), 50, 25},
+        {"seamless 2 x 2 mirrors the second copy",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.seamless = 1;
+             p.SetCounts(2, 2);
+         },
+         kUnit, Point(0.75, 0.75), 49, 24},
+        {"a count of 0 stays on the first pixel",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.SetCounts(0, 0);
+         },
+         kUnit, Point(0.75, 0.75), 0, 0},
+        {"a negative count stays inside",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.SetCounts(-3, -1);
+         },
+         kUnit, Point(0.5, 0.5), 50, 25},
+        // The placement starts left of the surface: past the surface's edge it wraps round.
+        {"wrap-around", [](TMapParams&) {}, Box(-0.5, 0, 0.5, 1), Point(0.75, 0.5), 25, 25},
+    };
+    TImageMap* map = NewMap(100, 50, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMapParams params;
+        c.set(params);
+        MapPixel pixel;
+        ASSERT_TRUE(map->PointToPixel(c.placement, kUnit, c.point, &pixel, &params));
+        EXPECT_EQ(pixel.x, c.x);
+        EXPECT_EQ(pixel.y, c.y);
+    }
+}
+
+TEST_F(MapLookupTest, ChangesOfTheLayoutAreNotLookedUpWithTheScaleBefore) {
+    TImageMap* map = NewMap(100, 50, 32);
+    TMapParams& params = map->GetOwnParams();
+    const FixedBBox2 wide = Box(0, 0, 2, 1);
+    MapPixel pixel;
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(1, 0.5), &pixel));
+    EXPECT_EQ(pixel.x, 50);
+    params.rotation = 1;
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(1, 0.5), &pixel));
+    EXPECT_EQ(pixel.x, 50);
+    EXPECT_EQ(pixel.y, 25);
+    params.rotation = 0;
+    params.tile = 1;
+    params.SetCounts(1, 1);
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(1, 0.5), &pixel));
+    params.SetCounts(4, 1);
+    ASSERT_TRUE(map->PointToPixel(wide, kUnit, Point(0.75, 0.5), &pixel));
+    EXPECT_EQ(pixel.x, 50);
+}
+
+TEST_F(MapLookupTest, EmptyPlacementsAndPicturesGiveNoColour) {
+    TImageMap* map = NewMap(4, 4, 32);
+    auto* empty = new TImageMap;
+    const RGB16 untouched{1, 2, 3};
+    struct Case {
+        TImageMap* map;
+        FixedBBox2 placement;
+    };
+    for (const Case& c : {Case{map, Box(0.5, 0, 0.5, 1)}, Case{map, Box(0, 1, 1, 1)},
+                          Case{map, Box(1, 1, 0, 0)}, Case{empty, kUnit}}) {
+        RGB16 color = untouched;
+        FixedNumber value{7};
+        EXPECT_FALSE(c.map->GetColor(c.placement, kUnit, Point(0.5, 0.5), &color));
+        EXPECT_FALSE(c.map->GetValue(c.placement, kUnit, Point(0.5, 0.5), &value));
+        EXPECT_EQ(color, untouched);
+        EXPECT_EQ(value.raw, 7);
+    }
+    delete empty;
+}
+
+TEST_F(MapLookupTest, ColoursAndValuesByDepth) {
+    struct Case {
+        int16_t depth;
+        std::function<void(TImageMap*)> paint;
+        RGB16 color;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {1, [](TImageMap* m) { m->MoveCursor(0, 0), m->WriteBit(1); }, {0, 0, 0}, 0x10000},
+        {1, [](TImageMap* m) { m->MoveCursor(0, 0), m->WriteBit(0); }, {0xFF00, 0xFF00, 0xFF00}, 0},
+        {8,
+         [](TImageMap* m) {
+             const uint32_t table[2] = {0x000000, 0x204080};
+             m->SetColorTable(table, 2);
+             m->MoveCursor(0, 0);
+             m->WritePixel8(1);
+         },
+         {0x2000, 0x4000, 0x8000},
+         0x10000 - ((0x20 + 2 * 0x40 + 0x80) << 8) / 4},
+        {16,
+         [](TImageMap* m) {
+             m->MoveCursor(0, 0);
+             const uint16_t red = 0x1F << 10;
+             uint8_t bytes[4] = {};
+             std::memcpy(bytes, &red, 2);
+             m->WritePixel(bytes);
+         },
+         {0xFF00, 0, 0},
+         0x10000 - (0xFF << 8) / 4},
+        {32,
+         [](TImageMap* m) { Put32(m, 0, 0, 0x00102030); },
+         {0x1000, 0x2000, 0x3000},
+         0x10000 - ((0x10 + 2 * 0x20 + 0x30) << 8) / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        TImageMap* map = NewMap(1, 1, c.depth);
+        map->GetOwnParams().interpolate = 0;
+        c.paint(map);
+        RGB16 color;
+        FixedNumber value;
+        ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.5, 0.5), &color));
+        ASSERT_TRUE(map->GetValue(kUnit, kUnit, Point(0.5, 0.5), &value));
+        EXPECT_EQ(color, c.color);
+        EXPECT_EQ(value.raw, c.value);
+    }
+}
+
+TEST_F(MapLookupTest, PicturesAreHeldAtEightOrThirtyTwoBits) {
+    const int16_t held[][2] = {{1, 1}, {2, 8}, {4, 8}, {8, 8}, {16, 32}, {24, 32}, {32, 32}};
+    for (const auto& depth : held) {
+        TImageMap map;
+        map.SetCache(NewCache(1 << 16));
+        map.Allocate(2, 2, depth[0]);
+        EXPECT_EQ(map.GetDepth(), depth[1]) << depth[0];
+    }
+}
+
+TEST_F(MapLookupTest, InterpolationMixesNeighboursAndKeepsThemForThePixel) {
+    TImageMap* map = NewMap(2, 2, 32);
+    Put32(map, 0, 0, 0x000000);
+    Put32(map, 1, 0, 0xFFFFFF);
+    Put32(map, 0, 1, 0x000000);
+    Put32(map, 1, 1, 0xFFFFFF);
+    RGB16 color;
+    // Half way from pixel 0 to pixel 1 across.
+    ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.25, 0.25), &color));
+    EXPECT_EQ(color.red, 127 << 8);
+    // The last column has no right neighbour: its own colour counts whole.
+    ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.875, 0.25), &color));
+    EXPECT_EQ(color.red, 0xFF00);
+    // The same pixel again reuses the neighbours read before; another reads them anew.
+    Put32(map, 1, 1, 0x000000);
+    ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.875, 0.25), &color));
+    EXPECT_EQ(color.red, 0xFF00);
+    ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.25, 0.25), &color));
+    EXPECT_EQ(color.red, 63 << 8);
+}
+
+TEST_F(MapLookupTest, InversionAndBrightnessChangeEachComponent) {
+    struct Case {
+        uint8_t invert;
+        int32_t brightness;
+        uint16_t red;
+        int32_t value;
+    };
+    // Red 0x40, green and blue 0: darkness 1 - 0x40 / 4 / 256.
+    const int32_t dark = 0x10000 - (0x40 << 8) / 4;
+    const Case cases[] = {
+        {0, 0x10000, 0x4000, dark},
+        {1, 0x10000, 0xBF00, 0x10000 - dark},
+        {0, kHalf, 0x2000, dark / 2},
+        {0, 0x50000, 0xFF00, (int64_t{dark} * 5)},
+        {1, kQuarter, 0x2F00, (0x10000 - dark) / 4},
+    };
+    TImageMap* map = NewMap(1, 1, 32);
+    Put32(map, 0, 0, 0x400000);
+    for (const Case& c : cases) {
+        TMapParams params;
+        params.interpolate = 0;
+        params.invert = c.invert;
+        params.brightness = FixedNumber{c.brightness};
+        RGB16 color;
+        FixedNumber value;
+        ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.5, 0.5), &color, &params));
+        ASSERT_TRUE(map->GetValue(kUnit, kUnit, Point(0.5, 0.5), &value, &params));
+        EXPECT_EQ(color.red, c.red) << int(c.invert) << " " << c.brightness;
+        EXPECT_EQ(color.green, c.invert ? ((255 * c.brightness) >> 16) << 8 : 0);
+        EXPECT_EQ(value.raw, c.value);
+    }
+}
+
+TEST_F(MapLookupTest, TheMapInterfaceLooksUpColoursAndHasNoTime) {
+    TImageMap* map = NewMap(1, 1, 32);
+    Put32(map, 0, 0, 0x102030);
+    KVMapInterface* face = map->GetCOMInterface();
+    EXPECT_EQ(face, map->GetCOMInterface());
+    void* object = face;
+    EXPECT_EQ(face->lpVtbl->QueryInterface(face, nullptr, &object), KV_E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(face->lpVtbl->AddRef(face), 0u);
+    EXPECT_EQ(face->lpVtbl->Release(face), 0u);
+    KVColor16 color{};
+    int32_t value = 0;
+    EXPECT_EQ(face->lpVtbl->GetColor(face, kHalf, kHalf, &color, &value), 0);
+    EXPECT_EQ(color.red, 0x1000);
+    EXPECT_EQ(color.blue, 0x3000);
+    EXPECT_EQ(value, 0x10000 - ((0x10 + 2 * 0x20 + 0x30) << 8) / 4);
+    EXPECT_EQ(face->lpVtbl->GetTime(face), 0);
+    EXPECT_EQ(face->lpVtbl->SetTime(face, 5), KV_E_NOTIMPL);
+}
+
+}  // namespace
