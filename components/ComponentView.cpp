@@ -27,6 +27,23 @@ void InitComponentViewUnit() {
 namespace {
 
 constexpr uint32_t kConfirmItem = FourCharCode("ok  ");
+constexpr uint32_t kButtonRow = FourCharCode("BTNS");
+
+// The dialog keeps its margins around the area, which takes the view's size; the row of
+// buttons keeps its place below the area and at the right edge. The dialog never gets
+// narrower than its template, so the buttons stay in sight.
+void FitDialogToView(RWindow* dialog, RView* area, const LongPoint& viewSize) {
+    const LongPoint dialogSize = dialog->GetSize();
+    const LongPoint areaSize = area->GetSize();
+    const LongPoint grow = {viewSize.v - areaSize.v,
+                            std::max<int32_t>(0, viewSize.h - areaSize.h)};
+    if (area != dialog) area->SetSize(viewSize, false);
+    if (RView* buttons = dialog->FindSubview(kButtonRow)) {
+        const LongPoint at = buttons->GetLocation();
+        buttons->SetLocation({at.v + grow.v, at.h + grow.h}, false);
+    }
+    dialog->SetSize({dialogSize.v + grow.v, dialogSize.h + grow.h}, false);
+}
 
 // Each parameter of the block with its pane item (the tag's low 16 bits) and its place in
 // the buffer; nothing without map or buffer.
@@ -152,20 +169,18 @@ bool EditComponentParameters(TParamComponentInstance* instance) {
         RView* built = nullptr;
         {
             ResourceContextGuard guard(instance);
-            built = GetViewServer().CreateViews(nullptr, area, viewID, {0, 0}, false);
+            built = GetViewServer().CreateViews(nullptr, nullptr, viewID, {0, 0}, false);
         }
         if (built == nullptr) return;
         auto* view = dynamic_cast<TComponentView*>(built);
-        if (view == nullptr) RaiseFailure(kFailNullObject, 0);
+        if (view == nullptr) {
+            delete built;
+            RaiseFailure(kFailNullObject, 0);
+        }
+        FitDialogToView(dialog, area, view->GetSize());
+        area->AddSubview(view);
         view->SetComponent(instance);
         view->SetControlsFromParams();
-        // The dialog keeps its margins and buttons around the component's view, and never
-        // gets narrower than its template.
-        const LongPoint templateSize = dialog->GetSize();
-        const LongPoint grow = {view->GetSize().v - area->GetSize().v,
-                                view->GetSize().h - area->GetSize().h};
-        dialog->SetSize({templateSize.v + grow.v, std::max(templateSize.h, templateSize.h + grow.h)},
-                        false);
         dialog->CenterOnScreen(true, true, true);
         if (TComponentRecord* record = instance->GetRecord())
             dialog->SetTitle(RHeapString(record->GetName()));

@@ -23,8 +23,9 @@ resource 'View' (2620) {
     } },
 }
 
-// The parameter dialog: the component's view goes into 'PRMS', and the dialog grows or
-// shrinks with it; the buttons keep their margins to the bottom right.
+// The parameter dialog: the component's view goes into 'PRMS', which takes its size; the
+// dialog grows or shrinks with it, and the row of buttons 'BTNS' keeps its margins to the
+// bottom right.
 resource 'View' (2622) {
     root = ByName { "RWindow", RWindow {
         location = {0, 0}, size = {80, 220}, kind = 1, target = 'ok  ',
@@ -38,15 +39,21 @@ resource 'View' (2622) {
         subviews = {
             ByName { "RView", RView {
                 identifier = 'PRMS', location = {0, 0}, size = {36, 220},
-                vDeterminer = 0, hDeterminer = 0
+                vDeterminer = 2, hDeterminer = 2
             } },
-            ByCode { 'butn', RButton {
-                identifier = 'cncl', location = {46, 58}, size = {24, 74},
-                vDeterminer = 1, hDeterminer = 1, hitEvent = 34, titleList = 2622, titleIndex = 3
-            } },
-            ByCode { 'butn', RButton {
-                identifier = 'ok  ', location = {46, 138}, size = {24, 74},
-                vDeterminer = 1, hDeterminer = 1, hitEvent = 34, titleList = 2622, titleIndex = 2
+            ByName { "RView", RView {
+                identifier = 'BTNS', location = {46, 58}, size = {24, 154},
+                vDeterminer = 2, hDeterminer = 2,
+                subviews = {
+                    ByCode { 'butn', RButton {
+                        identifier = 'cncl', location = {0, 0}, size = {24, 74},
+                        hitEvent = 34, titleList = 2622, titleIndex = 3
+                    } },
+                    ByCode { 'butn', RButton {
+                        identifier = 'ok  ', location = {0, 80}, size = {24, 74},
+                        hitEvent = 34, titleList = 2622, titleIndex = 2
+                    } },
+                }
             } },
         }
     } },

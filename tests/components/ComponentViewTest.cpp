@@ -13,6 +13,7 @@
 #include "drawing2d/values/ColorValue.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
 #include "foundation/strings/RHeapString.h"
 #include "framework/colors/TColorButton.h"
 #include "framework/dialogitems/RCheckBox.h"
@@ -96,12 +97,13 @@ protected:
     void SetUp() override {
         host_ = std::make_unique<ScriptedDialogHost>();
         InitComponentViewUnit();
-        // The program's file in front, as in the program; the test's templates behind it.
-        views_ = OpenResourceFile(VELMORA_TEST_RESOURCES "/component-views.rsrc");
+        // The test's templates in front of the program's, as an extension's are.
         program_ = OpenResourceFile(VELMORA_DATA_FILE);
+        views_ = OpenResourceFile(VELMORA_TEST_RESOURCES "/component-views.rsrc");
         ASSERT_NE(views_, nullptr);
-        SetCurrentResourceFile(program_);
-        window_ = GetViewServer().CreateViewsByIDFromFile(views_, kControlsWindow, nullptr);
+        views_->SetNextFile(program_);
+        SetCurrentResourceFile(views_);
+        window_ = GetViewServer().CreateViewsByID(kControlsWindow, nullptr);
         ASSERT_NE(window_, nullptr);
         window_->SetFreesOnClose(false);
         view_ = dynamic_cast<TComponentView*>(window_->FindSubview(FourCharCode("CVEW")));
@@ -116,8 +118,8 @@ protected:
             window_->CloseWindow();
             delete window_;
         }
-        CloseResourceFile(program_);
         CloseResourceFile(views_);
+        CloseResourceFile(program_);
         host_.reset();
     }
     template <typename View>
@@ -366,9 +368,14 @@ TEST_F(ComponentViewTest, TheParameterDialogShowsTheComponentsView) {
             auto* shown = dynamic_cast<TComponentView*>(dialog->FindSubview(FourCharCode("CVEW")));
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->GetComponent(), &instance);
-            // 24 rows more than the template's area, and wider by 80.
+            // 24 rows more than the template's area, and wider by 80; the buttons keep
+            // their margins to the bottom right.
             EXPECT_EQ(dialog->GetSize().v, 80 + 24);
             EXPECT_EQ(dialog->GetSize().h, 220 + 80);
+            RView* buttons = dialog->FindSubview(Code("BTNS"));
+            ASSERT_NE(buttons, nullptr);
+            EXPECT_EQ(buttons->GetLocation().v + buttons->GetSize().v, 104 - 10);
+            EXPECT_EQ(buttons->GetLocation().h + buttons->GetSize().h, 300 - 8);
             ScriptedDialogApplication::Press(dialog, dialog->FindSubview(Code(button)));
         });
         ScriptInput(ScriptedDialogApplication::Release);
