@@ -169,16 +169,12 @@ bool EditComponentParameters(TParamComponentInstance* instance) {
         RView* built = nullptr;
         {
             ResourceContextGuard guard(instance);
-            built = GetViewServer().CreateViews(nullptr, nullptr, viewID, {0, 0}, false);
+            built = GetViewServer().CreateViews(nullptr, area, viewID, {0, 0}, false);
         }
         if (built == nullptr) return;
         auto* view = dynamic_cast<TComponentView*>(built);
-        if (view == nullptr) {
-            delete built;
-            RaiseFailure(kFailNullObject, 0);
-        }
+        if (view == nullptr) RaiseFailure(kFailNullObject, 0);
         FitDialogToView(dialog, area, view->GetSize());
-        area->AddSubview(view);
         view->SetComponent(instance);
         view->SetControlsFromParams();
         dialog->CenterOnScreen(true, true, true);
