@@ -35,8 +35,7 @@ constexpr uint32_t kButtonRow = FourCharCode("BTNS");
 void FitDialogToView(RWindow* dialog, RView* area, const LongPoint& viewSize) {
     const LongPoint dialogSize = dialog->GetSize();
     const LongPoint areaSize = area->GetSize();
-    const LongPoint grow = {viewSize.v - areaSize.v,
-                            std::max<int32_t>(0, viewSize.h - areaSize.h)};
+    const LongPoint grow = {viewSize.v - areaSize.v, std::max<int32_t>(0, viewSize.h - areaSize.h)};
     if (area != dialog) area->SetSize(viewSize, false);
     if (RView* buttons = dialog->FindSubview(kButtonRow)) {
         const LongPoint at = buttons->GetLocation();
@@ -174,9 +173,10 @@ bool EditComponentParameters(TParamComponentInstance* instance) {
         if (built == nullptr) return;
         auto* view = dynamic_cast<TComponentView*>(built);
         if (view == nullptr) RaiseFailure(kFailNullObject, 0);
-        FitDialogToView(dialog, area, view->GetSize());
+        // A native pane gives its view its size only once it is made.
         view->SetComponent(instance);
         view->SetControlsFromParams();
+        FitDialogToView(dialog, area, view->GetSize());
         dialog->CenterOnScreen(true, true, true);
         if (TComponentRecord* record = instance->GetRecord())
             dialog->SetTitle(RHeapString(record->GetName()));

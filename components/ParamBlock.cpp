@@ -198,7 +198,8 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
             return;
         }
         case ParamType::kCText:
-            TaggedText::PutTokenString(stream, tag, BoundedParamText(static_cast<const char*>(value)));
+            TaggedText::PutTokenString(stream, tag,
+                                       BoundedParamText(static_cast<const char*>(value)));
             return;
         case ParamType::kSText: {
             const auto* counted = static_cast<const KVParamSText*>(value);
@@ -209,7 +210,8 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
         }
         case ParamType::kCString: {
             const char* buffer = LoadParamValue<const char*>(value);
-            TaggedText::PutTokenString(stream, tag, BoundedParamText(buffer != nullptr ? buffer : ""));
+            TaggedText::PutTokenString(stream, tag,
+                                       BoundedParamText(buffer != nullptr ? buffer : ""));
             return;
         }
         case ParamType::kTextList: {

@@ -11,9 +11,11 @@
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "framework/panes/RPlatformDlogView.h"
 #include "framework/sliders/TSlider.h"
 #include "framework/windows/WindowList.h"
 #include "platform/PlatformHooks.h"
+#include "platform/panes/RWinPlatformDlog.h"
 #include "render/RenderUnit.h"
 #include "tests/components/ParamTestSupport.h"
 #include "tests/support/framework/ScriptedDialog.h"
@@ -96,7 +98,8 @@ protected:
         Step([tag](RWindow* dialog, RView* view) {
             RView* field = view->FindSubview(Code(tag));
             ASSERT_NE(field, nullptr) << tag;
-            const POINT at = OnScreen(dialog, field, {field->GetSize().v / 2, field->GetSize().h - 4});
+            const POINT at =
+                OnScreen(dialog, field, {field->GetSize().v / 2, field->GetSize().h - 4});
             InjectMouseMove(at.x, at.y);
             InjectMouseButton(MouseButton::Left, true);
         });
@@ -120,6 +123,25 @@ protected:
         // Turns without input, in which the tracking loop reads the mouse where it is now.
         for (int i = 0; i < kTrackingTurns; ++i) ScriptInput([] {});
         ScriptInput([] { InjectMouseButton(MouseButton::Left, false); });
+    }
+
+    // A press in the middle of an item of the native pane, and its release.
+    void ClickPaneItem(int16_t item) {
+        Step([item](RWindow* dialog, RView* view) {
+            auto* paneView = dynamic_cast<RPlatformDlogView*>(view->FindSubview(Code("PFDG")));
+            ASSERT_NE(paneView, nullptr);
+            HWND pane = static_cast<RWinPlatformDlog*>(paneView->GetPane())->GetDialog();
+            HWND control = GetDlgItem(pane, item);
+            ASSERT_NE(control, nullptr) << item;
+            RECT client{};
+            GetClientRect(control, &client);
+            POINT inPane{client.right / 2, client.bottom / 2};
+            MapWindowPoints(control, pane, &inPane, 1);
+            const POINT at = OnScreen(dialog, paneView, {inPane.y, inPane.x});
+            InjectMouseMove(at.x, at.y);
+            InjectMouseButton(MouseButton::Left, true);
+        });
+        ScriptInput(ScriptedDialogApplication::Release);
     }
 
     std::unique_ptr<ScriptedDialogHost> host_;
@@ -166,6 +188,47 @@ TEST_F(ComponentParametersRoadTest, TheUsersEditsReachTheExtensionsBuffer) {
     ASSERT_NE(copy, nullptr) << text;
     EXPECT_TRUE(ParamBlocksEqual(instance.get(), copy));
     EXPECT_STREQ(Values(*copy).ctext.text, "New");
+}
+
+// A library without companion file shows its own dialog pane inside the generic view; the
+// user's edits there reach the component's buffer. (Its map holds an opaque pointer, which
+// has no stored form, so its block is not stored here.)
+TEST_F(ComponentParametersRoadTest, TheNativePaneEditsTheComponentOfALibrary) {
+    auto instance = Make(com_);
+    ASSERT_NE(instance, nullptr);
+    TestParamValues& values = Values(*instance);
+    values.lng = 30;
+    constexpr int16_t kTitle = 0x746C;    // 'titl'
+    constexpr int16_t kEnabled = 0x6167;  // 'flag'
+    constexpr int16_t kCount = 0x6720;    // 'lng '
+
+    Step([](RWindow*, RView* view) {
+        auto* shown = dynamic_cast<TPlatformComponentView*>(view);
+        ASSERT_NE(shown, nullptr) << "the generic view 2620";
+        RPlatformDlog* pane = shown->GetPaneView()->GetPane();
+        ASSERT_NE(pane, nullptr);
+        ShortPoint size;
+        pane->GetSize(&size);
+        EXPECT_EQ(shown->GetSize().v, size.v);
+        EXPECT_EQ(shown->GetSize().h, size.h);
+        int32_t count = 0;
+        EXPECT_TRUE(pane->GetItemValue(kCount, ParamType::kLong, &count));
+        EXPECT_EQ(count, 30) << "the pane shows the parameters";
+    });
+    ClickPaneItem(kEnabled);
+    ClickPaneItem(kTitle);
+    ScriptInput([] {
+        for (const char* c = "Pane"; *c != 0; ++c) InjectCharacter(static_cast<BYTE>(*c));
+    });
+    Step([](RWindow* dialog, RView*) {
+        ScriptedDialogApplication::Press(dialog, dialog->FindSubview(Code("ok  ")));
+    });
+    ScriptInput(ScriptedDialogApplication::Release);
+
+    ASSERT_TRUE(EditComponentParameters(instance.get()));
+    EXPECT_EQ(values.flag, 1);
+    EXPECT_STREQ(values.ctext.text, "Pane");
+    EXPECT_EQ(values.lng, 30);
 }
 
 }  // namespace

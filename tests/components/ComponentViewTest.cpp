@@ -8,9 +8,11 @@
 #include "components/ComponentView.h"
 #include "components/DirectionViewFace.h"
 #include "components/ParamBlock.h"
+#include "components/ParamComponentInstance.h"
 #include "components/ParamControlFaces.h"
 #include "components/ParamMap.h"
 #include "drawing2d/values/ColorValue.h"
+#include "foundation/containers/PointerList.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -22,8 +24,6 @@
 #include "framework/fields/REditNumber.h"
 #include "framework/numberfields/TFixedNumberText.h"
 #include "framework/sliders/TSlider.h"
-#include "components/ParamComponentInstance.h"
-#include "foundation/containers/PointerList.h"
 #include "framework/views/ViewServer.h"
 #include "framework/windows/WindowList.h"
 #include "tests/support/framework/ScriptedDialog.h"
@@ -111,7 +111,6 @@ protected:
         direction_ = Add(new TestDirectionView, "dire");
         planes_ = Add(new TestPlanesView, "PlnV");
         map_ = Add(new TestMapView, "mapv");
-
     }
     void TearDown() override {
         if (window_ != nullptr) {
@@ -167,8 +166,7 @@ TEST_F(ComponentViewTest, EachControlAndTypeTransfersBothWays) {
         std::function<void()> shown;  // checks the control, then changes it
         std::function<void(const uint8_t*)> back;
     } cases[] = {
-        {"ColB", ParamType::kColor,
-         [](uint8_t* b) { StoreParamValue(b, ColorValue(1)); },
+        {"ColB", ParamType::kColor, [](uint8_t* b) { StoreParamValue(b, ColorValue(1)); },
          [&] {
              ColorValue shown;
              Control<TColorButton>("ColB")->GetColor(&shown);
@@ -207,7 +205,9 @@ TEST_F(ComponentViewTest, EachControlAndTypeTransfersBothWays) {
          },
          [](const uint8_t* b) { EXPECT_EQ(Read<uint32_t>(b), FourCharCode("rad1")); }},
         {"dire", ParamType::kDirection,
-         [](uint8_t* b) { StoreParamValue(b, FixedVector3{{1}, {2}, {3}}); },
+         [](uint8_t* b) {
+             StoreParamValue(b, FixedVector3{{1}, {2}, {3}});
+         },
          [&] {
              EXPECT_EQ(direction_->direction.z.raw, 3);
              EXPECT_TRUE(direction_->loadedFromParameter);
@@ -215,9 +215,12 @@ TEST_F(ComponentViewTest, EachControlAndTypeTransfersBothWays) {
          },
          [](const uint8_t* b) { EXPECT_EQ(Read<FixedVector3>(b).x.raw, -4); }},
         {"dire", ParamType::kVector3,
-         [](uint8_t* b) { StoreParamValue(b, FixedVector3{{7}, {8}, {9}}); },
+         [](uint8_t* b) {
+             StoreParamValue(b, FixedVector3{{7}, {8}, {9}});
+         },
          [&] { EXPECT_EQ(direction_->direction.y.raw, 8); }, [](const uint8_t*) {}},
-        {"edit", ParamType::kCText, [](uint8_t* b) { std::strcpy(reinterpret_cast<char*>(b), "Ada"); },
+        {"edit", ParamType::kCText,
+         [](uint8_t* b) { std::strcpy(reinterpret_cast<char*>(b), "Ada"); },
          [&] {
              RHeapString text;
              Control<REditText>("edit")->GetText(&text);
@@ -258,7 +261,8 @@ TEST_F(ComponentViewTest, EachControlAndTypeTransfersBothWays) {
         {"sldr", ParamType::kFixed, [](uint8_t* b) { StoreParamValue<int32_t>(b, 0x18000); },
          [&] { EXPECT_EQ(Control<TSlider>("sldr")->GetValue(), 0x18000); },
          [](const uint8_t* b) { EXPECT_EQ(Read<int32_t>(b), 0x18000); }},
-        {"stat", ParamType::kCText, [](uint8_t* b) { std::strcpy(reinterpret_cast<char*>(b), "Note"); },
+        {"stat", ParamType::kCText,
+         [](uint8_t* b) { std::strcpy(reinterpret_cast<char*>(b), "Note"); },
          [&] {
              RHeapString text;
              Control<RStaticText>("stat")->GetText(&text);
@@ -296,12 +300,11 @@ TEST_F(ComponentViewTest, UnsupportedPairsFailAndOtherViewsAreSkipped) {
         const char* control;
         uint32_t type;
     } refused[] = {
-        {"ColB", ParamType::kLong},   {"chkb", ParamType::kLong},
-        {"clus", ParamType::kShort},  {"dire", ParamType::kVector2},
-        {"edit", ParamType::kSText},  {"nmbr", ParamType::kVector2},
+        {"ColB", ParamType::kLong},    {"chkb", ParamType::kLong},    {"clus", ParamType::kShort},
+        {"dire", ParamType::kVector2}, {"edit", ParamType::kSText},   {"nmbr", ParamType::kVector2},
         {"nmbr", ParamType::kFixed},  // a number field that is not a fixed-point one
-        {"sldr", ParamType::kBool},   {"stat", ParamType::kCString},
-        {"PlnV", ParamType::kShort},  {"mapv", ParamType::kLong},
+        {"sldr", ParamType::kBool},    {"stat", ParamType::kCString}, {"PlnV", ParamType::kShort},
+        {"mapv", ParamType::kLong},
     };
     for (const auto& c : refused) {
         OneValueBlock block(Code(c.control), c.type);
