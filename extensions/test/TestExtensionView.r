@@ -27,7 +27,7 @@ resource 'View' (128) {
                 identifier = 'titl', location = {88, 8}, size = {22, 168}, wantsTarget = 1
             } },
             ByName { "TColorButton", RControl {
-                identifier = 'colr', location = {118, 8}, size = {20, 40}
+                identifier = 'colr', location = {118, 8}, size = {20, 40}, hitEvent = 27
             } },
             ByName { "TDirectionSphereView", RView {
                 identifier = 'dir ', location = {8, 190}, size = {144, 120},

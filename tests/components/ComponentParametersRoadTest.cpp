@@ -7,6 +7,7 @@
 #include "components/ComponentBlocks.h"
 #include "components/ComponentView.h"
 #include "components/DirectionViewFace.h"
+#include "drawing2d/values/ColorValue.h"
 #include "foundation/containers/PointerList.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceFile.h"
@@ -17,6 +18,7 @@
 #include "platform/PlatformHooks.h"
 #include "platform/panes/RWinPlatformDlog.h"
 #include "render/RenderUnit.h"
+#include "winsys/control/ColorDialogScript.h"
 #include "tests/components/ParamTestSupport.h"
 #include "tests/support/framework/ScriptedDialog.h"
 
@@ -159,6 +161,9 @@ TEST_F(ComponentParametersRoadTest, TheUsersEditsReachTheExtensionsBuffer) {
     FixedVector3 direction{};
 
     Click("flag");
+    // The colour button asks the system's colour dialog, which answers blue.
+    QueueColorDialogAnswer({false, RGB(0, 0, 255)});
+    Click("colr");
     TypeInto("lng ", 1, "42");
     TypeInto("titl", 3, "New");
     Drag("shr ", {10, 84}, {10, 160});
@@ -174,6 +179,10 @@ TEST_F(ComponentParametersRoadTest, TheUsersEditsReachTheExtensionsBuffer) {
     EXPECT_EQ(values.flag, 1);
     EXPECT_EQ(values.lng, 42);
     EXPECT_STREQ(values.ctext.text, "New");
+    uint16_t red = 1, green = 1, blue = 0;
+    LoadParamValue<ColorValue>(&values.colour).GetRGB16(&red, &green, &blue);
+    EXPECT_EQ(red | green, 0);
+    EXPECT_EQ(blue >> 8, 0xFF);
     EXPECT_EQ(values.shrt, slider);
     EXPECT_GT(slider, 0) << "dragged to the right";
     EXPECT_EQ(std::memcmp(&values.direction, &direction, sizeof direction), 0);
