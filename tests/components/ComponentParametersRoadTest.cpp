@@ -18,9 +18,9 @@
 #include "platform/PlatformHooks.h"
 #include "platform/panes/RWinPlatformDlog.h"
 #include "render/RenderUnit.h"
-#include "winsys/control/ColorDialogScript.h"
 #include "tests/components/ParamTestSupport.h"
 #include "tests/support/framework/ScriptedDialog.h"
+#include "winsys/control/ColorDialogScript.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ TEST_F(ComponentParametersRoadTest, TheNativePaneEditsTheComponentOfALibrary) {
     constexpr int16_t kEnabled = 0x6167;  // 'flag'
     constexpr int16_t kCount = 0x6720;    // 'lng '
 
-    Step([](RWindow*, RView* view) {
+    Step([&values](RWindow*, RView* view) {
         auto* shown = dynamic_cast<TPlatformComponentView*>(view);
         ASSERT_NE(shown, nullptr) << "the generic view 2620";
         RPlatformDlog* pane = shown->GetPaneView()->GetPane();
@@ -223,6 +223,13 @@ TEST_F(ComponentParametersRoadTest, TheNativePaneEditsTheComponentOfALibrary) {
         int32_t count = 0;
         EXPECT_TRUE(pane->GetItemValue(kCount, ParamType::kLong, &count));
         EXPECT_EQ(count, 30) << "the pane shows the parameters";
+        // Unlike the program's own controls, a pane is read also while its view is dimmed.
+        shown->SetDimmed(true, false, true);
+        count = 77;
+        pane->SetItemValue(kCount, ParamType::kLong, &count);
+        shown->ParamsChanged();
+        EXPECT_EQ(values.lng, 77);
+        shown->SetDimmed(false, false, true);
     });
     ClickPaneItem(kEnabled);
     ClickPaneItem(kTitle);
@@ -237,7 +244,7 @@ TEST_F(ComponentParametersRoadTest, TheNativePaneEditsTheComponentOfALibrary) {
     ASSERT_TRUE(EditComponentParameters(instance.get()));
     EXPECT_EQ(values.flag, 1);
     EXPECT_STREQ(values.ctext.text, "Pane");
-    EXPECT_EQ(values.lng, 30);
+    EXPECT_EQ(values.lng, 77);
 }
 
 }  // namespace
