@@ -1,5 +1,6 @@
 #include "app/VelmoraApplication.h"
 
+#include "components/ComponentView.h"
 #include "images/avi/AVIUnit.h"
 #include "images/batch/AAQueueBehavior.h"
 #include "images/documents/ImageDocumentUnit.h"
@@ -23,6 +24,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InitRenderUnit();
     InstallAVIMovies();
     InstallBatchQueue();
+    InitComponentViewUnit();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }

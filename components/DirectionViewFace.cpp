@@ -1,9 +1,7 @@
 #include "components/DirectionViewFace.h"
 
-#include "framework/views/RView.h"
+#include "components/ParamControlFaces.h"
 
 TDirectionView* AsDirectionView(RView* view) {
-    if (view == nullptr || view->GetClassSignature() != TDirectionView::kClassSignature)
-        return nullptr;
-    return dynamic_cast<TDirectionView*>(view);
+    return AsControlFace<TDirectionView>(view);
 }

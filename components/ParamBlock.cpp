@@ -18,20 +18,6 @@ namespace {
 
 constexpr uint32_t kTextItemTag = FourCharCode("s   ");
 
-// A text of at most 255 characters ending at its NUL or the limit.
-RString255 BoundedText(const char* text) {
-    RString255 string;
-    string.AssignBytes(text, static_cast<int32_t>(strnlen(text, KVParamTextLimit)));
-    return string;
-}
-
-// At most 255 characters and the NUL into a 256-byte buffer.
-void StoreBoundedText(char* buffer, const RString& text) {
-    int32_t length = std::min<int32_t>(text.GetByteLength(), KVParamTextLimit);
-    std::memcpy(buffer, text.GetBuffer(), length);
-    buffer[length] = 0;
-}
-
 // Reads every item of a braced block as a text, whatever its tag.
 class TextListReader : public RStreamable {
 public:
@@ -48,6 +34,18 @@ private:
 };
 
 }  // namespace
+
+RString255 BoundedParamText(const char* text) {
+    RString255 string;
+    string.AssignBytes(text, static_cast<int32_t>(strnlen(text, KVParamTextLimit)));
+    return string;
+}
+
+void StoreParamText(char* buffer, const RString& text) {
+    int32_t length = std::min<int32_t>(text.GetByteLength(), KVParamTextLimit);
+    std::memcpy(buffer, text.GetBuffer(), length);
+    buffer[length] = 0;
+}
 
 TParamTextList::~TParamTextList() {
     for (int32_t i = 1; i <= Count(); ++i) delete static_cast<RString255*>(At(i));
@@ -112,7 +110,7 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
             return;
         }
         case ParamType::kCText:
-            StoreBoundedText(static_cast<char*>(value), TaggedText::GetString(stream));
+            StoreParamText(static_cast<char*>(value), TaggedText::GetString(stream));
             return;
         case ParamType::kSText: {
             RString255 text = TaggedText::GetString(stream);
@@ -123,7 +121,7 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
         }
         case ParamType::kCString: {
             RString255 text = TaggedText::GetString(stream);
-            if (char* buffer = LoadParamValue<char*>(value)) StoreBoundedText(buffer, text);
+            if (char* buffer = LoadParamValue<char*>(value)) StoreParamText(buffer, text);
             return;
         }
         case ParamType::kTextList: {
@@ -200,7 +198,8 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
             return;
         }
         case ParamType::kCText:
-            TaggedText::PutTokenString(stream, tag, BoundedText(static_cast<const char*>(value)));
+            TaggedText::PutTokenString(stream, tag,
+                                       BoundedParamText(static_cast<const char*>(value)));
             return;
         case ParamType::kSText: {
             const auto* counted = static_cast<const KVParamSText*>(value);
@@ -211,7 +210,8 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
         }
         case ParamType::kCString: {
             const char* buffer = LoadParamValue<const char*>(value);
-            TaggedText::PutTokenString(stream, tag, BoundedText(buffer != nullptr ? buffer : ""));
+            TaggedText::PutTokenString(stream, tag,
+                                       BoundedParamText(buffer != nullptr ? buffer : ""));
             return;
         }
         case ParamType::kTextList: {

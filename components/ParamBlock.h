@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "foundation/containers/PointerList.h"
+#include "foundation/strings/FixedStrings.h"
 #include "foundation/text/RStreamable.h"
 
+class RView;
 class TParamMap;
 
 // The value of a 'str#' parameter: a list of texts of up to 255 characters (RString255),
@@ -54,6 +56,13 @@ public:
     // Frees the lists and map objects held by the buffer's values and clears them.
     void FreeHostValues();
 
+    // Shows each value in the view tree's control whose identifier is the value's tag, or
+    // reads it back from there; values without control are left alone. The control's class
+    // signature and the value's type select the transfer; a known control that cannot take
+    // the type raises 1032. Nothing happens without map or view, nor without a buffer.
+    void SetControls(RView* view);
+    void GetControls(RView* view);
+
 private:
     // Each entry's place, up to the first entry of a type without size.
     struct Slot {
@@ -70,6 +79,10 @@ private:
     std::vector<Slot> slots_;
     bool complete_ = true;  // no entry without size
 };
+
+// A text in place of up to 255 characters: to its NUL or the limit, and back with the NUL.
+RString255 BoundedParamText(const char* text);
+void StoreParamText(char* buffer, const RString& text);
 
 // Reads a value as its type's tagged-text form into value; writes the value under the tag.
 void ReadParamValue(uint32_t type, void* value, RStream& stream);
