@@ -4,9 +4,6 @@
 #include <string>
 
 #include "foundation/utilities/UISettings.h"
-#include "framework/controls/ControlUnit.h"
-#include "framework/dialogitems/DialogItemUnit.h"
-#include "framework/drawers/SharedDrawers.h"
 #include "framework/sliders/SliderUnit.h"
 #include "images/avi/AVIMovie.h"
 #include "images/avi/AVIMovieControllerView.h"
@@ -15,6 +12,7 @@
 #include "images/movies/MoviePlayer.h"
 #include "images/movies/MovieViewsUnit.h"
 #include "platform/toolbox/ShellWindows.h"
+#include "tests/support/framework/ScriptedDialog.h"
 #include "tests/support/images/AviTestFiles.h"
 #include "tests/support/images/ImageTestSupport.h"
 #include "winsys/api/WinUser.h"
@@ -29,9 +27,8 @@ class AVIMovieControllerTest : public test_support::ImageTest {
 protected:
     void SetUp() override {
         ImageTest::SetUp();
-        InitDrawerUnit();
-        InitControlUnit();
-        InitDialogItemUnit();
+        // The window system, drawers and control classes of dialogs, made and freed again.
+        host_ = std::make_unique<test_support::ScriptedDialogHost>();
         InitSliderUnit();
         InitMovieViewsUnit();
         InstallAVIMovies();
@@ -73,6 +70,7 @@ protected:
         DestroyWindow(frame_);
         UnregisterClassA("SoundFrame", nullptr);
         InitUISettings();
+        host_.reset();
         ImageTest::TearDown();
     }
     TAVIMovieControllerView& Controller() {
@@ -88,6 +86,7 @@ protected:
     }
 
     HWND frame_ = nullptr;
+    std::unique_ptr<test_support::ScriptedDialogHost> host_;
     std::unique_ptr<TAVIMovie> movie_;
     std::unique_ptr<RView> root_;
     TMoviePlayerView* player_ = nullptr;
