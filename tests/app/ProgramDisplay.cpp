@@ -155,9 +155,15 @@ void DisplayDriver::Click(unsigned long window, int x, int y) const {
     XFlush(display_);
 }
 
+// Both clicks go in one request batch: the server stamps them together, so a test slowed
+// down between them still makes a double click.
 void DisplayDriver::DoubleClick(unsigned long window, int x, int y) const {
-    Click(window, x, y);
-    Click(window, x, y);
+    MoveTo(window, x, y);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display_, 1, True, 0);
+        XTestFakeButtonEvent(display_, 1, False, 0);
+    }
+    XFlush(display_);
 }
 
 }  // namespace program_test
