@@ -47,7 +47,8 @@ TEST_F(MapFileTest, AMapStoredAsAPathLoadsThroughTheFormatPlugInThatReadsIt) {
     TestImageApplication& application = StartApplication();
     StartSceneMaps();
     std::ofstream(Path("texture.bmp"), std::ios::binary) << TwoPixelBitmap();
-    const std::string scene = Win("scenes/a.scn");
+    // The stream takes the host path; the map stores the program's form of its file.
+    const std::string scene = Path("scenes/a.scn");
     ::mkdir(Path("scenes").c_str(), 0700);
     {
         TImageMap stored;
