@@ -33,10 +33,10 @@ const Picture kPng = MakePicture(20, 12, [](int x, int y) {
 
 // Client sizes of the windows the road clicks in, and the places it clicks, in client
 // coordinates: the queue window and a job's settings dialog.
-constexpr Corner kQueueSize = {600, 300};
+constexpr Corner kQueueSize = {1000, 300};
 constexpr Corner kAddButton = {8 + 40, 262 + 13};
 constexpr Corner kSettingsButton = {284 + 50, 262 + 13};
-constexpr Corner kLaunchButton = {504 + 44, 262 + 13};
+constexpr Corner kLaunchButton = {904 + 44, 262 + 13};
 constexpr int kFirstRowTop = 28;
 constexpr int kRowHeight = 16;
 constexpr Corner kSettingsSize = {420, 360};
