@@ -88,12 +88,11 @@ int Distance(uint32_t a, uint32_t b) {
     return worst;
 }
 
-// The list's white paper in the queue's client area, and where its name and status
-// columns start.
+// The list's white paper in the queue's client area, and where its status column starts
+// (the name and output columns lie before it).
 constexpr int kPaperLeft = 8;
 constexpr int kPaperRight = 992;
 constexpr int kPaperBottom = 248;
-constexpr int kNameLeft = 16;
 constexpr int kStatusLeft = 308;
 // Words are set apart by wider gaps than letters.
 constexpr int kWordGap = 5;
