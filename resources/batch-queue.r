@@ -48,7 +48,7 @@ resource 'STR ' (3043, "Job paused") { "Paused " }
 // default button.
 resource 'View' (1020) {
     root = ByName { "TBatchQueueWindow", RWindow {
-        location = {60, 60}, size = {300, 600}, kind = 1, flagsA = 0xA0, flagsB = 0x30,
+        location = {60, 8}, size = {300, 1000}, kind = 1, flagsA = 0xA0, flagsB = 0x30,
         titleList = 1600, titleIndex = 1,
         drawers = ByName { "RDrawerList", RDrawerList { entries = { { 10, ObjectRef { 3 } } } } },  // the erase colour behind the items
         behaviors = {
@@ -58,23 +58,33 @@ resource 'View' (1020) {
         },
         subviews = {
             ByName { "TQueueView", RView {
-                identifier = 'ROOT', location = {0, 0}, size = {300, 600},
+                identifier = 'ROOT', location = {0, 0}, size = {300, 1000},
                 subviews = {
                     ByCode { 'stat', RStaticText {
-                        identifier = 'FNCS', location = {8, 8}, size = {16, 240},
+                        identifier = 'FNCS', location = {8, 8}, size = {16, 180},
                         wordWrap = 0, textList = 1600, textIndex = 7
                     } },
                     ByCode { 'stat', RStaticText {
-                        identifier = 'IMGF', location = {8, 250}, size = {16, 150},
+                        identifier = 'IMGF', location = {8, 190}, size = {16, 110},
                         wordWrap = 0, textList = 1600, textIndex = 8
                     } },
                     ByCode { 'stat', RStaticText {
-                        identifier = 'STTS', location = {8, 400}, size = {16, 190},
+                        identifier = 'STTS', location = {8, 300}, size = {16, 692},
                         wordWrap = 0, textList = 1600, textIndex = 9
                     } },
-                    ByName { "TQueueListView", TQueueListView {
-                        identifier = 'LIST', location = {28, 8}, size = {220, 584}, rows = 0,
-                        columns = 1, rowHeight = 16, columnWidth = 584
+                    // White paper under the list, whose frame only reaches its last row;
+                    // the list takes it as its erase colour too.
+                    ByName { "RView", RView {
+                        identifier = 'PAPR', location = {28, 8}, size = {220, 984},
+                        drawers = ByName { "RDrawerList", RDrawerList { entries = {
+                            { 10, ByName { "RWhiteDrawer", RDrawer {} } },
+                        } } },
+                        subviews = {
+                            ByName { "TQueueListView", TQueueListView {
+                                identifier = 'LIST', location = {0, 0}, size = {220, 984},
+                                rows = 0, columns = 1, rowHeight = 16, columnWidth = 984
+                            } },
+                        }
                     } },
                     ByCode { 'butn', RButton {
                         identifier = 'ADD_', location = {262, 8}, size = {26, 84},
@@ -93,11 +103,11 @@ resource 'View' (1020) {
                         hitEvent = 3, titleList = 1600, titleIndex = 13
                     } },
                     ByCode { 'butn', RButton {
-                        identifier = 'PAUS', location = {262, 412}, size = {26, 84},
+                        identifier = 'PAUS', location = {262, 812}, size = {26, 84},
                         hitEvent = 3, titleList = 1600, titleIndex = 5
                     } },
                     ByCode { 'butn', RButton {
-                        identifier = 'LAUN', location = {262, 504}, size = {26, 88},
+                        identifier = 'LAUN', location = {262, 904}, size = {26, 88},
                         hitEvent = 3, titleList = 1600, titleIndex = 4
                     } },
                 }

@@ -117,7 +117,7 @@ void RListView::SetCellHilite(const CellSet& cells, uint8_t from, uint8_t to) {
     for (int32_t row = bounds.top; row < bounds.bottom; ++row) {
         for (int32_t column = bounds.left; column < bounds.right; ++column) {
             const ShortPoint cell = {static_cast<int16_t>(column), static_cast<int16_t>(row)};
-            if (!IsValidCell(cell)) continue;
+            if (!RTableView::IsValidCell(cell)) continue;
             LongRect content;
             GetContentRect(cell, &content);
             DrawCell(cell, content);

@@ -104,7 +104,8 @@ int16_t RTableView::GetRowHeight(int16_t row) {
 }
 
 void RTableView::GetCellRect(ShortPoint cell, LongRect* rect) {
-    if (!IsValidCell(cell)) {
+    // A cell that cannot be chosen still has its place in the grid.
+    if (!RTableView::IsValidCell(cell)) {
         *rect = {};
         return;
     }

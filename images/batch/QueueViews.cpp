@@ -51,12 +51,18 @@ RNamedFileItem* MakeChosenItem(RFileSpec* file, bool plainChoice, void* behavior
     return static_cast<TQueueBehavior*>(behavior)->MakeItem(file, plainChoice);
 }
 
-void DrawText(RTableView& list, const LongRect& rect, const RString& text) {
+// One line per row: a text too long for its column is shortened with "..." where the
+// justification says (kMiddleEllipsis keeps a path's file name in sight).
+constexpr int32_t kMiddleEllipsis = 4;
+constexpr int32_t kEndEllipsis = 8;
+constexpr int32_t kSingleLine = 2;
+
+void DrawText(RTableView& list, const LongRect& rect, const RString& text, int32_t ellipsis) {
     RGDPort* port = list.GetPort();
     if (port == nullptr || rect.right <= rect.left) return;
     ShortRect area;
     list.LocalToWindowRect(rect, &area);
-    port->DrawTextInRect(area, text, 0, 0);
+    port->DrawTextInRect(area, text, ellipsis, kSingleLine);
 }
 
 }  // namespace
@@ -116,7 +122,7 @@ void TQueueListView::DrawCell(ShortPoint cell, const LongRect& content) {
     rect.right = content.left + columns_[1] - kColumnGap;
     RString255 text(item->GetName());
     text.ToLower();
-    DrawText(*this, rect, text);
+    DrawText(*this, rect, text, kMiddleEllipsis);
 
     rect.left = content.left + columns_[1];
     rect.right = content.left + columns_[2] - kColumnGap;
@@ -126,12 +132,12 @@ void TQueueListView::DrawCell(ShortPoint cell, const LongRect& content) {
     if (output != nullptr && type != kAnyFileType) {
         output->GetName(text);
         text.ToLower();
-        DrawText(*this, rect, text);
+        DrawText(*this, rect, text, kMiddleEllipsis);
     }
 
     rect.left = content.left + columns_[2];
     rect.right = content.right;
-    DrawText(*this, rect, item->GetStatusText());
+    DrawText(*this, rect, item->GetStatusText(), kEndEllipsis);
 
     if (done && port != nullptr) port->SetForeColor(colour);
     style.SetFace(face);

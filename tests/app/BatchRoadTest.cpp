@@ -1,6 +1,7 @@
 // The batch queue as a user drives it in the built program on a private X server, by keys
 // and clicks alone: three files queued, two jobs given their settings and an output format
-// of their own, the queue launched; the outputs are read back beside their sources. (The
+// of their own, the queue launched; the rows are read off the screen and the outputs back
+// beside their sources. (The
 // program names files by extension, so the preferences offer no title prefix: the outputs
 // differ from their sources by the format they are saved in.)
 #include <gtest/gtest.h>
@@ -33,10 +34,10 @@ const Picture kPng = MakePicture(20, 12, [](int x, int y) {
 
 // Client sizes of the windows the road clicks in, and the places it clicks, in client
 // coordinates: the queue window and a job's settings dialog.
-constexpr Corner kQueueSize = {600, 300};
+constexpr Corner kQueueSize = {1000, 300};
 constexpr Corner kAddButton = {8 + 40, 262 + 13};
 constexpr Corner kSettingsButton = {284 + 50, 262 + 13};
-constexpr Corner kLaunchButton = {504 + 44, 262 + 13};
+constexpr Corner kLaunchButton = {904 + 44, 262 + 13};
 constexpr int kFirstRowTop = 28;
 constexpr int kRowHeight = 16;
 constexpr Corner kSettingsSize = {420, 360};
@@ -87,6 +88,72 @@ int Distance(uint32_t a, uint32_t b) {
     return worst;
 }
 
+// The list's white paper in the queue's client area, and where its status column starts
+// (the name and output columns lie before it).
+constexpr int kPaperLeft = 8;
+constexpr int kPaperRight = 992;
+constexpr int kPaperBottom = 248;
+constexpr int kStatusLeft = 308;
+// Words are set apart by wider gaps than letters.
+constexpr int kWordGap = 5;
+
+// The lines of text a column of the list shows, top to bottom, each as its words: the
+// shape of each word's ink, row by row, so that one word drawn at two places compares
+// equal.
+using Word = std::vector<std::string>;
+struct ShownLines {
+    std::vector<std::vector<Word>> lines;
+    bool paperIsWhite = true;  // every pixel of the column outside the lines
+};
+
+ShownLines ReadColumn(const Picture& shown, Corner origin, int left, int right) {
+    const auto pixel = [&](int x, int y) {
+        return shown.pixels[static_cast<size_t>((origin.y + y) * shown.width + origin.x + x)];
+    };
+    const auto ink = [&](int x, int y) { return (pixel(x, y) >> 8 & 0xFF) < 0xC0; };
+    const auto inkedRow = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (ink(x, y)) return true;
+        return false;
+    };
+    ShownLines read;
+    for (int y = kFirstRowTop; y < kPaperBottom; ++y) {
+        if (!inkedRow(y, left, right)) {
+            for (int x = left; x < right; ++x) read.paperIsWhite &= pixel(x, y) == 0xFFFFFF;
+            continue;
+        }
+        int bottom = y;
+        while (bottom < kPaperBottom && inkedRow(bottom, left, right)) ++bottom;
+        std::vector<Word> words;
+        for (int x = left; x < right;) {
+            const auto inkedColumn = [&](int column) {
+                for (int row = y; row < bottom; ++row)
+                    if (ink(column, row)) return true;
+                return false;
+            };
+            if (!inkedColumn(x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            for (int blank = 0; end < right && blank < kWordGap; ++end)
+                blank = inkedColumn(end) ? 0 : blank + 1;
+            end -= kWordGap;
+            Word word;
+            for (int row = y; row < bottom; ++row) {
+                std::string columns;
+                for (int column = x; column < end; ++column) columns += ink(column, row) ? '#' : '.';
+                if (columns.find('#') != std::string::npos) word.push_back(columns);
+            }
+            words.push_back(word);
+            x = end;
+        }
+        read.lines.push_back(words);
+        y = bottom;
+    }
+    return read;
+}
+
 class BatchRoad : public ProgramRoad {
 protected:
     void SetUp() override {
@@ -126,6 +193,17 @@ protected:
         for (const std::string& key : keys) display_.PressKeys({key});
         display_.PressKeys({"Return"});
         Settle();
+    }
+    ShownLines ReadQueueColumn(unsigned long queue, int left, int right) const {
+        const Picture shown = display_.Grab(queue);
+        return ReadColumn(shown, ClientOrigin(shown, kQueueSize), left, right);
+    }
+    // The queue shows one name per row, on white, after a dialog closed over it.
+    void ExpectNamesShown(unsigned long queue, size_t rows, const std::string& when) const {
+        Settle();
+        const ShownLines names = ReadQueueColumn(queue, kPaperLeft, kStatusLeft);
+        EXPECT_EQ(names.lines.size(), rows) << when;
+        EXPECT_TRUE(names.paperIsWhite) << when;
     }
     void Settle() const { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
     // The first click on an inactive window only activates it: one on the column headers.
@@ -182,6 +260,7 @@ TEST_F(BatchRoad, QueuedFilesAreEnhancedAndFilteredBesideTheirSources) {
     Settle();
     ClickIn(settings, kSettingsSize, kSettingsOk);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() != settings; })) << "the settings of row 1 stay";
+    ExpectNamesShown(queue, 3, "after the settings of row 1");
 
     // Row 2 (a.bmp): the invert filter, chosen by a double click in the list of filters,
     // saved through the PNG format (the last writer).
@@ -196,6 +275,7 @@ TEST_F(BatchRoad, QueuedFilesAreEnhancedAndFilteredBesideTheirSources) {
     Settle();
     DoubleClickIn(settings, kSettingsSize, kFirstFilter);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() != settings; })) << "the settings of row 2 stay";
+    ExpectNamesShown(queue, 3, "after the settings of row 2");
 
     ActivateQueue(queue);
     ClickIn(queue, kQueueSize, kLaunchButton);
@@ -204,6 +284,22 @@ TEST_F(BatchRoad, QueuedFilesAreEnhancedAndFilteredBesideTheirSources) {
         return names.size() == 5;
     }, std::chrono::seconds(60))) << "no outputs";
     Settle();
+
+    // The rows as shown: the two jobs "Done in M minutes S seconds", the same words but
+    // for the times; the third "Failed: ... (code C) (M minutes S seconds)", whose
+    // elapsed time shows the same "minutes" as the done rows.
+    ExpectNamesShown(queue, 3, "after the run");
+    const ShownLines status = ReadQueueColumn(queue, kStatusLeft, kPaperRight);
+    EXPECT_TRUE(status.paperIsWhite);
+    ASSERT_EQ(status.lines.size(), 3u);
+    const std::vector<Word>& done = status.lines[0];
+    ASSERT_EQ(done.size(), 6u);
+    ASSERT_EQ(status.lines[1].size(), 6u);
+    for (size_t word : {0, 1, 3}) EXPECT_EQ(status.lines[1][word], done[word]) << "word " << word;
+    const std::vector<Word>& failed = status.lines[2];
+    ASSERT_GE(failed.size(), 8u);
+    EXPECT_NE(failed[0], done[0]);
+    EXPECT_EQ(failed[failed.size() - 3], done[3]) << "no elapsed time after the failure";
 
     // The sources as they were; no output and no temporary file for the text file.
     EXPECT_TRUE(ReadFile(Document("a.bmp")) == BmpBytes(kBitmap)) << "a.bmp changed";

@@ -226,3 +226,39 @@ TEST_F(TableGeometryTest, DrawVisitsTheCellsThatMeetTheUpdateArea) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+// A list whose first items can no longer be chosen, as a queue's finished rows: they
+// still take their place and show.
+class ClosedFirstRowsList : public RListView {
+public:
+    bool IsValidItem(int16_t item) override { return item > closed && RListView::IsValidItem(item); }
+    void DrawCell(ShortPoint cell, const LongRect&) override { rows.push_back(cell.v); }
+    int16_t closed = 2;
+    std::vector<int16_t> rows;
+};
+
+TEST_F(TableGeometryTest, ItemsThatCannotBeChosenKeepTheirPlaceAndAreDrawn) {
+    auto* list = new ClosedFirstRowsList;
+    list->InitList(window, nullptr, {0, 0}, {40, 50}, RView::kDefaultDeterminer,
+                   RView::kDefaultDeterminer, 4, 10, 50, false, false, 0, 0, false);
+    LongRect closed;
+    list->GetCellRect({1, 2}, &closed);
+    EXPECT_EQ(closed, (LongRect{10, 0, 20, 50}));
+    list->Draw({0, 0, 40, 50});
+    EXPECT_EQ(list->rows, (std::vector<int16_t>{1, 2, 3, 4}));
+    list->rows.clear();
+    list->Draw({10, 0, 15, 50});
+    EXPECT_EQ(list->rows, (std::vector<int16_t>{2}));
+    // Taking the selection's hilite off paints the rows over: they are drawn again.
+    CellSet hilited;
+    MakeSet(&hilited, {{1, 2, 1, 3}});
+    list->rows.clear();
+    list->SetCellHilite(hilited, RView::kHiliteActive, 0);
+    EXPECT_EQ(list->rows, (std::vector<int16_t>{2, 3}));
+}
+
+}  // namespace
+}  // namespace framework_test
