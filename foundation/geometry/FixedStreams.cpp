@@ -10,6 +10,7 @@
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/streams/RStream.h"
 #include "foundation/streams/WindowReader.h"
+#include "foundation/text/FieldLine.h"
 #include "foundation/text/TaggedText.h"
 
 namespace {
@@ -31,11 +32,12 @@ void WriteText(RStream& stream, const std::string& text) {
 
 void WriteTaggedList(RStream& stream, uint32_t tag, int32_t count, const FixedNumber* values) {
     if (count < 1) return;
-    TaggedText::PutIndent(stream);
-    TaggedText::PutTagText(stream, tag);
-    stream.Write(" ", 1);
-    WriteText(stream, FormatFixedDecimalList(values, count));
-    StreamNewline(stream);
+    TaggedText::FieldLine line(stream, tag);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) line.Put(',');
+        line.Advance(FormatFixedDecimal(values[i], line.Room(kFixedTextCapacity)));
+    }
+    line.End();
 }
 
 // Values that are not reached (after a failure that returned) keep what they held.

@@ -1,13 +1,12 @@
 #include "foundation/geometry/FixedText.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/geometry/FixedMatrix.h"
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/geometry/Integer64.h"
-#include "foundation/strings/FixedStrings.h"
+#include "foundation/strings/DecimalDigits.h"
 
 namespace {
 
@@ -148,10 +147,9 @@ FixedNumber ReadFixedReal(TextCursor* cursor) {
 int32_t FormatFixedDecimal(FixedNumber x, char* buffer) {
     // The string's number text is the one form of fixed values in tagged text.
     static constexpr int32_t kDecimals = 5;
-    RString31 text;
-    text.SetFixed(x.raw, kDecimals, false);
-    std::memcpy(buffer, text.GetBuffer(), static_cast<size_t>(text.GetByteLength()) + 1);
-    return text.GetByteLength();
+    int32_t length = FormatFixedDigits(x.raw, kDecimals, '.', true, buffer);
+    buffer[length] = '\0';
+    return length;
 }
 
 int32_t FormatFixedReal(FixedNumber x, int32_t decimals, char* buffer) {

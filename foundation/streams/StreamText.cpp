@@ -6,6 +6,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RStream.h"
 #include "foundation/streams/WindowReader.h"
+#include "foundation/strings/DecimalDigits.h"
 
 namespace {
 
@@ -212,13 +213,13 @@ void RStream::WriteNulTerminated(const char* text) {
 }
 
 void RStream::WriteLong(int32_t value) {
-    char digits[16];
-    Write(digits, std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value)));
+    char digits[kDecimalDigitsCapacity];
+    Write(digits, FormatLongDigits(value, digits));
 }
 
 void RStream::WriteUnsigned(uint32_t value) {
-    char digits[16];
-    Write(digits, std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(value)));
+    char digits[kDecimalDigitsCapacity];
+    Write(digits, FormatUnsignedDigits(value, digits));
 }
 
 void RStream::WriteDouble(double value) {

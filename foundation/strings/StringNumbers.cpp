@@ -3,6 +3,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/geometry/FixedText.h"
+#include "foundation/strings/DecimalDigits.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/strings/RString.h"
 #include "foundation/strings/TextSettings.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int32_t kMaxDecimals = 5;
-constexpr int32_t kFractionDigits = 6;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -25,9 +25,8 @@ bool IsBlank(char c) {
 }  // namespace
 
 void RString::SetLong(int32_t value) {
-    char digits[16];
-    int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
-    AssignBytes(digits, length);
+    char digits[kDecimalDigitsCapacity];
+    AssignBytes(digits, FormatLongDigits(value, digits));
 }
 
 int32_t RString::GetLong() const {
@@ -47,25 +46,8 @@ int32_t RString::GetLong() const {
 void RString::SetFixed(int32_t value, int32_t decimals, bool localized) {
     char separator = localized ? GetDecimalSeparator() : '.';
     decimals = decimals > kMaxDecimals ? kMaxDecimals : (decimals < 0 ? 0 : decimals);
-    uint32_t magnitude =
-        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-
-    char fraction[kFractionDigits + 1];
-    uint64_t millionths = (uint64_t{magnitude & 0xFFFF} * 1000000) >> 16;
-    std::snprintf(fraction, sizeof fraction, "%06u", static_cast<unsigned>(millionths));
-    char roundingDigit = fraction[decimals];
-    fraction[decimals] = '\0';
-
-    char text[32];
-    int length = std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(magnitude >> 16));
-    if (decimals > 0)
-        length += std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "%c%s",
-                                separator, fraction);
-    RString31 work(text, length);
-    if (roundingDigit > '4') RoundUpDecimalText(work);
-    if (!localized) TrimTrailingZeros(work);
-    if (value < 0) work.Insert(RString15("-"), 1);
-    Assign(work);
+    char text[kDecimalDigitsCapacity];
+    AssignBytes(text, FormatFixedDigits(value, decimals, separator, !localized, text));
 }
 
 int32_t RString::GetFixed() const {

@@ -106,6 +106,9 @@ void PutBinaryEnd(RStream& stream);
 void PutPackedBytes(const uint8_t* bytes, RStream& stream, int32_t count, int32_t step, bool raw);
 // The text is the memory stream's bytes before its position, as GetBlockAsText left it.
 void PutTokenBlockText(RStream& stream, uint32_t tag, RMemoryStream& text);
+// A tag as field lines spell it: its bytes up to the first blank, a NUL byte as "'".
+inline constexpr int32_t kTagTextCapacity = 4;
+int32_t FormatTagText(uint32_t tag, char* text);
 void PutTagText(RStream& stream, uint32_t tag);
 void PutIndent(RStream& stream);
 void PutHex32(RStream& stream, uint32_t value);

@@ -3,7 +3,9 @@
 
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/strings/CharTranslation.h"
+#include "foundation/strings/DecimalDigits.h"
 #include "foundation/strings/RHeapString.h"
+#include "foundation/text/FieldLine.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
 
@@ -18,12 +20,12 @@ void StartField(RStream& stream, uint32_t tag) {
 
 template <typename Value>
 void PutList(RStream& stream, uint32_t tag, int32_t n, const Value* values) {
-    StartField(stream, tag);
+    TaggedText::FieldLine line(stream, tag);
     for (int32_t i = 0; i < n; ++i) {
-        if (i > 0) stream.Write(",", 1);
-        stream.WriteLong(values[i]);
+        if (i > 0) line.Put(',');
+        line.Advance(FormatLongDigits(values[i], line.Room(kDecimalDigitsCapacity)));
     }
-    StreamNewline(stream);
+    line.End();
 }
 
 // Room for the escape texts a translation may put in place of single characters.
@@ -33,15 +35,19 @@ constexpr int32_t kTranslationGrowth = 4;
 
 namespace TaggedText {
 
-void PutTagText(RStream& stream, uint32_t tag) {
-    char text[4];
+int32_t FormatTagText(uint32_t tag, char* text) {
     int32_t length = 0;
     for (int32_t shift = 24; shift >= 0; shift -= 8) {
         auto byte = static_cast<char>(tag >> shift);
         if (byte == ' ') break;
         text[length++] = byte == '\0' ? '\'' : byte;
     }
-    stream.Write(text, length);
+    return length;
+}
+
+void PutTagText(RStream& stream, uint32_t tag) {
+    char text[kTagTextCapacity];
+    stream.Write(text, FormatTagText(tag, text));
 }
 
 void PutIndent(RStream& stream) {
@@ -73,9 +79,7 @@ void PutEnd(RStream& stream) {
 }
 
 void PutTokenLong(RStream& stream, uint32_t tag, int32_t value) {
-    StartField(stream, tag);
-    stream.WriteLong(value);
-    StreamNewline(stream);
+    PutList(stream, tag, 1, &value);
 }
 
 void PutTokenBoolean(RStream& stream, uint32_t tag, bool flag) {

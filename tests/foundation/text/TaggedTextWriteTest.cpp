@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/geometry/FixedStreams.h"
 #include "foundation/strings/FixedStrings.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
 
@@ -53,6 +54,26 @@ TEST_F(TaggedTextWrite, FieldLines) {
         {[](RStream& s) { TaggedText::PutTokenHexBytes(s, Tag("bits"), 0, nullptr); }, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Write(c.writer), c.bytes);
+}
+
+TEST_F(TaggedTextWrite, ListsWiderThanALineBufferStayWhole) {
+    // Sixteen of the widest numbers run well past what one field line gathers at a time.
+    constexpr int32_t kCount = 16;
+    int32_t longs[kCount];
+    FixedNumber fixes[kCount];
+    std::string longText = "wide ";
+    std::string fixedText = "wide ";
+    for (int32_t i = 0; i < kCount; ++i) {
+        longs[i] = INT32_MIN;
+        fixes[i] = FixedNumber{-0x7FFFFFFF};
+        longText += i > 0 ? ",-2147483648" : "-2147483648";
+        fixedText += i > 0 ? ",-32767.99998" : "-32767.99998";
+    }
+    EXPECT_EQ(
+        Write([&](RStream& s) { TaggedText::PutTokenLongList(s, Tag("wide"), kCount, longs); }),
+        longText + "\r\n");
+    EXPECT_EQ(Write([&](RStream& s) { WriteTaggedFixedArray(s, Tag("wide"), kCount, fixes); }),
+              fixedText + "\r\n");
 }
 
 TEST_F(TaggedTextWrite, StringsEndingInTheOtherEscapeByteReadBack) {
