@@ -153,7 +153,7 @@ TEST_F(AVIMovieTest, LargeFramesReadAgainIntoTheSameImage) {
     TImage image;
     for (int32_t frame : {0, 2, 1}) {
         SCOPED_TRACE(frame);
-        movie->ReadFrame(image, movie->FrameToTime(frame), true);
+        movie->ReadFrame(image, movie->FrameToTime(frame + 1), true);
         ExpectFrame(image, video, frame);
     }
 }

@@ -445,8 +445,9 @@ HWND FindControl(HWND dialog, int id) {
 std::string OptionsButtonState(HWND frame) {
     HWND button = FindControl(frame, 1999);
     if (button == nullptr) return "absent";
-    // Shown on the screen: the button and every window it lies in.
-    if (!IsWindowVisible(button)) return "hidden";
+    // Shown with the dialog: the button and every window between it and the frame.
+    for (HWND window = button; window != frame; window = GetParent(window))
+        if ((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) == 0) return "hidden";
     return IsWindowEnabled(button) ? "enabled" : "disabled";
 }
 
