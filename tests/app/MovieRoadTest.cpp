@@ -67,6 +67,17 @@ protected:
         display_.Type(text);
         display_.PressKeys({"Return"});
     }
+    bool IsMapped(unsigned long window) const {
+        for (unsigned long each : display_.MappedTopLevels())
+            if (each == window) return true;
+        return false;
+    }
+    // Whether frame n shows at the corner.
+    bool ShownAt(int n, Corner corner) const {
+        for (const Corner at : Shown(n))
+            if (at.x == corner.x && at.y == corner.y) return true;
+        return false;
+    }
     // Where frame n shows in the frame window; none when it does not show once.
     std::vector<Corner> Shown(int n) const { return FindImage(Frame(), FramePicture(n)); }
 
@@ -88,7 +99,7 @@ protected:
                 << "Options... opens no dialog";
             display_.Focus(asked);
             options();
-            ASSERT_TRUE(WaitUntil([&] { return Dialog() == save; })) << "the options stay";
+            ASSERT_TRUE(WaitUntil([&] { return !IsMapped(asked); })) << "the options stay";
             display_.Focus(save);
         }
         TypeName(Win32Path(Document(name)));
@@ -135,11 +146,13 @@ TEST_F(MovieRoad, ANumberedRunOpensAsAMovieAndPlaysToItsLastFrame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(Shown(kFrames).size(), 1u);
     EXPECT_TRUE(Shown(1).empty());
-    // The slider, right of Stop, takes the keys once clicked at its end: its arrows step
-    // a frame back and forth.
-    display_.Click(frame_, first[0].x + 310, first[0].y + kHeight + 15);
-    for (const auto& [key, frame] : {std::pair{"Left", kFrames - 1}, std::pair{"Left", kFrames - 2},
-                                     std::pair{"Right", kFrames - 1}}) {
+    // The slider, right of Stop, takes the keys once clicked: clicked at its left end it
+    // shows frame 1, and its arrows step a frame forward and back.
+    display_.Drag(frame_, {first[0].x + 152, first[0].y + kHeight + 15},
+                  {first[0].x + 140, first[0].y + kHeight + 15});
+    EXPECT_TRUE(WaitUntil([&] { return Shown(1).size() == 1; })) << "the click shows no frame 1";
+    for (const auto& [key, frame] : {std::pair{"Right", 2}, std::pair{"Right", 3},
+                                     std::pair{"Left", 2}}) {
         display_.PressKeys({key});
         EXPECT_TRUE(WaitUntil([&] { return Shown(frame).size() == 1; }))
             << key << " does not show frame " << frame;
@@ -174,13 +187,19 @@ TEST_F(MovieRoad, APngSequenceStartsAtTheNumberTypedInItsOptions) {
     std::vector<Corner> first;
     ASSERT_NO_FATAL_FAILURE(OpenSequence(first));
     ASSERT_NO_FATAL_FAILURE(SaveAs(0, [&] {
+        const unsigned long asked = Dialog();
+        const Picture shown = display_.Grab(asked);
+        // The number's field, in the client area of 300 by 110 below the caption.
+        const int border = (shown.width - 300) / 2;
+        display_.Click(asked, border + 235, shown.height - 110 - border + 22);
+        WritePng("/tmp/mr_opt.png", display_.Grab(display_.Root()));
         display_.PressKeys({"End"});
         for (int i = 0; i < 10; ++i) display_.PressKeys({"BackSpace"});
         display_.Type("7");
         display_.PressKeys({"Return"});
     }, "run.png"));
     ASSERT_TRUE(WaitUntil([&] { return ReadPng(Document("run12.png")).width == kWidth; }))
-        << "no last file";
+        << "no last file: " << testing::PrintToString(ListFolder(scratch_.Documents()));
     for (int n = 1; n <= kFrames; ++n) {
         const std::string name = "run" + std::to_string(n + 6) + ".png";
         EXPECT_EQ(ReadPng(Document(name)).pixels, FramePicture(n).pixels) << name;
@@ -216,12 +235,18 @@ TEST_F(MovieRoad, AnAviOfCompressedFramesShowsTheSameFramesAgain) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Document("packed.avi")); }));
     // The walker reads uncompressed frames only.
     EXPECT_EQ(ListMovie(Document("packed.avi"), 0).frames, 0) << "the frames are stored whole";
-    // Closed, and opened as a new document of the AVI type.
-    Menu("f", "c");
-    ASSERT_TRUE(WaitUntil([&] { return Shown(1).empty(); })) << "the movie stays";
-    ASSERT_NO_FATAL_FAILURE(OpenMovie("packed.avi", 3, first));
+    // The document is the saved file now: a copy of it opens as a new one.
+    std::filesystem::copy_file(Document("packed.avi"), Document("copy.avi"));
     display_.Click(frame_, first[0].x + 22, first[0].y + kHeight + 15);
-    EXPECT_TRUE(WaitUntil([&] { return Shown(kFrames).size() == 1; }))
+    ASSERT_TRUE(WaitUntil([&] { return Shown(1).empty(); })) << "the movie does not play";
+    std::vector<Corner> again;
+    // Out of the way of the new window, by its caption.
+    display_.Drag(frame_, {first[0].x - 100, first[0].y - 22}, {first[0].x + 400, first[0].y + 200});
+    ASSERT_TRUE(WaitUntil([&] { return ShownAt(kFrames, {first[0].x + 500, first[0].y + 222}); }))
+        << "the movie does not move";
+    ASSERT_NO_FATAL_FAILURE(OpenMovie("copy.avi", 3, again));
+    display_.Click(frame_, again[0].x + 22, again[0].y + kHeight + 15);
+    EXPECT_TRUE(WaitUntil([&] { return ShownAt(kFrames, again[0]); }))
         << "the last frame is not reached";
 }
 
