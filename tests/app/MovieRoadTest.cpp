@@ -182,29 +182,31 @@ TEST_F(MovieRoad, SavingAsAPngSequenceWritesAFileAFrame) {
     EXPECT_FALSE(std::filesystem::exists(Document("out.png")));
 }
 
-// The sequence's options dialog takes the first file's number.
+// The sequence's options dialog takes the first file's number; the numbers are padded to
+// the width of the last.
 TEST_F(MovieRoad, APngSequenceStartsAtTheNumberTypedInItsOptions) {
     std::vector<Corner> first;
     ASSERT_NO_FATAL_FAILURE(OpenSequence(first));
     ASSERT_NO_FATAL_FAILURE(SaveAs(0, [&] {
+        // The number's field: 100 pixels wide from 185 right of the client area's left,
+        // 20 tall from 12 below its top; the area is 110 tall above the lower border.
         const unsigned long asked = Dialog();
         const Picture shown = display_.Grab(asked);
-        // The number's field, in the client area of 300 by 110 below the caption.
-        const int border = (shown.width - 300) / 2;
-        display_.Click(asked, border + 235, shown.height - 110 - border + 22);
-        WritePng("/tmp/mr_opt.png", display_.Grab(display_.Root()));
+        const int border = 2;
+        display_.Click(asked, border + 235, shown.height - border - 110 + 22);
         display_.PressKeys({"End"});
         for (int i = 0; i < 10; ++i) display_.PressKeys({"BackSpace"});
         display_.Type("7");
         display_.PressKeys({"Return"});
     }, "run.png"));
     ASSERT_TRUE(WaitUntil([&] { return ReadPng(Document("run12.png")).width == kWidth; }))
-        << "no last file: " << testing::PrintToString(ListFolder(scratch_.Documents()));
+        << "no last file";
     for (int n = 1; n <= kFrames; ++n) {
-        const std::string name = "run" + std::to_string(n + 6) + ".png";
+        // Numbered as wide as the last number.
+        const std::string name = (n + 6 < 10 ? "run0" : "run") + std::to_string(n + 6) + ".png";
         EXPECT_EQ(ReadPng(Document(name)).pixels, FramePicture(n).pixels) << name;
     }
-    for (const char* name : {"run6.png", "run13.png", "run1.png"})
+    for (const char* name : {"run06.png", "run13.png", "run7.png", "run1.png"})
         EXPECT_FALSE(std::filesystem::exists(Document(name))) << name;
 }
 
