@@ -151,11 +151,14 @@ TEST_F(MovieRoad, ANumberedRunOpensAsAMovieAndPlaysToItsLastFrame) {
     display_.Drag(frame_, {first[0].x + 152, first[0].y + kHeight + 15},
                   {first[0].x + 140, first[0].y + kHeight + 15});
     EXPECT_TRUE(WaitUntil([&] { return Shown(1).size() == 1; })) << "the click shows no frame 1";
-    for (const auto& [key, frame] : {std::pair{"Right", 2}, std::pair{"Right", 3},
-                                     std::pair{"Left", 2}}) {
-        display_.PressKeys({key});
-        EXPECT_TRUE(WaitUntil([&] { return Shown(frame).size() == 1; }))
-            << key << " does not show frame " << frame;
+    struct Step {
+        const char* key;
+        int frame;
+    };
+    for (const Step step : {Step{"Right", 2}, Step{"Right", 3}, Step{"Left", 2}}) {
+        display_.PressKeys({step.key});
+        EXPECT_TRUE(WaitUntil([&] { return Shown(step.frame).size() == 1; }))
+            << step.key << " does not show frame " << step.frame;
     }
 }
 
