@@ -86,7 +86,8 @@ void TImage::SetStorageMode(int32_t, const char*) {}
 
 void TImage::Setup(TileCache* cache, int32_t width, int32_t height, const RGB16& background,
                    int16_t depth, int16_t planes) {
-    AllocateTilesFromCache(ownsCache_ ? cache_ : cache, width, height, 0, depth, planes);
+    // A private cache holds one buffer of the old image's size: the new image gets its own.
+    AllocateTilesFromCache(ownsCache_ ? nullptr : cache, width, height, 0, depth, planes);
     SetBounds(width, height);
     SetBackgroundColor(background);
 }

@@ -46,6 +46,10 @@ public:
     // Kind 1: the format's options were asked for (alert 6009 when it has none); kind 2:
     // a file type was chosen, whose format becomes the document's. 0 goes on, 1 refuses.
     virtual int32_t SaveDialogHook(int32_t kind, uint32_t type);
+    // The save dialog's options callback.
+    int32_t SaveOptions(int32_t reason, int32_t, const PointerList*, uint32_t type) override {
+        return SaveDialogHook(reason, type);
+    }
 
     // TCommonDocument
     int16_t GetShownChannel() override { return shownChannel_; }

@@ -586,6 +586,9 @@ HWND MakeChild(FileDialogRun& run) {
                                        run.frame, ChildProc, record);
     }
     gCreating = nullptr;
+    // The dialog shows the child whatever its template's style: a child template need not
+    // be visible itself, and its controls take keys and clicks only when it shows.
+    if (child != nullptr) ShowWindow(child, SW_SHOWNA);
     return child;
 }
 

@@ -143,6 +143,21 @@ TEST_F(AVIMovieTest, FramesLandInImagesOfTheirDepth) {
     }
 }
 
+// With no tile cache the image keeps each frame in a private cache of its own; a frame
+// too large for one standard tile is read into the same image again and again.
+TEST_F(AVIMovieTest, LargeFramesReadAgainIntoTheSameImage) {
+    AviVideo video;
+    video.width = 300;
+    video.height = 200;
+    auto movie = Open(Make("movie.avi", {video}));
+    TImage image;
+    for (int32_t frame : {0, 2, 1}) {
+        SCOPED_TRACE(frame);
+        movie->ReadFrame(image, movie->FrameToTime(frame + 1), true);
+        ExpectFrame(image, video, frame);
+    }
+}
+
 TEST_F(AVIMovieTest, ColorTableComesFromEightBitFrames) {
     AviVideo video;
     video.bits = 8;

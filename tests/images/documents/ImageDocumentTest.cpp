@@ -261,16 +261,20 @@ TEST_F(ImageDocumentTest, SaveTypesFollowTheDepth) {
 }
 
 // A format without options shows alert 6009 when its options are asked for; a chosen
-// type makes its format the document's.
+// type makes its format the document's. The save dialog asks through the file document.
 TEST_F(ImageDocumentTest, TheSaveDialogHookAsksOptionsAndFollowsTheType) {
     TImageDocument& document = MakeDocument("picture.rec");
     GiveImage(document, 32);
-    EXPECT_EQ(document.SaveDialogHook(1, 0), 0);
+    RFileDocument& saved = document;
+    const auto ask = [&](int32_t reason, uint32_t type) {
+        return saved.SaveOptions(reason, 0, nullptr, type);
+    };
+    EXPECT_EQ(ask(1, 0), 0);
     EXPECT_EQ(alerts_, (std::vector<int16_t>{6009}));
-    EXPECT_EQ(document.SaveDialogHook(2, TypeOf(*Format("png"))), 0);
+    EXPECT_EQ(ask(2, TypeOf(*Format("png"))), 0);
     EXPECT_STREQ(document.GetFormat()->GetName().GetBuffer(), Format("png")->GetName().GetBuffer());
-    EXPECT_EQ(document.SaveDialogHook(2, FourCharCode("****")), 1);
-    EXPECT_EQ(document.SaveDialogHook(2, FourCharCode("ZZZ\0")), 1);
+    EXPECT_EQ(ask(2, FourCharCode("****")), 1);
+    EXPECT_EQ(ask(2, FourCharCode("ZZZ\0")), 1);
 }
 
 // Escape and Ctrl+full stop are taken whether or not an operation runs; they ask a busy

@@ -445,7 +445,9 @@ HWND FindControl(HWND dialog, int id) {
 std::string OptionsButtonState(HWND frame) {
     HWND button = FindControl(frame, 1999);
     if (button == nullptr) return "absent";
-    if ((GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) == 0) return "hidden";
+    // Shown with the dialog: the button and every window between it and the frame.
+    for (HWND window = button; window != frame; window = GetParent(window))
+        if ((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) == 0) return "hidden";
     return IsWindowEnabled(button) ? "enabled" : "disabled";
 }
 
@@ -493,6 +495,21 @@ TEST_F(FileDialogsTest, TheOptionsButtonFollowsItsCallback) {
             EXPECT_EQ(log.calls, (std::vector<std::string>{"2/20/KV3F", "1/20/KV3F", "2/20/PNGf"}));
         }
     }
+}
+
+// The save dialog's child template shows its options button as the open dialog's does.
+TEST_F(FileDialogsTest, TheSaveDialogShowsTheOptionsButton) {
+    file->SetPath(InFolder("untitled.xyz").c_str(), false);
+    OptionsLog log;
+    std::string state;
+    QueueFileDialogAnswer({false, InFolder("picture"), 5, {1999}, [&](HWND frame) {
+                               state = OptionsButtonState(frame);
+                           }});
+    uint32_t type = kObjects;
+    ASSERT_TRUE(RunOpenSaveDialog(false, RString255(""), 20, file.get(), types, &type, LogOptions,
+                                  &log, nullptr, nullptr));
+    EXPECT_EQ(state, "enabled");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"2/20/KV4F", "1/20/KV4F", "2/20/PNGf"}));
 }
 
 // The save hook gives the name the chosen type's extension, as the type changes and on OK.
