@@ -9,7 +9,6 @@
 #include "platform/ports/UIFonts.h"
 #include "platform/toolbox/Ctl3D.h"
 #include "platform/toolbox/ShellWindows.h"
-#include "platform/toolbox/ToolboxClient.h"
 #include "platform/toolbox/ToolboxInput.h"
 #include "platform/windowprocs/CommonMessages.h"
 #include "platform/windows/NativeWindowClasses.h"
@@ -369,8 +368,7 @@ bool RWinNativeControl::TrackClick(const ShortPoint& point) {
     SetControlResult(false);
     // Read without pumping: a pump here would take the release, and whatever input comes
     // until then, before the control tracks it.
-    const bool held =
-        (IsLeftButtonDown() || IsRightButtonDown()) && !GetToolboxClient().IsMouseUpQueued();
+    const bool held = IsMouseButtonHeldUnpumped();
     HWND parent = GetParent(container_);
     HDC dc = GetDC(parent);
     POINT origin{0, 0};

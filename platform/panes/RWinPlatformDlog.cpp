@@ -87,6 +87,17 @@ bool EndsClick(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_LBUTTONUP;
 }
 
+bool IsClientMouse(UINT message) {
+    return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK;
+}
+
+// The mouse's messages to a control tracking a click, in the coordinates of the place
+// where the control shows rather than of its window.
+void ShowAt(MSG& message, POINT origin) {
+    if (!IsClientMouse(message.message)) return;
+    message.lParam = MAKELPARAM(message.pt.x - origin.x, message.pt.y - origin.y);
+}
+
 bool IsProgramActive() {
     return GetFoundationHooks().application.isInForeground();
 }
@@ -156,14 +167,23 @@ void RWinPlatformDlog::Click(const ShortPoint& point, REvent* event) {
     if (child == nullptr || child == dialog_) return;
     MapWindowPoints(dialog_, child, &at, 1);
     const LPARAM position = MAKELPARAM(at.x, at.y);
-    // Ends as a release would when nothing more can arrive.
-    if (!IsMouseButtonHeld()) PostMessageA(child, WM_LBUTTONUP, 0, position);
+    // The pane's window may be parked away from where the view shows it: the control's
+    // own origin on the screen, where it shows.
+    POINT shown{point.h + origin.x, point.v + origin.y};
+    ClientToScreen(parent, &shown);
+    shown.x -= at.x;
+    shown.y -= at.y;
+    // Ends as a release would when nothing more can arrive. Read without pumping: a pump
+    // would run the moves and the release that come meanwhile before the control has the
+    // capture, and hand the release to the window.
+    if (!IsMouseButtonHeldUnpumped()) PostMessageA(child, WM_LBUTTONUP, 0, position);
     const bool doubleClick = event != nullptr && event->clickCount == 2;
     SendMessageA(child, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, position);
     MSG message{};
     DeferredPaints paints(container_);
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (paints.Defer(message)) continue;
+        if (message.hwnd == child) ShowAt(message, shown);
         TranslateMessage(&message);
         DispatchMessageA(&message);
         if (EndsClick(message.message)) break;

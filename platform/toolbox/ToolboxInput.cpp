@@ -89,8 +89,10 @@ bool PumpPaintMessages() {
     return true;
 }
 
+bool IsMouseButtonHeldUnpumped() {
+    return (IsLeftButtonDown() || IsRightButtonDown()) && !GetToolboxClient().IsMouseUpQueued();
+}
+
 bool IsMouseButtonHeld() {
-    if (!IsLeftButtonDown() && !IsRightButtonDown()) return false;
-    if (GetToolboxClient().IsMouseUpQueued()) return false;
-    return PumpPaintMessages();
+    return IsMouseButtonHeldUnpumped() && PumpPaintMessages();
 }

@@ -34,3 +34,6 @@ bool PumpPaintMessages();
 // While true, a mouse-tracking loop goes on: a button flag is set, no mouse-up waits in the
 // application's queue and the pump saw no release.
 bool IsMouseButtonHeld();
+// The same without running any message: for a click handed to a control, whose own
+// tracking must take the input that comes until the release, and the release itself.
+bool IsMouseButtonHeldUnpumped();

@@ -13,6 +13,7 @@
 #include "framework/sliders/TSlider.h"
 #include "framework/windows/WindowList.h"
 #include "platform/PlatformHooks.h"
+#include "platform/panes/RPlatformDlog.h"
 #include "platform/panes/RWinPlatformDlog.h"
 #include "render/DirectionSphereView.h"
 #include "render/RenderUnit.h"
@@ -144,8 +145,13 @@ void ComponentParametersRoadTest::Drag(const char* tag, LongPoint from, LongPoin
     Release();
 }
 
-void ComponentParametersRoadTest::ClickPaneItem(int16_t item) {
-    Step([this, item](RWindow* dialog, RView* view) {
+void ComponentParametersRoadTest::ClickPaneItem(int16_t item, bool shaking) {
+    // A pixel to the side and back, ending where the mouse was.
+    auto shake = [this](POINT at) {
+        MoveMouse({at.x + 1, at.y});
+        MoveMouse(at);
+    };
+    Step([this, item, shaking, shake](RWindow* dialog, RView* view) {
         auto* paneView = dynamic_cast<RPlatformDlogView*>(view->FindSubview(Code("PFDG")));
         ASSERT_NE(paneView, nullptr);
         HWND pane = static_cast<RWinPlatformDlog*>(paneView->GetPane())->GetDialog();
@@ -155,10 +161,17 @@ void ComponentParametersRoadTest::ClickPaneItem(int16_t item) {
         GetClientRect(control, &client);
         POINT inPane{client.right / 2, client.bottom / 2};
         MapWindowPoints(control, pane, &inPane, 1);
-        MoveMouse(OnScreen(dialog, paneView, {inPane.y, inPane.x}));
+        const POINT at = OnScreen(dialog, paneView, {inPane.y, inPane.x});
+        MoveMouse(at);
+        if (shaking) shake(at);
         PressButton(true);
     });
-    Release();
+    ScriptInput([this, shaking, shake] {
+        POINT at{};
+        GetCursorPos(&at);
+        if (shaking) shake(at);
+        PressButton(false);
+    });
 }
 
 void ComponentParametersRoadTest::EditEveryKindAndConfirm() {
@@ -211,4 +224,47 @@ void ComponentParametersRoadTest::EditEveryKindAndConfirm() {
     ASSERT_NE(copy, nullptr) << text;
     EXPECT_TRUE(ParamBlocksEqual(instance.get(), copy));
     EXPECT_STREQ(Values(*copy).ctext.text, "New");
+}
+
+void ComponentParametersRoadTest::EditTheNativePaneAndConfirm(bool shaking) {
+    auto instance = Make(com_);
+    ASSERT_NE(instance, nullptr);
+    TestParamValues& values = Values(*instance);
+    values.lng = 30;
+    constexpr int16_t kTitle = 0x746C;    // 'titl'
+    constexpr int16_t kEnabled = 0x6167;  // 'flag'
+    constexpr int16_t kCount = 0x6720;    // 'lng '
+
+    Step([&values](RWindow*, RView* view) {
+        auto* shown = dynamic_cast<TPlatformComponentView*>(view);
+        ASSERT_NE(shown, nullptr) << "the generic view 2620";
+        RPlatformDlog* pane = shown->GetPaneView()->GetPane();
+        ASSERT_NE(pane, nullptr);
+        ShortPoint size;
+        pane->GetSize(&size);
+        EXPECT_EQ(shown->GetSize().v, size.v);
+        EXPECT_EQ(shown->GetSize().h, size.h);
+        int32_t count = 0;
+        EXPECT_TRUE(pane->GetItemValue(kCount, ParamType::kLong, &count));
+        EXPECT_EQ(count, 30) << "the pane shows the parameters";
+        // Unlike the program's own controls, a pane is read also while its view is dimmed.
+        shown->SetDimmed(true, false, true);
+        count = 77;
+        pane->SetItemValue(kCount, ParamType::kLong, &count);
+        shown->ParamsChanged();
+        EXPECT_EQ(values.lng, 77);
+        shown->SetDimmed(false, false, true);
+    });
+    ClickPaneItem(kEnabled, shaking);
+    ClickPaneItem(kTitle, shaking);
+    ScriptInput([this] {
+        for (const char* c = "Pane"; *c != 0; ++c) TypeCharacter(*c);
+    });
+    Step([this](RWindow* dialog, RView*) { Press(dialog, dialog->FindSubview(Code("ok  "))); });
+    Release();
+
+    ASSERT_TRUE(EditComponentParameters(instance.get()));
+    EXPECT_EQ(values.flag, 1);
+    EXPECT_STREQ(values.ctext.text, "Pane");
+    EXPECT_EQ(values.lng, 77);
 }

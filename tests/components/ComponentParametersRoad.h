@@ -42,13 +42,17 @@ protected:
     void TypeInto(const char* tag, int erase, const char* text);
     // A press at one point of the control and a release at another.
     void Drag(const char* tag, LongPoint from, LongPoint to);
-    // A press in the middle of an item of the native pane, and its release.
-    void ClickPaneItem(int16_t item);
+    // A press in the middle of an item of the native pane, and its release; a hand that
+    // shakes moves the mouse a pixel and back before each.
+    void ClickPaneItem(int16_t item, bool shaking);
 
     // The user sets a check box, a colour, a number, a text, a slider and the direction
     // sphere of the full stand-in, and confirms; the values are checked in the extension's
     // buffer and in its stored block read back.
     void EditEveryKindAndConfirm();
+    // The pane of a library without companion file shows in the generic view and reads the
+    // parameters; the user sets its check box, types into its field and confirms.
+    void EditTheNativePaneAndConfirm(bool shaking);
 
     std::unique_ptr<test_support::ScriptedDialogHost> host_;
     RResourceFile* program_ = nullptr;

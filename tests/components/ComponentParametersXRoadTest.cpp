@@ -121,4 +121,9 @@ TEST_F(ComponentParametersXRoadTest, TheUsersEditsReachTheExtensionsBuffer) {
     EditEveryKindAndConfirm();
 }
 
+// The pane of a library on the display takes the user's clicks and typing.
+TEST_F(ComponentParametersXRoadTest, TheNativePaneEditsTheComponentOfALibrary) {
+    EditTheNativePaneAndConfirm(true);
+}
+
 }  // namespace
