@@ -56,6 +56,40 @@ int32_t CopyOut(const std::string& text, char* buffer) {
 // counting them all would take a long fraction to infinity over infinity.
 constexpr int32_t kMostFractionDigits = 22;
 
+// The fraction digits of a decimal text. Up to kExactDigits the nearest raw unit is never a
+// tie and lies farther from a half unit than double rounding reaches, so integers give the
+// double quotient's result; longer fractions keep the double quotient they have always had.
+class DecimalFraction {
+public:
+    void Add(char digit) {
+        if (digits_ >= kMostFractionDigits) return;
+        ++digits_;
+        numerator_ = numerator_ * 10.0 + (digit - '0');
+        denominator_ *= 10.0;
+        if (digits_ <= kExactDigits) {
+            exactNumerator_ = exactNumerator_ * 10 + static_cast<uint64_t>(digit - '0');
+            exactDenominator_ *= 10;
+        }
+    }
+    // The fraction in raw units, halves rounded up: 0 to 0x10000.
+    int64_t Raw() const {
+        if (digits_ <= kExactDigits)
+            return static_cast<int64_t>((exactNumerator_ * 0x20000 + exactDenominator_) / (2 * exactDenominator_));
+        double part = numerator_ / denominator_;
+        FixedNumber fraction;
+        FixedFromDouble(&fraction, &part);
+        return fraction.raw;
+    }
+
+private:
+    static constexpr int32_t kExactDigits = 10;
+    int32_t digits_ = 0;
+    uint64_t exactNumerator_ = 0;
+    uint64_t exactDenominator_ = 1;
+    double numerator_ = 0.0;
+    double denominator_ = 1.0;
+};
+
 // Accumulates digits as the stream's integer reader does: wrapping, never failing.
 uint32_t TakeDigits(TextCursor* cursor) {
     uint32_t value = 0;
@@ -170,18 +204,13 @@ int32_t FormatFixedReal(FixedNumber x, int32_t decimals, char* buffer) {
 
 FixedNumber FixedFromDecimalText(std::string_view text) {
     int64_t whole = 0;
-    double numerator = 0.0;
-    double denominator = 1.0;
+    DecimalFraction fraction;
     bool negative = false;
     bool inFraction = false;
     bool sawIntegerDigit = false;
-    int32_t fractionDigits = 0;
     for (char c : text) {
         if (IsDigit(c) && inFraction) {
-            if (fractionDigits++ < kMostFractionDigits) {
-                numerator = numerator * 10.0 + (c - '0');
-                denominator *= 10.0;
-            }
+            fraction.Add(c);
         } else if (IsDigit(c)) {
             whole = std::min<int64_t>(whole * 10 + (c - '0'), 32767);
             sawIntegerDigit = true;
@@ -194,11 +223,8 @@ FixedNumber FixedFromDecimalText(std::string_view text) {
             negative = true;
         }
     }
-    double part = numerator / denominator;
-    FixedNumber fraction;
-    FixedFromDouble(&fraction, &part);
     // 32767 with a fraction that rounds up to a whole unit would pass the top of 32 bits.
-    int64_t magnitude = std::min<int64_t>((whole << 16) + fraction.raw, INT32_MAX);
+    int64_t magnitude = std::min<int64_t>((whole << 16) + fraction.Raw(), INT32_MAX);
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 

@@ -84,6 +84,30 @@ TEST(FixedText, DecimalReaderAppliesExponents) {
     }
 }
 
+TEST(FixedText, DecimalFractionsRoundToTheNearestRawUnit) {
+    // Either side of a half unit, ties (which need more than ten digits) and the top of the range.
+    struct Case {
+        const char* text;
+        int32_t raw;
+    } cases[] = {
+        {"0.0000076293", 0},
+        {"0.0000076294", 1},
+        {"0.00000762939453125", 1},
+        {"0.9999923706", 0xFFFF},
+        {"0.9999923707", 0x10000},
+        {"0.99999237060546875", 0x10000},
+        {"1.00001525878906250", 0x10001},
+        {"0.1", 0x199A},
+        {",5", 0x8000},
+        {"-0.5", -0x8000},
+        {"0.1234567890", 0x1F9B},
+        {"0.12345678901", 0x1F9B},
+        {"32767.9999923", INT32_MAX},
+        {"-32767.99999237060546875", -INT32_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FixedFromDecimalText(c.text).raw, c.raw) << c.text;
+}
+
 TEST(FixedText, DecimalTextFollowsTheDigitRules) {
     EXPECT_EQ(FixedFromDecimalText(" -2,5").raw, -0x28000);
     EXPECT_EQ(FixedFromDecimalText("a12").raw, 12 << 16);
