@@ -20,6 +20,11 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(MouseButton button, bool down);
 void InjectMouseWheel(int delta);
 void InjectKey(int virtualKey, bool down);
+// The keyboard was taken elsewhere meanwhile (another program's grab, another window's
+// focus): the key went up unseen, so its state lets go without a message, as a program
+// that gets the keyboard back finds it; and an Alt held across it is no longer alone.
+void ReleaseKeyUnseen(int virtualKey);
+void NoteKeyboardTakenElsewhere();
 // A character typed without a key of the US layout behind it (another layout, a compose
 // sequence): WM_CHAR to the focus window, WM_SYSCHAR to the active window without one.
 void InjectCharacter(BYTE character);

@@ -24,5 +24,8 @@ HWND HitWindow(POINT screenPoint, LRESULT& hit);
 // Key state kept by the keyboard side.
 void NoteKeyRetrieved(const MSG& message);
 void NoteButtonRetrieved(int virtualKey, bool down);
+// The virtual key (or mouse button) of the last key-down or press the program took, whether
+// or not a window procedure saw it.
+int LastKeyDownRetrieved();
 void NotePhysicalButton(int virtualKey, bool down);
 bool IsPhysicallyDown(int virtualKey);

@@ -23,6 +23,9 @@ struct KeyState {
     std::array<BYTE, 256> physical{};
     std::array<BYTE, 256> synchronous{};
     std::array<bool, 256> pressedSinceQuery{};
+    // The key or button that went down last among the messages the program took (0 after
+    // the keyboard was elsewhere).
+    int lastDown = 0;
 };
 
 KeyState keys;
@@ -51,7 +54,11 @@ void InjectKey(int virtualKey, bool down) {
     bool wasDown = (keys.physical[static_cast<size_t>(virtualKey)] & kDown) != 0;
     Press(keys.physical, virtualKey, down, wasDown);
     if (down) keys.pressedSinceQuery[static_cast<size_t>(virtualKey)] = true;
-    if (!HasKeyboardWindow()) return;
+    // No message will carry a key that no window takes, so the key state follows it at once.
+    if (!HasKeyboardWindow()) {
+        Press(keys.synchronous, virtualKey, down, wasDown);
+        return;
+    }
     bool alt = (keys.physical[VK_MENU] & kDown) != 0 || virtualKey == VK_MENU;
     bool control = (keys.physical[VK_CONTROL] & kDown) != 0;
     bool system = (alt && !control) || virtualKey == VK_F10;
@@ -62,6 +69,16 @@ void InjectKey(int virtualKey, bool down) {
     MSG posted{nullptr, message, static_cast<WPARAM>(virtualKey), lParam, GetTickCount(), {0, 0}};
     GetCursorPos(&posted.pt);
     PostInputMessage(posted);
+}
+
+void ReleaseKeyUnseen(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return;
+    Press(keys.physical, virtualKey, false, true);
+    Press(keys.synchronous, virtualKey, false, true);
+}
+
+void NoteKeyboardTakenElsewhere() {
+    keys.lastDown = 0;
 }
 
 void InjectCharacter(BYTE character) {
@@ -100,10 +117,16 @@ void NoteKeyRetrieved(const MSG& message) {
     bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     Press(keys.synchronous, static_cast<int>(message.wParam), down,
           (message.lParam & kWasDown) != 0);
+    if (down) keys.lastDown = static_cast<int>(message.wParam);
 }
 
 void NoteButtonRetrieved(int virtualKey, bool down) {
     Press(keys.synchronous, virtualKey, down, false);
+    if (down) keys.lastDown = virtualKey;
+}
+
+int LastKeyDownRetrieved() {
+    return keys.lastDown;
 }
 
 void NotePhysicalButton(int virtualKey, bool down) {

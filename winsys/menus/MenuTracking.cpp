@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "winsys/input/Input.h"
 #include "winsys/menus/MenuLayout.h"
 #include "winsys/menus/MenuPainting.h"
 #include "winsys/menus/SystemMenus.h"
@@ -499,7 +500,11 @@ void HandleMenuKey(HWND window, UINT message, WPARAM wParam) {
             SendMessageA(topLevel, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return;
     }
-    if (message == WM_SYSKEYUP && Alt().alone && (wParam == VK_MENU || wParam == VK_F10)) {
+    // A key the program took for itself in between (Alt+F4 closing a window) also makes the
+    // Alt no longer alone, though no window procedure saw it.
+    const bool nothingInBetween = LastKeyDownRetrieved() == static_cast<int>(wParam);
+    if (message == WM_SYSKEYUP && Alt().alone && nothingInBetween &&
+        (wParam == VK_MENU || wParam == VK_F10)) {
         Alt().alone = false;
         SendMessageA(topLevel, WM_SYSCOMMAND, SC_KEYMENU, 0);
     }

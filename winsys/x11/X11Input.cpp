@@ -33,6 +33,15 @@ bool X11Input::Handle(XEvent& event) {
         case MotionNotify:
             InjectMouseMove(event.xmotion.x_root, event.xmotion.y_root);
             return true;
+        case FocusIn:
+            // The host activates the window as well.
+            ReleaseKeysUpOnTheServer();
+            NoteKeyboardTakenElsewhere();
+            return false;
+        case FocusOut:
+            // A grab (the window manager's Alt+F4, say) takes the keys that follow.
+            if (event.xfocus.mode == NotifyGrab) NoteKeyboardTakenElsewhere();
+            return false;
         default:
             return false;
     }
@@ -72,6 +81,20 @@ void X11Input::Key(XKeyEvent& key, bool down) {
     }
     pressed = virtualKey;
     InjectKey(virtualKey, true);
+}
+
+// A release that comes while another window has the keyboard (the window that had it was
+// closed by the press: Alt+F4) never reaches us: the keys we hold that the server no longer
+// does went up unseen.
+void X11Input::ReleaseKeysUpOnTheServer() {
+    char keymap[32];
+    XQueryKeymap(display_, keymap);
+    for (size_t code = 0; code < pressed_.size(); ++code) {
+        int& pressed = pressed_[code];
+        if (pressed == 0 || ((keymap[code / 8] >> (code % 8)) & 1) != 0) continue;
+        ReleaseKeyUnseen(pressed);
+        pressed = 0;
+    }
 }
 
 void X11Input::Button(const XButtonEvent& button, bool down) {

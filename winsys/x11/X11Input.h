@@ -17,6 +17,7 @@ private:
     void Key(XKeyEvent& key, bool down);
     void Button(const XButtonEvent& button, bool down);
     bool IsRepeatedPress(const XKeyEvent& release);
+    void ReleaseKeysUpOnTheServer();
 
     Display* display_;
     // The virtual key each X key code went down as (0: none, or typed as a character).

@@ -260,6 +260,27 @@ TEST_F(WinsysTest, WithoutFocusKeysGoToTheActiveWindowAsSystemKeys) {
     EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
 }
 
+// Closing a window on a key's press can leave no window for the release: the key state
+// must still let go of the key, or every later key would come as a system key.
+TEST_F(WinsysTest, AKeyReleasedWhileNoWindowTakesKeysIsNoLongerHeld) {
+    HWND dialog = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    SetFocus(dialog);
+    InjectKey(VK_MENU, true);
+    Drain();
+    ASSERT_LT(GetKeyState(VK_MENU), 0);
+    DestroyWindow(dialog);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    InjectKey(VK_MENU, false);
+    HWND frame = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    SetFocus(frame);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    PressKey('W');
+    const std::vector<Received> received = Drain();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front().message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(received.front().lParam & (1 << 29), 0) << "no Alt context";
+}
+
 TEST_F(WinsysTest, DroppedFilesReachTheWindowThatAcceptsThem) {
     HWND frame = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 400, 400);
     HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame);

@@ -176,6 +176,22 @@ TEST_F(MenuTrackingTest, AltOrF10AloneSelectsTheFirstTitleForTheArrows) {
     InjectKey(VK_MENU, false);
     Pump();
     EXPECT_EQ(CountOf(WM_ENTERMENULOOP), 0);
+    // Nor does an Alt whose other key the program took without handing it on, or whose
+    // other key went to whoever took the keyboard meanwhile.
+    InjectKey(VK_MENU, true);
+    InjectKey(VK_F4, true);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        if (message.wParam != VK_F4) DispatchMessageA(&message);
+    InjectKey(VK_F4, false);
+    InjectKey(VK_MENU, false);
+    Pump();
+    InjectKey(VK_MENU, true);
+    Pump();
+    NoteKeyboardTakenElsewhere();
+    InjectKey(VK_MENU, false);
+    Pump();
+    EXPECT_EQ(CountOf(WM_ENTERMENULOOP), 0);
 }
 
 TEST_F(MenuTrackingTest, ArrowsMoveAcrossTitlesAndEscapeBacksOut) {

@@ -136,6 +136,24 @@ TEST_F(X11HostTest, ACharacterOfAnotherLayoutArrivesAsItsCharacter) {
     EXPECT_EQ(FindReceived(WM_KEYDOWN), nullptr);
 }
 
+// Alt+F4 closes the window that has the keyboard on the press, so the release goes to
+// whichever window the server gives the keyboard meanwhile: the key must not stay held.
+TEST_F(X11HostTest, AKeyReleasedWhileAnotherWindowHasTheKeyboardIsUpWhenItComesBack) {
+    HWND window = ShowRecorder(0, 0, 100, 100);
+    SetFocus(window);
+    XSetInputFocus(user_, XWindowOf(window), RevertToParent, CurrentTime);
+    const KeyCode alt = XKeysymToKeycode(user_, XK_Alt_L);
+    XTestFakeKeyEvent(user_, alt, True, 0);
+    XFlush(user_);
+    ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_MENU) < 0; }));
+    XSetInputFocus(user_, None, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(user_, alt, False, 0);
+    XSetInputFocus(user_, XWindowOf(window), RevertToParent, CurrentTime);
+    XFlush(user_);
+    EXPECT_TRUE(RunUntil([] { return GetKeyState(VK_MENU) >= 0; }));
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0);
+}
+
 TEST_F(X11HostTest, FocusOnTheDisplayActivatesTheWindow) {
     HWND first = ShowRecorder(0, 0, 100, 100);
     HWND second = ShowRecorder(200, 0, 100, 100);
