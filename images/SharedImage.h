@@ -19,9 +19,13 @@ public:
     void ReadFrom(RStream& stream) override;
     TPersistentImage* NewOfSameClass() const override { return new TSharedImage; }
     bool IsLoaded() const { return loaded_; }
+    // Whoever draws the picture over several turns clears the flag until it is done.
+    bool IsComplete() const { return complete_; }
+    void SetComplete(bool complete) { complete_ = complete; }
 
 private:
     bool loaded_ = false;
+    bool complete_ = true;
 };
 
 // Releases the user of the image (nothing without one).

@@ -1,0 +1,52 @@
+#include "scene/shading/ShadingHooks.h"
+
+#include "foundation/failure/Failure.h"
+#include "framework/application/RApplication.h"
+#include "framework/application/StandardCommands.h"
+#include "scene/shading/ShElement.h"
+
+namespace {
+
+TSharedImage* RenderNothing(TShElement*, int32_t, TSharedImage*) {
+    return nullptr;
+}
+
+TShElement* NoDefaultElement() {
+    return nullptr;
+}
+
+constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement};
+
+ShadingHooks gHooks = kDefaults;
+
+class RDeferredCallCommand final : public RApplicationCommand {
+public:
+    RDeferredCallCommand(RApplication* application, void (*function)(void*), void* argument)
+        : RApplicationCommand(kNoCommandNumber, application),
+          function_(function),
+          argument_(argument) {}
+    void DoIt() override {
+        if (function_ != nullptr) function_(argument_);
+    }
+
+private:
+    static constexpr int32_t kNoCommandNumber = 0;
+    void (*function_)(void*);
+    void* argument_;
+};
+
+}  // namespace
+
+ShadingHooks& GetShadingHooks() {
+    return gHooks;
+}
+
+void ResetShadingHooks() {
+    gHooks = kDefaults;
+}
+
+void PostDeferredCall(void (*function)(void*), void* argument) {
+    RApplication* application = GetApplication();
+    if (application == nullptr) RaiseFailure(kFailCannotDoNow, 0);
+    application->QueueCommand(new RDeferredCallCommand(application, function, argument));
+}

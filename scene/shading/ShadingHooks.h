@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+class TSharedImage;
+class TShElement;
+
+// What shading asks of the layers above the scene model: the shading tools' preview
+// renderer and the shader family's default element. Each hook's default answers as the
+// program does without that layer; the layer assigns its own at start-up, a test assigns
+// what it drives, and ResetShadingHooks puts the defaults back.
+struct ShadingHooks {
+    // Renders the element's preview of the kind and answers the image that holds it: the
+    // image given (the element's own, already private to it) or a new one, none when
+    // nothing was rendered; validates the preview when the picture is done. May yield.
+    // Default: none.
+    TSharedImage* (*renderPreview)(TShElement* element, int32_t previewKind, TSharedImage* image);
+    // A new element of the shader family's default kind, owned by the caller; written in
+    // place of elements that older scene files cannot hold. Default: none.
+    TShElement* (*newDefaultElement)();
+};
+
+ShadingHooks& GetShadingHooks();
+void ResetShadingHooks();
+
+// Queues on the application a command that cannot be undone and changes nothing and
+// that, when performed, calls the function (when there is one) with the argument: work
+// that a cooperative thread leaves for the program thread. Raises kFailCannotDoNow
+// without an application.
+void PostDeferredCall(void (*function)(void*), void* argument);

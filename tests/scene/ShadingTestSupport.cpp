@@ -1,0 +1,102 @@
+#include "tests/scene/ShadingTestSupport.h"
+
+#include "components/ComponentRegistry.h"
+#include "foundation/failure/Failure.h"
+#include "scene/shading/ShadingHooks.h"
+
+namespace {
+
+template <typename Element>
+TComponentInstance* NewTestElement() {
+    return new Element;
+}
+
+}  // namespace
+
+ColorValue* TestConstantElement::GetColor(ColorValue* out, ShadingRequest*,
+                                          ShadingShapePublic* shape) {
+    if (hidesLayer) shape->coverage = 0;
+    *out = color;
+    return out;
+}
+
+void TestConstantElement::CopyTo(TShElement* target, int32_t mode) {
+    TShElement::CopyTo(target, mode);
+    if (auto* constant = dynamic_cast<TestConstantElement*>(target)) {
+        constant->color = color;
+        constant->hidesLayer = hidesLayer;
+    }
+}
+
+ShadingFlags* TestVaryingElement::GetShadingFlags(ShadingFlags* flags) {
+    TShElement::GetShadingFlags(flags);
+    flags->constant = 0;
+    return flags;
+}
+
+FixedNumber* TestVaryingElement::GetValue(FixedNumber* out, ShadingRequest* request,
+                                          ShadingShapePublic*) {
+    ++evaluations;
+    const ShadingHit& hit = *request->hit;
+    *out = hit.u + 2 * hit.v + hit.position.x + offset;
+    return out;
+}
+
+void TestVaryingElement::CopyTo(TShElement* target, int32_t mode) {
+    TShElement::CopyTo(target, mode);
+    if (auto* varying = dynamic_cast<TestVaryingElement*>(target)) varying->offset = offset;
+}
+
+FixedNumber* TestFailingElement::GetValue(FixedNumber* out, ShadingRequest*, ShadingShapePublic*) {
+    RaiseFailure(kTestShadingFailure, 0);
+    return out;
+}
+
+ColorValue* TestFailingElement::GetColor(ColorValue* out, ShadingRequest*, ShadingShapePublic*) {
+    RaiseFailure(kTestShadingFailure, 0);
+    return out;
+}
+
+void RegisterTestShaderFamily(TComponentRegistry& registry) {
+    registry.RegisterFamily("Shaders", kShaderFamily, nullptr, nullptr, kConstantElementType,
+                            nullptr);
+    registry.RegisterBuiltInComponent(kShaderFamily, "Constant", kConstantElementType,
+                                      NewTestElement<TestConstantElement>, "", nullptr, 0);
+    registry.RegisterBuiltInComponent(kShaderFamily, "Varying", kVaryingElementType,
+                                      NewTestElement<TestVaryingElement>, "", nullptr, 0);
+    registry.RegisterBuiltInComponent(kShaderFamily, "Failing", kFailingElementType,
+                                      NewTestElement<TestFailingElement>, "", nullptr, 0);
+}
+
+ShadingPoint::ShadingPoint() {
+    hit.uDirection.Set(kFixedOne, 0, 0);
+    hit.vDirection.Set(0, kFixedOne, 0);
+    uvInfo.uExtent = kFixedOne;
+    uvInfo.vExtent = kFixedOne;
+    request.hit = &hit;
+    request.channels = &channels;
+    request.uvInfo = &uvInfo;
+    shape.coverage = kFixedOne;
+}
+
+void ShadingTest::SetUp() {
+    AnimationTest::SetUp();
+    ResetShadingHooks();
+}
+
+void ShadingTest::TearDown() {
+    ResetShadingHooks();
+    AnimationTest::TearDown();
+}
+
+void ShadingTest::StartShading(bool withModule) {
+    StartUp(withModule);
+    RegisterTestShaderFamily(*registry_);
+}
+
+TShElement* ShadingTest::NewElement(uint32_t type) {
+    TComponentInstance* instance = registry_->CreateInstance(kShaderFamily, type);
+    auto* element = dynamic_cast<TShElement*>(instance);
+    if (element == nullptr) delete instance;
+    return element;
+}
