@@ -85,7 +85,8 @@ private:
     // The inner point of the line and its outward unit direction, in the object's
     // coordinates; the box answers the face the line must cross.
     int16_t BoxRay(FixedNumber u, FixedNumber v, FixedVector3* inner, FixedVector3* outward) const;
-    void CylinderRay(FixedNumber u, FixedNumber v, FixedVector3* inner, FixedVector3* outward) const;
+    void CylinderRay(FixedNumber u, FixedNumber v, FixedVector3* inner,
+                     FixedVector3* outward) const;
     void SphereRay(FixedNumber u, FixedNumber v, FixedVector3* inner, FixedVector3* outward) const;
 
     int32_t kind_ = kUnset;

@@ -23,8 +23,9 @@ FixedVector3 Difference(const FixedVector3& a, const FixedVector3& b) {
     return out;
 }
 
-// The line from a point reach along the direction back towards the inner point.
-void SetLine(const FixedVector3& innerPoint, const FixedVector3& direction, FixedNumber reach,
+// The line from a point reach along the direction back towards the inner point. Taken
+// by value: the caller's own points may be the ones replaced.
+void SetLine(FixedVector3 innerPoint, FixedVector3 direction, FixedNumber reach,
              FixedVector3* origin, FixedVector3* inner) {
     FixedVector3 step;
     direction.Scaled(&step, &reach);
@@ -84,9 +85,9 @@ int16_t TShadingDomainMapping::BoxRay(FixedNumber u, FixedNumber v, FixedVector3
     FixedVector3 size;
     box_.GetSize(&size);
     const bool single = IsSingleFace();
-    const FaceLayout* face = single ? BoxFaces::Find(BoxFaces::kSingleFaces, facesOrAxis_)
-                                    : BoxFaces::Find(BoxFaces::kUnfoldedFaces,
-                                                     UnfoldedFaceAt(u, v, size));
+    const FaceLayout* face =
+        single ? BoxFaces::Find(BoxFaces::kSingleFaces, facesOrAxis_)
+               : BoxFaces::Find(BoxFaces::kUnfoldedFaces, UnfoldedFaceAt(u, v, size));
     // Halfway in along the normal, the face coordinates on the other two axes.
     FixedVector3 offset;
     Component(offset, face->normal.axis) = Component(size, face->normal.axis) >> 1;
@@ -137,7 +138,7 @@ void TShadingDomainMapping::SphereRay(FixedNumber u, FixedNumber v, FixedVector3
     FixedNumber cosPhi;
     phi.GetSinCos(&sinPhi, &cosPhi);
     box_.GetCenter(inner);
-    *outward = frame.ToObject(
-        {FixedProduct(cosTheta, cosPhi), FixedProduct(sinTheta, cosPhi), sinPhi},
-        inverseOrientation_);
+    *outward =
+        frame.ToObject({FixedProduct(cosTheta, cosPhi), FixedProduct(sinTheta, cosPhi), sinPhi},
+                       inverseOrientation_);
 }

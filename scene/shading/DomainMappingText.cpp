@@ -17,7 +17,8 @@ void TShadingDomainMapping::WriteMappingFields(RStream& stream) const {
     TaggedText::PutTokenLong(stream, kKindTag, kind_);
     if (kind_ != kObjectUV) TaggedText::PutTokenLong(stream, kFacesTag, facesOrAxis_);
     if (kind_ == kBox) TaggedText::PutTokenBoolean(stream, kBoxFlagTag, boxFlag_ != 0);
-    if (facesOrAxis_ == kFaceOriented) WriteTaggedFixedMatrix3(stream, kOrientationTag, &orientation_);
+    if (facesOrAxis_ == kFaceOriented)
+        WriteTaggedFixedMatrix3(stream, kOrientationTag, &orientation_);
 }
 
 // A kind or faces value outside those the mappings know is kept as read: it maps like no
