@@ -10,15 +10,16 @@ class RStream;
 // How a shading domain turns the points of its object into (u, v): the object's own
 // coordinates, the faces of a box (one face, or the chosen faces unfolded side by side),
 // a cylinder or a sphere, each about one of the object's axes or in a free orientation.
-// The mapping box is the object's bounds, which the object keeps up to date; every
-// mapping measures from it.
+// The mapping box is the object's bounds, which the object keeps up to date: faces and
+// heights are measured from its minimum, the sphere about its centre.
 //
 // All arithmetic is 16.16 and wraps where it leaves that range; nothing divides by a size
 // of the box, so a box read from a file or an object of no thickness never makes a
-// mapping fail. Surface directions are given in the object's coordinates, also for the
+// mapping fail. Surface directions are given in the object's coordinates, also in the
 // free orientation. The inverse (MapUVToRay) answers the 3D paint tools: a line from a
-// point outside the mapping box, whose crossing with the surface maps to the given
-// (u, v) (exactly so with quarter turns of the orientation).
+// point outside the mapping box whose crossing with the surface maps back to the given
+// (u, v). The unfolded box picks its face by the point as it stands, so there the crossing
+// has the answered face when the box is a cube centred on the origin and not turned.
 class TShadingDomainMapping {
 public:
     enum Kind : int32_t { kUnset = -1, kObjectUV = 0, kBox = 1, kCylindrical = 2, kSpherical = 3 };
