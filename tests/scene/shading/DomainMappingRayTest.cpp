@@ -127,11 +127,12 @@ void ExpectBoxRoundTrip(const TShadingDomainMapping& mapping, const FixedBBox3& 
 TEST(DomainMappingRay, ASingleFaceLineCrossesThatFaceWhereItMapsBackToTheSameUV) {
     const FixedBBox3 boxes[] = {
         Box(Point(1, 2, 3), Point(5, 8, 13)),
-        Box(Point(-0.125, 0, 0.5), Point(0.125, 0.25, 0.75)),  // smaller than the reach
+        Box(Point(-0.125, 0, 0.5), Point(0.125, 0.25, 0.75)),  // under one unit
+        Box(Point(1, 2, 3), Point(5, 8, 3)),                   // flat
     };
     for (const FixedBBox3& box : boxes) {
         for (int32_t face : {1, 2, 4, 8, 16, 32, 64}) {
-            SCOPED_TRACE(::testing::Message() << "face " << face << " box x " << Real(box.min.x));
+            SCOPED_TRACE(::testing::Message() << "face " << face << " box " << &box - boxes);
             const TShadingDomainMapping mapping = Mapping(M::kBox, face, box);
             ShadingUVInfo space;
             mapping.GetUVSpace(&space);
