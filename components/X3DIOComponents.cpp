@@ -1,6 +1,6 @@
 #include "components/X3DIOComponents.h"
 
-#include <iterator>
+#include <cstddef>
 
 #include "hostapi/X3DIOEntries.h"
 
@@ -31,7 +31,12 @@ constexpr NamedEntry<TX3DIOExporterEntries> kExporterEntries[] = {
 };
 
 template <typename Table, size_t count>
-void Unbind(Table& table, const NamedEntry<Table> (&entries)[count]) {
+void BindNamed(Table& table, const NamedEntry<Table> (&entries)[count]) {
+    for (const NamedEntry<Table>& entry : entries) table.*entry.field = table.FindEntry(entry.name);
+}
+
+template <typename Table, size_t count>
+void UnbindNamed(Table& table, const NamedEntry<Table> (&entries)[count]) {
     for (const NamedEntry<Table>& entry : entries) {
         table.ReleaseEntry(table.*entry.field);
         table.*entry.field = MissingEntryStub;
@@ -77,21 +82,21 @@ void CallOperation(TComponentInstance* instance, KVEntry Table::*field, CCall&& 
 
 void TX3DIOImporterEntries::BindEntries() {
     TXCodeEntries::BindEntries();
-    for (const auto& entry : kImporterEntries) this->*entry.field = Bind(entry.name);
+    BindNamed(*this, kImporterEntries);
 }
 
 void TX3DIOImporterEntries::UnbindEntries() {
-    Unbind(*this, kImporterEntries);
+    UnbindNamed(*this, kImporterEntries);
     TXCodeEntries::UnbindEntries();
 }
 
 void TX3DIOExporterEntries::BindEntries() {
     TXCodeEntries::BindEntries();
-    for (const auto& entry : kExporterEntries) this->*entry.field = Bind(entry.name);
+    BindNamed(*this, kExporterEntries);
 }
 
 void TX3DIOExporterEntries::UnbindEntries() {
-    Unbind(*this, kExporterEntries);
+    UnbindNamed(*this, kExporterEntries);
     TXCodeEntries::UnbindEntries();
 }
 
