@@ -92,14 +92,6 @@ protected:
                                                nullptr, nullptr, nullptr, nullptr, 0);
     }
 
-    template <typename T>
-    std::unique_ptr<T> Make(TComponentRecord* record) {
-        TComponentInstance* instance = record->CreateInstance();
-        auto* typed = dynamic_cast<T*>(instance);
-        if (typed == nullptr) delete instance;
-        return std::unique_ptr<T>(typed);
-    }
-
     // Empties the library's record and sets its answers; the library is loaded by then.
     static void Reset(ExtensionModule* module, const TestX3DIOAnswers& answers) {
         auto reset = reinterpret_cast<TestX3DIOResetProc>(
@@ -147,11 +139,11 @@ TEST_F(X3DIOTest, TheFamiliesAreNamedByTheProgramAndMakeTheirOwnInstances) {
         EXPECT_EQ(family->defaultComponent, kNoDefaultComponent);
         EXPECT_EQ(family->wrapFunction, nullptr);
     }
-    EXPECT_TRUE(Make<TX3DIOImporter>(cImporter_));
-    EXPECT_TRUE(Make<TX3DIOImporter>(comImporter_));
-    EXPECT_TRUE(Make<TX3DIOExporter>(cExporter_));
-    EXPECT_TRUE(Make<TX3DIOExporter>(comExporter_));
-    auto importer = Make<TX3DIOImporter>(cImporter_);
+    EXPECT_TRUE(MakeInstance<TX3DIOImporter>(cImporter_));
+    EXPECT_TRUE(MakeInstance<TX3DIOImporter>(comImporter_));
+    EXPECT_TRUE(MakeInstance<TX3DIOExporter>(cExporter_));
+    EXPECT_TRUE(MakeInstance<TX3DIOExporter>(comExporter_));
+    auto importer = MakeInstance<TX3DIOImporter>(cImporter_);
     ASSERT_TRUE(importer);
     EXPECT_NE(dynamic_cast<TX3DIOImporterEntries*>(importer->GetEntries()), nullptr);
 }
@@ -159,7 +151,7 @@ TEST_F(X3DIOTest, TheFamiliesAreNamedByTheProgramAndMakeTheirOwnInstances) {
 TEST_F(X3DIOTest, ImportersAreCalledInTheDocumentsOrdersWithTheirArguments) {
     for (bool com : {false, true}) {
         SCOPED_TRACE(com ? "COM" : "C");
-        auto importer = Make<TX3DIOImporter>(com ? comImporter_ : cImporter_);
+        auto importer = MakeInstance<TX3DIOImporter>(com ? comImporter_ : cImporter_);
         ASSERT_TRUE(importer);
         ExtensionModule* module = com ? comModule_ : cModule_;
         Reset(module, DefaultAnswers());
@@ -184,7 +176,7 @@ TEST_F(X3DIOTest, ImportersAreCalledInTheDocumentsOrdersWithTheirArguments) {
 TEST_F(X3DIOTest, ExportersAreCalledInTheDocumentsOrdersWithTheirArguments) {
     for (bool com : {false, true}) {
         SCOPED_TRACE(com ? "COM" : "C");
-        auto exporter = Make<TX3DIOExporter>(com ? comExporter_ : cExporter_);
+        auto exporter = MakeInstance<TX3DIOExporter>(com ? comExporter_ : cExporter_);
         ASSERT_TRUE(exporter);
         ExtensionModule* module = com ? comModule_ : cModule_;
         TestX3DIOAnswers answers = DefaultAnswers();
@@ -216,8 +208,8 @@ TEST_F(X3DIOTest, ExportersAreCalledInTheDocumentsOrdersWithTheirArguments) {
 }
 
 TEST_F(X3DIOTest, MissingEntriesAndObjectsGiveTheDefaultsWithoutACall) {
-    auto bareImporter = Make<TX3DIOImporter>(bareImporter_);
-    auto bareExporter = Make<TX3DIOExporter>(bareExporter_);
+    auto bareImporter = MakeInstance<TX3DIOImporter>(bareImporter_);
+    auto bareExporter = MakeInstance<TX3DIOExporter>(bareExporter_);
     ASSERT_TRUE(bareImporter && bareExporter);
     // COM instances whose record made no object, and instances of no component at all.
     auto noObjectImporter = std::make_unique<TX3DIOImporter>();
@@ -254,10 +246,10 @@ TEST_F(X3DIOTest, MissingEntriesAndObjectsGiveTheDefaultsWithoutACall) {
 }
 
 TEST_F(X3DIOTest, CAnswersCountByTheirLow16BitsAndCOMAnswersByTheirLow8) {
-    auto cImporter = Make<TX3DIOImporter>(cImporter_);
-    auto cExporter = Make<TX3DIOExporter>(cExporter_);
-    auto comImporter = Make<TX3DIOImporter>(comImporter_);
-    auto comExporter = Make<TX3DIOExporter>(comExporter_);
+    auto cImporter = MakeInstance<TX3DIOImporter>(cImporter_);
+    auto cExporter = MakeInstance<TX3DIOExporter>(cExporter_);
+    auto comImporter = MakeInstance<TX3DIOImporter>(comImporter_);
+    auto comExporter = MakeInstance<TX3DIOExporter>(comExporter_);
     ASSERT_TRUE(cImporter && cExporter && comImporter && comExporter);
     struct Case {
         int32_t answer;
@@ -301,7 +293,7 @@ TEST_F(X3DIOTest, PreviewSizeIsZeroedBeforeTheExporterIsAsked) {
     answers.previewHeight = 120;
     for (bool com : {false, true}) {
         SCOPED_TRACE(com ? "COM" : "C");
-        auto exporter = Make<TX3DIOExporter>(com ? comExporter_ : cExporter_);
+        auto exporter = MakeInstance<TX3DIOExporter>(com ? comExporter_ : cExporter_);
         ASSERT_TRUE(exporter);
         ExtensionModule* module = com ? comModule_ : cModule_;
         Reset(module, answers);
@@ -317,8 +309,8 @@ TEST_F(X3DIOTest, PreviewSizeIsZeroedBeforeTheExporterIsAsked) {
 }
 
 TEST_F(X3DIOTest, TheComponentsResourcesAreCurrentInEveryCallButWantsTopScene) {
-    auto importer = Make<TX3DIOImporter>(cImporter_);
-    auto exporter = Make<TX3DIOExporter>(cExporter_);
+    auto importer = MakeInstance<TX3DIOImporter>(cImporter_);
+    auto exporter = MakeInstance<TX3DIOExporter>(cExporter_);
     ASSERT_TRUE(importer && exporter);
     Reset(cModule_, DefaultAnswers());
     ImportIntoScene(*importer);
@@ -335,7 +327,7 @@ TEST_F(X3DIOTest, TheComponentsResourcesAreCurrentInEveryCallButWantsTopScene) {
 }
 
 TEST_F(X3DIOTest, AFailureInDoImportArrivesWithTheResourceChainAndModuleRestored) {
-    auto importer = Make<TX3DIOImporter>(cImporter_);
+    auto importer = MakeInstance<TX3DIOImporter>(cImporter_);
     ASSERT_TRUE(importer);
     TestX3DIOAnswers answers = DefaultAnswers();
     answers.importFailure = -36;
