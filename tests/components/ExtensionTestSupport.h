@@ -51,6 +51,16 @@ std::optional<CaughtFailure> FailureOf(Body&& body) {
     return CatchFailure(std::forward<Body>(body));
 }
 
+// The record's new instance as a T; null, with the instance freed, when it is none or of
+// another kind.
+template <typename T>
+std::unique_ptr<T> MakeInstance(TComponentRecord* record) {
+    TComponentInstance* instance = record->CreateInstance();
+    auto* typed = dynamic_cast<T*>(instance);
+    if (typed == nullptr) delete instance;
+    return std::unique_ptr<T>(typed);
+}
+
 // Starts each test with the host entry list and the COM host, the stand-in extensions'
 // folder as the extension folder, and a registry of the records the test makes, which
 // "KVDLLExport" searches.

@@ -60,10 +60,7 @@ protected:
 
     template <typename T = TParamComponentInstance>
     std::unique_ptr<T> Make(TComponentRecord* record) {
-        TComponentInstance* instance = record->CreateInstance();
-        auto* typed = dynamic_cast<T*>(instance);
-        if (typed == nullptr) delete instance;
-        return std::unique_ptr<T>(typed);
+        return MakeInstance<T>(record);
     }
     // The instance's buffer as the stand-ins lay it out.
     static TestParamValues& Values(TParamComponentInstance& instance) {

@@ -1,0 +1,268 @@
+/* The COM test 3D importer ('3Din' 'cImp', class 7A3C0012-0000-4000-8000-00000000C0DE with
+   interface 7A3C0011-...) and exporter ('3Dou' 'cExp', class 7A3C0022-... with interface
+   7A3C0021-...). Their objects answer the family slots from 10 on, record every call of
+   them (TestX3DIOLog.h) and answer what the recording was last told. */
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "extensions/x3dio/TestX3DIORecord.h"
+#include "hostapi/X3DIOEntries.h"
+
+#define EXPORT __attribute__((visibility("default")))
+
+enum {
+    kOK = 0,
+    kFalse = 1,
+    kNoInterface = (int32_t)0x80004002,
+    kPointer = (int32_t)0x80004003,
+    kOutOfMemory = (int32_t)0x8007000E,
+    kNoAggregation = (int32_t)0x80040110,
+    kClassNotAvailable = (int32_t)0x80040111,
+    kImporter = 0x63496D70, /* 'cImp' */
+    kExporter = 0x63457870, /* 'cExp' */
+};
+
+#define TEST_GUID(n)                        \
+    {                                       \
+        0x7A3C0000 + (n), 0, 0x4000, {      \
+            0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE \
+        }                                   \
+    }
+static const KVGuid kUnknownID = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+static const KVGuid kFactoryID = {1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+static const KVGuid kImporterInterface = TEST_GUID(0x11);
+static const KVGuid kImporterClass = TEST_GUID(0x12);
+static const KVGuid kExporterInterface = TEST_GUID(0x21);
+static const KVGuid kExporterClass = TEST_GUID(0x22);
+
+typedef struct TestObject {
+    KVComponentObject base;
+    uint32_t references;
+    const KVGuid* interfaceID;
+} TestObject;
+
+static int32_t gLiveObjects;
+
+static int SameID(const KVGuid* a, const KVGuid* b) {
+    return memcmp(a, b, sizeof(KVGuid)) == 0;
+}
+
+static TestObject* Self(KVComponentObject* object) {
+    return (TestObject*)object;
+}
+
+static uint32_t AddRef(KVComponentObject* self) {
+    return ++Self(self)->references;
+}
+
+static uint32_t Release(KVComponentObject* self) {
+    uint32_t left = --Self(self)->references;
+    if (left == 0) {
+        free(self);
+        --gLiveObjects;
+    }
+    return left;
+}
+
+static int32_t QueryInterface(KVComponentObject* self, const KVGuid* iid, void** object) {
+    if (object == NULL) return kPointer;
+    *object = NULL;
+    if (!SameID(iid, &kUnknownID) && !SameID(iid, Self(self)->interfaceID)) return kNoInterface;
+    AddRef(self);
+    *object = self;
+    return kOK;
+}
+
+static int32_t Initialize(KVComponentObject* self, void* host) {
+    (void)self;
+    (void)host;
+    return kOK;
+}
+
+static KVComponentObject* NewObject(const KVGuid* interfaceID);
+
+static KVComponentObject* Clone(KVComponentObject* self) {
+    return NewObject(Self(self)->interfaceID);
+}
+
+static void Nothing(KVComponentObject* self) {
+    (void)self;
+}
+
+static void* GetParamsBuffer(KVComponentObject* self) {
+    (void)self;
+    return NULL;
+}
+
+static void HandleEvent(KVComponentObject* self, uint32_t controlID) {
+    (void)self;
+    (void)controlID;
+}
+
+static int16_t GetResID(KVComponentObject* self) {
+    (void)self;
+    return 0;
+}
+
+#define COMPONENT_SLOTS                                                                        \
+    {                                                                                          \
+        QueryInterface, AddRef, Release, Initialize, Clone, Nothing, GetParamsBuffer, Nothing, \
+            HandleEvent, GetResID                                                              \
+    }
+
+static const TestX3DIOAnswers* Answers(void) {
+    return TestX3DIOCurrentAnswers();
+}
+
+static int32_t ImporterDoPrepare(KVComponentObject* self, const char* path, void* scene,
+                                 void* top) {
+    (void)self;
+    TestX3DIONote(kImporter, "DoPrepare", path, scene, top);
+    return Answers()->prepare;
+}
+
+static int32_t ImporterWantsOptionDialog(KVComponentObject* self) {
+    (void)self;
+    TestX3DIONote(kImporter, "WantsOptionDialog", NULL, NULL, NULL);
+    return Answers()->optionDialog;
+}
+
+static void ImporterDoImport(KVComponentObject* self, const char* path, void* scene, void* top) {
+    (void)self;
+    TestX3DIONote(kImporter, "DoImport", path, scene, top);
+}
+
+static int32_t ImporterWantsTopScene(KVComponentObject* self) {
+    (void)self;
+    TestX3DIONote(kImporter, "WantsTopScene", NULL, NULL, NULL);
+    return Answers()->topScene;
+}
+
+static const KVImporterVtbl kImporterSlots = {
+    COMPONENT_SLOTS,  ImporterDoPrepare,     ImporterWantsOptionDialog,
+    ImporterDoImport, ImporterWantsTopScene,
+};
+
+static int32_t ExporterDoPrepare(KVComponentObject* self, void* scene, void* top) {
+    (void)self;
+    TestX3DIONote(kExporter, "DoPrepare", NULL, scene, top);
+    return Answers()->prepare;
+}
+
+static void ExporterReserved(KVComponentObject* self) {
+    (void)self;
+    TestX3DIONote(kExporter, "Reserved11", NULL, NULL, NULL);
+}
+
+static void ExporterDoNeedDiskSpace(KVComponentObject* self, const char* path, void* scene,
+                                    void* top, int32_t* first) {
+    (void)self;
+    TestX3DIONote(kExporter, "DoNeedDiskSpace", path, scene, top);
+    *first = Answers()->diskFirst;
+}
+
+static void ExporterDoExport(KVComponentObject* self, const char* path, void* scene, void* top) {
+    (void)self;
+    TestX3DIONote(kExporter, "DoExport", path, scene, top);
+}
+
+static int32_t ExporterWantsPreview(KVComponentObject* self) {
+    (void)self;
+    TestX3DIONote(kExporter, "WantsPreview", NULL, NULL, NULL);
+    return Answers()->wantsPreview;
+}
+
+static void ExporterPreviewSize(KVComponentObject* self, int16_t* width, int16_t* height) {
+    (void)self;
+    TestX3DIOCall* call = TestX3DIONote(kExporter, "PreviewSize", NULL, NULL, NULL);
+    if (call != NULL) {
+        call->widthOnEntry = *width;
+        call->heightOnEntry = *height;
+    }
+    *width = Answers()->previewWidth;
+    *height = Answers()->previewHeight;
+}
+
+static void ExporterSetPreview(KVComponentObject* self, void* image) {
+    (void)self;
+    TestX3DIOCall* call = TestX3DIONote(kExporter, "SetPreview", NULL, NULL, NULL);
+    if (call != NULL) call->image = image;
+}
+
+static const KVExporterVtbl kExporterSlots = {
+    COMPONENT_SLOTS,  ExporterDoPrepare,    ExporterReserved,    ExporterDoNeedDiskSpace,
+    ExporterDoExport, ExporterWantsPreview, ExporterPreviewSize, ExporterSetPreview,
+};
+
+static KVComponentObject* NewObject(const KVGuid* interfaceID) {
+    TestObject* object = calloc(1, sizeof(TestObject));
+    if (object == NULL) return NULL;
+    object->base.lpVtbl = SameID(interfaceID, &kImporterInterface) ? &kImporterSlots.component
+                                                                   : &kExporterSlots.component;
+    object->references = 1;
+    object->interfaceID = interfaceID;
+    ++gLiveObjects;
+    return &object->base;
+}
+
+/* One factory per class, told apart by the interface its objects answer. */
+typedef struct TestFactory {
+    KVClassFactory base;
+    const KVGuid* interfaceID;
+} TestFactory;
+
+static uint32_t FactoryAddRef(KVClassFactory* self) {
+    (void)self;
+    return 2;
+}
+
+static uint32_t FactoryRelease(KVClassFactory* self) {
+    (void)self;
+    return 1;
+}
+
+static int32_t FactoryQueryInterface(KVClassFactory* self, const KVGuid* iid, void** object) {
+    if (object == NULL) return kPointer;
+    *object = NULL;
+    if (!SameID(iid, &kUnknownID) && !SameID(iid, &kFactoryID)) return kNoInterface;
+    *object = self;
+    return kOK;
+}
+
+static int32_t CreateInstance(KVClassFactory* self, void* outer, const KVGuid* iid, void** object) {
+    if (object == NULL) return kPointer;
+    *object = NULL;
+    if (outer != NULL) return kNoAggregation;
+    KVComponentObject* made = NewObject(((TestFactory*)self)->interfaceID);
+    if (made == NULL) return kOutOfMemory;
+    int32_t result = QueryInterface(made, iid, object);
+    Release(made);
+    return result;
+}
+
+static int32_t LockServer(KVClassFactory* self, int32_t lock) {
+    (void)self;
+    (void)lock;
+    return kOK;
+}
+
+static const KVClassFactoryVtbl kFactorySlots = {
+    FactoryQueryInterface, FactoryAddRef, FactoryRelease, CreateInstance, LockServer,
+};
+static TestFactory gImporterFactory = {{&kFactorySlots}, &kImporterInterface};
+static TestFactory gExporterFactory = {{&kFactorySlots}, &kExporterInterface};
+
+EXPORT int32_t DllGetClassObject(const KVGuid* clsid, const KVGuid* iid, void** factory) {
+    if (factory == NULL) return kPointer;
+    *factory = NULL;
+    if (SameID(clsid, &kImporterClass))
+        return FactoryQueryInterface(&gImporterFactory.base, iid, factory);
+    if (SameID(clsid, &kExporterClass))
+        return FactoryQueryInterface(&gExporterFactory.base, iid, factory);
+    return kClassNotAvailable;
+}
+
+EXPORT int32_t DllCanUnloadNow(void) {
+    return gLiveObjects == 0 ? kOK : kFalse;
+}
