@@ -184,7 +184,10 @@ TEST_F(ChooserTest, TheOwnersInstanceIsShownAndKept) {
 TEST_F(ChooserTest, AListChooserEditsTheOwnersList) {
     RWindow* window = Open(3201);
     ASSERT_NE(window, nullptr);
-    auto* chooser = dynamic_cast<ComponentListChooserView*>(window->FindSubview(Code("COCH")));
+    // The template's root takes the identifier of the view that includes it.
+    RView* listArea = window->FindSubview(Code("LIST"));
+    ASSERT_NE(listArea, nullptr);
+    auto* chooser = dynamic_cast<ComponentListChooserView*>(listArea->GetSuperview());
     ASSERT_NE(chooser, nullptr);
     PointerList list;
     TComponentInstance* first = full_->CreateInstance();

@@ -29,7 +29,7 @@ uint32_t TestChooserPreview::GrayOf(TComponentInstance* instance) {
         case kPlainComponent:
             return 0x909090;
         default:
-            return 0xC0C0C0;
+            return 0xA0A0A0;
     }
 }
 
@@ -94,6 +94,17 @@ void ChooserTest::RunUntilEnded(RWindow* window) {
     EXPECT_EQ(PendingScriptSteps(), 0u) << "the window ended before its script";
 }
 
+POINT ChooserTest::OnScreen(RView* view, LongPoint local) {
+    RWindow* window = view->GetWindowView();
+    for (RView* at = view; at != nullptr && at != window; at = at->GetSuperview()) {
+        local.v += at->GetLocation().v;
+        local.h += at->GetLocation().h;
+    }
+    POINT point{local.h, local.v};
+    ClientToScreen(test_support::ScriptedDialogApplication::HandleOf(window), &point);
+    return point;
+}
+
 void ChooserTest::Click(ViewOf view) {
     Step([view] {
         RView* at = view();
@@ -104,23 +115,20 @@ void ChooserTest::Click(ViewOf view) {
 }
 
 void ChooserTest::ClickRow(ViewOf list, int16_t row, bool twice) {
-    Step([list, row, twice] {
+    const auto click = [list, row] {
         RView* view = list();
         ASSERT_NE(view, nullptr);
-        RWindow* window = view->GetWindowView();
-        LongPoint at = {static_cast<int32_t>((row - 1) * 16 + 8), 20};
-        for (RView* v = view; v != nullptr && v != window; v = v->GetSuperview()) {
-            at.v += v->GetLocation().v;
-            at.h += v->GetLocation().h;
-        }
-        POINT point{at.h, at.v};
-        ClientToScreen(test_support::ScriptedDialogApplication::HandleOf(window), &point);
+        const POINT point = OnScreen(view, {static_cast<int32_t>((row - 1) * 16 + 8), 20});
         InjectMouseMove(point.x, point.y);
-        for (int i = 0; i < (twice ? 2 : 1); ++i) {
-            InjectMouseButton(MouseButton::Left, true);
-            InjectMouseButton(MouseButton::Left, false);
-        }
-    });
+        InjectMouseButton(MouseButton::Left, true);
+        InjectMouseButton(MouseButton::Left, false);
+    };
+    Step(click);
+    if (!twice) return;
+    // The first click's selection is made on a turn of its own; the second click follows
+    // within the double-click time.
+    Step([] {});
+    Step(click);
 }
 
 void ChooserTest::Pick(ViewOf popup, int16_t item) {
@@ -143,10 +151,7 @@ uint32_t ChooserTest::PixelAt(RView* view) {
     RWindow* window = view->GetWindowView();
     HWND handle = test_support::ScriptedDialogApplication::HandleOf(window);
     RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ShortPoint middle;
-    view->LocalToWindowPoint({view->GetSize().v / 2, view->GetSize().h / 2}, &middle);
-    POINT point{middle.h, middle.v};
-    ClientToScreen(handle, &point);
+    const POINT point = OnScreen(view, {view->GetSize().v / 2, view->GetSize().h / 2});
     HWND top = GetAncestor(handle, GA_ROOT);
     RECT frame{};
     GetWindowRect(top, &frame);

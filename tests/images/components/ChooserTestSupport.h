@@ -58,6 +58,8 @@ protected:
     void ClickRow(ViewOf list, int16_t row, bool twice = false);
     // The pop-up opened by a click and its item chosen by the keyboard.
     void Pick(ViewOf popup, int16_t item);
+    // A point of the view (none of the views up to the window scrolls) on the screen.
+    static POINT OnScreen(RView* view, LongPoint local);
     // The colour the window shows at the middle of the view, without its alpha byte.
     static uint32_t PixelAt(RView* view);
     // The window's picture, kept in the test's scratch folder for a look.
