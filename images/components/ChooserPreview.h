@@ -31,7 +31,6 @@ public:
     // Gives back the image's pixels; they are rendered again at the next draw.
     void ReleaseImageTiles();
     TPersistentImage* GetImage() const { return image_.get(); }
-    bool IsPreviewShown() const { return previewShown_; }
     bool IsRendered() const { return rendered_; }
 
 private:
@@ -46,8 +45,6 @@ class TCoChViewWithPrvw : public TComponentChooserView {
 public:
     void* DoEvent(int32_t number, RObject* source, void* data) override;
     void ShowComponentView(int16_t viewID) override;
-
-    TCoChPreview* GetPreview() const { return preview_; }
 
 private:
     TCoChPreview* preview_ = nullptr;

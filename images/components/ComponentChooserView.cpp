@@ -71,9 +71,8 @@ void TComponentChooserView::AppendMenuItem(TComponentRecord* record) {
     menuIdentifiers_.push_back(record->GetComponentID());
 }
 
-void TComponentChooserView::SelectComponentByID(uint32_t identifier,
-                                                TComponentInstance* instance, bool deleteOld,
-                                                bool updateMenu) {
+void TComponentChooserView::SelectComponentByID(uint32_t identifier, TComponentInstance* instance,
+                                                bool deleteOld, bool updateMenu) {
     if (identifier == current_ && instance == nullptr) return;
     const int16_t item = ItemOf(identifier);
     if (updateMenu && item == 0) RaiseFailure(kFailNotInMenu, 0);

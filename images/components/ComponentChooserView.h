@@ -54,8 +54,8 @@ public:
     virtual void ShowComponentView(int16_t viewID);
     // Puts the given instance, or a new one (-5 when none can be made), into the slot and
     // shows it; the empty choice empties the slot. The old instance is deleted when asked.
-    virtual void SetComponentByID(uint32_t identifier, TComponentInstance* instance,
-                                  bool deleteOld, bool show);
+    virtual void SetComponentByID(uint32_t identifier, TComponentInstance* instance, bool deleteOld,
+                                  bool show);
     virtual void GetNoneText(RString& text);
     virtual int16_t GetNoneViewID() { return kNoView; }
 
@@ -75,7 +75,6 @@ protected:
     int16_t ItemOf(uint32_t identifier) const;
     // The first item that is a component; 0 when none.
     uint32_t FirstComponentInMenu() const;
-    bool OffersEmptyChoice() const { return offersEmpty_; }
 
 private:
     void FillMenu();

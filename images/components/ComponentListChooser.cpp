@@ -30,8 +30,7 @@ void ComponentListView::SetList(PointerList* list) {
 }
 
 void ComponentListView::GetItemText(int16_t item, RString& text) {
-    auto* instance =
-        list_ != nullptr ? static_cast<TComponentInstance*>(list_->At(item)) : nullptr;
+    auto* instance = list_ != nullptr ? static_cast<TComponentInstance*>(list_->At(item)) : nullptr;
     if (instance == nullptr) {
         text.AssignNulTerminated("None");
         return;

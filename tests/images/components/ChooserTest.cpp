@@ -231,7 +231,8 @@ TEST_F(ChooserTest, AListChooserEditsTheOwnersList) {
         Snapshot(dialog, "add-dialog");
     });
     Click([] {
-        return WindowOfTemplate(ComponentListChooserView::kAddDialogView)->FindSubview(Code("ok  "));
+        return WindowOfTemplate(ComponentListChooserView::kAddDialogView)
+            ->FindSubview(Code("ok  "));
     });
     Step([&] {
         ASSERT_EQ(list.Count(), 3);
@@ -312,9 +313,8 @@ TEST_F(ChooserTest, MissingPartsAndUnknownChoicesFail) {
     delete noButtons;
 
     RView* bare = new TComponentChooserView;
-    failure = FailureOf([&] {
-        static_cast<TComponentChooserView*>(bare)->SetFamily(kTestFamily, nullptr, true);
-    });
+    failure = FailureOf(
+        [&] { static_cast<TComponentChooserView*>(bare)->SetFamily(kTestFamily, nullptr, true); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, -5) << "no pop-up";
     delete bare;
@@ -341,12 +341,12 @@ TEST_F(ChooserTest, TheProgramsTemplatesHoldTheirParts) {
                 << t.id << " " << parts.substr(at, 4);
         delete root;
     }
-    auto* preview = GetViewServer().CreateViews(nullptr, nullptr, kChooserWithPreviewView,
-                                                {0, 0}, true);
+    auto* preview =
+        GetViewServer().CreateViews(nullptr, nullptr, kChooserWithPreviewView, {0, 0}, true);
     EXPECT_NE(dynamic_cast<TCoChPreview*>(preview->FindSubview(Code("PRVW"))), nullptr);
     delete preview;
-    RWindow* dialog = GetViewServer().CreateViewsByID(ComponentListChooserView::kAddDialogView,
-                                                      nullptr);
+    RWindow* dialog =
+        GetViewServer().CreateViewsByID(ComponentListChooserView::kAddDialogView, nullptr);
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dynamic_cast<TCompListView*>(dialog->FindSubview(Code("LIST"))), nullptr);
     EXPECT_NE(dialog->FindSubview(Code("ok  ")), nullptr);

@@ -22,8 +22,7 @@ uint32_t TestChooserPreview::GrayOf(TComponentInstance* instance) {
     switch (instance->GetComponentID()) {
         case kTestComponent: {
             auto* parameterised = dynamic_cast<TParamComponentInstance*>(instance);
-            const auto* values =
-                static_cast<TestParamValues*>(parameterised->GetParamsBuffer());
+            const auto* values = static_cast<TestParamValues*>(parameterised->GetParamsBuffer());
             return values->flag != 0 ? 0x606060 : 0x202020;
         }
         case kPlainComponent:
