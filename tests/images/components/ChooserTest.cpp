@@ -6,6 +6,7 @@
 #include "components/ComponentRegistry.h"
 #include "components/ComponentView.h"
 #include "foundation/containers/PointerList.h"
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/strings/RHeapString.h"
 #include "framework/dialogitems/RPopupView.h"
 #include "framework/drawers/RDrawer.h"
@@ -353,6 +354,28 @@ TEST_F(ChooserTest, TheProgramsTemplatesHoldTheirParts) {
     dialog->SetFreesOnClose(false);
     dialog->CloseWindow();
     delete dialog;
+}
+
+// The list of a family's records shows those with names, in registration order, with the
+// padding at the end of a name (the first character of 'STR#' 9922, item 1) as blanks.
+TEST_F(ChooserTest, TheRecordListShowsPaddingAsBlanks) {
+    registry_->RegisterBuiltInComponent(kTestFamily, "", Code("anon"), nullptr, nullptr, nullptr,
+                                        0);
+    for (const char* name : {"Pad__", "__", "In_side_"})
+        registry_->RegisterBuiltInComponent(kTestFamily, name, Code("pads"), nullptr, nullptr,
+                                            nullptr, 0);
+    auto* const saved = GetFoundationHooks().alerts.getIndexedString;
+    GetFoundationHooks().alerts.getIndexedString = [](int16_t list, int16_t item) {
+        return std::string(list == kComponentNamePaddingList && item == 1 ? "_" : "");
+    };
+    TCompListView records;
+    records.SetFamily(kTestFamily);
+    GetFoundationHooks().alerts.getIndexedString = saved;
+    const char* const rows[] = {"Full", "Plain", "COM", "Pad  ", "  ", "In_side "};
+    ASSERT_EQ(records.GetRowCount(), 6) << "the record without a name is left out";
+    for (int16_t row = 1; row <= 6; ++row) EXPECT_EQ(RowText(&records, row), rows[row - 1]);
+    EXPECT_EQ(records.RecordAt(1), full_);
+    EXPECT_EQ(records.RecordAt(7), nullptr);
 }
 
 // A preview that a background drawer draws behind stops it before it renders again.
