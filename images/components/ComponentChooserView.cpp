@@ -49,7 +49,9 @@ void TComponentChooserView::SetFamily(uint32_t family, TComponentInstance* insta
         ShowComponentView(instance != nullptr ? ViewOf(instance) : GetNoneViewID());
         return;
     }
-    SetComponentByID(FirstComponentInMenu(), nullptr, true, false);
+    const uint32_t first = FirstComponentInMenu();
+    if (first == 0) RaiseFailure(kFailNullObject, 0);
+    SetComponentByID(first, nullptr, true, false);
 }
 
 void TComponentChooserView::FillMenu() {

@@ -37,7 +37,7 @@ public:
     // Fills the menu when it is empty (the empty choice first when offered, then the
     // family's named records by name) and shows the instance; without one, the empty
     // choice when offered, else a new instance of the menu's first component. Raises -5
-    // without the pop-up or the area.
+    // without the pop-up, the area or, when one is needed, a component.
     virtual void SetFamily(uint32_t family, TComponentInstance* instance, bool offerEmpty);
     // Nothing when the identifier is the current one and no instance is given. With the
     // menu updated, -50 when the identifier is not in it.

@@ -304,6 +304,14 @@ TEST_F(ChooserTest, MissingPartsAndUnknownChoicesFail) {
     EXPECT_EQ(CountedInstance::live, 0) << "nothing made for an unknown choice";
     delete noArea;
 
+    RView* empty = build(3202);
+    failure = FailureOf([&] {
+        static_cast<TComponentChooserView*>(empty)->SetFamily(Code("none"), nullptr, false);
+    });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, -5) << "a family without components";
+    delete empty;
+
     RView* noButtons = build(3203);
     auto* lists = dynamic_cast<ComponentListChooserView*>(noButtons);
     ASSERT_NE(lists, nullptr);
