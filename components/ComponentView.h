@@ -22,6 +22,8 @@ public:
     virtual void ParamsChanged();
     virtual void SetControlsFromParams();
     virtual void SetComponent(TParamComponentInstance* instance) { instance_ = instance; }
+    // A chooser calls it once the view shows a component the user picked; nothing here.
+    virtual void ComponentShown() {}
 
     TParamComponentInstance* GetComponent() const { return instance_; }
 

@@ -29,6 +29,10 @@ resource 'View' (128) {
             ByName { "TColorButton", RControl {
                 identifier = 'colr', location = {118, 8}, size = {20, 40}, hitEvent = 27
             } },
+            ByCode { 'butn', RButton {
+                identifier = 'EDTB', location = {116, 56}, size = {22, 112}, hitEvent = 2600,
+                titleList = 128, titleIndex = 1
+            } },
             ByName { "TDirectionSphereView", RView {
                 identifier = 'dir ', location = {8, 190}, size = {144, 120},
                 subviews = {
@@ -47,6 +51,24 @@ resource 'View' (128) {
                         }
                     } },
                 }
+            } },
+        }
+    } },
+}
+
+// The view of the plain component (its record's resource ID, 129): it has no parameters
+// to show, only its name.
+resource 'STR#' (128, "Test views") {
+    /* 1 */ "Edit...",
+    /* 2 */ "Plain Component",
+}
+resource 'View' (129) {
+    root = ByName { "TComponentView", RView {
+        identifier = 'CVEW', location = {0, 0}, size = {40, 200},
+        subviews = {
+            ByCode { 'stat', RStaticText {
+                identifier = 'NOTE', location = {8, 8}, size = {16, 180}, textList = 128,
+                textIndex = 2
             } },
         }
     } },

@@ -1,6 +1,7 @@
 #include "images/views/ImageViewsUnit.h"
 
 #include "foundation/objects/ClassRegistry.h"
+#include "images/components/ChooserUnit.h"
 #include "images/views/ImagePrintBehavior.h"
 #include "images/views/ImageWindow.h"
 #include "images/views/InfoText.h"
@@ -19,4 +20,5 @@ REGISTER_CLASS(TImagePrintBehavior)
 
 void InitImageViewsUnit() {
     // The registrations above come with this unit; linking it in is what counts.
+    InitComponentChooserUnit();
 }

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Larger files are no library of ours.
-constexpr off_t kMaximumModuleFile = 256 << 20;
+// Larger files are no module of ours. The test programs, built with the sanitizers and
+// their debugging data, read their own tables from executables of some 300 MB.
+constexpr off_t kMaximumModuleFile = off_t{1} << 30;
 
 // A module without a table (none readable) maps to null, so its file is read once.
 std::map<uintptr_t, std::unique_ptr<const ModuleResourceTable>> tables;
