@@ -1,0 +1,174 @@
+#include "scene/shading/ShComposite.h"
+
+#include "scene/shading/ChannelBlend.h"
+#include "scene/shading/ChannelSlots.h"
+
+namespace {
+
+constexpr uint32_t kHostTag = FourCharCode("HOST");
+constexpr int32_t kBumpSlot = 4;
+
+constexpr ShChildGroup kChannelGroups[TShComposite::kChannelCount] = {
+    {FourCharCode("colo"), 42}, {FourCharCode("spec"), 43}, {FourCharCode("diff"), 44},
+    {FourCharCode("norm"), 45}, {FourCharCode("refl"), 46}, {FourCharCode("tran"), 47},
+    {FourCharCode("refr"), 48}, {FourCharCode("glow"), 49},
+};
+
+uint32_t ChannelOfSlot(int32_t i) {
+    return i >= 1 && i <= TShComposite::kChannelCount ? 1u << (i - 1) : 0;
+}
+
+bool IsConstant(TShElement* element) {
+    ShadingFlags flags;
+    flags.constant = 1;
+    return element->GetShadingFlags(&flags)->constant != 0;
+}
+
+// One child's result written into its channel of the block, blended by the coverage it
+// leaves unless direct. The bump is never blended.
+void ShadeChannel(TShElement* child, uint32_t channel, bool direct, ShadingRequest* request,
+                  ShadingShapePublic* shape) {
+    ShadingChannels& block = *request->channels;
+    if (channel == ShadingChannelNormal) {
+        FixedVector3 bump;
+        child->GetVector(&bump, request, shape);
+        FixedVector3Add(&block.normal, &bump, &request->hit->normal);
+    } else if (ColorValue* color = ChannelColorSlot(block, channel)) {
+        if (direct) {
+            child->GetColor(color, request, shape);
+            return;
+        }
+        ColorValue fresh;
+        child->GetColor(&fresh, request, shape);
+        BlendChannelColor(color, fresh, shape->coverage);
+    } else if (FixedNumber* value = ChannelValueSlot(block, channel)) {
+        if (direct) {
+            child->GetValue(value, request, shape);
+            return;
+        }
+        FixedNumber fresh;
+        child->GetValue(&fresh, request, shape);
+        *value = BlendChannelValue(*value, fresh, shape->coverage);
+    }
+}
+
+}  // namespace
+
+int32_t SlotOfChannel(uint32_t channel) {
+    for (int32_t i = 1; i <= TShComposite::kChannelCount; ++i)
+        if (channel == ChannelOfSlot(i)) return i;
+    return 0;
+}
+
+TShComposite::TShComposite()
+    : TShComplex(kElementType, kEditorView, kChannelGroups, kChannelCount) {
+    dataType_ = 0;
+    elementClass_ = kCompositeElement;
+}
+
+ShadingFlags* TShComposite::GetShadingFlags(ShadingFlags* flags) {
+    TShComplex::GetShadingFlags(flags);
+    TShElement* bump = GetChild(kBumpSlot);
+    if (bump != nullptr && !IsConstant(bump)) {
+        flags->bump = 1;
+        flags->needsUDirection = 1;
+        flags->needsVDirection = 1;
+        flags->normalize = 1;
+    }
+    uint32_t constantChannels = 0;
+    for (int32_t i = 1; i <= kChannelCount; ++i) {
+        TShElement* child = GetChild(i);
+        if (child == nullptr || IsConstant(child)) constantChannels |= ChannelOfSlot(i);
+    }
+    flags->constantChannels = constantChannels;
+    return flags;
+}
+
+TShElement* TShComposite::Absorb(TShElement* element) {
+    if (element == nullptr) return nullptr;
+    if (element->ShadesChannels()) return AbsorbShader(element);
+    if (int32_t slot = SlotOfChannel(element->GetDataType())) SetChildCopy(slot, element, 0);
+    return nullptr;
+}
+
+void TShComposite::DoShade(ShadingRequest* request, ShadingShapePublic* shape) {
+    const FixedNumber coverage = shape->coverage;
+    const bool direct = coverage == kFixedOne && needsBlend_ == 0;
+    for (int32_t i = 1; i <= kChannelCount; ++i) {
+        TShElement* child = GetChild(i);
+        if (child == nullptr) continue;
+        ShadeChannel(child, ChannelOfSlot(i), direct, request, shape);
+        if (!direct) shape->coverage = coverage;
+    }
+}
+
+TShElement* TShComposite::ForwardedChild() const {
+    const int32_t slot = SlotOfChannel(dataType_);
+    return GetChild(slot > 1 ? slot : 1);
+}
+
+FixedNumber* TShComposite::GetValue(FixedNumber* out, ShadingRequest* request,
+                                    ShadingShapePublic* shape) {
+    if (TShElement* child = ForwardedChild()) child->GetValue(out, request, shape);
+    return out;
+}
+
+ColorValue* TShComposite::GetColor(ColorValue* out, ShadingRequest* request,
+                                   ShadingShapePublic* shape) {
+    if (TShElement* child = ForwardedChild()) child->GetColor(out, request, shape);
+    return out;
+}
+
+FixedVector3* TShComposite::GetVector(FixedVector3* out, ShadingRequest* request,
+                                      ShadingShapePublic* shape) {
+    if (TShElement* child = ForwardedChild()) child->GetVector(out, request, shape);
+    return out;
+}
+
+TShElement* TShComposite::CloneChannel(uint32_t type) {
+    TShElement* child = GetChild(SlotOfChannel(type));
+    return child != nullptr ? child->CloneWithMode(0) : nullptr;
+}
+
+int32_t TShComposite::GetChildKind(uint32_t) {
+    return DataKindOfChannel(hostChannel_, false);
+}
+
+TShElement* TShComposite::Extract() {
+    TShElement* only = nullptr;
+    for (int32_t i = 1; i <= kChannelCount; ++i) {
+        TShElement* child = GetChild(i);
+        if (child == nullptr) continue;
+        if (only != nullptr) return CloneWithMode(0);
+        only = child;
+    }
+    if (only == nullptr) return CloneWithMode(0);
+    TShElement* extracted = only->CloneWithMode(0);
+    extracted->TakePreviewFrom(this);
+    extracted->SetSubElement(false);
+    return extracted;
+}
+
+TShElement* TShComposite::RemoveChild(int32_t i) {
+    dataType_ &= ~ChannelOfSlot(i);
+    return TShComplex::RemoveChild(i);
+}
+
+int32_t TShComposite::GetChildKindAt(int32_t i) {
+    return DataKindOfChannel(ChannelOfSlot(i), false);
+}
+
+int32_t TShComposite::SlotOfChildTag(uint32_t tag) {
+    return tag == kHostTag ? SlotOfChannel(hostChannel_) : 0;
+}
+
+void TShComposite::ChildPlaced(int32_t i, TShElement* child) {
+    TShComplex::ChildPlaced(i, child);
+    const uint32_t channel = ChannelOfSlot(i);
+    if (child == nullptr) {
+        dataType_ &= ~channel;
+        return;
+    }
+    child->SetDataType(channel);
+    dataType_ |= channel;
+}
