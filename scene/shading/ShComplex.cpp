@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "components/AnimationModule.h"
+#include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/text/RStreamable.h"
@@ -34,23 +35,14 @@ private:
     Function function_;
 };
 
-void WriteEmptySlot(RStream& stream) {
-    TaggedText::PutTokenAndBegin(stream, TShComplex::kEmptySlotTag, false);
-    TaggedText::PutEnd(stream);
-}
-
-void WriteElement(RStream& stream, TShElement* element) {
-    element->GetBlock().WriteTagged(stream, element->GetElementType());
-}
-
-// What older files get in place of a movie map element: the family's default element, or
-// an empty slot without one.
-void WriteMovieMapStandIn(RStream& stream, TShElement* movieMap) {
-    std::unique_ptr<TShElement> standIn(GetShadingHooks().newDefaultElement());
-    if (standIn == nullptr) return WriteEmptySlot(stream);
+// What older files get in place of a movie map element: the family's default element
+// (none writes an empty slot).
+TShElement* NewMovieMapStandIn(TShElement* movieMap) {
+    TShElement* standIn = GetShadingHooks().newDefaultElement();
+    if (standIn == nullptr) return nullptr;
     standIn->SetDataType(movieMap->GetDataType());
     standIn->SetSubElement(movieMap->IsSubElement());
-    WriteElement(stream, standIn.get());
+    return standIn;
 }
 
 }  // namespace
@@ -165,7 +157,10 @@ bool TShComplex::ReplaceElement(TShElement* old, TShElement* replacement, bool b
             SetChild(i, replacement, false);
             return true;
         }
-        if (child->ReplaceElement(old, replacement, before)) return true;
+        if (child->ReplaceElement(old, replacement, before)) {
+            InvalidatePreview();
+            return true;
+        }
         if (!before && child == old) {
             SetChild(i, replacement, false);
             return true;
@@ -303,16 +298,20 @@ TShElement* TShComplex::ReadChild(uint32_t tag, RStream& stream) {
 }
 
 void TShComplex::WriteChildren(RStream& stream) {
-    TaggedText::PutTokenAndBegin(stream, kChildrenTag, false);
-    for (int32_t i = 1; i <= slotCount_; ++i) {
-        TShElement* child = GetChild(i);
-        if (child == nullptr)
-            WriteEmptySlot(stream);
-        else if (child->GetElementType() == kMovieMapType &&
-                 gTaggedTextVersion < kFirstVersionWithMovieMaps)
-            WriteMovieMapStandIn(stream, child);
-        else
-            WriteElement(stream, child);
-    }
-    TaggedText::PutEnd(stream);
+    const bool oldFormat = gTaggedTextVersion < kFirstVersionWithMovieMaps;
+    PointerList standIns;
+    std::optional<CaughtFailure> failure = CatchFailure([&] {
+        PointerList written;
+        for (int32_t i = 1; i <= slotCount_; ++i) {
+            TShElement* child = GetChild(i);
+            if (oldFormat && child != nullptr && child->GetElementType() == kMovieMapType) {
+                child = NewMovieMapStandIn(child);
+                standIns.Append(child);
+            }
+            written.Append(child);
+        }
+        WriteComponentList(stream, kChildrenTag, written);
+    });
+    standIns.DisposeAll(DeleteElement);
+    if (failure) RaiseFailure(failure->code, failure->message);
 }
