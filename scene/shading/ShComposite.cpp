@@ -18,10 +18,15 @@ uint32_t ChannelOfSlot(int32_t i) {
     return i >= 1 && i <= TShComposite::kChannelCount ? 1u << (i - 1) : 0;
 }
 
-bool IsConstant(TShElement* element) {
-    ShadingFlags flags;
-    flags.constant = 1;
-    return element->GetShadingFlags(&flags)->constant != 0;
+// What a child's own record adds to the one being filled: elements clear the constant
+// byte and set the bytes of what they need.
+void MergeFlags(ShadingFlags* flags, const ShadingFlags& own) {
+    flags->constant &= own.constant;
+    flags->bump |= own.bump;
+    flags->needsUDirection |= own.needsUDirection;
+    flags->needsVDirection |= own.needsVDirection;
+    flags->needsUV |= own.needsUV;
+    flags->normalize |= own.normalize;
 }
 
 // One child's result written into its channel of the block, blended by the coverage it
@@ -67,18 +72,25 @@ TShComposite::TShComposite()
 }
 
 ShadingFlags* TShComposite::GetShadingFlags(ShadingFlags* flags) {
-    TShComplex::GetShadingFlags(flags);
-    TShElement* bump = GetChild(kBumpSlot);
-    if (bump != nullptr && !IsConstant(bump)) {
-        flags->bump = 1;
-        flags->needsUDirection = 1;
-        flags->needsVDirection = 1;
-        flags->normalize = 1;
-    }
+    needsBlend_ = 0;
     uint32_t constantChannels = 0;
     for (int32_t i = 1; i <= kChannelCount; ++i) {
         TShElement* child = GetChild(i);
-        if (child == nullptr || IsConstant(child)) constantChannels |= ChannelOfSlot(i);
+        if (child == nullptr) {
+            constantChannels |= ChannelOfSlot(i);
+            continue;
+        }
+        // Each child is asked once, with a record of its own, so that nested composites
+        // cost one question per element.
+        ShadingFlags own;
+        own.constant = 1;
+        child->GetShadingFlags(&own);
+        MergeFlags(flags, own);
+        if (child->NeedsBlend()) needsBlend_ = 1;
+        if (own.constant != 0)
+            constantChannels |= ChannelOfSlot(i);
+        else if (i == kBumpSlot)
+            flags->bump = flags->needsUDirection = flags->needsVDirection = flags->normalize = 1;
     }
     flags->constantChannels = constantChannels;
     return flags;

@@ -15,7 +15,8 @@ public:
     TShComposite();
 
     bool ShadesChannels() override { return true; }
-    // The children's flags; a varying bump child asks for the surface directions and a
+    // The children's flags, each child asked once with a record of its own that is then
+    // merged into this one; a varying bump child asks for the surface directions and a
     // normalised normal; the constant mask names the channels whose child is missing or
     // constant.
     ShadingFlags* GetShadingFlags(ShadingFlags* flags) override;

@@ -187,6 +187,22 @@ TEST_F(CompositeShadingTest, ShadingFlagsOfAComposite) {
     }
 }
 
+TEST_F(CompositeShadingTest, NestedCompositesAskEachElementOnce) {
+    auto top = Make<TShComposite>(TShComposite::kElementType);
+    TShComposite* inner = top.get();
+    for (int32_t level = 1; level < TShComplex::kMaxReadNesting; ++level) {
+        Put(*inner, 1, NewValue(0));
+        inner = static_cast<TShComposite*>(Put(*inner, 4, NewElement(TShComposite::kElementType)));
+    }
+    Put(*inner, 4, NewVarying(0));
+    ShadingFlags flags;
+    flags.constant = 1;
+    top->GetShadingFlags(&flags);
+    EXPECT_EQ(flags.constant, 0);
+    EXPECT_EQ(flags.bump, 1);
+    EXPECT_EQ(flags.constantChannels, 255u & ~8u);
+}
+
 TEST_F(CompositeShadingTest, AGlobalMixerAndOperatorsHaveNoConstantChannels) {
     auto global = Make<TShComplex>(TShGlobalMixer::kElementType);
     auto a = Make<TShComposite>(TShComposite::kElementType);
