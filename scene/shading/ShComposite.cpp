@@ -29,28 +29,24 @@ void MergeFlags(ShadingFlags* flags, const ShadingFlags& own) {
     flags->normalize |= own.normalize;
 }
 
-// One child's result written into its channel of the block, blended by the coverage it
-// leaves unless direct. The bump is never blended.
-void ShadeChannel(TShElement* child, uint32_t channel, bool direct, ShadingRequest* request,
+// The shading normal: the bump child's vector plus the hit's normal, never blended.
+void AddBump(TShElement* bump, ShadingRequest* request, ShadingShapePublic* shape) {
+    FixedVector3 vector;
+    bump->GetVector(&vector, request, shape);
+    FixedVector3Add(&request->channels->normal, &vector, &request->hit->normal);
+}
+
+// One child's result blended into its channel of the block by the coverage it leaves.
+void ShadeChannel(TShElement* child, uint32_t channel, ShadingRequest* request,
                   ShadingShapePublic* shape) {
     ShadingChannels& block = *request->channels;
     if (channel == ShadingChannelNormal) {
-        FixedVector3 bump;
-        child->GetVector(&bump, request, shape);
-        FixedVector3Add(&block.normal, &bump, &request->hit->normal);
+        AddBump(child, request, shape);
     } else if (ColorValue* color = ChannelColorSlot(block, channel)) {
-        if (direct) {
-            child->GetColor(color, request, shape);
-            return;
-        }
         ColorValue fresh;
         child->GetColor(&fresh, request, shape);
         BlendChannelColor(color, fresh, shape->coverage);
     } else if (FixedNumber* value = ChannelValueSlot(block, channel)) {
-        if (direct) {
-            child->GetValue(value, request, shape);
-            return;
-        }
         FixedNumber fresh;
         child->GetValue(&fresh, request, shape);
         *value = BlendChannelValue(*value, fresh, shape->coverage);
@@ -105,13 +101,32 @@ TShElement* TShComposite::Absorb(TShElement* element) {
 
 void TShComposite::DoShade(ShadingRequest* request, ShadingShapePublic* shape) {
     const FixedNumber coverage = shape->coverage;
-    const bool direct = coverage == kFixedOne && needsBlend_ == 0;
+    if (coverage == kFixedOne && needsBlend_ == 0) return ShadeDirect(request, shape);
     for (int32_t i = 1; i <= kChannelCount; ++i) {
         TShElement* child = GetChild(i);
         if (child == nullptr) continue;
-        ShadeChannel(child, ChannelOfSlot(i), direct, request, shape);
-        if (!direct) shape->coverage = coverage;
+        ShadeChannel(child, ChannelOfSlot(i), request, shape);
+        shape->coverage = coverage;
     }
+}
+
+// Once per shaded point: each channel's slot is named in line, not looked up.
+void TShComposite::ShadeDirect(ShadingRequest* request, ShadingShapePublic* shape) {
+    ShadingChannels& block = *request->channels;
+    auto color = [&](int32_t i, ColorValue* slot) {
+        if (TShElement* child = GetChild(i)) child->GetColor(slot, request, shape);
+    };
+    auto value = [&](int32_t i, FixedNumber* slot) {
+        if (TShElement* child = GetChild(i)) child->GetValue(slot, request, shape);
+    };
+    color(1, &block.color);
+    color(2, &block.specular);
+    value(3, &block.diffuse);
+    if (TShElement* bump = GetChild(kBumpSlot)) AddBump(bump, request, shape);
+    color(5, &block.reflection);
+    color(6, &block.transparency);
+    value(7, &block.refraction);
+    color(8, &block.glow);
 }
 
 TShElement* TShComposite::ForwardedChild() const {

@@ -52,6 +52,7 @@ protected:
     void ChildPlaced(int32_t i, TShElement* child) override;
 
 private:
+    void ShadeDirect(ShadingRequest* request, ShadingShapePublic* shape);
     // The child that GetValue, GetColor and GetVector forward to.
     TShElement* ForwardedChild() const;
 
