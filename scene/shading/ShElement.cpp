@@ -195,8 +195,11 @@ FixedVector3* TShElement::GetVector(FixedVector3* out, ShadingRequest* request,
 
     ShadingHit& hit = *request->hit;
     const ShadingUVInfo* info = request->uvInfo;
-    const FixedNumber uStep = info != nullptr ? (info->uExtent - info->uOrigin) >> 8 : 0;
-    const FixedNumber vStep = info != nullptr ? (info->vExtent - info->vOrigin) >> 8 : 0;
+    // The UV space comes from objects and extensions: its extent may be anything.
+    const FixedNumber uStep =
+        info != nullptr ? WrappingSubtract(info->uExtent, info->uOrigin) >> 8 : 0;
+    const FixedNumber vStep =
+        info != nullptr ? WrappingSubtract(info->vExtent, info->vOrigin) >> 8 : 0;
     HitRestorer restorer(hit);
     FixedVector3 shift;
     FixedNumber base, changed;

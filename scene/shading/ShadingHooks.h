@@ -11,7 +11,8 @@ class TShElement;
 struct ShadingHooks {
     // Renders the element's preview of the kind and answers the image that holds it: the
     // image given (the element's own, already private to it) or a new one, none when
-    // nothing was rendered. May yield. Default: none.
+    // nothing was rendered; validates the preview when the picture is done. May yield.
+    // Default: none.
     TSharedImage* (*renderPreview)(TShElement* element, int32_t previewKind, TSharedImage* image);
     // A new element of the shader family's default kind, owned by the caller; written in
     // place of elements that older scene files cannot hold. Default: none.

@@ -201,6 +201,12 @@ TEST(ElementShadingTest, BumpComesFromValueDifferencesAlongTheSurfaceDirections)
     EXPECT_EQ(point.hit.v, Fixed(0.25));
     ExpectVector(point.hit.position, Fixed(3), Fixed(4), Fixed(5));
 
+    // UV spaces come from outside: an extent beyond 16.16 wraps instead of overflowing.
+    point.uvInfo.uOrigin = kFixedMin;
+    point.uvInfo.uExtent = kFixedMax;
+    element.GetVector(&bump, &point.request, &point.shape);
+    EXPECT_EQ(element.evaluations, 6);
+
     TestConstantElement constant;
     bump.Set(1, 1, 1);
     constant.GetVector(&bump, &point.request, &point.shape);
