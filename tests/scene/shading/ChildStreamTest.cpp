@@ -137,8 +137,8 @@ TEST_F(ChildStreamTest, OlderFormatsGetTheDefaultElementForAMovieMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GetShadingHooks().newDefaultElement = c.hook ? NewDefaultElement : nullptr;
-        if (!c.hook) ResetShadingHooks();
+        ResetShadingHooks();
+        if (c.hook) GetShadingHooks().newDefaultElement = NewDefaultElement;
         std::string text;
         {
             FormatVersion version(c.version);
