@@ -60,8 +60,8 @@ public:
     // Puts the element (or none) into slot i and sets the caller's pointer to what the
     // slot then holds. With keep the element itself becomes the child (an old child is
     // deleted); without, the slot receives a copy (an old child of the same type takes the
-    // data and stays) and the element passed is deleted. Raises kFailNoSuchChild outside the slots, and then the
-    // caller keeps its element.
+    // data and stays) and the element passed is deleted. Raises kFailNoSuchChild outside the slots,
+    // and then the caller keeps its element.
     virtual void SetChild(int32_t i, TShElement*& element, bool keep);
     // SetChild without keep of a copy of the element (or none) in the mode.
     void SetChildCopy(int32_t i, TShElement* element, int32_t mode);

@@ -13,8 +13,8 @@ namespace {
 constexpr uint32_t kMixTag = FourCharCode("MIX ");
 constexpr uint32_t kShaderStateTag = FourCharCode("shst");
 constexpr uint32_t kMixedColorChannels[] = {ShadingChannelColor, ShadingChannelSpecular,
-                                           ShadingChannelReflection, ShadingChannelTransparency,
-                                           ShadingChannelGlow};
+                                            ShadingChannelReflection, ShadingChannelTransparency,
+                                            ShadingChannelGlow};
 constexpr uint32_t kMixedValueChannels[] = {ShadingChannelDiffuse, ShadingChannelRefraction};
 
 // The operand shades its own copy of the channels, with every channel open to it.
@@ -66,8 +66,8 @@ void TShGlobalMixer::MixChannels(ShadingChannels* out, ShadingChannels* a, Shadi
         BlendChannelColor(result, *ChannelColorSlot(*b, channel), m);
     }
     for (uint32_t channel : kMixedValueChannels)
-        *ChannelValueSlot(*out, channel) = BlendChannelValue(*ChannelValueSlot(*a, channel),
-                                                             *ChannelValueSlot(*b, channel), m);
+        *ChannelValueSlot(*out, channel) =
+            BlendChannelValue(*ChannelValueSlot(*a, channel), *ChannelValueSlot(*b, channel), m);
     out->normal = a->normal;
     BlendChannelVector(&out->normal, b->normal, m);
 }

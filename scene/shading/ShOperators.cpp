@@ -102,8 +102,9 @@ FixedNumber* TShOperator::CombineValue(FixedNumber* out, FixedNumber a, FixedNum
     return out;
 }
 
-FixedVector3* TShOperator::CombineVector(FixedVector3* out, FixedNumber, const FixedVector3* aVector,
-                                         FixedNumber, const FixedVector3*) {
+FixedVector3* TShOperator::CombineVector(FixedVector3* out, FixedNumber,
+                                         const FixedVector3* aVector, FixedNumber,
+                                         const FixedVector3*) {
     *out = *aVector;
     return out;
 }
@@ -117,9 +118,8 @@ int32_t TShOperator::SlotOfChildTag(uint32_t tag) {
 TShAdd::TShAdd() : TShOperator(kElementType) {}
 
 ColorValue* TShAdd::CombineColor(ColorValue* out, const ColorValue* a, const ColorValue* b) {
-    return CombineComponents(out, a, b, [](FixedNumber x, FixedNumber y) {
-        return FixedNumber(WrapAdd(x, y) >> 1);
-    });
+    return CombineComponents(
+        out, a, b, [](FixedNumber x, FixedNumber y) { return FixedNumber(WrapAdd(x, y) >> 1); });
 }
 
 FixedNumber* TShAdd::CombineValue(FixedNumber* out, FixedNumber a, FixedNumber b) {

@@ -52,8 +52,7 @@ std::string Written(TShElement* element) {
 // "shdr { ... }" as WriteComponentBlock writes an element.
 std::unique_ptr<TShElement> Read(const std::string& text) {
     RMemoryStream stream(text.c_str());
-    return std::unique_ptr<TShElement>(
-        dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
+    return std::unique_ptr<TShElement>(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
 }
 
 std::optional<CaughtFailure> ReadFails(const std::string& text) {

@@ -154,7 +154,8 @@ TEST_F(ComplexTreeTest, CopiesCarryTheChildren) {
     // Any other copy needs empty slots.
     auto filled = NewComposite();
     Put(*filled, 5, NewValue(0));
-    std::optional<CaughtFailure> failure = CatchFailure([&] { composite->CopyTo(filled.get(), 0); });
+    std::optional<CaughtFailure> failure =
+        CatchFailure([&] { composite->CopyTo(filled.get(), 0); });
     EXPECT_EQ(failure ? failure->code : 0, kFailGeneral);
 }
 

@@ -49,7 +49,8 @@ protected:
         Put(*composite, 1, NewConstant(Rgb(1, 0, 0)));
         Put(*composite, 3, NewValue(kFixedOne));
         Put(*composite, 4, NewVarying(0));
-        auto* glow = static_cast<TestConstantElement*>(Put(*composite, 8, NewConstant(Rgb(1, 1, 1))));
+        auto* glow =
+            static_cast<TestConstantElement*>(Put(*composite, 8, NewConstant(Rgb(1, 1, 1))));
         glow->hidesLayer = true;
         return composite;
     }
@@ -63,8 +64,9 @@ TEST_F(CompositeShadingTest, FullCoverageWritesEachChildStraightIntoItsChannel) 
     ExpectColor(point.channels.color, Rgb(1, 0, 0));
     EXPECT_EQ(point.channels.diffuse, kFixedOne);
     ExpectVector(point.channels.normal, 1280, 512, kFixedOne);  // the bump plus the hit normal
-    ExpectColor(point.channels.glow, Rgb(1, 1, 1));  // written though it hid the layer
-    for (uint32_t channel : {2u, 16u, 32u}) ExpectColor(*ChannelColorSlot(point.channels, channel), old.channels.color);
+    ExpectColor(point.channels.glow, Rgb(1, 1, 1));             // written though it hid the layer
+    for (uint32_t channel : {2u, 16u, 32u})
+        ExpectColor(*ChannelColorSlot(point.channels, channel), old.channels.color);
     EXPECT_EQ(point.channels.refraction, old.channels.refraction);
     EXPECT_EQ(std::memcmp(point.channels.rendererValues, old.channels.rendererValues, 8), 0);
     EXPECT_EQ(point.shape.coverage, 0) << "as the last child left it";
@@ -90,7 +92,7 @@ TEST_F(CompositeShadingTest, PartialCoverageBlendsEachChildAndRestoresTheCoverag
     ExpectColor(point.channels.color, CMYK(0.75, 0.25, 0.25, 0.5));  // model and fourth kept
     EXPECT_EQ(point.channels.diffuse, Fixed(0.75));
     ExpectVector(point.channels.normal, 1280, 512, kFixedOne);  // never blended
-    ExpectColor(point.channels.glow, old.channels.glow);  // its own coverage 0 kept the old
+    ExpectColor(point.channels.glow, old.channels.glow);        // its own coverage 0 kept the old
     EXPECT_EQ(point.shape.coverage, kFixedHalf);
 }
 
@@ -109,7 +111,7 @@ TEST_F(CompositeShadingTest, AChildThatNeedsBlendingBlendsAtFullCoverage) {
     const OldResults old;
     composite->DoShade(&point.request, &point.shape);
     ExpectColor(point.channels.color, old.channels.color);  // blended by the coverage 0 it left
-    ExpectColor(point.channels.glow, Rgb(1, 1, 1));  // the coverage was put back to 1.0
+    ExpectColor(point.channels.glow, Rgb(1, 1, 1));         // the coverage was put back to 1.0
     EXPECT_EQ(point.shape.coverage, kFixedOne);
 }
 
@@ -123,8 +125,10 @@ TEST_F(CompositeShadingTest, ValueColourAndVectorGoToTheChannelTheDataTypeNames)
         double value;  // -1: nothing written
         bool bump;
     } cases[] = {
-        {ShadingChannelSpecular, 0.75, false}, {ShadingChannelNormal, 0, true},
-        {ShadingChannelColor, 0.25, false},    {ShadingChannelColor | ShadingChannelSpecular, 0.25, false},
+        {ShadingChannelSpecular, 0.75, false},
+        {ShadingChannelNormal, 0, true},
+        {ShadingChannelColor, 0.25, false},
+        {ShadingChannelColor | ShadingChannelSpecular, 0.25, false},
         {ShadingChannelGlow, -1, false},
     };
     for (const Case& c : cases) {
@@ -177,7 +181,8 @@ TEST_F(CompositeShadingTest, ShadingFlagsOfAComposite) {
         flags.needsUV = 0;
         composite->GetShadingFlags(&flags);
         EXPECT_EQ(flags.constant, c.constant);
-        for (uint8_t byte : {flags.bump, flags.needsUDirection, flags.needsVDirection, flags.normalize})
+        for (uint8_t byte :
+             {flags.bump, flags.needsUDirection, flags.needsVDirection, flags.normalize})
             EXPECT_EQ(byte, c.bumpBytes);
         EXPECT_EQ(flags.constantChannels, c.constantChannels);
         EXPECT_EQ(flags.needsUV, 0);
@@ -249,7 +254,7 @@ TEST_F(GlobalMixingTest, EachChannelMixesTheTwoShaders) {
     mixer->DoShade(&point.request, &point.shape);
     ExpectColor(point.channels.color, Rgb(0.75, 0, 0.25));
     EXPECT_EQ(point.channels.diffuse, Fixed(0.75));
-    ExpectColor(point.channels.glow, CMYK(0.75, 0.25, 0, 0));  // A's model and fourth
+    ExpectColor(point.channels.glow, CMYK(0.75, 0.25, 0, 0));     // A's model and fourth
     ExpectColor(point.channels.specular, old.channels.specular);  // neither wrote it
     // A left the old normal (0.5, 0.5, 0.5); B wrote its bump plus the hit normal.
     ExpectVector(point.channels.normal, Fixed(0.375) + 320, Fixed(0.375) + 128,

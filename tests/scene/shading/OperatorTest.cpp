@@ -165,8 +165,10 @@ TEST_F(OperatorTest, VectorCombinations) {
         const Operand operands[] = {c.a, c.b, c.m};
         for (int32_t i = 1; i <= element->GetSlotCount(); ++i) {
             const Operand& operand = operands[i - 1];
-            if (operand.kind == Operand::kVarying) Put(*element, i, NewVarying(Fixed(operand.value)));
-            if (operand.kind == Operand::kConstant) Put(*element, i, NewValue(Fixed(operand.value)));
+            if (operand.kind == Operand::kVarying)
+                Put(*element, i, NewVarying(Fixed(operand.value)));
+            if (operand.kind == Operand::kConstant)
+                Put(*element, i, NewValue(Fixed(operand.value)));
         }
         ShadingPoint point;
         FixedVector3 out;
@@ -210,8 +212,7 @@ TEST_F(OperatorTest, SetChildByTagTakesChildTagsAndIndexesOnly) {
         uint32_t tag;
         int32_t slot;  // 0: fails with 1033
     } cases[] = {
-        {FourCharCode("MIX "), 3}, {FourCharCode("RGHT"), 2}, {1, 1},
-        {3, 3},                    {0, 0},                    {4, 0},
+        {FourCharCode("MIX "), 3}, {FourCharCode("RGHT"), 2}, {1, 1}, {3, 3}, {0, 0}, {4, 0},
         {FourCharCode("2xyz"), 0}, {FourCharCode("HOST"), 0},
     };
     for (const Case& c : cases) {
