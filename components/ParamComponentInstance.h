@@ -100,8 +100,9 @@ public:
     bool GetParamByTag(uint32_t tag, void* out) { return GetBlock().GetParam(tag, out); }
     // Marks an animatable parameter modified.
     void SetParamByTag(uint32_t tag, const void* in);
-    // Announces the type and the animatable parameters to the animation module.
-    void SetupAnimatableParams();
+    // Announces the type and the animatable parameters to the animation module; a derived
+    // class announces its sub-objects after them.
+    virtual void SetupAnimatableParams();
 
     TTimeBased& GetTimeBased() { return timeBased_; }
     // Set: the instance keeps its own data and values when it is copied in mode 2.
