@@ -10,6 +10,8 @@
 #include "foundation/threads/RThreadScheduler.h"
 #include "images/ImageDrawing.h"
 #include "images/SharedImage.h"
+#include "foundation/geometry/FixedMath.h"
+#include "scene/shading/ChannelBlend.h"
 #include "scene/shading/ChannelSlots.h"
 #include "scene/shading/ShadingHooks.h"
 
@@ -21,32 +23,6 @@ constexpr int32_t kSlotCopyMode = 2;
 constexpr int32_t kPreviewTransferMode = 5;
 // The bump's step along the surface directions: 1/64.
 constexpr FixedNumber kBumpStep{kFixedEpsilon.raw << 8};
-
-// a + b and a - b as the 32-bit wrap.
-FixedNumber WrappingAdd(FixedNumber a, FixedNumber b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a.raw) + static_cast<uint32_t>(b.raw));
-}
-FixedNumber WrappingSubtract(FixedNumber a, FixedNumber b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a.raw) - static_cast<uint32_t>(b.raw));
-}
-
-// coverage * fresh + (1.0 - coverage) * old, truncating products added without a check.
-FixedNumber Blend(FixedNumber old, FixedNumber fresh, FixedNumber coverage) {
-    const FixedNumber rest = WrappingSubtract(kFixedOne, coverage);
-    return WrappingAdd(FixedProductUnchecked(coverage, fresh), FixedProductUnchecked(rest, old));
-}
-
-// The colour components 1 to 3 blended; the model and the fourth component stay.
-void BlendColor(ColorValue* slot, const ColorValue& fresh, FixedNumber coverage) {
-    if (coverage == kFixedOne) {
-        *slot = fresh;
-        return;
-    }
-    if (coverage == 0) return;
-    slot->c1 = Blend(slot->c1, fresh.c1, coverage);
-    slot->c2 = Blend(slot->c2, fresh.c2, coverage);
-    slot->c3 = Blend(slot->c3, fresh.c3, coverage);
-}
 
 // Puts the hit's (u, v) and position back however the bump's evaluations end.
 class HitRestorer {
@@ -160,12 +136,12 @@ void TShElement::DoShade(ShadingRequest* request, ShadingShapePublic* shape) {
     if (color != nullptr) {
         ColorValue fresh;
         GetColor(&fresh, request, shape);
-        BlendColor(color, fresh, shape->coverage);
+        BlendChannelColor(color, fresh, shape->coverage);
     }
     if (value != nullptr) {
         FixedNumber fresh;
         GetValue(&fresh, request, shape);
-        *value = Blend(*value, fresh, shape->coverage);
+        *value = BlendChannelValue(*value, fresh, shape->coverage);
     }
 }
 
@@ -197,22 +173,22 @@ FixedVector3* TShElement::GetVector(FixedVector3* out, ShadingRequest* request,
     const ShadingUVInfo* info = request->uvInfo;
     // The UV space comes from objects and extensions: its extent may be anything.
     const FixedNumber uStep =
-        info != nullptr ? WrappingSubtract(info->uExtent, info->uOrigin) >> 8 : 0;
+        info != nullptr ? WrapSubtract(info->uExtent, info->uOrigin) >> 8 : 0;
     const FixedNumber vStep =
-        info != nullptr ? WrappingSubtract(info->vExtent, info->vOrigin) >> 8 : 0;
+        info != nullptr ? WrapSubtract(info->vExtent, info->vOrigin) >> 8 : 0;
     HitRestorer restorer(hit);
     FixedVector3 shift;
     FixedNumber base, changed;
     GetValue(&base, request, shape);
 
-    hit.u = WrappingAdd(hit.u, uStep);
+    hit.u = WrapAdd(hit.u, uStep);
     hit.position.AddInPlace(hit.uDirection.Scaled(&shift, &kBumpStep));
-    const FixedNumber alongU = WrappingSubtract(*GetValue(&changed, request, shape), base);
+    const FixedNumber alongU = WrapSubtract(*GetValue(&changed, request, shape), base);
     restorer.Restore();
 
-    hit.v = WrappingAdd(hit.v, vStep);
+    hit.v = WrapAdd(hit.v, vStep);
     hit.position.AddInPlace(hit.vDirection.Scaled(&shift, &kBumpStep));
-    const FixedNumber alongV = WrappingSubtract(*GetValue(&changed, request, shape), base);
+    const FixedNumber alongV = WrapSubtract(*GetValue(&changed, request, shape), base);
     restorer.Restore();
 
     hit.uDirection.Scaled(out, &alongU);
