@@ -205,10 +205,12 @@ TEST_F(DragRoad, AFloatingPaletteMovesByItsCaption) {
         buttons = MakePicture(190, 16, [&](int x, int y) { return shown.At(x + 4, y + 18); });
         return std::count(buttons.pixels.begin(), buttons.pixels.end(), 0xFFFFFFu) > 0;
     })) << "the palette shows no buttons";
-    // Below and beside the toolbar the window shows its erase colour.
-    const Picture floating = display_.Grab(palette);
-    EXPECT_EQ(floating.At(floating.width / 2, floating.height / 2), kBandGrey)
-        << "the palette's area round its toolbar is not erased";
+    // Below and beside the toolbar the window shows its erase colour, once it is painted
+    // whole.
+    EXPECT_TRUE(WaitUntil([&] {
+        const Picture floating = display_.Grab(palette);
+        return floating.At(floating.width / 2, floating.height / 2) == kBandGrey;
+    })) << "the palette's area round its toolbar is not erased";
     const Corner start = display_.Origin(palette);
     const Corner moved{start.x + 150, start.y + 200};
     display_.Drag(palette, {200, 8}, {350, 208});
