@@ -66,6 +66,10 @@ public:
 // Registers 'shdr' with the three test elements, the constant one as its default.
 void RegisterTestShaderFamily(TComponentRegistry& registry);
 
+// Every field alike, the colour model too.
+void ExpectColor(const ColorValue& actual, const ColorValue& expected);
+void ExpectVector(const FixedVector3& actual, FixedNumber x, FixedNumber y, FixedNumber z);
+
 // One surface point ready to shade: the request points at the hit, the channel block and
 // a UV space of origin 0 and extent 1.0; the hit's directions are the x and y axes; the
 // shape's coverage is 1.0. Everything else is zero.

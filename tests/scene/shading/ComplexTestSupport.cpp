@@ -63,17 +63,3 @@ ColorValue Rgb(double r, double g, double b) {
     color.c3 = Fixed(b);
     return color;
 }
-
-void ExpectColor(const ColorValue& actual, const ColorValue& expected) {
-    EXPECT_EQ(actual.model, expected.model);
-    EXPECT_EQ(actual.c1, expected.c1);
-    EXPECT_EQ(actual.c2, expected.c2);
-    EXPECT_EQ(actual.c3, expected.c3);
-    EXPECT_EQ(actual.c4, expected.c4);
-}
-
-void ExpectVector(const FixedVector3& actual, FixedNumber x, FixedNumber y, FixedNumber z) {
-    EXPECT_EQ(actual.x, x);
-    EXPECT_EQ(actual.y, y);
-    EXPECT_EQ(actual.z, z);
-}

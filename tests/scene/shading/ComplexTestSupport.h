@@ -24,5 +24,3 @@ protected:
 };
 
 ColorValue Rgb(double r, double g, double b);
-void ExpectColor(const ColorValue& actual, const ColorValue& expected);
-void ExpectVector(const FixedVector3& actual, FixedNumber x, FixedNumber y, FixedNumber z);
