@@ -142,13 +142,14 @@ int32_t RStream::ReadQuotedString(char* buffer) {
 
 int32_t EscapeQuotedText(const char*& text, int32_t& length, char* out, int32_t room) {
     int32_t used = 0;
-    for (; length > 0; ++text, --length) {
+    for (; length > 0 && used < room; ++text, --length) {
         // 0x01 too: the tagged text reader takes it as an escape, like the backslash, so a
         // bare one would swallow the byte behind it, or the closing quote and the rest.
         const char c = *text;
-        const bool escaped = c == '\\' || c == '"' || c == '\x01';
-        if (used + (escaped ? 2 : 1) > room) break;
-        if (escaped) out[used++] = '\\';
+        if (c == '\\' || c == '"' || c == '\x01') {
+            if (used + 2 > room) break;
+            out[used++] = '\\';
+        }
         out[used++] = c;
     }
     return used;

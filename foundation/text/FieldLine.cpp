@@ -1,20 +1,12 @@
 #include "foundation/text/FieldLine.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "foundation/streams/QuotedText.h"
 #include "foundation/text/TaggedText.h"
 
 namespace TaggedText {
 
 FieldLine::FieldLine(RStream& stream) : stream_(stream) {
-    for (int32_t left = gTaggedTextSettings.indentLevel; left > 0;) {
-        int32_t run = std::min(left, kCapacity);
-        std::memset(Room(run), ' ', static_cast<size_t>(run));
-        Advance(run);
-        left -= run;
-    }
+    for (int32_t left = gTaggedTextSettings.indentLevel; left > 0; --left) Put(' ');
 }
 
 FieldLine::FieldLine(RStream& stream, uint32_t tag) : FieldLine(stream) {
