@@ -113,7 +113,8 @@ TEST_F(TaggedTextWrite, TextLinesWiderThanALineBufferStayWhole) {
         {300, "x\\y", 3, "x\\y"},
     };
     for (size_t lead = 115; lead <= 121; ++lead) {
-        std::string text = std::string(lead, 'a') + "\\\x01\"\\\x01\"" + std::string(120, 'b') + "\"";
+        std::string text =
+            std::string(lead, 'a') + "\\\x01\"\\\x01\"" + std::string(120, 'b') + "\"";
         cases.push_back({3, text, static_cast<int32_t>(text.size()), text});
     }
     for (const Case& c : cases) {
