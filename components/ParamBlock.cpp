@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "components/ComponentCodes.h"
 #include "components/ParamMap.h"
@@ -52,15 +53,15 @@ TParamTextList::~TParamTextList() {
 }
 
 void FreeParamValue(uint32_t type, void* value) {
+    const bool list = type == ParamType::kTextList;
+    // Only these values are pointers: a smaller one may end the buffer.
+    if (!list && type != ParamType::kImageMap && type != ParamType::kMovieMap) return;
     void* held = LoadParamValue<void*>(value);
     if (held == nullptr) return;
-    if (type == ParamType::kTextList) {
+    if (list)
         delete static_cast<TParamTextList*>(held);
-    } else if (type == ParamType::kImageMap || type == ParamType::kMovieMap) {
-        if (GetParamMapFactory() != nullptr) GetParamMapFactory()->free(held);
-    } else {
-        return;
-    }
+    else if (GetParamMapFactory() != nullptr)
+        GetParamMapFactory()->free(held);
     StoreParamValue<void*>(value, nullptr);
 }
 
@@ -198,20 +199,18 @@ void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& st
             return;
         }
         case ParamType::kCText:
-            TaggedText::PutTokenString(stream, tag,
-                                       BoundedParamText(static_cast<const char*>(value)));
+            TaggedText::PutTokenText(stream, tag, static_cast<const char*>(value),
+                                     KVParamTextLimit);
             return;
         case ParamType::kSText: {
             const auto* counted = static_cast<const KVParamSText*>(value);
-            RString255 text;
-            text.AssignBytes(counted->characters, counted->length);
-            TaggedText::PutTokenString(stream, tag, text);
+            TaggedText::PutTokenText(stream, tag, counted->characters, counted->length);
             return;
         }
         case ParamType::kCString: {
             const char* buffer = LoadParamValue<const char*>(value);
-            TaggedText::PutTokenString(stream, tag,
-                                       BoundedParamText(buffer != nullptr ? buffer : ""));
+            TaggedText::PutTokenText(stream, tag, buffer != nullptr ? buffer : "",
+                                     KVParamTextLimit);
             return;
         }
         case ParamType::kTextList: {
@@ -248,7 +247,9 @@ const TParamMap* TParamBlock::Map() {
 
 void TParamBlock::LayOut() {
     slots_.clear();
+    expected_ = 0;
     complete_ = true;
+    std::unordered_set<uint32_t> tags;
     int32_t end = 0;
     for (int32_t i = 1; map_ != nullptr && i <= map_->Count(); ++i) {
         const ParamMapEntry& entry = map_->At(i);
@@ -258,7 +259,7 @@ void TParamBlock::LayOut() {
         }
         int32_t size = GetParamValueSize(entry.type);
         int32_t offset = AlignParamOffset(end, entry.type, size);
-        slots_.push_back({entry.tag, entry.type, offset});
+        slots_.push_back({entry.tag, entry.type, offset, tags.insert(entry.tag).second});
         end = offset + size;
     }
 }
@@ -273,25 +274,36 @@ uint8_t* TParamBlock::Buffer() {
 
 void TParamBlock::Forget() {
     slots_.clear();
+    expected_ = 0;
     map_ = nullptr;
     buffer_ = nullptr;
     mapFetched_ = false;
     bufferFetched_ = false;
 }
 
+const TParamBlock::Slot* TParamBlock::FindSlot(uint32_t tag) {
+    // Blocks are read in map order, so the slot after the last one found comes first.
+    if (expected_ < slots_.size() && slots_[expected_].tag == tag && slots_[expected_].first)
+        return &slots_[expected_++];
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].tag == tag) {
+            expected_ = i + 1;
+            return &slots_[i];
+        }
+    }
+    return nullptr;
+}
+
 uint32_t TParamBlock::FindParam(uint32_t tag, int32_t* offset) {
     Map();
-    size_t count = slots_.size();
-    size_t found = count;
-    for (size_t i = 0; i < count && found == count; ++i)
-        if (slots_[i].tag == tag) found = i;
-    if (found == count) {
+    const Slot* slot = FindSlot(tag);
+    if (slot == nullptr) {
         // The walk would have reached the entry without size.
         if (!complete_) RaiseFailure(kFailParamType, 0);
         return ParamType::kNone;
     }
-    if (offset != nullptr) *offset = slots_[found].offset;
-    return slots_[found].type;
+    if (offset != nullptr) *offset = slot->offset;
+    return slot->type;
 }
 
 int32_t TParamBlock::GetDataSize() {
@@ -326,11 +338,19 @@ bool TParamBlock::ReadParamTag(uint32_t tag, RStream& stream) {
     return true;
 }
 
+template <typename Visit>
+void TParamBlock::VisitValues(Visit visit) {
+    uint8_t* buffer = Buffer();
+    if (buffer == nullptr) return;
+    Map();
+    for (const Slot& slot : slots_) visit(slot, buffer + slot.offset);
+    if (!complete_) RaiseFailure(kFailParamType, 0);
+}
+
 void TParamBlock::WriteParams(RStream& stream) {
-    if (Buffer() == nullptr) return;
-    ParamIterator it(Map());
-    for (it.Start(); it.HasMore(); it.Next())
-        WriteParamValue(it.GetType(), it.GetTag(), Buffer() + it.GetOffset(), stream);
+    VisitValues([&](const Slot& slot, uint8_t* value) {
+        WriteParamValue(slot.type, slot.tag, value, stream);
+    });
 }
 
 void TParamBlock::ReadTag(uint32_t tag, RStream& stream) {
@@ -342,8 +362,5 @@ void TParamBlock::WriteFields(RStream& stream) {
 }
 
 void TParamBlock::FreeHostValues() {
-    if (Buffer() == nullptr) return;
-    ParamIterator it(Map());
-    for (it.Start(); it.HasMore(); it.Next())
-        FreeParamValue(it.GetType(), Buffer() + it.GetOffset());
+    VisitValues([](const Slot& slot, uint8_t* value) { FreeParamValue(slot.type, value); });
 }

@@ -69,14 +69,21 @@ private:
         uint32_t tag;
         uint32_t type;
         int32_t offset;
+        bool first;  // no earlier entry has the tag
     };
     void LayOut();
+    const Slot* FindSlot(uint32_t tag);
+    // Visits each value in map order; raises 1032 after the last one when the walk
+    // stopped at an entry without size. Nothing happens without a buffer.
+    template <typename Visit>
+    void VisitValues(Visit visit);
 
     const TParamMap* map_ = nullptr;
     uint8_t* buffer_ = nullptr;
     bool mapFetched_ = false;
     bool bufferFetched_ = false;
     std::vector<Slot> slots_;
+    size_t expected_ = 0;   // the slot after the last one found
     bool complete_ = true;  // no entry without size
 };
 

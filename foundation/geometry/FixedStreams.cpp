@@ -12,6 +12,7 @@
 #include "foundation/streams/WindowReader.h"
 #include "foundation/text/FieldLine.h"
 #include "foundation/text/TaggedText.h"
+#include "foundation/text/TextBytes.h"
 
 namespace {
 
@@ -40,11 +41,36 @@ void WriteTaggedList(RStream& stream, uint32_t tag, int32_t count, const FixedNu
     line.End();
 }
 
+// ReadFixedDecimal through the caller's reader, so that a list of numbers takes its bytes
+// through one; inline, so that the reader's cursor stays in registers.
+[[gnu::always_inline]] inline void ReadDecimal(WindowReader& in, FixedNumber* out) {
+    // The number is collected into a 15-character string: longer runs are cut.
+    static constexpr int32_t kCollected = 15;
+    int32_t c = in.Next();
+    while (text_bytes::IsBlank(c)) c = in.Next();
+    if (c < 0 && in.Stream().AtEnd()) return FailIfError(kFailGeneral);
+    char collected[kCollected];
+    int32_t length = 0;
+    for (; IsDecimalChar(c); c = in.Next())
+        if (length < kCollected) collected[length++] = static_cast<char>(c);
+    const bool exponent = c == 'e' || c == 'E';
+    if (c >= 0 && !exponent) in.Back(static_cast<uint8_t>(c));
+    *out = FixedFromDecimalText(std::string_view(collected, static_cast<size_t>(length)));
+    if (exponent) {
+        in.Sync();
+        int32_t n = 0;
+        in.Stream().ReadLong(n);
+        in.Reload();
+        ApplyDecimalExponent(out, n);
+    }
+}
+
 // Values that are not reached (after a failure that returned) keep what they held.
 void ReadDecimalList(RStream& stream, int32_t count, FixedNumber* values) {
+    WindowReader in(stream);
     for (int32_t i = 0; i < count; ++i) {
-        if (i > 0 && NextByte(stream) != ',') return TaggedText::FailSyntax();
-        ReadFixedDecimal(stream, &values[i]);
+        if (i > 0 && in.Next() != ',') return TaggedText::FailSyntax();
+        ReadDecimal(in, &values[i]);
     }
 }
 
@@ -85,24 +111,8 @@ void WriteFixedDecimal(RStream& stream, FixedNumber x) {
 }
 
 void ReadFixedDecimal(RStream& stream, FixedNumber* out) {
-    // The number is collected into a 15-character string: longer runs are cut.
-    static constexpr int32_t kCollected = 15;
-    int32_t c = stream.SkipWhite();
-    if (stream.AtEnd()) return FailIfError(kFailGeneral);
-    char collected[kCollected];
-    int32_t length = 0;
-    {
-        WindowReader in(stream);
-        for (; IsDecimalChar(c); c = in.Next())
-            if (length < kCollected) collected[length++] = static_cast<char>(c);
-        if (c >= 0 && c != 'e' && c != 'E') in.Back(static_cast<uint8_t>(c));
-    }
-    *out = FixedFromDecimalText(std::string_view(collected, static_cast<size_t>(length)));
-    if (c == 'e' || c == 'E') {
-        int32_t exponent = 0;
-        stream.ReadLong(exponent);
-        ApplyDecimalExponent(out, exponent);
-    }
+    WindowReader in(stream);
+    ReadDecimal(in, out);
 }
 
 void ReadFixedValue(FixedNumber* out, RStream& stream) {

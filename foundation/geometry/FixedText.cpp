@@ -64,15 +64,22 @@ public:
     void Add(char digit) {
         if (digits_ >= kMostFractionDigits) return;
         ++digits_;
-        numerator_ = numerator_ * 10.0 + (digit - '0');
-        denominator_ *= 10.0;
         if (digits_ <= kExactDigits) {
             exactNumerator_ = exactNumerator_ * 10 + static_cast<uint64_t>(digit - '0');
             exactDenominator_ *= 10;
+            return;
         }
+        // Up to here the quotient's terms are integers below 2^53, exact as doubles.
+        if (digits_ == kExactDigits + 1) {
+            numerator_ = static_cast<double>(exactNumerator_);
+            denominator_ = static_cast<double>(exactDenominator_);
+        }
+        numerator_ = numerator_ * 10.0 + (digit - '0');
+        denominator_ *= 10.0;
     }
     // The fraction in raw units, halves rounded up: 0 to 0x10000.
     int64_t Raw() const {
+        if (digits_ == 0) return 0;
         if (digits_ <= kExactDigits)
             return static_cast<int64_t>((exactNumerator_ * 0x20000 + exactDenominator_) / (2 * exactDenominator_));
         double part = numerator_ / denominator_;

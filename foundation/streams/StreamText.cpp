@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/streams/QuotedText.h"
 #include "foundation/streams/RStream.h"
 #include "foundation/streams/WindowReader.h"
 #include "foundation/strings/DecimalDigits.h"
@@ -139,19 +140,36 @@ int32_t RStream::ReadQuotedString(char* buffer) {
     return stored;
 }
 
-void RStream::WriteQuotedString(const char* text) {
-    Write("\"", 1);
-    for (const char* run = text; *run != '\0';) {
+int32_t EscapeQuotedText(const char*& text, int32_t& length, char* out, int32_t room) {
+    int32_t used = 0;
+    for (; length > 0 && used < room; ++text, --length) {
         // 0x01 too: the tagged text reader takes it as an escape, like the backslash, so a
         // bare one would swallow the byte behind it, or the closing quote and the rest.
-        size_t plain = std::strcspn(run, "\\\"\x01");
-        if (plain > 0) Write(run, static_cast<int32_t>(plain));
-        run += plain;
-        if (*run == '\0') break;
-        char escaped[2] = {'\\', *run++};
-        Write(escaped, 2);
+        const char c = *text;
+        if (c == '\\' || c == '"' || c == '\x01') {
+            if (used + 2 > room) break;
+            out[used++] = '\\';
+        }
+        out[used++] = c;
     }
-    Write("\"", 1);
+    return used;
+}
+
+void RStream::WriteQuotedString(const char* text) {
+    // Gathered in a chunk: a stream's write costs more than a few bytes.
+    char chunk[256];
+    constexpr int32_t kRoom = static_cast<int32_t>(sizeof chunk) - 1;  // the closing quote
+    auto length = static_cast<int32_t>(std::strlen(text));
+    chunk[0] = '"';
+    int32_t used = 1;
+    for (;;) {
+        used += EscapeQuotedText(text, length, chunk + used, kRoom - used);
+        if (length == 0) break;
+        Write(chunk, used);
+        used = 0;
+    }
+    chunk[used++] = '"';
+    Write(chunk, used);
 }
 
 // Answers the last byte read, LF for a line end of either form; ended is the byte that

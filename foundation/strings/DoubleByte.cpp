@@ -1,5 +1,7 @@
 #include "foundation/strings/DoubleByte.h"
 
+#include <cstring>
+
 #include "foundation/strings/TextSettings.h"
 
 namespace {
@@ -30,6 +32,7 @@ int32_t CharBytesAt(const char* text, bool platformTest) {
 }
 
 int32_t CountChars(const char* text) {
+    if (!IsDoubleByteSystem()) return static_cast<int32_t>(std::strlen(text));
     int32_t count = 0;
     for (int32_t step; (step = CharBytesAt(text)) != 0; text += step) ++count;
     return count;

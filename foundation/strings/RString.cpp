@@ -44,7 +44,7 @@ void RString::SetByteLength(int32_t length) {
     char* buffer = GetBuffer();
     buffer[length] = '\0';
     byteLength_ = length;
-    charCount_ = CountChars(buffer);
+    charCount_ = length > 0 ? CountChars(buffer) : 0;
 }
 
 int32_t RString::CharOffset(int32_t index) const {

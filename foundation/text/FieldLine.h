@@ -5,12 +5,14 @@
 
 namespace TaggedText {
 
-// One field line of tagged text (indentation, tag, blank, value, CR LF) gathered in place
-// and handed to the stream in few writes: a stream's write costs more than the few bytes
-// of a number.
+// One line of tagged text (indentation, tag, blank, value, CR LF) gathered in place and
+// handed to the stream in few writes: a stream's write costs more than the few bytes of a
+// number.
 class FieldLine {
 public:
-    // Puts the indentation and starts the line with the tag and its blank.
+    // Starts the line with the indentation alone (a block's "}").
+    explicit FieldLine(RStream& stream);
+    // Starts the line with the indentation, the tag and its blank.
     FieldLine(RStream& stream, uint32_t tag);
     FieldLine(const FieldLine&) = delete;
     FieldLine& operator=(const FieldLine&) = delete;
@@ -23,6 +25,9 @@ public:
         *Room(1) = c;
         ++length_;
     }
+    // The length bytes of text in double quotes, escaped as RStream::WriteQuotedString
+    // escapes them.
+    void PutQuoted(const char* text, int32_t length);
     // Ends the line and writes what is left of it.
     void End();
 

@@ -96,6 +96,8 @@ void PutTokenBoolean(RStream& stream, uint32_t tag, bool flag);
 void PutTokenShortList(RStream& stream, uint32_t tag, int32_t n, const int16_t* values);
 void PutTokenLongList(RStream& stream, uint32_t tag, int32_t n, const int32_t* values);
 void PutTokenString(RStream& stream, uint32_t tag, const RString& string);
+// The text's length bytes, or those up to a NUL before, as PutTokenString writes a string.
+void PutTokenText(RStream& stream, uint32_t tag, const char* text, int32_t length);
 void PutTokenStringLine(RStream& stream, uint32_t tag, const RString& string);
 void PutStringValue(RStream& stream, const RString& string);
 void PutTokenName(RStream& stream, uint32_t tag, const char* text);

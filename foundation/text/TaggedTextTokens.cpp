@@ -297,12 +297,12 @@ bool IsEndToken(const char* token) {
 
 uint32_t TokenToTag(const char* token) {
     uint32_t tag = 0;
-    bool ended = false;
-    for (int32_t i = 0; i < 4; ++i) {
-        ended = ended || token[i] == '\0';
-        uint8_t byte = ended ? ' ' : static_cast<uint8_t>(token[i]);
+    int32_t i = 0;
+    for (; i < 4 && token[i] != '\0'; ++i) {
+        auto byte = static_cast<uint8_t>(token[i]);
         tag = tag << 8 | (byte == '\'' ? 0 : byte);
     }
+    for (; i < 4; ++i) tag = tag << 8 | ' ';
     return tag;
 }
 

@@ -1,6 +1,8 @@
 // Writers of tagged text fields: one line per field, ended by CR LF, indented by one
 // blank per open block.
 
+#include <cstring>
+
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/strings/CharTranslation.h"
 #include "foundation/strings/DecimalDigits.h"
@@ -30,6 +32,19 @@ void PutList(RStream& stream, uint32_t tag, int32_t n, const Value* values) {
 
 // Room for the escape texts a translation may put in place of single characters.
 constexpr int32_t kTranslationGrowth = 4;
+
+// Hands put the text (length bytes, or up to a NUL before) as the file spells it: in the
+// file's character set unless characters stay plain.
+template <typename Put>
+void WithFileText(const char* text, int32_t length, Put put) {
+    length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(length > 0 ? length : 0)));
+    if (gTaggedTextSettings.plainCharacters || GetCharTranslation() == nullptr)
+        return put(text, length);
+    RHeapString translated(text, length);
+    translated.SetCapacity(length * kTranslationGrowth);
+    translated.TranslateChars(1);
+    put(translated.GetBuffer(), translated.GetByteLength());
+}
 
 }  // namespace
 
@@ -64,17 +79,26 @@ void PutHex32(RStream& stream, uint32_t value) {
 }
 
 RStreamLocator* PutTokenAndBegin(RStream& stream, uint32_t tag, bool wantLocator) {
-    PutIndent(stream);
-    PutTagText(stream, tag);
-    RStreamLocator* locator = wantLocator ? stream.NewLocator() : nullptr;
-    stream.Write(" {\r\n", 4);
+    RStreamLocator* locator = nullptr;
+    if (wantLocator) {
+        // The locator marks the place right behind the tag.
+        PutIndent(stream);
+        PutTagText(stream, tag);
+        locator = stream.NewLocator();
+        stream.Write(" {\r\n", 4);
+    } else {
+        FieldLine line(stream, tag);
+        line.Put('{');
+        line.End();
+    }
     ++gTaggedTextSettings.indentLevel;
     return locator;
 }
 
 void PutEnd(RStream& stream) {
-    PutIndent(stream);
-    stream.Write("}\r\n", 3);
+    FieldLine line(stream);
+    line.Put('}');
+    line.End();
     --gTaggedTextSettings.indentLevel;
 }
 
@@ -95,18 +119,20 @@ void PutTokenLongList(RStream& stream, uint32_t tag, int32_t n, const int32_t* v
 }
 
 void PutStringValue(RStream& stream, const RString& string) {
-    if (gTaggedTextSettings.plainCharacters || GetCharTranslation() == nullptr)
-        return stream.WriteQuotedString(string.GetBuffer());
-    RHeapString translated(string);
-    translated.SetCapacity(string.GetByteLength() * kTranslationGrowth);
-    translated.TranslateChars(1);
-    stream.WriteQuotedString(translated.GetBuffer());
+    WithFileText(string.GetBuffer(), string.GetByteLength(),
+                 [&](const char* text, int32_t) { stream.WriteQuotedString(text); });
 }
 
 void PutTokenString(RStream& stream, uint32_t tag, const RString& string) {
-    StartField(stream, tag);
-    PutStringValue(stream, string);
-    StreamNewline(stream);
+    PutTokenText(stream, tag, string.GetBuffer(), string.GetByteLength());
+}
+
+void PutTokenText(RStream& stream, uint32_t tag, const char* text, int32_t length) {
+    WithFileText(text, length, [&](const char* fileText, int32_t fileLength) {
+        FieldLine line(stream, tag);
+        line.PutQuoted(fileText, fileLength);
+        line.End();
+    });
 }
 
 void PutTokenStringLine(RStream& stream, uint32_t tag, const RString& string) {

@@ -211,6 +211,33 @@ TEST_F(ParamBlockTest, TextsStayWithin255Characters) {
     EXPECT_EQ(std::string(buffer), longest) << "at most 255 characters and the NUL";
 }
 
+TEST_F(ParamBlockTest, ATagTwiceInTheMapIsAlwaysItsFirstEntry) {
+    // The second 'long' entry is never read into, whatever order the fields come in.
+    struct {
+        int32_t first;
+        int16_t between;
+        int32_t second;
+    } values;
+    const struct {
+        const char* text;
+        int32_t first;
+        int16_t between;
+    } cases[] = {
+        {"ca { long 1 shrt 2 long 3 }", 3, 2},
+        {"ca { shrt 2 long 1 long 3 }", 3, 2},
+        {"ca { long 1 shrt 2 long 3 shrt 4 long 5 }", 5, 4},
+        {"ca { long 1 long 3 shrt 2 }", 3, 2},
+    };
+    for (const auto& test : cases) {
+        values = {0, 0, -1};
+        TestBlock block({kLong, kShort, kLong}, &values);
+        ASSERT_FALSE(Read(block, test.text)) << test.text;
+        EXPECT_EQ(values.first, test.first) << test.text;
+        EXPECT_EQ(values.between, test.between) << test.text;
+        EXPECT_EQ(values.second, -1) << test.text;
+    }
+}
+
 TEST_F(ParamBlockTest, ParamsAreCopiedInAndOutByTag) {
     TestBlock block(StoredTypes(), &source_.values);
     KVParamVector3 in = {1, 2, 3};

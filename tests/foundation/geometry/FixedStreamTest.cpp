@@ -171,6 +171,46 @@ TEST_F(FixedStream, ListReadersRoundTripTaggedLines) {
     EXPECT_EQ(ReadTickFraction(stream), 123456);
 }
 
+TEST_F(FixedStream, ListValuesReadAsSingleValuesDo) {
+    // Blanks, exponents and cut runs inside a list; what ends the last value stays.
+    struct Case {
+        const char* text;
+        int32_t values[3];
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"1e1,-2.5e-1,3", {10 << 16, -0x4001, 3 << 16}, ""},  // 0.1 is 0x199A
+        {" 1,\t2,\r\n 3 x", {1 << 16, 2 << 16, 3 << 16}, " x"},
+        {"1.0000000000000009,2,-0.5}", {0x10000, 2 << 16, -0x8000}, "}"},
+        {"2e1 ,3,4", {20 << 16, 3 << 16, 4 << 16}, ""},  // the exponent takes its blank
+    };
+    for (const Case& c : cases) {
+        TextSource source(c.text);
+        FixedNumber x = 77, y = 77, z = 77;
+        EXPECT_EQ(RaisedCode([&] { ReadFixedTriple(source.stream(), &x, &y, &z); }), 0) << c.text;
+        EXPECT_EQ((std::vector<int32_t>{x.raw, y.raw, z.raw}),
+                  (std::vector<int32_t>(std::begin(c.values), std::end(c.values))))
+            << c.text;
+        EXPECT_EQ(source.Rest(), c.rest) << c.text;
+    }
+    const struct {
+        const char* text;
+        int16_t code;
+    } failures[] = {
+        {"1,", kFailGeneral},
+        {"1, \r\n", kFailGeneral},
+        {"1,2e,3", kFailStreamNoNumber},
+        {"1,2-3,4", kFailStringTooLong},
+        {"1,5000e1,2", kFailFixedOverflow},
+    };
+    for (const auto& c : failures) {
+        TextSource source(c.text);
+        FixedNumber x, y, z;
+        EXPECT_EQ(RaisedCode([&] { ReadFixedTriple(source.stream(), &x, &y, &z); }), c.code)
+            << c.text;
+    }
+}
+
 TEST_F(FixedStream, SeparatorsMustBeCommas) {
     struct Case {
         const char* text;

@@ -117,6 +117,14 @@ TEST(StreamText, QuotedStrings) {
     EXPECT_EQ(tooLong.ReadQuotedString(buffer), 255);
     EXPECT_EQ(Rest(tooLong).size(), 46u);  // reading stopped at 255
 
+    // Escape pairs shifted over the edges of what the writer gathers at once.
+    for (size_t lead = 250; lead <= 256; ++lead) {
+        const std::string text = std::string(lead, 'q') + "\"\\\x01\"" + std::string(300, 'r');
+        RMemoryStream written;
+        written.WriteQuotedString(text.c_str());
+        EXPECT_EQ(Written(written), test_support::QuotedForm(text)) << lead;
+    }
+
     RString31 round("say \"hi\" \\o/");
     RMemoryStream out;
     round.WriteTo(out);

@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/geometry/FixedStreams.h"
 #include "foundation/strings/FixedStrings.h"
+#include "tests/support/foundation/StringTestSupport.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
 
+using test_support::QuotedForm;
 using test_support::Tag;
 using test_support::Written;
 
@@ -90,6 +93,40 @@ TEST_F(TaggedTextWrite, StringsEndingInTheOtherEscapeByteReadBack) {
     EXPECT_STREQ(TaggedText::GetString(source.stream()).GetBuffer(), value.c_str());
     EXPECT_EQ(TaggedText::GetToken(source.stream()), Tag("vers"));
     EXPECT_EQ(TaggedText::GetLong(source.stream()), 4);
+}
+
+TEST_F(TaggedTextWrite, TextLinesWiderThanALineBufferStayWhole) {
+    // Texts cut at their length or at a NUL before it, indentation wider than a line, and
+    // runs of escape pairs shifted over the edges of what a line gathers at once.
+    struct Case {
+        int32_t indent;
+        std::string text;
+        int32_t length;
+        std::string kept;
+    };
+    std::vector<Case> cases = {
+        {0, "", 0, ""},
+        {0, "abc", -1, ""},
+        {0, "abcdef", 3, "abc"},
+        {0, std::string("ab\0cd", 5), 5, "ab"},
+        {0, std::string(255, '"'), 255, std::string(255, '"')},
+        {300, "x\\y", 3, "x\\y"},
+    };
+    for (size_t lead = 115; lead <= 121; ++lead) {
+        std::string text =
+            std::string(lead, 'a') + "\\\x01\"\\\x01\"" + std::string(120, 'b') + "\"";
+        cases.push_back({3, text, static_cast<int32_t>(text.size()), text});
+    }
+    for (const Case& c : cases) {
+        gTaggedTextSettings.indentLevel = c.indent;
+        std::string text = Write([&](RStream& s) {
+            TaggedText::PutTokenText(s, Tag("text"), c.text.data(), c.length);
+            TaggedText::PutEnd(s);
+        });
+        const std::string indent(static_cast<size_t>(c.indent), ' ');
+        EXPECT_EQ(text, indent + "text " + QuotedForm(c.kept) + "\r\n" + indent + "}\r\n")
+            << c.text;
+    }
 }
 
 TEST_F(TaggedTextWrite, BlocksIndentTheirFieldsAndClosingBrace) {

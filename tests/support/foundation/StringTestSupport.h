@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
@@ -32,5 +33,15 @@ private:
         if (size >= 2) buffer[0] = ',', buffer[1] = '\0';
     }
 };
+
+// The text in double quotes, a backslash before each '\\', '"' and 0x01, as streams write it.
+inline std::string QuotedForm(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"' || c == '\x01') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 }  // namespace test_support
