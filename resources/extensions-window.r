@@ -30,7 +30,8 @@ resource 'STR#' (9922, "Component name padding") {
 }
 
 // The two lists lie on white paper, which their frames reach only as far as their last
-// rows. Close is both the default and the cancel item.
+// rows, and draw their rows and then their selection through the shared drawers. Close is both the
+// default and the cancel item.
 resource 'View' (2650) {
     root = ByName { "TAboutXWindow", RWindow {
         location = {0, 0}, size = {364, 544}, kind = 1, target = 'FAMI',
@@ -54,6 +55,10 @@ resource 'View' (2650) {
                 subviews = {
                     ByName { "TCompFamilyListView", RTextListView {
                         identifier = 'FAMI', location = {0, 0}, size = {208, 200},
+                        // The rows, then the selection's colours over them.
+                        drawers = ByName { "RDrawerList", RDrawerList { entries = {
+                            { 64, ObjectRef { 2 } }, { 64, ObjectRef { 7 } },
+                        } } },
                         wantsTarget = 1, rows = 0, columns = 1, rowHeight = 16,
                         columnWidth = 200
                     } },
@@ -71,6 +76,10 @@ resource 'View' (2650) {
                 subviews = {
                     ByName { "TCompListView", RTextListView {
                         identifier = 'COMP', location = {0, 0}, size = {208, 308},
+                        // The rows, then the selection's colours over them.
+                        drawers = ByName { "RDrawerList", RDrawerList { entries = {
+                            { 64, ObjectRef { 2 } }, { 64, ObjectRef { 7 } },
+                        } } },
                         rows = 0, columns = 1, rowHeight = 16, columnWidth = 308
                     } },
                 }
