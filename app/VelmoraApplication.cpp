@@ -3,6 +3,7 @@
 #include "components/ComponentRegistry.h"
 #include "components/ComponentStartup.h"
 #include "components/ComponentView.h"
+#include "components/X3DIOFamilies.h"
 #include "images/avi/AVIUnit.h"
 #include "images/batch/AAQueueBehavior.h"
 #include "images/documents/ImageDocumentUnit.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
+// In the order of the 3D application's start-up.
 void RegisterProgramFamilies(TComponentRegistry& registry) {
+    RegisterX3DIOFamilies(registry);
     RegisterAnimationKinds(registry);
 }
 
@@ -38,6 +41,9 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InstallAVIMovies();
     InstallBatchQueue();
     InitComponentViewUnit();
+    // Discovery walks the Extensions folder through the program's file types, which the
+    // framework's part of the start-up registers again later.
+    RebuildDocumentFileTypes();
     components_ = StartComponentLayer({nullptr, RegisterProgramFamilies});
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
