@@ -141,7 +141,8 @@ protected:
             const bool settled = again.pixels == picture.pixels && (!ready || ready(again));
             picture = again;
             return settled;
-        })) << name << " does not show";
+        })) << name
+            << " does not show";
         WritePng(scratch_.Shots() + "/" + name + ".png", picture);
         if (const char* folder = std::getenv("VELMORA_ROAD_PNG"))
             WritePng(std::string(folder) + "/extensions-" + name + ".png", picture);
@@ -151,9 +152,7 @@ protected:
     bool Selected(const Picture& picture, Box row) const {
         return ColourAt(picture, row.x + row.width - 4, row.y + row_ / 2) == kSelection;
     }
-    Box Families(int row) const {
-        return {paper_.x + 2, paper_.y + (row - 1) * row_, 180, row_};
-    }
+    Box Families(int row) const { return {paper_.x + 2, paper_.y + (row - 1) * row_, 180, row_}; }
     Box Components(int row) const {
         return {paper_.x + kComponentsLeft + 2, paper_.y + (row - 1) * row_, 280, row_};
     }
@@ -197,7 +196,7 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     {
         const Picture opened = Shot("opened");
         EXPECT_EQ(RowsShown(opened, false), 4 + 4) << "plug-in kinds, then 3D importers and "
-                                                       "exporters, animation, time manager";
+                                                      "exporters, animation, time manager";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }
@@ -207,9 +206,9 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
         bool plugIns;
     };
     const Row rows[] = {
-        {"formats", 2, true},     {"acquire", 0, true},   {"export", 0, true},
-        {"filters", 1, true},     {"importers", 3, false}, {"exporters", 3, false},
-        {"animation", 0, false},  {"time-manager", 0, false},
+        {"formats", 2, true},    {"acquire", 0, true},       {"export", 0, true},
+        {"filters", 1, true},    {"importers", 3, false},    {"exporters", 3, false},
+        {"animation", 0, false}, {"time-manager", 0, false},
     };
     display_.Click(window_, paper_.x + 20, paper_.y + 4);
     ASSERT_NO_FATAL_FAILURE(MeasureRows());
@@ -254,8 +253,8 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     });
     const int cFile = InkRight(first, Field(kFileTop), Erase(first));
     display_.Click(window_, Components(3).x + 20, Components(3).y + row_ / 2);
-    const Picture third = Shot("com-importer",
-                               [&](const Picture& picture) { return Selected(picture, Components(3)); });
+    const Picture third = Shot(
+        "com-importer", [&](const Picture& picture) { return Selected(picture, Components(3)); });
     EXPECT_GT(InkRight(third, Field(kFileTop), Erase(third)), cFile)
         << "TestX3DIOCom.so is longer than TestX3DIO.so";
     EXPECT_TRUE(HasInk(third, Field(kVersionTop), Erase(third)));

@@ -206,8 +206,9 @@ TEST_F(TableSelectionTest, AListenerMaySelectInAnotherTable) {
                           RView::kKeepLength);
     view->leader = MakeTable(view, 4, 4, 10, 10);
     view->follower = MakeTable(view, 4, 4, 10, 10);
-    const std::optional<CaughtFailure> failure =
-        CatchFailure([&] { view->leader->SelectCellRange({2, 1, 3, 2}, false, true, true); });
+    const std::optional<CaughtFailure> failure = CatchFailure([&] {
+        view->leader->SelectCellRange({2, 1, 3, 2}, false, true, true);
+    });
     EXPECT_FALSE(failure.has_value());
     EXPECT_EQ(CellsOf(view->follower->GetSelection()), "1,2 2,2 1,3 2,3");
     EXPECT_EQ(CellsOf(view->follower->GetShownSelection()), "1,2 2,2 1,3 2,3");

@@ -43,23 +43,22 @@ constexpr uint32_t kScanline = FourCharCode("scan");
 void RegisterTestFamilies(TComponentRegistry& registry) {
     registry.RegisterFamily("Renderers", kRenderers, nullptr, nullptr, kNoDefaultComponent,
                             nullptr);
-    registry.RegisterBuiltInComponent(kRenderers, "Ray tracer__", FourCharCode("rayt"), nullptr,
-                                      "", nullptr, 0);
-    registry.RegisterBuiltInComponent(kRenderers, "", FourCharCode("anon"), nullptr, "",
+    registry.RegisterBuiltInComponent(kRenderers, "Ray tracer__", FourCharCode("rayt"), nullptr, "",
                                       nullptr, 0);
-    registry.RegisterBuiltInComponent(kRenderers, "Scanline", kScanline, nullptr, "", nullptr,
+    registry.RegisterBuiltInComponent(kRenderers, "", FourCharCode("anon"), nullptr, "", nullptr,
                                       0);
+    registry.RegisterBuiltInComponent(kRenderers, "Scanline", kScanline, nullptr, "", nullptr, 0);
     TComponentRecord* scanline = registry.FindComponent(kRenderers, kScanline);
     scanline->SetVersion("2.5");
     scanline->SetComment("Draws the scene one row at a time.");
-    registry.RegisterFamily(" Hidden", FourCharCode("hide"), nullptr, nullptr,
-                            kNoDefaultComponent, nullptr);
-    registry.RegisterBuiltInComponent(FourCharCode("hide"), "Secret", FourCharCode("secr"),
-                                      nullptr, "", nullptr, 0);
+    registry.RegisterFamily(" Hidden", FourCharCode("hide"), nullptr, nullptr, kNoDefaultComponent,
+                            nullptr);
+    registry.RegisterBuiltInComponent(FourCharCode("hide"), "Secret", FourCharCode("secr"), nullptr,
+                                      "", nullptr, 0);
     registry.RegisterFamily("", FourCharCode("none"), nullptr, nullptr, kNoDefaultComponent,
                             nullptr);
-    registry.RegisterFamily("Cameras", FourCharCode("came"), nullptr, nullptr,
-                            kNoDefaultComponent, nullptr);
+    registry.RegisterFamily("Cameras", FourCharCode("came"), nullptr, nullptr, kNoDefaultComponent,
+                            nullptr);
 }
 
 std::string TextOf(TCompListView* list, int16_t row) {
@@ -123,7 +122,8 @@ TEST_F(PlugInAboutTest, CallsTheAboutSelectorAndUnloadsOnEveryWayOut) {
     for (const auto& c : cases) {
         ::setenv("VELMORA_RECORDING_SCRIPT", c.script, 1);
         std::remove(Path("selectors.log").c_str());
-        const std::optional<CaughtFailure> failure = CatchFailure([&] { ShowPlugInAbout(Format()); });
+        const std::optional<CaughtFailure> failure =
+            CatchFailure([&] { ShowPlugInAbout(Format()); });
         EXPECT_EQ(failure ? failure->code : 0, c.code) << c.script;
         EXPECT_EQ(Load("selectors.log"), "0\n") << c.script;
         EXPECT_FALSE(IsLoaded(Library())) << c.script;
@@ -249,8 +249,8 @@ TEST_F(ExtensionsWindowTest, ShowsFamiliesComponentsAndPlugIns) {
             rows.push_back(text.GetBuffer());
         }
         EXPECT_EQ(rows, (std::vector<std::string>{"File Format Plug-ins", "Acquire Plug-ins",
-                                                  "Export Plug-ins", "Filter Plug-ins",
-                                                  "Renderers", "Cameras"}));
+                                                  "Export Plug-ins", "Filter Plug-ins", "Renderers",
+                                                  "Cameras"}));
         EXPECT_EQ(components->GetRowCount(), 0);
         EXPECT_EQ(TextOf(Subview<RView>(window, "FILE")), " ");
         RView* about = Subview<RView>(window, "PSAB");
@@ -267,8 +267,8 @@ TEST_F(ExtensionsWindowTest, ShowsFamiliesComponentsAndPlugIns) {
         EXPECT_EQ(TextOf(components, 2), "Scanline");
         EXPECT_TRUE(ShowsFirstRowSelected(window, components));
         EXPECT_EQ(TextOf(Subview<RView>(window, "FILE")), "Built into Velmora");
-        EXPECT_EQ(TextOf(Subview<RView>(window, "VERS")), registry_->FindComponent(
-                      kRenderers, FourCharCode("rayt"))->GetVersion());
+        EXPECT_EQ(TextOf(Subview<RView>(window, "VERS")),
+                  registry_->FindComponent(kRenderers, FourCharCode("rayt"))->GetVersion());
         Keep(window, "renderers");
         PressRow(window, components, 2);
     });
@@ -309,7 +309,8 @@ TEST_F(ExtensionsWindowTest, ShowsFamiliesComponentsAndPlugIns) {
         EXPECT_FALSE(IsLoaded(Library()));
         ScriptedDialogApplication::Press(window, Subview<RView>(window, "ok  "));
     });
-    const std::optional<CaughtFailure> failure = CatchFailure([&] { OpenExtensionsWindow(lists_); });
+    const std::optional<CaughtFailure> failure =
+        CatchFailure([&] { OpenExtensionsWindow(lists_); });
     EXPECT_FALSE(failure.has_value()) << failure->code;
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(PendingScriptSteps(), 0u);
@@ -319,7 +320,8 @@ TEST_F(ExtensionsWindowTest, AMissingTemplateRaisesNullObject) {
     RResourceFile* movies = OpenResourceFile(VELMORA_TEST_RESOURCES "/movies.rsrc");
     ASSERT_NE(movies, nullptr);
     SetCurrentResourceFile(movies);
-    const std::optional<CaughtFailure> failure = CatchFailure([&] { OpenExtensionsWindow(lists_); });
+    const std::optional<CaughtFailure> failure =
+        CatchFailure([&] { OpenExtensionsWindow(lists_); });
     SetCurrentResourceFile(dataFile_);
     CloseResourceFile(movies);
     ASSERT_TRUE(failure.has_value());
