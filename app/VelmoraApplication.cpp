@@ -1,6 +1,9 @@
 #include "app/VelmoraApplication.h"
 
+#include "components/ComponentRegistry.h"
+#include "components/ComponentStartup.h"
 #include "components/ComponentView.h"
+#include "components/X3DIOFamilies.h"
 #include "images/avi/AVIUnit.h"
 #include "images/batch/AAQueueBehavior.h"
 #include "images/documents/ImageDocumentUnit.h"
@@ -8,12 +11,25 @@
 #include "images/movies/MovieDocument.h"
 #include "images/movies/MovieViewsUnit.h"
 #include "render/RenderUnit.h"
+#include "scene/animation/AnimationKinds.h"
+
+namespace {
+
+// In the order of the 3D application's start-up.
+void RegisterProgramFamilies(TComponentRegistry& registry) {
+    RegisterX3DIOFamilies(registry);
+    RegisterAnimationKinds(registry);
+}
+
+}  // namespace
 
 VelmoraApplication::VelmoraApplication() {
     UseMenuLayout();
     // An image document without an image has nothing to show: none opens at start.
     SetOpensUntitledAtStart(false);
 }
+
+VelmoraApplication::~VelmoraApplication() = default;
 
 void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signature) {
     // The makers are filled before start-up, which may open a file given to the program.
@@ -25,8 +41,19 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     InstallAVIMovies();
     InstallBatchQueue();
     InitComponentViewUnit();
+    // Discovery walks the Extensions folder through the program's file types, which the
+    // framework's part of the start-up registers again later.
+    RebuildDocumentFileTypes();
+    components_ = StartComponentLayer({nullptr, RegisterProgramFamilies});
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
+}
+
+void VelmoraApplication::Free() {
+    // The base deletes this object.
+    std::unique_ptr<TComponentRegistry> components = std::move(components_);
+    TImageApplication::Free();
+    if (components != nullptr) StopComponentLayer(std::move(components));
 }
 
 int32_t VelmoraApplication::GetDocumentKindForFile(int32_t kind, RFileSpec* file) {

@@ -102,6 +102,11 @@ ComponentFamily* TComponentRegistry::FindFamily(uint32_t familyCode) const {
     return nullptr;
 }
 
+ComponentFamily* TComponentRegistry::GetFamilyAt(int32_t index) const {
+    if (index < 1 || index > CountFamilies()) return nullptr;
+    return const_cast<ComponentFamily*>(&families_[static_cast<size_t>(index) - 1]);
+}
+
 TComponentRecord* TComponentRegistry::Append(ComponentFamily& family,
                                              std::unique_ptr<TComponentRecord> record) {
     record->SetVersion(defaultVersion_);

@@ -59,6 +59,9 @@ public:
                                     InstanceCreator creator, uint32_t defaultComponent,
                                     WrapFunction wrap);
     ComponentFamily* FindFamily(uint32_t familyCode) const;
+    // The families in registration order, from 1; null outside the list.
+    int32_t CountFamilies() const { return static_cast<int32_t>(families_.size()); }
+    ComponentFamily* GetFamilyAt(int32_t index) const;
 
     // The record's 1-based position in its family, or 0 when the family is unknown.
     int32_t RegisterBuiltInComponent(uint32_t familyCode, const char* name, uint32_t component,

@@ -44,6 +44,7 @@ const kCommandPaste = 105;
 const kCommandHelpTopics = 150;
 const kCommandHelpSearch = 151;
 const kCommandHelpUsing = 152;
+const kCommandExtensions = 1050;
 const kCommandPageSetup = 176;
 const kCommandPrint = 178;
 const kCommandPreferences = 701;
@@ -115,6 +116,7 @@ resource 'CMNU' (kAlwaysEnabledMenu, "Help") {
         { "&Search for Help On...", command = kCommandHelpSearch },
         { "How to &Use Help", command = kCommandHelpUsing },
         { "-", command = 0 },
+        { "&Extensions...", command = kCommandExtensions },
         { "&About ^0...", command = kCommandAbout },
     },
 }

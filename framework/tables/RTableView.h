@@ -184,6 +184,8 @@ private:
     void SetIndexSizes(bool columns, int16_t first, int16_t count, int16_t size);
     void InvalidateFrom(bool columns, int16_t first);
     void PressDefaultItem();
+    // SetSelection's change of the selection and its hilite, without the notice.
+    void ApplySelection(const CellSet& cells, bool extend, bool hilite, bool select);
 
     UITextStyle textStyle_;
     int16_t textStyleID_ = -1;

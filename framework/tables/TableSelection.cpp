@@ -21,15 +21,21 @@ void RTableView::SetSelection(const CellSet& cells, bool extend, bool hilite, bo
     CellSet copy(cells);
     copy.Intersect(
         {1, 1, static_cast<int16_t>(rowCount_ + 1), static_cast<int16_t>(columnCount_ + 1)});
+    ApplySelection(copy, extend, hilite, select);
+    // Told once the shared old selection is given back, so that whoever listens may
+    // select in another table (or this one) in turn.
+    SelectionChanged(this);
+}
+
+void RTableView::ApplySelection(const CellSet& cells, bool extend, bool hilite, bool select) {
     SharedCellSetLease old(SharedCellSet::kOldSelection);
     if (hilite) old.Get().CopyFrom(selection_);
     if (extend && select)
-        selection_.AddSet(copy);
+        selection_.AddSet(cells);
     else if (select)
-        selection_.CopyFrom(copy);
+        selection_.CopyFrom(cells);
     else
-        selection_.SubtractSet(copy);
-    SelectionChanged(this);
+        selection_.SubtractSet(cells);
     shownSelection_.CopyFrom(selection_);
     if (!hilite) return;
     const uint8_t state = IsActive() ? GetActiveHilite() : GetInactiveHilite();

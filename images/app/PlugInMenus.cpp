@@ -12,6 +12,7 @@
 #include "images/app/ImageApplication.h"
 #include "images/app/ImageLayerMakers.h"
 #include "images/commands/ImageCommands.h"
+#include "images/components/ExtensionsWindow.h"
 #include "images/plugins/PlugInRecord.h"
 
 namespace {
@@ -226,6 +227,11 @@ bool TImageApplication::DoMenuCommand(int32_t number) {
         plugInMenuBaseTaken_ && menuID == plugInMenuID_ && item == plugInMenuBaseCount_ + 2;
     if (flatAcquire || number == kCommandAcquire) {
         if (makers.newAcquireCommand != nullptr) QueueCommand(makers.newAcquireCommand(*this));
+        return true;
+    }
+    // The shell manager's command, until the shell exists.
+    if (number == kExtensionsCommand) {
+        OpenExtensionsWindow({&formatPlugIns_, &acquirePlugIns_, &exportPlugIns_, &filterPlugIns_});
         return true;
     }
     if (number == kQuitCommand) {

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "components/ComponentRegistry.h"
+#include "foundation/containers/PointerList.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "images/plugins/PlugInRecord.h"
 
 REGISTER_CLASS(TCompListView)
 
 void TCompListView::SetFamily(uint32_t familyCode) {
+    plugIns_ = nullptr;
     records_.clear();
     TComponentIterator records(familyCode, false);
     while (TComponentRecord* record = records.Next())
@@ -25,7 +28,21 @@ TComponentRecord* TCompListView::RecordAt(int16_t row) const {
     return records_[static_cast<size_t>(row - 1)];
 }
 
+void TCompListView::SetPlugInList(const PointerList* plugIns) {
+    records_.clear();
+    plugIns_ = plugIns;
+    ShowRows(plugIns != nullptr ? plugIns->Count() : 0);
+}
+
+const PlugInRecord* TCompListView::PlugInAt(int16_t row) const {
+    return plugIns_ != nullptr ? static_cast<const PlugInRecord*>(plugIns_->At(row)) : nullptr;
+}
+
 void TCompListView::GetItemText(int16_t item, RString& text) {
+    if (const PlugInRecord* plugIn = PlugInAt(item)) {
+        text.Assign(plugIn->GetName());
+        return;
+    }
     const TComponentRecord* record = RecordAt(item);
     std::string name = record != nullptr ? record->GetName() : "";
     if (padding_ != '\0') {

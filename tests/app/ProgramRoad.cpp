@@ -14,7 +14,9 @@ void ProgramRoad::SetUp() {
         GTEST_SKIP() << error;
     }
     ASSERT_TRUE(display_.Open(server_.Name()));
-    pid_ = StartProgram(VELMORA_PROGRAM, {}, scratch_, {}, server_.Name());
+    const std::string program = Program();
+    ASSERT_FALSE(program.empty());
+    pid_ = StartProgram(program, {}, scratch_, {}, server_.Name());
     ASSERT_NE(pid_, 0);
     // The start-up dialog may show first; the frame is the large one.
     ASSERT_TRUE(WaitUntil([&] {

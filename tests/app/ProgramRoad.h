@@ -23,6 +23,8 @@ class ProgramRoad : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The program the road runs: the built one, or a copy a road prepares in the scratch.
+    virtual std::string Program() { return VELMORA_PROGRAM; }
 
     std::string Document(const std::string& name) const;
     Picture Frame() const { return display_.Grab(frame_); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/events/REvent.h"
 #include "foundation/strings/FixedStrings.h"
 #include "framework/behaviors/RTypeAheadBehavior.h"
@@ -183,6 +185,33 @@ TEST_F(TableSelectionTest, HiliteRectanglesMergeRunsAndCoverOnlyWhatIsInSight) {
         for (int32_t i = 1; i <= rects.Count(); ++i) found.push_back(*rects.RectAt(i));
         EXPECT_EQ(found, c.rects);
     }
+}
+
+// A view whose first table's selection is copied into its second, as a master list
+// chooses what a detail list shows.
+class FollowingView : public RView {
+public:
+    void SelectionChanged(RObject* source) override {
+        if (source == leader && follower != nullptr)
+            follower->SetSelection(leader->GetSelection(), false, true, true);
+        RView::SelectionChanged(source);
+    }
+    RTableView* leader = nullptr;
+    RTableView* follower = nullptr;
+};
+
+TEST_F(TableSelectionTest, AListenerMaySelectInAnotherTable) {
+    auto* view = new FollowingView;
+    RView::InitFromValues(view, nullptr, window, {0, 0}, {200, 200}, RView::kKeepLength,
+                          RView::kKeepLength);
+    view->leader = MakeTable(view, 4, 4, 10, 10);
+    view->follower = MakeTable(view, 4, 4, 10, 10);
+    const std::optional<CaughtFailure> failure = CatchFailure([&] {
+        view->leader->SelectCellRange({2, 1, 3, 2}, false, true, true);
+    });
+    EXPECT_FALSE(failure.has_value());
+    EXPECT_EQ(CellsOf(view->follower->GetSelection()), "1,2 2,2 1,3 2,3");
+    EXPECT_EQ(CellsOf(view->follower->GetShownSelection()), "1,2 2,2 1,3 2,3");
 }
 
 TEST_F(TableSelectionTest, SharedSetsRefuseASecondHolder) {

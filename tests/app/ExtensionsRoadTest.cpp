@@ -1,0 +1,269 @@
+// The extensions window as a user meets it: the built program, run from a copy of its
+// folder whose Extensions folder holds the test 3D importers and exporters, opened from
+// the Help menu and walked by keys and clicks, each step judged by the window's pixels.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/app/ProgramRoad.h"
+
+namespace program_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kSelection = 0x000080;
+constexpr uint32_t kBlack = 0x000000;
+
+// Where the window's parts lie below the top-left corner of the family list's paper, as
+// the window's template places them; the paper itself is found on the screen.
+constexpr int kComponentsLeft = 212;
+constexpr int kFileTop = 220;
+constexpr int kVersionTop = 240;
+constexpr int kCommentTop = 260;
+constexpr int kFieldLeft = 76;
+constexpr int kFieldWidth = 444;
+constexpr int kLineHeight = 16;
+constexpr int kAboutTop = 298;
+constexpr int kAboutWidth = 100;
+constexpr int kAboutHeight = 24;
+constexpr int kListHeight = 208;
+
+constexpr int kLongRun = 150;
+
+struct Box {
+    int x, y, width, height;
+};
+
+// The pixel, or a value no pixel has outside the picture.
+uint32_t ColourAt(const Picture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return 0xFF000000u;
+    return picture.At(x, y);
+}
+
+// The box cut to the picture.
+Box Within(const Picture& picture, Box box) {
+    const int right = std::min(box.x + box.width, picture.width);
+    const int bottom = std::min(box.y + box.height, picture.height);
+    box.x = std::max(box.x, 0);
+    box.y = std::max(box.y, 0);
+    return {box.x, box.y, std::max(right - box.x, 0), std::max(bottom - box.y, 0)};
+}
+
+bool HasColour(const Picture& picture, Box box, uint32_t colour) {
+    box = Within(picture, box);
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (picture.At(x, y) == colour) return true;
+    return false;
+}
+
+bool HasInk(const Picture& picture, Box box, uint32_t paper) {
+    box = Within(picture, box);
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (picture.At(x, y) != paper) return true;
+    return false;
+}
+
+// The rightmost column with ink inside the box, or -1.
+int InkRight(const Picture& picture, Box box, uint32_t paper) {
+    box = Within(picture, box);
+    for (int x = box.x + box.width - 1; x >= box.x; --x)
+        for (int y = box.y; y < box.y + box.height; ++y)
+            if (picture.At(x, y) != paper) return x;
+    return -1;
+}
+
+class ExtensionsRoad : public ProgramRoad {
+protected:
+    // The program's folder copied with an Extensions folder of the test importers and
+    // exporters, files a user would install.
+    std::string Program() override {
+        const fs::path built = fs::path(VELMORA_PROGRAM).parent_path();
+        const fs::path copy = scratch_.Root() + "/program";
+        std::error_code error;
+        fs::create_directories(copy / "Extensions", error);
+        const std::string program = fs::path(VELMORA_PROGRAM).filename().string();
+        for (const std::string& file : {program, std::string("velmora.DTA")})
+            if (!error) fs::copy_file(built / file, copy / file, error);
+        if (!error)
+            fs::copy(built / "Plug-ins", copy / "Plug-ins", fs::copy_options::recursive, error);
+        for (const char* file : {"TestX3DIO.so", "TestX3DIO.DTA", "TestX3DIOCom.so"})
+            if (!error)
+                fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / file, copy / "Extensions" / file,
+                              error);
+        if (error) {
+            ADD_FAILURE() << "the program's copy: " << error.message();
+            return "";
+        }
+        return (copy / program).string();
+    }
+    void TearDown() override {
+        if (HasFailure()) std::cerr << ReadFile(scratch_.ErrorLog());
+        ProgramRoad::TearDown();
+    }
+
+    // Help > Extensions..., and where its family list lies.
+    void Open() {
+        Menu("h", "e");
+        window_ = WaitForDialog("extensions window");
+        ASSERT_NE(window_, 0u);
+        const Picture shown = Shot("opened");
+        // The family list's paper: the first long white run of a row through the lists below
+        // their rows, and its top, looked for where no row's text reaches.
+        const int y = shown.height / 2;
+        int x = 0;
+        int run = 0;
+        for (; x < shown.width && run < kLongRun; ++x) run = shown.At(x, y) == kWhite ? run + 1 : 0;
+        ASSERT_EQ(run, kLongRun) << "no list";
+        x -= kLongRun;
+        int top = y;
+        while (top > 0 && ColourAt(shown, x + kLongRun - 4, top - 1) == kWhite) --top;
+        paper_ = {x, top};
+        ASSERT_TRUE(HasInk(shown, Families(1), kWhite)) << "no first row at " << x << "," << top;
+    }
+    // The window once it shows what the step waits for and two looks in a row agree,
+    // kept in the shots folder (and where VELMORA_ROAD_PNG names one).
+    Picture Shot(const std::string& name,
+                 const std::function<bool(const Picture&)>& ready = nullptr) {
+        Picture picture;
+        EXPECT_TRUE(WaitUntil([&] {
+            const Picture again = display_.Grab(window_);
+            const bool settled = again.pixels == picture.pixels && (!ready || ready(again));
+            picture = again;
+            return settled;
+        })) << name
+            << " does not show";
+        WritePng(scratch_.Shots() + "/" + name + ".png", picture);
+        if (const char* folder = std::getenv("VELMORA_ROAD_PNG"))
+            WritePng(std::string(folder) + "/extensions-" + name + ".png", picture);
+        return picture;
+    }
+    // Whether the list's row shows selected, by a point near its right end.
+    bool Selected(const Picture& picture, Box row) const {
+        return ColourAt(picture, row.x + row.width - 4, row.y + row_ / 2) == kSelection;
+    }
+    Box Families(int row) const { return {paper_.x + 2, paper_.y + (row - 1) * row_, 180, row_}; }
+    Box Components(int row) const {
+        return {paper_.x + kComponentsLeft + 2, paper_.y + (row - 1) * row_, 280, row_};
+    }
+    Box Field(int top) const {
+        return {paper_.x + kFieldLeft, paper_.y + top, kFieldWidth, kLineHeight};
+    }
+    Box Label(int top) const { return {paper_.x, paper_.y + top, kFieldLeft - 4, kLineHeight}; }
+    Box About() const { return {paper_.x, paper_.y + kAboutTop, kAboutWidth, kAboutHeight}; }
+    // The rows of a list with something in them, from the top.
+    int RowsShown(const Picture& picture, bool components) const {
+        int rows = 0;
+        while ((rows + 1) * row_ <= kListHeight &&
+               HasInk(picture, components ? Components(rows + 1) : Families(rows + 1), kWhite))
+            ++rows;
+        return rows;
+    }
+    // The row height, from the first row's selection.
+    void MeasureRows() {
+        const Picture shown = Shot("first-row", [&](const Picture& picture) {
+            return ColourAt(picture, paper_.x + 150, paper_.y + 2) == kSelection;
+        });
+        int height = 0;
+        while (ColourAt(shown, paper_.x + 150, paper_.y + height) == kSelection) ++height;
+        ASSERT_GT(height, 8) << "the first row is not selected";
+        row_ = height;
+    }
+    uint32_t Erase(const Picture& picture) const {
+        return ColourAt(picture, paper_.x - 4, paper_.y + kFileTop);
+    }
+
+    unsigned long window_ = 0;
+    Corner paper_;
+    int row_ = 14;
+};
+
+// What each row of the family list shows in the component list: the program's plug-ins
+// (two file formats, no acquire or export plug-in, one filter), then the families in
+// registration order with the extensions' components.
+TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    {
+        const Picture opened = Shot("opened");
+        EXPECT_EQ(RowsShown(opened, false), 4 + 4) << "plug-in kinds, then 3D importers and "
+                                                      "exporters, animation, time manager";
+        EXPECT_EQ(RowsShown(opened, true), 0);
+        EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
+    }
+    struct Row {
+        const char* name;
+        int components;
+        bool plugIns;
+    };
+    const Row rows[] = {
+        {"formats", 2, true},    {"acquire", 0, true},       {"export", 0, true},
+        {"filters", 1, true},    {"importers", 3, false},    {"exporters", 3, false},
+        {"animation", 0, false}, {"time-manager", 0, false},
+    };
+    display_.Click(window_, paper_.x + 20, paper_.y + 4);
+    ASSERT_NO_FATAL_FAILURE(MeasureRows());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        if (i > 0) display_.PressKeys({"Down"});
+        const bool hasRows = row.components > 0;
+        const Picture shown = Shot(row.name, [&](const Picture& picture) {
+            return Selected(picture, Families(static_cast<int>(i) + 1)) &&
+                   (!hasRows || Selected(picture, Components(1)));
+        });
+        const uint32_t erase = Erase(shown);
+        EXPECT_EQ(RowsShown(shown, true), row.components);
+        EXPECT_EQ(HasInk(shown, Field(kFileTop), erase), hasRows) << "file";
+        const bool details = hasRows && !row.plugIns;
+        EXPECT_EQ(HasInk(shown, Field(kVersionTop), erase), details) << "version";
+        EXPECT_EQ(HasInk(shown, Field(kCommentTop), erase), details) << "comment";
+        if (hasRows) {
+            EXPECT_EQ(HasInk(shown, Label(kVersionTop), erase), details)
+                << "the version's label goes with it";
+        }
+        const bool about = hasRows && row.plugIns;
+        EXPECT_EQ(HasInk(shown, About(), erase), about) << "about button";
+        // An enabled button's title is black; a dimmed one's grey.
+        const Box title = {About().x + 6, About().y + 6, About().width - 12, About().height - 12};
+        if (about) {
+            EXPECT_TRUE(HasColour(shown, title, kBlack)) << "enabled";
+        }
+    }
+    // The filter's about box: the stand-in shows none, and the window stays.
+    for (int i = 0; i < 4; ++i) display_.PressKeys({"Up"});
+    Shot("filters-again", [&](const Picture& picture) { return Selected(picture, Families(4)); });
+    display_.Click(window_, About().x + About().width / 2, About().y + About().height / 2);
+    Shot("after-about");
+    EXPECT_EQ(Dialog(), window_) << "no alert";
+
+    // The C importer's file, then the COM importer's: a longer name.
+    display_.Click(window_, paper_.x + 20, Families(5).y + row_ / 2);
+    const Picture first = Shot("c-importer", [&](const Picture& picture) {
+        return Selected(picture, Families(5)) && Selected(picture, Components(1));
+    });
+    const int cFile = InkRight(first, Field(kFileTop), Erase(first));
+    display_.Click(window_, Components(3).x + 20, Components(3).y + row_ / 2);
+    const Picture third = Shot(
+        "com-importer", [&](const Picture& picture) { return Selected(picture, Components(3)); });
+    EXPECT_GT(InkRight(third, Field(kFileTop), Erase(third)), cFile)
+        << "TestX3DIOCom.so is longer than TestX3DIO.so";
+    EXPECT_TRUE(HasInk(third, Field(kVersionTop), Erase(third)));
+    EXPECT_TRUE(HasInk(third, Field(kCommentTop), Erase(third)));
+
+    display_.PressKeys({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the window stays";
+    EXPECT_NE(display_.LargestTopLevel(), 0u) << "the program goes on";
+}
+
+}  // namespace
+}  // namespace program_test
