@@ -1,14 +1,19 @@
 #include "tests/scene/shading/ComplexTestSupport.h"
 
+#include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
+#include "foundation/streams/RMemoryStream.h"
+#include "foundation/text/TaggedText.h"
 #include "scene/shading/ShComposite.h"
 #include "scene/shading/ShGlobalMixer.h"
+#include "scene/shading/ShMap.h"
 #include "scene/shading/ShOperators.h"
+#include "scene/shading/ShValueElements.h"
 
 namespace {
 
 template <typename Element>
-TComponentInstance* NewComplex() {
+TComponentInstance* NewBuiltIn() {
     return new Element;
 }
 
@@ -21,12 +26,16 @@ void ComplexTest::StartComplex(bool withModule) {
         uint32_t type;
         InstanceCreator creator;
     } entries[] = {
-        {"Composite", TShComposite::kElementType, NewComplex<TShComposite>},
-        {"Global Mixer", TShGlobalMixer::kElementType, NewComplex<TShGlobalMixer>},
-        {"Mixer", TShMixer::kElementType, NewComplex<TShMixer>},
-        {"Add", TShAdd::kElementType, NewComplex<TShAdd>},
-        {"Multiply", TShMultiply::kElementType, NewComplex<TShMultiply>},
-        {"Subtract", TShSubtract::kElementType, NewComplex<TShSubtract>},
+        {"Composite", TShComposite::kElementType, NewBuiltIn<TShComposite>},
+        {"Global Mixer", TShGlobalMixer::kElementType, NewBuiltIn<TShGlobalMixer>},
+        {"Mixer", TShMixer::kElementType, NewBuiltIn<TShMixer>},
+        {"Add", TShAdd::kElementType, NewBuiltIn<TShAdd>},
+        {"Multiply", TShMultiply::kElementType, NewBuiltIn<TShMultiply>},
+        {"Subtract", TShSubtract::kElementType, NewBuiltIn<TShSubtract>},
+        {"Value", TShValue::kElementType, NewBuiltIn<TShValue>},
+        {"Color", TShPlainColor::kElementType, NewBuiltIn<TShPlainColor>},
+        {"Map", TShMap::kElementType, NewBuiltIn<TShMap>},
+        {"Movie Map", TShMovieMap::kElementType, NewBuiltIn<TShMovieMap>},
     };
     for (const Entry& entry : entries)
         registry_->RegisterBuiltInComponent(kShaderFamily, entry.name, entry.type, entry.creator,
@@ -76,4 +85,26 @@ void ExpectVector(const FixedVector3& actual, FixedNumber x, FixedNumber y, Fixe
     EXPECT_EQ(actual.x, x);
     EXPECT_EQ(actual.y, y);
     EXPECT_EQ(actual.z, z);
+}
+
+FormatVersion::FormatVersion(int16_t version) : saved_(gTaggedTextVersion) {
+    gTaggedTextVersion = version;
+}
+
+FormatVersion::~FormatVersion() {
+    gTaggedTextVersion = saved_;
+}
+
+std::string Written(TShElement* element) {
+    RMemoryStream stream;
+    WriteComponentBlock(element, stream);
+    std::string text(static_cast<size_t>(stream.GetPosition()), '\0');
+    stream.SetPosition(0, RStream::kFromStart);
+    stream.Read(text.data(), static_cast<int32_t>(text.size()));
+    return text;
+}
+
+std::unique_ptr<TShElement> Read(const std::string& text) {
+    RMemoryStream stream(text.c_str());
+    return std::unique_ptr<TShElement>(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
 }

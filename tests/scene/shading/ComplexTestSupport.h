@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "scene/shading/ShComplex.h"
 #include "tests/scene/ShadingTestSupport.h"
 
-// The test shader family with the complex elements registered beside the test leaves.
+// The test shader family with the complex elements and the built-in leaves (value,
+// colour, map, movie map) registered beside the test leaves.
 class ComplexTest : public ShadingTest {
 protected:
     void StartComplex(bool withModule);
@@ -26,3 +28,20 @@ protected:
 ColorValue Rgb(double r, double g, double b);
 void ExpectColor(const ColorValue& actual, const ColorValue& expected);
 void ExpectVector(const FixedVector3& actual, FixedNumber x, FixedNumber y, FixedNumber z);
+
+// Writes in the given format version, then the current one again.
+class FormatVersion {
+public:
+    explicit FormatVersion(int16_t version);
+    ~FormatVersion();
+    FormatVersion(const FormatVersion&) = delete;
+    FormatVersion& operator=(const FormatVersion&) = delete;
+
+private:
+    int16_t saved_;
+};
+
+// The element's block as WriteComponentBlock writes it: "shdr { ... }".
+std::string Written(TShElement* element);
+// The element of such a block.
+std::unique_ptr<TShElement> Read(const std::string& text);
