@@ -105,6 +105,8 @@ std::string Written(TShElement* element) {
 }
 
 std::unique_ptr<TShElement> Read(const std::string& text) {
-    RMemoryStream stream(text.c_str());
+    // Raw image data may hold NUL bytes: the stream takes the text's length.
+    RMemoryStream stream(const_cast<char*>(text.data()), static_cast<int32_t>(text.size()),
+                         RStream::kReadable);
     return std::unique_ptr<TShElement>(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
 }
