@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "components/AnimationModule.h"
 #include "foundation/failure/Failure.h"
@@ -281,7 +282,7 @@ void TShMap::ReadBlockTag(uint32_t tag, RStream& stream) {
         case TMapParams::kTag:
             return params_.ReadFrom(stream);
         case kMapReferenceTag:
-            return SetMap(ReadMapReference(stream));
+            return TakeReadMap(ReadMapReference(stream));
         case kMapObjectTag:
         case kMapSizedTag:
             return ReadEmbeddedMap(stream);
@@ -297,7 +298,16 @@ void TShMap::ReadEmbeddedMap(RStream& stream) {
     map->ReadFrom(stream);
     // The parameters of older files are the map's own.
     map->GetOwnParams().CopyTo(params_);
-    SetMap(map.release());
+    TakeReadMap(map.release());
+}
+
+void TShMap::TakeReadMap(TImageMap* map) {
+    if (std::optional<CaughtFailure> failure = CatchFailure([&] { SetMap(map); })) {
+        // A map refused (a movie element's image map) has no user to keep it: letting go
+        // of none unregisters and deletes it.
+        if (map != nullptr && map->GetUserCount() == 0) map->ReleaseUser(this);
+        RaiseFailure(failure->code, failure->message);
+    }
 }
 
 void TShMap::WriteBlockFields(RStream& stream) {

@@ -65,6 +65,8 @@ protected:
 
 private:
     void ReadEmbeddedMap(RStream& stream);
+    // Sets a map read from a file; one that cannot be set is deleted.
+    void TakeReadMap(TImageMap* map);
     void WriteEmbeddedMap(RStream& stream);
 
     TImageMap* map_ = nullptr;

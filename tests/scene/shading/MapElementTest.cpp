@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -40,11 +40,6 @@ void SetMapRect(ShadingPoint& point, double right) {
     point.shape.mapRect.left = point.shape.mapRect.top = 0;
     point.shape.mapRect.right = Fixed(right);
     point.shape.mapRect.bottom = kFixedOne;
-}
-
-int16_t RaisedCodeOf(const std::function<void()>& body) {
-    const auto failure = CatchFailure(body);
-    return failure ? failure->code : 0;
 }
 
 std::string TextOf(RMemoryStream& stream) {
@@ -92,6 +87,40 @@ protected:
         auto* map = new TMovieMap;
         map->SetMovie(new ColourMovie);
         return map;
+    }
+    // The table of the file, then the element's block (also given alone).
+    static std::string WrittenWithTable(TShElement* element, std::string* body) {
+        TFileRefTable& table = GetFileRefTable();
+        RMemoryStream bodyStream;
+        table.BeginWrite(bodyStream, FileName());
+        WriteComponentBlock(element, bodyStream);
+        RMemoryStream tableStream;
+        TFileRefTable::ShareContext(bodyStream, tableStream);
+        table.WriteTable(tableStream);
+        table.EndWrite(bodyStream, false);
+        *body = TextOf(bodyStream);
+        return TextOf(tableStream) + *body;
+    }
+    // The element of the text (after its table, when it has one): the failure's code, or 0.
+    static int16_t ReadWithTable(const std::string& text, bool withTable,
+                                 std::unique_ptr<TShElement>* element) {
+        RMemoryStream stream(const_cast<char*>(text.data()), static_cast<int32_t>(text.size()),
+                             RStream::kReadable);
+        TFileRefTable& table = GetFileRefTable();
+        table.BeginRead(stream, FileName());
+        const std::optional<CaughtFailure> failure = CatchFailure([&] {
+            char token[TaggedText::kTokenBufferSize];
+            if (withTable && TaggedText::ReadToken(stream, token, false) == 0)
+                table.ReadTable(stream);
+            element->reset(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
+        });
+        table.EndRead(stream, false);
+        return failure ? failure->code : 0;
+    }
+    static RString255 FileName() {
+        RString255 name;
+        name.AssignNulTerminated("C:\\scenes\\a.scn");
+        return name;
     }
     static ColorValue ColorAt(TShElement& element, double u, FixedNumber* coverage = nullptr) {
         ShadingPoint point;
@@ -311,6 +340,14 @@ TEST_F(MapElementTest, MovieElementsRefuseImageMaps) {
     EXPECT_EQ(element->GetMap(), nullptr);
     EXPECT_EQ(image->GetUserCount(), 1);
     ReleaseMapUser(image, this);
+
+    // Nor from a file.
+    auto mapElement = NewMapElement(NewTwoPixelMap());
+    std::string body;
+    std::string text = WrittenWithTable(mapElement.get(), &body);
+    text.replace(text.find("smap"), 4, "smov");
+    std::unique_ptr<TShElement> back;
+    EXPECT_EQ(ReadWithTable(text, true, &back), -1);
 }
 
 TEST_F(MapElementTest, AModeTwoCopyIsKeyedToFollowTheSceneTime) {
@@ -342,19 +379,8 @@ TEST_F(MapElementTest, CurrentFilesReferToTheTableAndOlderOnesEmbedTheMap) {
     element->SetTransparentWhite(true);
     element->GetParams().rotation = 2;
     element->GetParams().tile = 1;
-    RString255 name;
-    name.AssignNulTerminated("C:\\scenes\\a.scn");
-    TFileRefTable& table = GetFileRefTable();
-
-    RMemoryStream body;
-    table.BeginWrite(body, name);
-    WriteComponentBlock(element.get(), body);
-    RMemoryStream tableText;
-    TFileRefTable::ShareContext(body, tableText);
-    table.WriteTable(tableText);
-    table.EndWrite(body, false);
-    const std::string bodyText = TextOf(body);
-    const std::string current = TextOf(tableText) + bodyText;
+    std::string bodyText;
+    const std::string current = WrittenWithTable(element.get(), &bodyText);
     EXPECT_LT(bodyText.find("MInf"), bodyText.find("prkd")) << bodyText;
     EXPECT_LT(bodyText.find("prkd"), bodyText.find("CMAp")) << bodyText;
     EXPECT_LT(bodyText.find("CMAp"), bodyText.find("whit")) << bodyText;
@@ -368,20 +394,8 @@ TEST_F(MapElementTest, CurrentFilesReferToTheTableAndOlderOnesEmbedTheMap) {
     EXPECT_LT(older.find("CMap"), older.find("whit")) << older;
 
     for (const std::string* text : {&current, &older}) {
-        RMemoryStream stream(const_cast<char*>(text->data()), static_cast<int32_t>(text->size()),
-                             RStream::kReadable);
-        table.BeginRead(stream, name);
-        char token[TaggedText::kTokenBufferSize];
-        if (text == &current) {
-            ASSERT_EQ(TaggedText::ReadToken(stream, token, false), 0);
-            table.ReadTable(stream);
-        }
         std::unique_ptr<TShElement> back;
-        EXPECT_EQ(RaisedCodeOf([&] {
-                      back.reset(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
-                  }),
-                  0);
-        table.EndRead(stream, false);
+        EXPECT_EQ(ReadWithTable(*text, text == &current, &back), 0);
         ASSERT_NE(back, nullptr) << *text;
         auto& map = dynamic_cast<TShMap&>(*back);
         ASSERT_NE(map.GetMap(), nullptr);
