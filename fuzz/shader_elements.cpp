@@ -34,8 +34,10 @@ TComponentInstance* New() {
     return new Element;
 }
 
+// Made through the registry, so that it is written under its type.
 TShElement* NewDefaultElement() {
-    return new TShPlainColor;
+    return dynamic_cast<TShElement*>(
+        GetComponentRegistry()->CreateInstance(kFamily, TShPlainColor::kElementType));
 }
 
 void SetUpOnce() {

@@ -25,8 +25,7 @@ constexpr uint32_t kWhiteTag = FourCharCode("whit");
 constexpr uint32_t kFrameTimeTag = FourCharCode("MTIM");
 constexpr int32_t kParamsName = 55;
 constexpr int32_t kFrameTimeName = 19;
-// The parameters' group is the element's first animatable son, the frame time its second.
-constexpr int16_t kParamsParam = 1;
+// The frame time is the element's second animatable son, after the parameters' group.
 constexpr int16_t kFrameTimeParam = 2;
 constexpr int32_t kRotoscopeCopy = 2;
 constexpr int16_t kFirstVersionWithReferences = 4;
