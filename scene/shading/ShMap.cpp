@@ -30,7 +30,7 @@ constexpr int16_t kFrameTimeParam = 2;
 constexpr int32_t kRotoscopeCopy = 2;
 constexpr int16_t kFirstVersionWithReferences = 4;
 constexpr uint16_t kKeyComponent = 0xFF00;
-constexpr uint32_t kPixelKind = 32;
+constexpr int16_t kNewMapDepth = 32;
 
 FixedBBox2 MapRectangle(const ShadingShapePublic& shape) {
     FixedBBox2 box;
@@ -182,8 +182,7 @@ void TShMap::SetDataKind(int32_t kind) {
     valueOrVector_ = kind == 1 || kind == 4 ? 1 : 0;
 }
 
-ColorValue* TShMap::GetColor(ColorValue* out, ShadingRequest* request,
-                             ShadingShapePublic* shape) {
+ColorValue* TShMap::GetColor(ColorValue* out, ShadingRequest* request, ShadingShapePublic* shape) {
     if (map_ == nullptr) return out;
     RGB16 sampled;
     bool inside = false;
@@ -215,11 +214,11 @@ FixedNumber* TShMap::GetValue(FixedNumber* out, ShadingRequest* request,
 void TShMap::OpenMap(RObject* editor, int32_t mode, const ColorValue* colorSource) {
     ShadingHooks& hooks = GetShadingHooks();
     if (map_ == nullptr) {
-        auto* map = new TImageMap;
-        SetMap(map);
+        std::unique_ptr<TImageMap> map(new TImageMap);
         const int32_t side = hooks.paintCanvasSize();
-        map->Allocate(side, side, kPixelKind);
+        map->Allocate(side, side, kNewMapDepth);
         if (colorSource != nullptr) FillMap(*map, *colorSource);
+        SetMap(map.release());
     }
     SetMap(static_cast<TImageMap*>(map_->GetForChange()));
     hooks.openMapEditor(editor, map_, mode);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "components/ComponentBlocks.h"
@@ -367,10 +367,10 @@ TEST_F(MapElementTest, AModeTwoCopyIsKeyedToFollowTheSceneTime) {
         if (call.timeBased == &movie.GetTimeBased() && std::string(call.name) != "GetSonInd")
             keying.push_back(call.name + std::string(" ") + std::to_string(call.n));
     }
-    const std::vector<std::string> keyed = {"SetTimeManager 0", "MarkModified 2",
-                                            "MarkModified 2", "SetTimeManager 0"};
+    const std::vector<std::string> keyed = {"SetTimeManager 0", "MarkModified 2", "MarkModified 2",
+                                            "SetTimeManager 0"};
     ASSERT_GE(keying.size(), keyed.size());
-    EXPECT_EQ(std::vector<std::string>(keying.end() - 4, keying.end()), keyed);
+    EXPECT_EQ(std::vector<std::string>(keying.end() - std::ssize(keyed), keying.end()), keyed);
     EXPECT_FALSE(element->GetTimeBased().HasAnimData()) << "the source is left alone";
 }
 
