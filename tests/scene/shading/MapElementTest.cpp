@@ -14,6 +14,7 @@
 #include "scene/shading/ShComposite.h"
 #include "scene/shading/ShMap.h"
 #include "scene/shading/ShadingHooks.h"
+#include "tests/images/movies/ImageSequenceTestSupport.h"
 #include "tests/scene/maps/ColourMovie.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
 
@@ -47,6 +48,17 @@ std::string TextOf(RMemoryStream& stream) {
     stream.SetPosition(0, RStream::kFromStart);
     stream.Read(text.data(), static_cast<int32_t>(text.size()));
     return text;
+}
+
+// The colour at (u, 0.5) of a map rectangle of the unit square.
+ColorValue ColorAt(TShElement& element, double u, FixedNumber* coverage = nullptr) {
+    ShadingPoint point;
+    SetMapRect(point, 1);
+    point.hit.u = Fixed(u);
+    ColorValue color;
+    element.GetColor(&color, &point.request, &point.shape);
+    if (coverage != nullptr) *coverage = point.shape.coverage;
+    return color;
 }
 
 class MapElementTest : public ComplexTest {
@@ -121,15 +133,6 @@ protected:
         RString255 name;
         name.AssignNulTerminated("C:\\scenes\\a.scn");
         return name;
-    }
-    static ColorValue ColorAt(TShElement& element, double u, FixedNumber* coverage = nullptr) {
-        ShadingPoint point;
-        SetMapRect(point, 1);
-        point.hit.u = Fixed(u);
-        ColorValue color;
-        element.GetColor(&color, &point.request, &point.shape);
-        if (coverage != nullptr) *coverage = point.shape.coverage;
-        return color;
     }
 };
 
@@ -310,23 +313,6 @@ TEST_F(MapElementTest, OpeningWithoutAMapPaintsANewOneInTheSourceColour) {
     EXPECT_EQ(sharer->GetMap()->GetUserCount(), 1);
 }
 
-TEST_F(MapElementTest, MovieElementsKeepAFrameTimeEach) {
-    TMovieMap* map = NewMovieMap();
-    map->SetTime(300);
-    auto first = NewMovieElement(map);
-    auto second = NewMovieElement(map);
-    EXPECT_EQ(first->GetFrameTime(), 300) << "set from the map's time";
-    first->SetFrameTime(100);
-    second->SetFrameTime(500);
-    // The movie writes the time's low byte into red.
-    for (int round = 0; round < 2; ++round) {
-        ExpectColor(ColorAt(*first, kLeft), Rgb16(100 << 8, 0));
-        ExpectColor(ColorAt(*second, kLeft), Rgb16((500 & 0xFF) << 8, 0));
-    }
-    std::unique_ptr<TShElement> copy(first->CloneWithMode(TShElement::kCopyWhole));
-    EXPECT_EQ(dynamic_cast<TShMovieMap&>(*copy).GetFrameTime(), 100);
-}
-
 TEST_F(MapElementTest, MovieElementsRefuseImageMaps) {
     auto element = Make<TShMovieMap>(TShMovieMap::kElementType);
     TImageMap* image = NewTwoPixelMap();
@@ -405,6 +391,43 @@ TEST_F(MapElementTest, CurrentFilesReferToTheTableAndOlderOnesEmbedTheMap) {
         // The half turn brings the white pixel to the right.
         ExpectColor(ColorAt(map, kRight), kWhite);
     }
+}
+
+using image_sequence_test::FrameColour;
+using image_sequence_test::ImageSequenceTest;
+
+class MovieSequenceElementTest : public ImageSequenceTest {};
+
+TEST_F(MovieSequenceElementTest, ElementsSharingAMovieMapKeepAFrameTimeEach) {
+    // Five pictures from 100 ms, a tenth of a second each.
+    WriteFrames("clip", 1, 5);
+    auto* map = new TMovieMap;
+    map->SetCache(application_->GetTileCache());
+    map->SetMovie(Open("clip001.bmp").release());
+    map->SetTime(300);
+    TShMovieMap first;
+    TShMovieMap second;
+    first.SetMap(map);
+    second.SetMap(map);
+    EXPECT_EQ(first.GetFrameTime(), 300) << "set from the map's time";
+    first.SetFrameTime(100);
+    second.SetFrameTime(400);
+    auto picture = [](int32_t n) {
+        const uint32_t pixel = FrameColour(n);
+        ColorValue color;
+        color.SetRGB16(static_cast<uint16_t>((pixel >> 16 & 0xFF) << 8),
+                       static_cast<uint16_t>((pixel >> 8 & 0xFF) << 8),
+                       static_cast<uint16_t>((pixel & 0xFF) << 8));
+        return color;
+    };
+    for (int round = 0; round < 2; ++round) {
+        ExpectColor(ColorAt(first, kRight), picture(1));
+        ExpectColor(ColorAt(second, kRight), picture(4));
+    }
+    TShMovieMap copy;
+    first.CopyTo(&copy);
+    EXPECT_EQ(copy.GetFrameTime(), 100);
+    ExpectColor(ColorAt(copy, kRight), picture(1));
 }
 
 }  // namespace
