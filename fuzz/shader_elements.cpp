@@ -1,9 +1,11 @@
 // Shader elements in tagged text, as a scene file stores them: the input is read as one
 // element of the shader family, whose complex elements read their children's lists
 // ('ssub', with 'void' slots, unknown elements and animation data) down to the nesting
-// bound. Whatever reads writes again, in the current format and in the older one, and
-// the current text reads back into an equal tree that writes the same text; the tree is
-// also asked for its flags and shaded once.
+// bound, and whose leaves are the built-in values, colours, maps (embedded pictures and
+// parameters; references into a file's table have no table here) and movie maps.
+// Whatever reads writes again, in the current format and in the older one; each text
+// reads back into a tree that writes the same text, the current one into an equal tree;
+// the tree is also asked for its flags and shaded once.
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,38 +19,25 @@
 #include "fuzz/FuzzSupport.h"
 #include "scene/shading/ShComposite.h"
 #include "scene/shading/ShGlobalMixer.h"
+#include "scene/shading/ShMap.h"
 #include "scene/shading/ShOperators.h"
+#include "scene/shading/ShValueElements.h"
 #include "scene/shading/ShadingHooks.h"
 
 namespace {
 
 constexpr uint32_t kFamily = FourCharCode("shdr");
-constexpr std::initializer_list<int16_t> kExpected = {-1, -7, -36, -39, 17001, 32000};
-
-// A leaf of the given type answering a varying grey: each leaf type stands for the
-// family's leaf elements, the movie map among them.
-template <uint32_t Type>
-class FuzzLeaf : public TShElement {
-public:
-    FuzzLeaf() : TShElement(Type, 9901) {}
-    FixedNumber* GetValue(FixedNumber* out, ShadingRequest* request, ShadingShapePublic*) override {
-        *out = request->hit->u;
-        return out;
-    }
-    ShadingFlags* GetShadingFlags(ShadingFlags* flags) override {
-        TShElement::GetShadingFlags(flags);
-        flags->constant = 0;
-        return flags;
-    }
-};
+constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, 17001, 32000};
 
 template <typename Element>
 TComponentInstance* New() {
     return new Element;
 }
 
+// Made through the registry, so that it is written under its type.
 TShElement* NewDefaultElement() {
-    return new FuzzLeaf<FourCharCode("sclr")>;
+    return dynamic_cast<TShElement*>(
+        GetComponentRegistry()->CreateInstance(kFamily, TShPlainColor::kElementType));
 }
 
 void SetUpOnce() {
@@ -63,9 +52,10 @@ void SetUpOnce() {
     } elements[] = {
         {FourCharCode("scmp"), New<TShComposite>},
         {FourCharCode("sgmx"), New<TShGlobalMixer>},
-        {FourCharCode("sval"), New<FuzzLeaf<FourCharCode("sval")>>},
-        {FourCharCode("sclr"), New<FuzzLeaf<FourCharCode("sclr")>>},
-        {FourCharCode("smov"), New<FuzzLeaf<FourCharCode("smov")>>},
+        {FourCharCode("sval"), New<TShValue>},
+        {FourCharCode("sclr"), New<TShPlainColor>},
+        {FourCharCode("smap"), New<TShMap>},
+        {FourCharCode("smov"), New<TShMovieMap>},
         {FourCharCode("smix"), New<TShMixer>},
         {FourCharCode("sadd"), New<TShAdd>},
         {FourCharCode("smul"), New<TShMultiply>},
@@ -85,17 +75,27 @@ std::string Stored(TShElement* element, int16_t version) {
     return text;
 }
 
-void CheckWrittenForm(TShElement* element) {
-    Guarded(kExpected, [&] { Stored(element, 3); });
-    std::string text;
-    Guarded(kExpected, [&] { text = Stored(element, 4); });
-    if (text.empty()) return;
+// What the text reads back into (the text is what the element wrote, so it must read).
+std::unique_ptr<TShElement> ReadBack(std::string& text) {
     RMemoryStream back(text.data(), static_cast<int32_t>(text.size()), RStream::kReadable);
     CatchFrame frame;
     std::unique_ptr<TComponentInstance> again(ReadComponentBlock(back, 0, 0));
-    auto* copy = dynamic_cast<TShElement*>(again.get());
-    if (copy == nullptr || !copy->IsEqualTo(element) || !element->IsEqualTo(copy)) std::abort();
-    if (Stored(copy, 4) != text) std::abort();
+    if (dynamic_cast<TShElement*>(again.get()) == nullptr) std::abort();
+    return std::unique_ptr<TShElement>(static_cast<TShElement*>(again.release()));
+}
+
+void CheckWrittenForm(TShElement* element) {
+    for (int16_t version : {3, 4}) {
+        std::string text;
+        Guarded(kExpected, [&] { text = Stored(element, version); });
+        if (text.empty()) continue;
+        std::unique_ptr<TShElement> copy = ReadBack(text);
+        if (Stored(copy.get(), version) != text) std::abort();
+        // Older text embeds maps, which read back as maps of their own, so equality tells
+        // them apart; current text names maps in the file's table, which here fails (-5).
+        if (version == 4 && (!copy->IsEqualTo(element) || !element->IsEqualTo(copy.get())))
+            std::abort();
+    }
 }
 
 void Shade(TShElement* element) {

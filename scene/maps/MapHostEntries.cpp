@@ -22,7 +22,9 @@ void KeyAt(TComponentInstance* manager, TTimeBased& object, TMovieMap& map, int1
     object.MarkModified(param);
 }
 
-void Rotoscope(TTimeBased* object, TMovieMap* map, int16_t param, int32_t* value) {
+}  // namespace
+
+void InitRotoscope(TTimeBased* object, TMovieMap* map, int16_t param, int32_t* value) {
     if (map == nullptr) return;
     if (object == nullptr || value == nullptr) {
         object = &map->GetTimeBased();
@@ -51,8 +53,6 @@ void Rotoscope(TTimeBased* object, TMovieMap* map, int16_t param, int32_t* value
     object->SetTimeManager(nullptr);
 }
 
-}  // namespace
-
 extern "C" TImageMap* JXXMapNew() {
     TImageMap* map = nullptr;
     RunHostEntry([&] { map = new TImageMap; });
@@ -61,5 +61,5 @@ extern "C" TImageMap* JXXMapNew() {
 
 extern "C" void ZTXInitRotoscope(TTimeBased* object, TMovieMap* map, int16_t param,
                                  int32_t* value) {
-    RunHostEntry([&] { Rotoscope(object, map, param, value); });
+    RunHostEntry([&] { InitRotoscope(object, map, param, value); });
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "components/ComponentCodes.h"
+#include "components/ParamMap.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/threads/CoThreads.h"
@@ -107,6 +108,14 @@ bool TShElement::IsEqualTo(TShElement* other) {
 ShadingFlags* TShElement::GetShadingFlags(ShadingFlags* flags) {
     flags->constantChannels = 0;
     return flags;
+}
+
+bool TShElement::SetParameter(uint32_t tag, const void* in) {
+    int32_t offset = 0;
+    if (GetBlock().FindParam(tag, &offset) == ParamType::kNone || GetBlock().Buffer() == nullptr)
+        return false;
+    SetParamByTag(tag, in);
+    return true;
 }
 
 bool TShElement::SetDataType(uint32_t type) {

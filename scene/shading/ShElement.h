@@ -104,6 +104,11 @@ public:
     virtual void OpenMap(RObject*, int32_t, const ColorValue*) {}
     virtual int32_t GetEditorViewID() { return editorView_; }
     virtual uint32_t GetElementType() { return elementType_; }
+    // A parameter by tag, as extensions reach it: the parameter block's values here, the
+    // element's own fields in the built-in elements. False for a tag the element lacks;
+    // setting an animatable value reports it modified.
+    virtual bool GetParameter(uint32_t tag, void* out) { return GetParamByTag(tag, out); }
+    virtual bool SetParameter(uint32_t tag, const void* in);
 
     uint32_t GetDataType() const { return dataType_; }
     bool IsSubElement() const { return subElement_ != 0; }

@@ -15,7 +15,14 @@ TShElement* NoDefaultElement() {
     return nullptr;
 }
 
-constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement};
+int32_t DefaultCanvasSize() {
+    return 512;
+}
+
+void OpenNoEditor(RObject*, TImageMap*, int32_t) {}
+
+constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement, DefaultCanvasSize,
+                                    OpenNoEditor};
 
 ShadingHooks gHooks = kDefaults;
 

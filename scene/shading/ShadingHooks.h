@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 
+class RObject;
+class TImageMap;
 class TSharedImage;
 class TShElement;
 
 // What shading asks of the layers above the scene model: the shading tools' preview
-// renderer and the shader family's default element. Each hook's default answers as the
+// renderer, the shader family's default element, the paint tools' canvas size and their
+// map editor. Each hook's default answers as the
 // program does without that layer; the layer assigns its own at start-up, a test assigns
 // what it drives, and ResetShadingHooks puts the defaults back.
 struct ShadingHooks {
@@ -17,6 +20,10 @@ struct ShadingHooks {
     // A new element of the shader family's default kind, owned by the caller; written in
     // place of elements that older scene files cannot hold. Default: none.
     TShElement* (*newDefaultElement)();
+    // The side in pixels of the square picture a new painted map gets. Default: 512.
+    int32_t (*paintCanvasSize)();
+    // Opens the map in the editor (the paint tools' view) in the mode. Default: nothing.
+    void (*openMapEditor)(RObject* editor, TImageMap* map, int32_t mode);
 };
 
 ShadingHooks& GetShadingHooks();

@@ -10,49 +10,18 @@
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "scene/shading/ShComposite.h"
+#include "scene/shading/ShMap.h"
 #include "scene/shading/ShOperators.h"
 #include "scene/shading/ShadingHooks.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
 
 namespace {
 
-constexpr uint32_t kMovieType = FourCharCode("smov");
-
-class MovieElement : public TShElement {
-public:
-    MovieElement() : TShElement(kMovieType, 9909) {}
-};
+constexpr uint32_t kMovieType = TShMovieMap::kElementType;
 
 TShElement* NewDefaultElement() {
     return dynamic_cast<TShElement*>(
         GetComponentRegistry()->CreateInstance(kShaderFamily, kConstantElementType));
-}
-
-// Writes in the given format version, then the current one again.
-class FormatVersion {
-public:
-    explicit FormatVersion(int16_t version) : saved_(gTaggedTextVersion) {
-        gTaggedTextVersion = version;
-    }
-    ~FormatVersion() { gTaggedTextVersion = saved_; }
-
-private:
-    int16_t saved_;
-};
-
-std::string Written(TShElement* element) {
-    RMemoryStream stream;
-    WriteComponentBlock(element, stream);
-    std::string text(static_cast<size_t>(stream.GetPosition()), '\0');
-    stream.SetPosition(0, RStream::kFromStart);
-    stream.Read(text.data(), static_cast<int32_t>(text.size()));
-    return text;
-}
-
-// "shdr { ... }" as WriteComponentBlock writes an element.
-std::unique_ptr<TShElement> Read(const std::string& text) {
-    RMemoryStream stream(text.c_str());
-    return std::unique_ptr<TShElement>(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
 }
 
 std::optional<CaughtFailure> ReadFails(const std::string& text) {
@@ -73,9 +42,6 @@ protected:
     void SetUp() override {
         ComplexTest::SetUp();
         StartComplex(false);
-        registry_->RegisterBuiltInComponent(
-            kShaderFamily, "Movie", kMovieType,
-            []() -> TComponentInstance* { return new MovieElement; }, "", nullptr, 0);
     }
 };
 

@@ -1,14 +1,19 @@
 #include "tests/scene/shading/ComplexTestSupport.h"
 
+#include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
+#include "foundation/streams/RMemoryStream.h"
+#include "foundation/text/TaggedText.h"
 #include "scene/shading/ShComposite.h"
 #include "scene/shading/ShGlobalMixer.h"
+#include "scene/shading/ShMap.h"
 #include "scene/shading/ShOperators.h"
+#include "scene/shading/ShValueElements.h"
 
 namespace {
 
 template <typename Element>
-TComponentInstance* NewComplex() {
+TComponentInstance* NewBuiltIn() {
     return new Element;
 }
 
@@ -21,12 +26,16 @@ void ComplexTest::StartComplex(bool withModule) {
         uint32_t type;
         InstanceCreator creator;
     } entries[] = {
-        {"Composite", TShComposite::kElementType, NewComplex<TShComposite>},
-        {"Global Mixer", TShGlobalMixer::kElementType, NewComplex<TShGlobalMixer>},
-        {"Mixer", TShMixer::kElementType, NewComplex<TShMixer>},
-        {"Add", TShAdd::kElementType, NewComplex<TShAdd>},
-        {"Multiply", TShMultiply::kElementType, NewComplex<TShMultiply>},
-        {"Subtract", TShSubtract::kElementType, NewComplex<TShSubtract>},
+        {"Composite", TShComposite::kElementType, NewBuiltIn<TShComposite>},
+        {"Global Mixer", TShGlobalMixer::kElementType, NewBuiltIn<TShGlobalMixer>},
+        {"Mixer", TShMixer::kElementType, NewBuiltIn<TShMixer>},
+        {"Add", TShAdd::kElementType, NewBuiltIn<TShAdd>},
+        {"Multiply", TShMultiply::kElementType, NewBuiltIn<TShMultiply>},
+        {"Subtract", TShSubtract::kElementType, NewBuiltIn<TShSubtract>},
+        {"Value", TShValue::kElementType, NewBuiltIn<TShValue>},
+        {"Color", TShPlainColor::kElementType, NewBuiltIn<TShPlainColor>},
+        {"Map", TShMap::kElementType, NewBuiltIn<TShMap>},
+        {"Movie Map", TShMovieMap::kElementType, NewBuiltIn<TShMovieMap>},
     };
     for (const Entry& entry : entries)
         registry_->RegisterBuiltInComponent(kShaderFamily, entry.name, entry.type, entry.creator,
@@ -62,4 +71,28 @@ ColorValue Rgb(double r, double g, double b) {
     color.c2 = Fixed(g);
     color.c3 = Fixed(b);
     return color;
+}
+
+FormatVersion::FormatVersion(int16_t version) : saved_(gTaggedTextVersion) {
+    gTaggedTextVersion = version;
+}
+
+FormatVersion::~FormatVersion() {
+    gTaggedTextVersion = saved_;
+}
+
+std::string Written(TShElement* element) {
+    RMemoryStream stream;
+    WriteComponentBlock(element, stream);
+    std::string text(static_cast<size_t>(stream.GetPosition()), '\0');
+    stream.SetPosition(0, RStream::kFromStart);
+    stream.Read(text.data(), static_cast<int32_t>(text.size()));
+    return text;
+}
+
+std::unique_ptr<TShElement> Read(const std::string& text) {
+    // Raw image data may hold NUL bytes: the stream takes the text's length.
+    RMemoryStream stream(const_cast<char*>(text.data()), static_cast<int32_t>(text.size()),
+                         RStream::kReadable);
+    return std::unique_ptr<TShElement>(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
 }

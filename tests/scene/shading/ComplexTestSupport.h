@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "scene/shading/ShComplex.h"
 #include "tests/scene/ShadingTestSupport.h"
 
-// The test shader family with the complex elements registered beside the test leaves.
+// The test shader family with the complex elements and the built-in leaves (value,
+// colour, map, movie map) registered beside the test leaves.
 class ComplexTest : public ShadingTest {
 protected:
     void StartComplex(bool withModule);
@@ -24,3 +26,19 @@ protected:
 };
 
 ColorValue Rgb(double r, double g, double b);
+// Writes in the given format version, then the current one again.
+class FormatVersion {
+public:
+    explicit FormatVersion(int16_t version);
+    ~FormatVersion();
+    FormatVersion(const FormatVersion&) = delete;
+    FormatVersion& operator=(const FormatVersion&) = delete;
+
+private:
+    int16_t saved_;
+};
+
+// The element's block as WriteComponentBlock writes it: "shdr { ... }".
+std::string Written(TShElement* element);
+// The element of such a block.
+std::unique_ptr<TShElement> Read(const std::string& text);
