@@ -291,9 +291,9 @@ TEST_F(ExternalElementTest, ComSlotsAnswerOrFallBackToTheHostsDefaults) {
     };
     const Case cases[] = {
         {0, 1, true, 0, 1, TShElement::kOutputsColor, Rgb(0.25, 0.25, 0.25), Rgb(0.5, 0.25, 0),
-         FixedVector3(kCheckerComVectorMark, kCheckerComVectorMark, kCheckerComVectorMark)},
+         FixedVector3{kCheckerComVectorMark, kCheckerComVectorMark, kCheckerComVectorMark}},
         {kAllButValue, 0, false, 1, 0, TShElement::kOutputsValue, Rgb(0.5, 0.5, 0.5),
-         Rgb(0.5, 0.5, 0.5), FixedVector3(Fixed(1.0 / 256), 0, 0)},
+         Rgb(0.5, 0.5, 0.5), FixedVector3{Fixed(1.0 / 256), 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.declined);
