@@ -25,7 +25,7 @@ bool LowByte(int32_t answer) {
     return (static_cast<uint32_t>(answer) & 0xFFu) != 0;
 }
 
-// Clears the flag for the life of the scope.
+// Sets the flag for the life of the scope.
 class ConversionScope {
 public:
     explicit ConversionScope(bool& flag) : flag_(flag) { flag_ = true; }
