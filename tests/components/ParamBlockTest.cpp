@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "components/ComponentCodes.h"
@@ -159,6 +160,19 @@ TEST_F(ParamBlockTest, UnknownTagsAreSkippedAndTheOthersKept) {
     ASSERT_FALSE(Read(block, "ca { long 5 what { deep { more 1 } } shrt 6 ptr  7 }"));
     EXPECT_EQ(source_.values.lng, 5);
     EXPECT_EQ(source_.values.shrt, 6);
+}
+
+TEST_F(ParamBlockTest, FreeingHostValuesReadsNothingPastAShortLastValue) {
+    for (uint32_t last : {kFixed, kShort, kBool, kLong, kColor}) {
+        SCOPED_TRACE(last);
+        const std::vector<uint32_t> types = {kTextList, last};
+        // An extension's buffer of exactly the map's size.
+        std::vector<uint8_t> buffer(GetParamDataSize(TestBlock(types, nullptr).GetParamMap()));
+        std::unique_ptr<TestBlock> block = std::make_unique<TestBlock>(types, buffer.data());
+        StoreParamValue<void*>(buffer.data(), new TParamTextList);
+        block.reset();
+        EXPECT_EQ(LoadParamValue<void*>(buffer.data()), nullptr);
+    }
 }
 
 TEST_F(ParamBlockTest, AnEmptyMapWritesNothingBetweenTheBraces) {

@@ -67,17 +67,21 @@ void AnimationTest::TearDown() {
 }
 
 void AnimationTest::StartUp(bool withModule) {
-    if (withModule) {
-        fs::path target = root_ / "Extensions" / "TestAnimModule.so";
-        fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / "TestAnimModule.so", target);
-        fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / "TestAnimModule.DTA",
-                      fs::path(target).replace_extension(".DTA"));
-    }
+    if (withModule) InstallExtension("TestAnimModule.so");
     registry_ = StartComponentLayer({nullptr, RegisterAnimationKinds});
     if (withModule) {
         ASSERT_TRUE(IsAnimModulePresent());
         ClearCallLog();
     }
+}
+
+std::string AnimationTest::InstallExtension(const char* library) {
+    fs::path source = fs::path(VELMORA_EXTENSIONS_DIR) / library;
+    fs::path target = root_ / "Extensions" / library;
+    fs::copy_file(source, target);
+    fs::path resources = fs::path(source).replace_extension(".DTA");
+    if (fs::exists(resources)) fs::copy_file(resources, fs::path(target).replace_extension(".DTA"));
+    return Win32PathOf(target.string());
 }
 
 TComponentInstance* AnimationTest::NewTimeManager() {

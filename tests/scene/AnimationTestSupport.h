@@ -8,11 +8,11 @@
 
 #include "components/ComponentInstance.h"
 #include "components/ComponentRegistry.h"
-#include "hostapi/ExtensionEntries.h"
 #include "extensions/anim/TestAnimLog.h"
 #include "foundation/containers/ElementArray.h"
 #include "foundation/containers/PointerList.h"
 #include "foundation/resources/ResourceFile.h"
+#include "hostapi/ExtensionEntries.h"
 #include "platform/toolbox/ToolboxClient.h"
 
 // The program's folder, which holds the extension folder.
@@ -33,6 +33,9 @@ protected:
 
     // With the module installed or not.
     void StartUp(bool withModule);
+    // Copies the stand-in extension library, with its companion resource file when it has
+    // one, into the extension folder; answers the copy's Win32 path.
+    std::string InstallExtension(const char* library);
     // The module's time manager; owned by the fixture.
     TComponentInstance* NewTimeManager();
     void SetTime(TComponentInstance* manager, int32_t time);

@@ -2,6 +2,7 @@
 
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
+#include "scene/shading/ShExternal.h"
 #include "scene/shading/ShadingHooks.h"
 
 namespace {
@@ -58,8 +59,8 @@ ColorValue* TestFailingElement::GetColor(ColorValue* out, ShadingRequest*, Shadi
 }
 
 void RegisterTestShaderFamily(TComponentRegistry& registry) {
-    registry.RegisterFamily("Shaders", kShaderFamily, nullptr, nullptr, kConstantElementType,
-                            nullptr);
+    registry.RegisterFamily("Shaders", kShaderFamily, NewShExternalTable, NewShExternal,
+                            kConstantElementType, nullptr);
     registry.RegisterBuiltInComponent(kShaderFamily, "Constant", kConstantElementType,
                                       NewTestElement<TestConstantElement>, "", nullptr, 0);
     registry.RegisterBuiltInComponent(kShaderFamily, "Varying", kVaryingElementType,

@@ -63,7 +63,8 @@ public:
     ColorValue* GetColor(ColorValue* out, ShadingRequest*, ShadingShapePublic*) override;
 };
 
-// Registers 'shdr' with the three test elements, the constant one as its default.
+// Registers 'shdr' with the three test elements, the constant one as its default; its
+// extension components are external shader elements.
 void RegisterTestShaderFamily(TComponentRegistry& registry);
 
 // Every field alike, the colour model too.
