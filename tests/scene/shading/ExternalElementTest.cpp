@@ -32,20 +32,6 @@ const GUID kComClass = {0x7A3C0032, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}
 
 using Element = std::unique_ptr<TShElement>;
 
-std::string Written(TShElement* element) {
-    RMemoryStream stream;
-    WriteComponentBlock(element, stream);
-    std::string text(static_cast<size_t>(stream.GetPosition()), '\0');
-    stream.SetPosition(0, RStream::kFromStart);
-    stream.Read(text.data(), static_cast<int32_t>(text.size()));
-    return text;
-}
-
-Element ReadBack(const std::string& text) {
-    RMemoryStream stream(text.c_str());
-    return Element(dynamic_cast<TShElement*>(ReadComponentBlock(stream, 0, 0)));
-}
-
 // A point in the unit UV space with the z axis as its normal.
 struct Point : ShadingPoint {
     Point(double u, double v) {
@@ -343,7 +329,7 @@ TEST_F(ExternalElementTest, CopiesAndTheWrittenFormKeepTheComponentAndItsParamet
     Element checker = Make(kChecker, 3);
     ASSERT_TRUE(checker);
     Element copy(checker->CloneWithMode(0));
-    Element read = ReadBack(Written(checker.get()));
+    Element read = Read(Written(checker.get()));
     for (TShElement* element : {copy.get(), read.get()}) {
         ASSERT_NE(dynamic_cast<TShExternal*>(element), nullptr);
         EXPECT_EQ(element->GetElementType(), kChecker);
