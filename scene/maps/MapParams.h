@@ -5,6 +5,20 @@
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/text/RStreamable.h"
 
+// The fields of a parameter record that place a point on a picture: records with equal
+// layouts give every point of a picture and extent the same pixel.
+struct MapLayout {
+    uint8_t tile;
+    uint8_t seamless;
+    uint8_t flipHorizontal;
+    uint8_t flipVertical;
+    int16_t rotation;
+    int16_t horizontalCount;
+    int16_t verticalCount;
+
+    bool operator==(const MapLayout&) const = default;
+};
+
 // How a texture's picture is laid onto a surface: tiling with its counts, mirrored
 // copies, flips, quarter turns, interpolation, inversion and brightness. The two counts
 // are animatable ('tilH', 'tilV' in group 'MINF'). The scale from surface units to pixels
@@ -33,6 +47,12 @@ public:
             return true;
         }
         return ComputeScale(width, height, extent, x, y);
+    }
+
+    // The counts as they stand: animated ones may have moved since (GetScale reads them).
+    MapLayout GetLayout() const {
+        return {tile, seamless, flipHorizontal, flipVertical, rotation, horizontalCount_,
+                verticalCount_};
     }
 
     void SetCounts(int16_t horizontal, int16_t vertical);
