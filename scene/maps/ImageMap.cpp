@@ -282,21 +282,24 @@ uint32_t TImageMap::ReadColor(int32_t x, int32_t y) {
     return ReadPixel32() & 0xFFFFFF;
 }
 
-const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+bool TImageMap::KeepTileOf(int32_t x, int32_t y) {
+    tile_ = nullptr;
+    if (!MoveCursorForRead(x, y)) return false;
+    const PixelCursorState& cursor = GetCursor();
+    tile_ = cursor.tile;
+    tileLeft_ = x - cursor.tileX;
+    tileTop_ = y - cursor.tileY;
+    tileColumn_ = FloorDivide(tileLeft_ - GetOrigin().h, GetTileWidth());
+    tileRow_ = FloorDivide(tileTop_ - GetOrigin().v, GetTileHeight());
+    return true;
+}
+
+[[gnu::always_inline]] inline const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
     // The tile of the last lookup serves again while it is still the record of its cell.
     const bool sameTile = tile_ != nullptr && x >= tileLeft_ && y >= tileTop_ &&
                           x - tileLeft_ < GetTileWidth() && y - tileTop_ < GetTileHeight() &&
                           FindTile(tileColumn_, tileRow_) == tile_;
-    if (!sameTile) {
-        tile_ = nullptr;
-        if (!MoveCursorForRead(x, y)) return nullptr;
-        const PixelCursorState& cursor = GetCursor();
-        tile_ = cursor.tile;
-        tileLeft_ = x - cursor.tileX;
-        tileTop_ = y - cursor.tileY;
-        tileColumn_ = FloorDivide(tileLeft_ - GetOrigin().h, GetTileWidth());
-        tileRow_ = FloorDivide(tileTop_ - GetOrigin().v, GetTileHeight());
-    }
+    if (!sameTile && !KeepTileOf(x, y)) return nullptr;
     if (!tile_->HoldsData()) return nullptr;
     if (!tile_->IsResident()) tile_->MakeResident();
     *tileX = x - tileLeft_;
@@ -323,14 +326,18 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
-void TImageMap::ReadNeighbourhood(const MapPixel& pixel) {
+void TImageMap::ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX, int32_t nextY) {
+    const int32_t at[4][2] = {{x, y}, {nextX, y}, {x, nextY}, {nextX, nextY}};
+    for (int n = 0; n < 4; ++n) quad_[n] = ReadColor(at[n][0], at[n][1]);
+}
+
+[[gnu::always_inline]] inline void TImageMap::ReadNeighbourhood(int32_t x, int32_t y) {
     // Neighbours past the right or bottom edge lend their weight to the pixel itself.
-    const bool right = pixel.x + 1 < GetWidth();
-    const bool below = pixel.y + 1 < GetHeight();
+    const bool right = x + 1 < GetWidth();
+    const bool below = y + 1 < GetHeight();
     int32_t tileX = 0;
     int32_t tileY = 0;
-    const uint8_t* base =
-        GetDepth() == 32 ? ResidentPixel(pixel.x, pixel.y, &tileX, &tileY) : nullptr;
+    const uint8_t* base = GetDepth() == 32 ? ResidentPixel(x, y, &tileX, &tileY) : nullptr;
     if (base != nullptr && tileX + 1 < GetTileWidth() && tileY + 1 < GetTileHeight()) {
         // All four in one tile: straight from its buffer.
         const int32_t row = below ? GetTileRowBytes() : 0;
@@ -341,15 +348,12 @@ void TImageMap::ReadNeighbourhood(const MapPixel& pixel) {
         quad_[3] = WordAt(base + row + step);
         return;
     }
-    const int32_t x = right ? pixel.x + 1 : pixel.x;
-    const int32_t y = below ? pixel.y + 1 : pixel.y;
-    const int32_t at[4][2] = {{pixel.x, pixel.y}, {x, pixel.y}, {pixel.x, y}, {x, y}};
-    for (int n = 0; n < 4; ++n) quad_[n] = ReadColor(at[n][0], at[n][1]);
+    ReadNeighboursByCursor(x, y, right ? x + 1 : x, below ? y + 1 : y);
 }
 
 [[gnu::always_inline]] inline uint32_t TImageMap::Interpolate(const MapPixel& pixel) {
     if (pixel.x != lastX_ || pixel.y != lastY_) {
-        ReadNeighbourhood(pixel);
+        ReadNeighbourhood(pixel.x, pixel.y);
         lastX_ = static_cast<int16_t>(pixel.x);
         lastY_ = static_cast<int16_t>(pixel.y);
     }

@@ -124,10 +124,16 @@ private:
     // The mix of the pixel and its neighbours as 0x00RRGGBB; their colours (the pixel's
     // own too) are kept for the next lookup of the same pixel.
     uint32_t Interpolate(const MapPixel& pixel);
-    void ReadNeighbourhood(const MapPixel& pixel);
+    void ReadNeighbourhood(int32_t x, int32_t y);
+    // The four pixels through the cursor, one by one: where they are not all in one
+    // resident 32-bit tile. Out of line, like the other rare paths of the lookups.
+    [[gnu::noinline]] void ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX,
+                                                  int32_t nextY);
     // A 32-bit pixel's bytes in its tile, made resident, and its place in the tile; null
     // outside the picture or where the tile holds no data.
     const uint8_t* ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY);
+    // Moves the cursor to the pixel and keeps its tile; false outside the picture.
+    [[gnu::noinline]] bool KeepTileOf(int32_t x, int32_t y);
 
     TMapParams ownParams_;
     TMapParams* activeParams_ = &ownParams_;
