@@ -215,9 +215,8 @@ void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
     l.pictureHeight = GetHeight();
 }
 
-[[gnu::always_inline]] inline MapPixel TImageMap::PreparedLookup::PixelAt(const FixedBBox2& placement,
-                                            const FixedBBox2& surface,
-                                            const FixedVector2& point) const {
+[[gnu::always_inline]] inline MapPixel TImageMap::PreparedLookup::PixelAt(
+    const FixedBBox2& placement, const FixedBBox2& surface, const FixedVector2& point) const {
     int64_t u = int64_t{point.x.raw} - placement.min.x.raw;
     int64_t v = int64_t{point.y.raw} - placement.min.y.raw;
     // A placement that starts before the surface wraps round its far edge.
@@ -294,7 +293,9 @@ bool TImageMap::KeepTileOf(int32_t x, int32_t y) {
     return true;
 }
 
-[[gnu::always_inline]] inline const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+[[gnu::always_inline]] inline const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y,
+                                                                      int32_t* tileX,
+                                                                      int32_t* tileY) {
     // The tile of the last lookup serves again while it is still the record of its cell.
     const bool sameTile = tile_ != nullptr && x >= tileLeft_ && y >= tileTop_ &&
                           x - tileLeft_ < GetTileWidth() && y - tileTop_ < GetTileHeight() &&

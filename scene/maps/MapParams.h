@@ -51,8 +51,8 @@ public:
 
     // The counts as they stand: animated ones may have moved since (GetScale reads them).
     MapLayout GetLayout() const {
-        return {tile, seamless, flipHorizontal, flipVertical, rotation, horizontalCount_,
-                verticalCount_};
+        return {tile,     seamless,         flipHorizontal, flipVertical,
+                rotation, horizontalCount_, verticalCount_};
     }
 
     void SetCounts(int16_t horizontal, int16_t vertical);

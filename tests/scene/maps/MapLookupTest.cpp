@@ -225,6 +225,103 @@ TEST_F(MapLookupTest, InterpolationMixesNeighboursAndKeepsThemForThePixel) {
     EXPECT_EQ(color.red, 63 << 8);
 }
 
+// Interpolated colours at the picture's edges, across its tiles' seams and through the
+// layouts, on a 300 x 200 picture of 128 x 128 tiles.
+TEST_F(MapLookupTest, InterpolatedColoursAtEdgesSeamsAndWraps) {
+    struct Case {
+        const char* name;
+        std::function<void(TMapParams&)> set;
+        FixedBBox2 placement;
+        FixedVector2 point;
+        RGB16 color;
+    };
+    const auto none = [](TMapParams&) {};
+    // The point over pixel position (x, y) of the unit placement.
+    const auto at = [](double x, double y) { return Point(x / 300, y / 200); };
+    const Case cases[] = {
+        {"inside a tile", none, kUnit, at(10.25, 20.75), {0x0A00, 0x1400, 0x8500}},
+        {"across the seam of two columns of tiles",
+         none,
+         kUnit,
+         at(127.5, 40.5),
+         {0x7F00, 0x2800, 0x4800}},
+        {"across the seam of two rows of tiles",
+         none,
+         kUnit,
+         at(40.5, 127.5),
+         {0x2800, 0x7F00, 0xF600}},
+        {"where four tiles meet", none, kUnit, at(127.5, 127.5), {0x7F00, 0x7F00, 0xBC00}},
+        {"the last column", none, kUnit, at(299.5, 50.5), {0x2B00, 0x3200, 0x7D00}},
+        {"the last row", none, kUnit, at(50.5, 199.5), {0x3200, 0xC700, 0x7A00}},
+        {"the last pixel", none, kUnit, Point(1, 1), {0x2B00, 0xC700, 0x6400}},
+        {"before the placement", none, kUnit, Point(-0.25, -2), {0x0000, 0x0000, 0x0000}},
+        {"beyond the placement", none, kUnit, Point(1.5, 3), {0x2B00, 0xC700, 0x6400}},
+        {"wrap-around", none, Box(-0.5, 0, 0.5, 1), Point(0.75, 0.5), {0x4B00, 0x6400, 0xD500}},
+        {"tiled, at the copies' seam",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.SetCounts(2, 2);
+         },
+         kUnit,
+         Point(0.499, 0.499),
+         {0x2B00, 0xC700, 0x6400}},
+        {"seamless, in the mirrored copy",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.seamless = 1;
+             p.SetCounts(2, 2);
+         },
+         kUnit,
+         Point(0.7, 0.8),
+         {0xB400, 0x5000, 0xAC00}},
+        {"flipped and turned once",
+         [](TMapParams& p) {
+             p.flipHorizontal = 1;
+             p.rotation = 1;
+         },
+         kUnit,
+         Point(0.3, 0.6),
+         {0xB300, 0x3B00, 0x4600}},
+        {"turned three times on a wide placement",
+         [](TMapParams& p) { p.rotation = 3; },
+         Box(0, 0, 2, 1),
+         Point(1.3, 0.2),
+         {0xF000, 0x8200, 0x5A00}},
+        {"inverted and brightened past white",
+         [](TMapParams& p) {
+             p.invert = 1;
+             p.brightness = FixedNumber{0x20000};
+         },
+         kUnit,
+         at(127.5, 60.25),
+         {0xFF00, 0xFF00, 0xA800}},
+        {"darkened",
+         [](TMapParams& p) { p.brightness = FixedNumber{0x6000}; },
+         kUnit,
+         at(200.75, 150.5),
+         {0x4B00, 0x3800, 0x1B00}},
+        {"not interpolated",
+         [](TMapParams& p) { p.interpolate = 0; },
+         kUnit,
+         at(127.5, 127.5),
+         {0x7F00, 0x7F00, 0xF800}},
+    };
+    TImageMap* map = NewMap(300, 200, 32);
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            Put32(map, x, y,
+                  static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 |
+                                        ((x * 3 + y * 5) & 0xFF)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMapParams params;
+        c.set(params);
+        RGB16 color;
+        ASSERT_TRUE(map->GetColor(c.placement, kUnit, c.point, &color, &params));
+        EXPECT_EQ(color, c.color);
+    }
+}
+
 TEST_F(MapLookupTest, InversionAndBrightnessChangeEachComponent) {
     struct Case {
         uint8_t invert;
