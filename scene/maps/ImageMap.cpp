@@ -19,13 +19,6 @@ constexpr uint32_t kDefaultParamsTag = FourCharCode("DefM");
 constexpr int32_t kOne = 0x10000;
 constexpr int16_t kScenesVersion3 = 3;
 
-// The floor of a 16.16 product held in 64 bits, with its fraction.
-void SplitPosition(int64_t position, int32_t* whole, FixedNumber* fraction) {
-    const int64_t floor = position >> 16;
-    *whole = static_cast<int32_t>(std::clamp<int64_t>(floor, INT32_MIN / 2, INT32_MAX / 2));
-    fraction->raw = static_cast<int32_t>(position & 0xFFFF);
-}
-
 // Modulo the side, with a mirrored odd copy when seamless.
 void WrapIntoPicture(int32_t side, bool seamless, int32_t* pixel, FixedNumber* fraction) {
     int32_t copy = *pixel / side;
@@ -39,6 +32,21 @@ void WrapIntoPicture(int32_t side, bool seamless, int32_t* pixel, FixedNumber* f
         *pixel = side - inside - 1;
         fraction->raw = kOne - fraction->raw;
     }
+}
+
+// The pixel of a 16.16 position in 64 bits on one axis of the picture, and the fraction
+// towards the next: tiling wraps it into the picture, else it is limited to the picture.
+[[gnu::always_inline]] inline void PlaceOnAxis(int64_t position, int32_t side,
+                                               const MapParamFields& fields, int32_t* pixel,
+                                               FixedNumber* fraction) {
+    const int64_t whole = position >> 16;
+    fraction->raw = static_cast<int32_t>(position & 0xFFFF);
+    if (fields.tile == 0) {
+        *pixel = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, side - 1));
+        return;
+    }
+    *pixel = static_cast<int32_t>(std::clamp<int64_t>(whole, INT32_MIN / 2, INT32_MAX / 2));
+    WrapIntoPicture(side, fields.seamless != 0, pixel, fraction);
 }
 
 uint32_t Clamp255(int64_t component) {
@@ -195,7 +203,7 @@ void TImageMap::SetActiveParams(TMapParams* params) {
     extent.Set(FixedNumber{placement.max.x.raw - placement.min.x.raw},
                FixedNumber{placement.max.y.raw - placement.min.y.raw});
     const PreparedLookup& l = prepared_;
-    if (l.params != &p || p.HasAnimData() || !(l.layout == p.GetLayout()) ||
+    if (l.params != &p || p.HasAnimData() || !p.SameFields(l.fields) ||
         l.extent.x.raw != extent.x.raw || l.extent.y.raw != extent.y.raw ||
         l.pictureWidth != GetWidth() || l.pictureHeight != GetHeight())
         PrepareAgain(p, extent);
@@ -209,7 +217,7 @@ void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
     GetMapSize(&l.width, &l.height, &depth);
     l.shows = params.GetScale(l.width, l.height, extent, &l.scaleX, &l.scaleY);
     l.params = &params;
-    l.layout = params.GetLayout();
+    l.fields = params;
     l.extent = extent;
     l.pictureWidth = GetWidth();
     l.pictureHeight = GetHeight();
@@ -222,9 +230,9 @@ void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
     // A placement that starts before the surface wraps round its far edge.
     if (placement.min.x.raw < surface.min.x.raw && u > surface.max.x.raw) u -= surface.max.x.raw;
     if (placement.min.y.raw < surface.min.y.raw && v > surface.max.y.raw) v -= surface.max.y.raw;
-    if (layout.flipHorizontal != 0) u = extent.x.raw - u;
-    if (layout.flipVertical != 0) v = extent.y.raw - v;
-    switch (layout.rotation & 3) {
+    if (fields.flipHorizontal != 0) u = extent.x.raw - u;
+    if (fields.flipVertical != 0) v = extent.y.raw - v;
+    switch (fields.rotation & 3) {
         case 1: {
             const int64_t turned = v;
             v = extent.x.raw - u;
@@ -245,14 +253,8 @@ void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
             break;
     }
     MapPixel pixel;
-    SplitPosition((u * scaleX.raw) >> 16, &pixel.x, &pixel.fractionX);
-    SplitPosition((v * scaleY.raw) >> 16, &pixel.y, &pixel.fractionY);
-    if (layout.tile != 0) {
-        WrapIntoPicture(width, layout.seamless != 0, &pixel.x, &pixel.fractionX);
-        WrapIntoPicture(height, layout.seamless != 0, &pixel.y, &pixel.fractionY);
-    }
-    pixel.x = std::clamp(pixel.x, 0, width - 1);
-    pixel.y = std::clamp(pixel.y, 0, height - 1);
+    PlaceOnAxis((u * scaleX.raw) >> 16, width, fields, &pixel.x, &pixel.fractionX);
+    PlaceOnAxis((v * scaleY.raw) >> 16, height, fields, &pixel.y, &pixel.fractionY);
     return pixel;
 }
 
@@ -310,26 +312,34 @@ bool TImageMap::KeepTileOf(int32_t x, int32_t y) {
 
 namespace {
 
-uint32_t WordAt(const uint8_t* at) {
-    uint32_t word;
-    std::memcpy(&word, at, 4);
-    return word & 0xFFFFFF;
+// The components of 0x00RRGGBB in 16-bit lanes, 0x00RR'00GG'00BB, so that one product
+// weighs all three.
+uint64_t Spread(uint32_t word) {
+    return uint64_t{word & 0xFF0000} << 16 | uint64_t{word & 0xFF00} << 8 | (word & 0xFF);
 }
 
-// Both 0x00RRGGBB words mixed by the weight of the second (0 to 256), red and blue in one
-// product and green in another.
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
-    const uint32_t keep = 256 - weight;
-    const uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
-    const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
-    return redBlue | green;
+uint32_t Gather(uint64_t lanes) {
+    return static_cast<uint32_t>(((lanes >> 16) & 0xFF0000) | ((lanes >> 8) & 0xFF00) |
+                                 (lanes & 0xFF));
+}
+
+uint64_t SpreadAt(const uint8_t* at) {
+    uint32_t word;
+    std::memcpy(&word, at, 4);
+    return Spread(word);
+}
+
+// Both spread colours mixed by the weight of the second (0 to 256): each lane's sum stays
+// below 65536.
+uint64_t Mix(uint64_t a, uint64_t b, uint32_t weight) {
+    return ((a * (256 - weight) + b * weight) >> 8) & 0x00FF'00FF'00FF;
 }
 
 }  // namespace
 
 void TImageMap::ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX, int32_t nextY) {
     const int32_t at[4][2] = {{x, y}, {nextX, y}, {x, nextY}, {nextX, nextY}};
-    for (int n = 0; n < 4; ++n) quad_[n] = ReadColor(at[n][0], at[n][1]);
+    for (int n = 0; n < 4; ++n) quad_[n] = Spread(ReadColor(at[n][0], at[n][1]));
 }
 
 [[gnu::always_inline]] inline void TImageMap::ReadNeighbourhood(int32_t x, int32_t y) {
@@ -343,10 +353,10 @@ void TImageMap::ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX, int3
         // All four in one tile: straight from its buffer.
         const int32_t row = below ? GetTileRowBytes() : 0;
         const int32_t step = right ? 4 : 0;
-        quad_[0] = WordAt(base);
-        quad_[1] = WordAt(base + step);
-        quad_[2] = WordAt(base + row);
-        quad_[3] = WordAt(base + row + step);
+        quad_[0] = SpreadAt(base);
+        quad_[1] = SpreadAt(base + step);
+        quad_[2] = SpreadAt(base + row);
+        quad_[3] = SpreadAt(base + row + step);
         return;
     }
     ReadNeighboursByCursor(x, y, right ? x + 1 : x, below ? y + 1 : y);
@@ -361,7 +371,7 @@ void TImageMap::ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX, int3
     // Eight bits of each fraction weigh 8-bit components exactly enough.
     const uint32_t wx = static_cast<uint32_t>(pixel.fractionX.raw + 0x80) >> 8;
     const uint32_t wy = static_cast<uint32_t>(pixel.fractionY.raw + 0x80) >> 8;
-    return Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy);
+    return Gather(Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy));
 }
 
 bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
@@ -369,7 +379,7 @@ bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
     const PreparedLookup& lookup = Prepare(placement, params);
     if (!lookup.shows) return false;
     const MapPixel pixel = lookup.PixelAt(placement, surface, point);
-    const TMapParams& p = *lookup.params;
+    const MapParamFields& p = lookup.fields;
     uint32_t word = p.interpolate != 0 ? Interpolate(pixel) : ReadColor(pixel.x, pixel.y);
     // 255 - c for each component.
     if (p.invert != 0) word ^= 0xFFFFFF;
@@ -389,7 +399,7 @@ bool TImageMap::GetValue(const FixedBBox2& placement, const FixedBBox2& surface,
     const PreparedLookup& lookup = Prepare(placement, params);
     if (!lookup.shows) return false;
     const MapPixel pixel = lookup.PixelAt(placement, surface, point);
-    const TMapParams& p = *lookup.params;
+    const MapParamFields& p = lookup.fields;
     const uint32_t word = ReadColor(pixel.x, pixel.y);
     int64_t result = 0;
     if (GetDepth() == 1) {

@@ -97,7 +97,7 @@ private:
     struct PreparedLookup {
         // The record prepared for; none when nothing is.
         TMapParams* params = nullptr;
-        MapLayout layout{};
+        MapParamFields fields{};
         FixedVector2 extent{};
         // The picture's own size, which a new set-up changes without telling the map.
         int32_t pictureWidth = 0;
@@ -147,8 +147,9 @@ private:
     int32_t tileRow_ = 0;
     int32_t tileLeft_ = 0;
     int32_t tileTop_ = 0;
-    // The last pixel and its right, lower and lower-right neighbours as 0x00RRGGBB.
-    uint32_t quad_[4] = {};
+    // The last pixel and its right, lower and lower-right neighbours, each component in
+    // a 16-bit lane (0x00RR'00GG'00BB).
+    uint64_t quad_[4] = {};
     PreparedLookup prepared_;
 };
 
