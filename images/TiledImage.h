@@ -167,7 +167,7 @@ public:
     bool HasTiles() const { return tileTable_ != nullptr; }
     // The record at (column, row) of a grid that holds it; null outside the grid, which
     // never grows here. Inline: map lookups check their tile with it on every new pixel.
-    TImageTile* FindTile(int32_t column, int32_t row) const {
+    [[gnu::always_inline]] TImageTile* FindTile(int32_t column, int32_t row) const {
         if (tileTable_ == nullptr || !gridBounds_.Contains(column, row)) return nullptr;
         return tileTable_[int64_t{GridColumns()} * (row - gridBounds_.firstRow) +
                           (column - gridBounds_.firstColumn)];

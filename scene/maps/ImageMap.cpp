@@ -312,15 +312,14 @@ bool TImageMap::KeepTileOf(int32_t x, int32_t y) {
 
 namespace {
 
-// The components of 0x00RRGGBB in 16-bit lanes, 0x00RR'00GG'00BB, so that one product
-// weighs all three.
+// The components of 0x00RRGGBB in 16-bit lanes, 0x0000'00GG'00RR'00BB, so that one
+// product weighs all three.
 uint64_t Spread(uint32_t word) {
-    return uint64_t{word & 0xFF0000} << 16 | uint64_t{word & 0xFF00} << 8 | (word & 0xFF);
+    return (word & 0xFF00FF) | uint64_t{word & 0xFF00} << 24;
 }
 
 uint32_t Gather(uint64_t lanes) {
-    return static_cast<uint32_t>(((lanes >> 16) & 0xFF0000) | ((lanes >> 8) & 0xFF00) |
-                                 (lanes & 0xFF));
+    return static_cast<uint32_t>((lanes & 0xFF00FF) | ((lanes >> 24) & 0xFF00));
 }
 
 uint64_t SpreadAt(const uint8_t* at) {

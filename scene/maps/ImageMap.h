@@ -148,7 +148,7 @@ private:
     int32_t tileLeft_ = 0;
     int32_t tileTop_ = 0;
     // The last pixel and its right, lower and lower-right neighbours, each component in
-    // a 16-bit lane (0x00RR'00GG'00BB).
+    // a 16-bit lane (0x0000'00GG'00RR'00BB).
     uint64_t quad_[4] = {};
     PreparedLookup prepared_;
 };
