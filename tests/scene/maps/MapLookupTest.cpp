@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "scene/maps/ImageMap.h"
 #include "tests/support/images/PixelTestSupport.h"
@@ -38,6 +39,14 @@ protected:
     static void Put32(TImageMap* map, int32_t x, int32_t y, uint32_t pixel) {
         map->MoveCursor(x, y);
         map->WritePixel32(pixel);
+    }
+    // Every pixel of a 32-bit picture a colour of its own place.
+    static void PaintPattern(TImageMap* map) {
+        for (int32_t y = 0; y < map->GetHeight(); ++y)
+            for (int32_t x = 0; x < map->GetWidth(); ++x)
+                Put32(map, x, y,
+                      static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 |
+                                            ((x * 3 + y * 5) & 0xFF)));
     }
 };
 
@@ -307,11 +316,7 @@ TEST_F(MapLookupTest, InterpolatedColoursAtEdgesSeamsAndWraps) {
          {0x7F00, 0x7F00, 0xF800}},
     };
     TImageMap* map = NewMap(300, 200, 32);
-    for (int32_t y = 0; y < 200; ++y)
-        for (int32_t x = 0; x < 300; ++x)
-            Put32(map, x, y,
-                  static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 |
-                                        ((x * 3 + y * 5) & 0xFF)));
+    PaintPattern(map);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMapParams params;
@@ -319,6 +324,86 @@ TEST_F(MapLookupTest, InterpolatedColoursAtEdgesSeamsAndWraps) {
         RGB16 color;
         ASSERT_TRUE(map->GetColor(c.placement, kUnit, c.point, &color, &params));
         EXPECT_EQ(color, c.color);
+    }
+}
+
+// A map prepares its lookup once and keeps it: whatever changes afterwards, in the
+// record, the lent record, the placement or the picture, the next lookups give what a map
+// that never looked up gives.
+TEST_F(MapLookupTest, LookupsSeeEveryChangeAfterThePreparedOne) {
+    struct Case {
+        const char* name;
+        std::function<void(TImageMap*)> change;
+        FixedBBox2 placement;
+    };
+    const auto own = [](TImageMap* m) -> TMapParams& { return m->GetOwnParams(); };
+    TMapParams lent;
+    lent.flipVertical = 1;
+    const Case cases[] = {
+        {"flipped across", [&](TImageMap* m) { own(m).flipHorizontal = 1; }, kUnit},
+        {"flipped down", [&](TImageMap* m) { own(m).flipVertical = 1; }, kUnit},
+        {"turned", [&](TImageMap* m) { own(m).rotation = 1; }, kUnit},
+        {"other counts", [&](TImageMap* m) { own(m).SetCounts(3, 2); }, kUnit},
+        {"seamless", [&](TImageMap* m) { own(m).seamless = 1; }, kUnit},
+        {"no longer tiled", [&](TImageMap* m) { own(m).tile = 0; }, kUnit},
+        {"not interpolated", [&](TImageMap* m) { own(m).interpolate = 0; }, kUnit},
+        {"inverted", [&](TImageMap* m) { own(m).invert = 1; }, kUnit},
+        {"darker", [&](TImageMap* m) { own(m).brightness = FixedNumber{0x8000}; }, kUnit},
+        {"a record lent", [&](TImageMap* m) { m->SetActiveParams(&lent); }, kUnit},
+        {"a wider placement", [](TImageMap*) {}, Box(0, 0, 3, 1)},
+        {"a placement further on", [](TImageMap*) {}, Box(0.25, 0, 1.25, 1)},
+        {"a new set-up of another size",
+         [&](TImageMap* m) {
+             m->Setup(NewCache(1 << 16), 70, 90, kWhiteRGB16, 32, 1);
+             PaintPattern(m);
+         },
+         kUnit},
+        {"a picture allocated again",
+         [&](TImageMap* m) {
+             m->Allocate(50, 100, 32);
+             PaintPattern(m);
+         },
+         kUnit},
+        {"a copy of another map",
+         [&](TImageMap* m) {
+             TImageMap* source = NewMap(40, 30, 32);
+             PaintPattern(source);
+             source->GetOwnParams().rotation = 2;
+             m->CopyFrom(*source, 1);
+             delete source;
+         },
+         kUnit},
+    };
+    const FixedVector2 points[] = {Point(0.1, 0.2), Point(0.45, 0.7), Point(0.9, 0.35),
+                                   Point(1.2, 0.5)};
+    // A tiled map of 100 x 50 pixels.
+    const auto newMap = [&] {
+        TImageMap* map = NewMap(100, 50, 32);
+        PaintPattern(map);
+        map->GetOwnParams().tile = 1;
+        return map;
+    };
+    const auto colours = [&](TImageMap* map, const FixedBBox2& placement) {
+        std::vector<RGB16> seen;
+        for (const FixedVector2& point : points) {
+            RGB16 color{};
+            EXPECT_TRUE(map->GetColor(placement, kUnit, point, &color));
+            seen.push_back(color);
+        }
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageMap* prepared = newMap();
+        const std::vector<RGB16> before = colours(prepared, kUnit);
+        c.change(prepared);
+        TImageMap* fresh = newMap();
+        c.change(fresh);
+        const std::vector<RGB16> after = colours(prepared, c.placement);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, colours(fresh, c.placement));
+        delete prepared;
+        delete fresh;
     }
 }
 
