@@ -212,6 +212,7 @@ void TImageMap::SetActiveParams(TMapParams* params) {
 
 void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
     PreparedLookup& l = prepared_;
+    // Nothing stays prepared if the size or the scale fails on the way.
     l.params = nullptr;
     int16_t depth = 0;
     GetMapSize(&l.width, &l.height, &depth);
