@@ -19,11 +19,6 @@ void Fail() {
 // The most cells a tile table holds: one pointer each, within what one block may be.
 constexpr int64_t kMaxGridTableCells = INT32_MAX / int64_t{sizeof(void*)};
 
-bool InGrid(const TileGridBounds& bounds, int32_t column, int32_t row) {
-    return bounds.firstColumn != kEmptyGridBound && column >= bounds.firstColumn &&
-           column <= bounds.lastColumn && row >= bounds.firstRow && row <= bounds.lastRow;
-}
-
 }  // namespace
 
 TTiledImage::TTiledImage() {
@@ -51,14 +46,8 @@ void TTiledImage::GetColorEntryRGB(int32_t, RGB16* color) const {
 }
 
 TImageTile* TTiledImage::GetTile(int32_t column, int32_t row) {
-    if (expandable_ && !InGrid(gridBounds_, column, row)) GrowTileGrid(column, row);
+    if (expandable_ && !gridBounds_.Contains(column, row)) GrowTileGrid(column, row);
     return FindTile(column, row);
-}
-
-TImageTile* TTiledImage::FindTile(int32_t column, int32_t row) const {
-    if (tileTable_ == nullptr || !InGrid(gridBounds_, column, row)) return nullptr;
-    return tileTable_[int64_t{GridColumns()} * (row - gridBounds_.firstRow) +
-                      (column - gridBounds_.firstColumn)];
 }
 
 void TTiledImage::DrawHook(const ShortRect&, RGDPort*) {}
@@ -71,10 +60,6 @@ void TTiledImage::TilesTaken(TTiledImage&) {}
 
 void TTiledImage::AllocateTileRecords() {
     BuildTable(gridBounds_);
-}
-
-int32_t TTiledImage::GridColumns() const {
-    return gridBounds_.lastColumn - gridBounds_.firstColumn + 1;
 }
 
 int64_t TTiledImage::GridCells() const {

@@ -14,14 +14,20 @@ struct PixelBufferDesc;
 class TImageTile;
 class TileCache;
 
+inline constexpr int16_t kEmptyGridBound = 0x7fff;
+
 // The cells of the tile grid, inclusive; all four kEmptyGridBound for an empty grid.
 struct TileGridBounds {
     int16_t firstColumn;
     int16_t lastColumn;
     int16_t firstRow;
     int16_t lastRow;
+
+    bool Contains(int32_t column, int32_t row) const {
+        return firstColumn != kEmptyGridBound && column >= firstColumn && column <= lastColumn &&
+               row >= firstRow && row <= lastRow;
+    }
 };
-inline constexpr int16_t kEmptyGridBound = 0x7fff;
 
 // Where the pixel cursor stands: the image pixel, the pixel inside the current tile, the
 // current tile and the byte offset of the pixel inside its buffer.
@@ -160,8 +166,12 @@ public:
     bool OwnsCache() const { return ownsCache_; }
     bool HasTiles() const { return tileTable_ != nullptr; }
     // The record at (column, row) of a grid that holds it; null outside the grid, which
-    // never grows here.
-    TImageTile* FindTile(int32_t column, int32_t row) const;
+    // never grows here. Inline: map lookups check their tile with it on every new pixel.
+    [[gnu::always_inline]] TImageTile* FindTile(int32_t column, int32_t row) const {
+        if (tileTable_ == nullptr || !gridBounds_.Contains(column, row)) return nullptr;
+        return tileTable_[int64_t{GridColumns()} * (row - gridBounds_.firstRow) +
+                          (column - gridBounds_.firstColumn)];
+    }
 
     // The pixel cursor. Moving answers false outside the image (and outside the grid of
     // an image that does not grow); the pixel's tile is made writable (marked changed)
@@ -247,7 +257,7 @@ private:
     bool CoversTileInImage(const ShortRect& part, const ShortPoint& origin) const;
     friend class TileCache;
 
-    int32_t GridColumns() const;
+    int32_t GridColumns() const { return gridBounds_.lastColumn - gridBounds_.firstColumn + 1; }
     int64_t GridCells() const;
     void GrowTileGrid(int32_t column, int32_t row);
     void FreeTiles();

@@ -19,13 +19,6 @@ constexpr uint32_t kDefaultParamsTag = FourCharCode("DefM");
 constexpr int32_t kOne = 0x10000;
 constexpr int16_t kScenesVersion3 = 3;
 
-// The floor of a 16.16 product held in 64 bits, with its fraction.
-void SplitPosition(int64_t position, int32_t* whole, FixedNumber* fraction) {
-    const int64_t floor = position >> 16;
-    *whole = static_cast<int32_t>(std::clamp<int64_t>(floor, INT32_MIN / 2, INT32_MAX / 2));
-    fraction->raw = static_cast<int32_t>(position & 0xFFFF);
-}
-
 // Modulo the side, with a mirrored odd copy when seamless.
 void WrapIntoPicture(int32_t side, bool seamless, int32_t* pixel, FixedNumber* fraction) {
     int32_t copy = *pixel / side;
@@ -41,8 +34,28 @@ void WrapIntoPicture(int32_t side, bool seamless, int32_t* pixel, FixedNumber* f
     }
 }
 
-int32_t Clamp255(int64_t component) {
-    return static_cast<int32_t>(std::clamp<int64_t>(component, 0, 255));
+// The pixel of a 16.16 position in 64 bits on one axis of the picture, and the fraction
+// towards the next: tiling wraps it into the picture, else it is limited to the picture.
+[[gnu::always_inline]] inline void PlaceOnAxis(int64_t position, int32_t side,
+                                               const MapParamFields& fields, int32_t* pixel,
+                                               FixedNumber* fraction) {
+    const int64_t whole = position >> 16;
+    fraction->raw = static_cast<int32_t>(position & 0xFFFF);
+    if (fields.tile == 0) {
+        *pixel = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, side - 1));
+        return;
+    }
+    *pixel = static_cast<int32_t>(std::clamp<int64_t>(whole, INT32_MIN / 2, INT32_MAX / 2));
+    WrapIntoPicture(side, fields.seamless != 0, pixel, fraction);
+}
+
+uint32_t Clamp255(int64_t component) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(component, 0, 255));
+}
+
+// Components of 0 to 255 as 0x00RRGGBB.
+uint32_t Word(uint32_t red, uint32_t green, uint32_t blue) {
+    return red << 16 | green << 8 | blue;
 }
 
 // The map interface's operations; the interface lives just behind its owner's pointer.
@@ -126,7 +139,7 @@ void TImageMap::Allocate(int32_t width, int32_t height, int16_t depth) {
     if (depth == 2 || depth == 4) depth = 8;
     if (depth == 16 || depth == 24) depth = 32;
     TExpandableImage::Allocate(width, height, depth);
-    ForgetLastPixel();
+    ForgetPicture();
 }
 
 KVMapInterface* TImageMap::GetCOMInterface() {
@@ -160,7 +173,7 @@ void TImageMap::CopyFrom(TImageMap& source, int32_t mode) {
     if (&source == this) return;
     source.ownParams_.CopyTo(ownParams_, mode);
     activeParams_ = &ownParams_;
-    ForgetLastPixel();
+    ForgetPicture();
     if (!source.HasTiles()) return;
     SetExpandable(source.IsExpandable());
     SetupFrom(source.GetCache(), source.GetWidth(), source.GetHeight(), source.GetTileWidth(),
@@ -181,29 +194,46 @@ void TImageMap::SetActiveParams(TMapParams* params) {
     activeParams_ = params != nullptr ? params : &ownParams_;
 }
 
-bool TImageMap::PointToPixel(const FixedBBox2& placement, const FixedBBox2& surface,
-                             const FixedVector2& point, MapPixel* pixel, TMapParams* params) {
-    PrepareLookup();
+// The lookups inline the check and the arithmetic.
+[[gnu::always_inline]] inline const TImageMap::PreparedLookup& TImageMap::Prepare(
+    const FixedBBox2& placement, TMapParams* params) {
+    UpdatePicture();
     TMapParams& p = params != nullptr ? *params : *activeParams_;
-    int32_t width = 0;
-    int32_t height = 0;
-    int16_t depth = 0;
-    GetMapSize(&width, &height, &depth);
     FixedVector2 extent;
     extent.Set(FixedNumber{placement.max.x.raw - placement.min.x.raw},
                FixedNumber{placement.max.y.raw - placement.min.y.raw});
-    FixedNumber scaleX;
-    FixedNumber scaleY;
-    if (!p.GetScale(width, height, extent, &scaleX, &scaleY)) return false;
+    const PreparedLookup& l = prepared_;
+    if (l.params != &p || p.HasAnimData() || !p.SameFields(l.fields) ||
+        l.extent.x.raw != extent.x.raw || l.extent.y.raw != extent.y.raw ||
+        l.pictureWidth != GetWidth() || l.pictureHeight != GetHeight())
+        PrepareAgain(p, extent);
+    return l;
+}
 
+void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
+    PreparedLookup& l = prepared_;
+    // Nothing stays prepared if the size or the scale fails on the way.
+    l.params = nullptr;
+    int16_t depth = 0;
+    GetMapSize(&l.width, &l.height, &depth);
+    l.shows = params.GetScale(l.width, l.height, extent, &l.scaleX, &l.scaleY);
+    l.params = &params;
+    l.fields = params;
+    l.extent = extent;
+    l.pictureWidth = GetWidth();
+    l.pictureHeight = GetHeight();
+}
+
+[[gnu::always_inline]] inline MapPixel TImageMap::PreparedLookup::PixelAt(
+    const FixedBBox2& placement, const FixedBBox2& surface, const FixedVector2& point) const {
     int64_t u = int64_t{point.x.raw} - placement.min.x.raw;
     int64_t v = int64_t{point.y.raw} - placement.min.y.raw;
     // A placement that starts before the surface wraps round its far edge.
     if (placement.min.x.raw < surface.min.x.raw && u > surface.max.x.raw) u -= surface.max.x.raw;
     if (placement.min.y.raw < surface.min.y.raw && v > surface.max.y.raw) v -= surface.max.y.raw;
-    if (p.flipHorizontal != 0) u = extent.x.raw - u;
-    if (p.flipVertical != 0) v = extent.y.raw - v;
-    switch (p.rotation & 3) {
+    if (fields.flipHorizontal != 0) u = extent.x.raw - u;
+    if (fields.flipVertical != 0) v = extent.y.raw - v;
+    switch (fields.rotation & 3) {
         case 1: {
             const int64_t turned = v;
             v = extent.x.raw - u;
@@ -223,62 +253,57 @@ bool TImageMap::PointToPixel(const FixedBBox2& placement, const FixedBBox2& surf
         default:
             break;
     }
-    SplitPosition((u * scaleX.raw) >> 16, &pixel->x, &pixel->fractionX);
-    SplitPosition((v * scaleY.raw) >> 16, &pixel->y, &pixel->fractionY);
-    if (p.tile != 0) {
-        WrapIntoPicture(width, p.seamless != 0, &pixel->x, &pixel->fractionX);
-        WrapIntoPicture(height, p.seamless != 0, &pixel->y, &pixel->fractionY);
-    }
-    pixel->x = std::clamp(pixel->x, 0, width - 1);
-    pixel->y = std::clamp(pixel->y, 0, height - 1);
+    MapPixel pixel;
+    PlaceOnAxis((u * scaleX.raw) >> 16, width, fields, &pixel.x, &pixel.fractionX);
+    PlaceOnAxis((v * scaleY.raw) >> 16, height, fields, &pixel.y, &pixel.fractionY);
+    return pixel;
+}
+
+bool TImageMap::PointToPixel(const FixedBBox2& placement, const FixedBBox2& surface,
+                             const FixedVector2& point, MapPixel* pixel, TMapParams* params) {
+    const PreparedLookup& lookup = Prepare(placement, params);
+    if (!lookup.shows) return false;
+    *pixel = lookup.PixelAt(placement, surface, point);
     return true;
 }
 
-void TImageMap::ReadColor(int32_t x, int32_t y, int32_t rgb[3]) {
+uint32_t TImageMap::ReadColor(int32_t x, int32_t y) {
     MoveCursorForRead(x, y);
     const int16_t depth = GetDepth();
-    if (depth == 1) {
-        const int32_t level = ReadBit() != 0 ? 0 : 255;
-        rgb[0] = rgb[1] = rgb[2] = level;
-        return;
-    }
+    if (depth == 1) return ReadBit() != 0 ? 0 : 0xFFFFFF;
     if (depth <= 8) {
         RGB16 entry;
         GetColorEntryRGB(ReadPixel8() >> (8 - depth), &entry);
-        rgb[0] = entry.red >> 8;
-        rgb[1] = entry.green >> 8;
-        rgb[2] = entry.blue >> 8;
-        return;
+        return Word(entry.red >> 8, entry.green >> 8, entry.blue >> 8);
     }
     if (depth == 16) {
         const uint16_t pixel = ReadPixel16();
         const auto component = [&](int shift) { return ((pixel >> shift) & 0x1F) * 255 / 31; };
-        rgb[0] = component(10);
-        rgb[1] = component(5);
-        rgb[2] = component(0);
-        return;
+        return Word(component(10), component(5), component(0));
     }
-    const uint32_t pixel = ReadPixel32();
-    rgb[0] = static_cast<int32_t>((pixel >> 16) & 0xFF);
-    rgb[1] = static_cast<int32_t>((pixel >> 8) & 0xFF);
-    rgb[2] = static_cast<int32_t>(pixel & 0xFF);
+    return ReadPixel32() & 0xFFFFFF;
 }
 
-const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+bool TImageMap::KeepTileOf(int32_t x, int32_t y) {
+    tile_ = nullptr;
+    if (!MoveCursorForRead(x, y)) return false;
+    const PixelCursorState& cursor = GetCursor();
+    tile_ = cursor.tile;
+    tileLeft_ = x - cursor.tileX;
+    tileTop_ = y - cursor.tileY;
+    tileColumn_ = FloorDivide(tileLeft_ - GetOrigin().h, GetTileWidth());
+    tileRow_ = FloorDivide(tileTop_ - GetOrigin().v, GetTileHeight());
+    return true;
+}
+
+[[gnu::always_inline]] inline const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y,
+                                                                      int32_t* tileX,
+                                                                      int32_t* tileY) {
     // The tile of the last lookup serves again while it is still the record of its cell.
     const bool sameTile = tile_ != nullptr && x >= tileLeft_ && y >= tileTop_ &&
                           x - tileLeft_ < GetTileWidth() && y - tileTop_ < GetTileHeight() &&
                           FindTile(tileColumn_, tileRow_) == tile_;
-    if (!sameTile) {
-        tile_ = nullptr;
-        if (!MoveCursorForRead(x, y)) return nullptr;
-        const PixelCursorState& cursor = GetCursor();
-        tile_ = cursor.tile;
-        tileLeft_ = x - cursor.tileX;
-        tileTop_ = y - cursor.tileY;
-        tileColumn_ = FloorDivide(tileLeft_ - GetOrigin().h, GetTileWidth());
-        tileRow_ = FloorDivide(tileTop_ - GetOrigin().v, GetTileHeight());
-    }
+    if (!sameTile && !KeepTileOf(x, y)) return nullptr;
     if (!tile_->HoldsData()) return nullptr;
     if (!tile_->IsResident()) tile_->MakeResident();
     *tileX = x - tileLeft_;
@@ -288,102 +313,100 @@ const uint8_t* TImageMap::ResidentPixel(int32_t x, int32_t y, int32_t* tileX, in
 
 namespace {
 
-uint32_t WordAt(const uint8_t* at) {
+// The components of 0x00RRGGBB in 16-bit lanes, 0x0000'00GG'00RR'00BB, so that one
+// product weighs all three.
+uint64_t Spread(uint32_t word) {
+    return (word & 0xFF00FF) | uint64_t{word & 0xFF00} << 24;
+}
+
+uint32_t Gather(uint64_t lanes) {
+    return static_cast<uint32_t>((lanes & 0xFF00FF) | ((lanes >> 24) & 0xFF00));
+}
+
+uint64_t SpreadAt(const uint8_t* at) {
     uint32_t word;
     std::memcpy(&word, at, 4);
-    return word & 0xFFFFFF;
+    return Spread(word);
 }
 
-uint32_t AsWord(const int32_t rgb[3]) {
-    return static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
-}
-
-// Both 0x00RRGGBB words mixed by the weight of the second (0 to 256), red and blue in one
-// product and green in another.
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
-    const uint32_t keep = 256 - weight;
-    const uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
-    const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
-    return redBlue | green;
+// Both spread colours mixed by the weight of the second (0 to 256): each lane's sum stays
+// below 65536.
+uint64_t Mix(uint64_t a, uint64_t b, uint32_t weight) {
+    return ((a * (256 - weight) + b * weight) >> 8) & 0x00FF'00FF'00FF;
 }
 
 }  // namespace
 
-void TImageMap::ReadNeighbourhood(const MapPixel& pixel) {
+void TImageMap::ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX, int32_t nextY) {
+    const int32_t at[4][2] = {{x, y}, {nextX, y}, {x, nextY}, {nextX, nextY}};
+    for (int n = 0; n < 4; ++n) quad_[n] = Spread(ReadColor(at[n][0], at[n][1]));
+}
+
+[[gnu::always_inline]] inline void TImageMap::ReadNeighbourhood(int32_t x, int32_t y) {
     // Neighbours past the right or bottom edge lend their weight to the pixel itself.
-    const bool right = pixel.x + 1 < GetWidth();
-    const bool below = pixel.y + 1 < GetHeight();
+    const bool right = x + 1 < GetWidth();
+    const bool below = y + 1 < GetHeight();
     int32_t tileX = 0;
     int32_t tileY = 0;
-    const uint8_t* base =
-        GetDepth() == 32 ? ResidentPixel(pixel.x, pixel.y, &tileX, &tileY) : nullptr;
+    const uint8_t* base = GetDepth() == 32 ? ResidentPixel(x, y, &tileX, &tileY) : nullptr;
     if (base != nullptr && tileX + 1 < GetTileWidth() && tileY + 1 < GetTileHeight()) {
         // All four in one tile: straight from its buffer.
         const int32_t row = below ? GetTileRowBytes() : 0;
         const int32_t step = right ? 4 : 0;
-        quad_[0] = WordAt(base);
-        quad_[1] = WordAt(base + step);
-        quad_[2] = WordAt(base + row);
-        quad_[3] = WordAt(base + row + step);
+        quad_[0] = SpreadAt(base);
+        quad_[1] = SpreadAt(base + step);
+        quad_[2] = SpreadAt(base + row);
+        quad_[3] = SpreadAt(base + row + step);
         return;
     }
-    const int32_t x = right ? pixel.x + 1 : pixel.x;
-    const int32_t y = below ? pixel.y + 1 : pixel.y;
-    const int32_t at[4][2] = {{pixel.x, pixel.y}, {x, pixel.y}, {pixel.x, y}, {x, y}};
-    for (int n = 0; n < 4; ++n) {
-        int32_t rgb[3];
-        ReadColor(at[n][0], at[n][1], rgb);
-        quad_[n] = AsWord(rgb);
-    }
+    ReadNeighboursByCursor(x, y, right ? x + 1 : x, below ? y + 1 : y);
 }
 
-void TImageMap::Interpolate(const MapPixel& pixel, int32_t rgb[3]) {
+[[gnu::always_inline]] inline uint32_t TImageMap::Interpolate(const MapPixel& pixel) {
     if (pixel.x != lastX_ || pixel.y != lastY_) {
-        ReadNeighbourhood(pixel);
+        ReadNeighbourhood(pixel.x, pixel.y);
         lastX_ = static_cast<int16_t>(pixel.x);
         lastY_ = static_cast<int16_t>(pixel.y);
     }
     // Eight bits of each fraction weigh 8-bit components exactly enough.
     const uint32_t wx = static_cast<uint32_t>(pixel.fractionX.raw + 0x80) >> 8;
     const uint32_t wy = static_cast<uint32_t>(pixel.fractionY.raw + 0x80) >> 8;
-    const uint32_t mixed = Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy);
-    rgb[0] = static_cast<int32_t>(mixed >> 16);
-    rgb[1] = static_cast<int32_t>((mixed >> 8) & 0xFF);
-    rgb[2] = static_cast<int32_t>(mixed & 0xFF);
+    return Gather(Mix(Mix(quad_[0], quad_[1], wx), Mix(quad_[2], quad_[3], wx), wy));
 }
 
 bool TImageMap::GetColor(const FixedBBox2& placement, const FixedBBox2& surface,
                          const FixedVector2& point, RGB16* color, TMapParams* params) {
-    MapPixel pixel;
-    if (!PointToPixel(placement, surface, point, &pixel, params)) return false;
-    TMapParams& p = params != nullptr ? *params : *activeParams_;
-    int32_t rgb[3];
-    if (p.interpolate != 0)
-        Interpolate(pixel, rgb);
-    else
-        ReadColor(pixel.x, pixel.y, rgb);
-    for (int32_t& c : rgb) {
-        if (p.invert != 0) c = 255 - c;
-        if (p.brightness.raw != kOne) c = Clamp255((int64_t{c} * p.brightness.raw) >> 16);
+    const PreparedLookup& lookup = Prepare(placement, params);
+    if (!lookup.shows) return false;
+    const MapPixel pixel = lookup.PixelAt(placement, surface, point);
+    const MapParamFields& p = lookup.fields;
+    uint32_t word = p.interpolate != 0 ? Interpolate(pixel) : ReadColor(pixel.x, pixel.y);
+    // 255 - c for each component.
+    if (p.invert != 0) word ^= 0xFFFFFF;
+    if (p.brightness.raw != kOne) {
+        const auto times = [&](int shift) {
+            return Clamp255((int64_t{(word >> shift) & 0xFF} * p.brightness.raw) >> 16);
+        };
+        word = Word(times(16), times(8), times(0));
     }
-    *color = {static_cast<uint16_t>(rgb[0] << 8), static_cast<uint16_t>(rgb[1] << 8),
-              static_cast<uint16_t>(rgb[2] << 8)};
+    *color = {static_cast<uint16_t>(word >> 8 & 0xFF00), static_cast<uint16_t>(word & 0xFF00),
+              static_cast<uint16_t>(word << 8 & 0xFF00)};
     return true;
 }
 
 bool TImageMap::GetValue(const FixedBBox2& placement, const FixedBBox2& surface,
                          const FixedVector2& point, FixedNumber* value, TMapParams* params) {
-    MapPixel pixel;
-    if (!PointToPixel(placement, surface, point, &pixel, params)) return false;
-    TMapParams& p = params != nullptr ? *params : *activeParams_;
-    int32_t rgb[3];
-    ReadColor(pixel.x, pixel.y, rgb);
+    const PreparedLookup& lookup = Prepare(placement, params);
+    if (!lookup.shows) return false;
+    const MapPixel pixel = lookup.PixelAt(placement, surface, point);
+    const MapParamFields& p = lookup.fields;
+    const uint32_t word = ReadColor(pixel.x, pixel.y);
     int64_t result = 0;
     if (GetDepth() == 1) {
-        result = rgb[0] == 0 ? kOne : 0;
+        result = word == 0 ? kOne : 0;
     } else {
-        const int64_t sum = (int64_t{rgb[0]} + 2 * rgb[1] + rgb[2]) << 8;
-        result = kOne - sum / 4;
+        const int64_t sum = int64_t{word >> 16} + 2 * (word >> 8 & 0xFF) + (word & 0xFF);
+        result = kOne - (sum << 8) / 4;
     }
     if (p.invert != 0) result = kOne - result;
     if (p.brightness.raw != kOne) result = (result * p.brightness.raw) >> 16;

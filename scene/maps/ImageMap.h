@@ -81,24 +81,59 @@ public:
 
 protected:
     // Brings the picture up to date before a lookup; nothing for a plain image.
-    virtual void PrepareLookup() {}
-    // The interpolation cache no longer matches the picture.
-    void ForgetLastPixel() {
+    virtual void UpdatePicture() {}
+    // The picture changed: neither the interpolation cache nor the prepared lookup match it.
+    void ForgetPicture() {
         lastX_ = -1;
         tile_ = nullptr;
+        prepared_.params = nullptr;
     }
     void WriteMapFields(RStream& stream);
 
 private:
-    // The pixel's colour as 8-bit components.
-    void ReadColor(int32_t x, int32_t y, int32_t rgb[3]);
-    // The mix of the pixel and its neighbours, whose colours (the pixel's own too) are
-    // kept for the next lookup of the same pixel.
-    void Interpolate(const MapPixel& pixel, int32_t rgb[3]);
-    void ReadNeighbourhood(const MapPixel& pixel);
+    // What the lookups derive from their record, the map's size and the placement's
+    // extent, kept while none of them changes. A record with animation data is prepared
+    // for every lookup: its counts may move with time.
+    struct PreparedLookup {
+        // The record prepared for; none when nothing is.
+        TMapParams* params = nullptr;
+        MapParamFields fields{};
+        FixedVector2 extent{};
+        // The picture's own size, which a new set-up changes without telling the map.
+        int32_t pictureWidth = 0;
+        int32_t pictureHeight = 0;
+        // False when the lookups show nothing.
+        bool shows = false;
+        // The map's size and the scale for it.
+        int32_t width = 0;
+        int32_t height = 0;
+        FixedNumber scaleX{};
+        FixedNumber scaleY{};
+
+        MapPixel PixelAt(const FixedBBox2& placement, const FixedBBox2& surface,
+                         const FixedVector2& point) const;
+    };
+
+    // Brings the picture up to date, then answers the lookup for the record (the active
+    // one for none) and the placement, prepared again where it no longer matches.
+    const PreparedLookup& Prepare(const FixedBBox2& placement, TMapParams* params);
+    // Out of line: the lookups inline Prepare, and this runs only on a change.
+    [[gnu::noinline]] void PrepareAgain(TMapParams& params, const FixedVector2& extent);
+    // The pixel's colour as 0x00RRGGBB.
+    uint32_t ReadColor(int32_t x, int32_t y);
+    // The mix of the pixel and its neighbours as 0x00RRGGBB; their colours (the pixel's
+    // own too) are kept for the next lookup of the same pixel.
+    uint32_t Interpolate(const MapPixel& pixel);
+    void ReadNeighbourhood(int32_t x, int32_t y);
+    // The four pixels through the cursor, one by one: where they are not all in one
+    // resident 32-bit tile. Out of line, like the other rare paths of the lookups.
+    [[gnu::noinline]] void ReadNeighboursByCursor(int32_t x, int32_t y, int32_t nextX,
+                                                  int32_t nextY);
     // A 32-bit pixel's bytes in its tile, made resident, and its place in the tile; null
     // outside the picture or where the tile holds no data.
     const uint8_t* ResidentPixel(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY);
+    // Moves the cursor to the pixel and keeps its tile; false outside the picture.
+    [[gnu::noinline]] bool KeepTileOf(int32_t x, int32_t y);
 
     TMapParams ownParams_;
     TMapParams* activeParams_ = &ownParams_;
@@ -112,8 +147,10 @@ private:
     int32_t tileRow_ = 0;
     int32_t tileLeft_ = 0;
     int32_t tileTop_ = 0;
-    // The last pixel and its right, lower and lower-right neighbours as 0x00RRGGBB.
-    uint32_t quad_[4] = {};
+    // The last pixel and its right, lower and lower-right neighbours, each component in
+    // a 16-bit lane (0x0000'00GG'00RR'00BB).
+    uint64_t quad_[4] = {};
+    PreparedLookup prepared_;
 };
 
 // Lets a user go of the shared picture (nothing without one).

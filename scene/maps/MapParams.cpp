@@ -54,16 +54,7 @@ TTimeBased* TMapParams::Clone() {
 
 void TMapParams::CopyTo(TMapParams& target, int32_t mode) {
     CopyData(mode, &target);
-    target.tile = tile;
-    target.seamless = seamless;
-    target.horizontalCount_ = horizontalCount_;
-    target.verticalCount_ = verticalCount_;
-    target.flipHorizontal = flipHorizontal;
-    target.flipVertical = flipVertical;
-    target.rotation = rotation;
-    target.interpolate = interpolate;
-    target.invert = invert;
-    target.brightness = brightness;
+    static_cast<MapParamFields&>(target) = *this;
     target.scaleValid_ = 0;
 }
 

@@ -1,15 +1,40 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "components/TimeBased.h"
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/text/RStreamable.h"
 
+// The stored fields of a parameter record, side by side without padding, so that a record
+// compares with a copy of them in one step.
+struct MapParamFields {
+    // Equal bytes, equal fields.
+    bool SameFields(const MapParamFields& other) const {
+        return std::memcmp(this, &other, sizeof(MapParamFields)) == 0;
+    }
+
+    uint8_t tile = 0;
+    uint8_t seamless = 0;
+    uint8_t flipHorizontal = 0;
+    uint8_t flipVertical = 0;
+    int16_t rotation = 0;
+    uint8_t interpolate = 1;
+    uint8_t invert = 0;
+    FixedNumber brightness = kFixedOne;
+
+protected:
+    int16_t horizontalCount_ = 1;
+    int16_t verticalCount_ = 1;
+};
+static_assert(std::has_unique_object_representations_v<MapParamFields>);
+
 // How a texture's picture is laid onto a surface: tiling with its counts, mirrored
 // copies, flips, quarter turns, interpolation, inversion and brightness. The two counts
 // are animatable ('tilH', 'tilV' in group 'MINF'). The scale from surface units to pixels
 // is cached for the last picture size and extent asked for.
-class TMapParams : public TTimeBased, public RStreamable {
+class TMapParams : public TTimeBased, public RStreamable, public MapParamFields {
 public:
     static constexpr uint32_t kTag = FourCharCode("MInf");
 
@@ -49,15 +74,6 @@ public:
     // True for the tags of the inline form, which it then read.
     bool ReadInlineTag(uint32_t tag, RStream& stream);
 
-    uint8_t tile = 0;
-    uint8_t seamless = 0;
-    uint8_t flipHorizontal = 0;
-    uint8_t flipVertical = 0;
-    int16_t rotation = 0;
-    uint8_t interpolate = 1;
-    uint8_t invert = 0;
-    FixedNumber brightness = kFixedOne;
-
 private:
     // What the scale depends on beside the counts: tiling and an odd turn.
     int32_t Layout() const { return (tile != 0 ? 2 : 0) | (rotation & 1); }
@@ -66,8 +82,6 @@ private:
     // Reads an animated count that changed, which makes the cached scale stale.
     void RefreshCounts();
 
-    int16_t horizontalCount_ = 1;
-    int16_t verticalCount_ = 1;
     uint8_t scaleValid_ = 0;
     FixedNumber scaleX_{};
     FixedNumber scaleY_{};

@@ -78,7 +78,7 @@ void TMovieMap::SetMovie(TMovieReference* movie) {
     if (previous != nullptr) previous->ReleaseUser(this);
 }
 
-void TMovieMap::PrepareLookup() {
+void TMovieMap::UpdatePicture() {
     // The time first: the animation data may have moved it.
     GetTime();
     if (frameValid_ == 0) RefreshFrame();
@@ -113,7 +113,7 @@ void TMovieMap::RefreshFrame() {
                 WritePixel8(static_cast<uint8_t>((sum >> 10) ^ 0xFF));
             }
     }
-    ForgetLastPixel();
+    ForgetPicture();
     frameValid_ = 1;
 }
 

@@ -38,7 +38,7 @@ public:
     void WriteFields(RStream& stream) override;
 
 protected:
-    void PrepareLookup() override;
+    void UpdatePicture() override;
 
 private:
     TMovieReference* movie_ = nullptr;

@@ -6,12 +6,12 @@
 
 namespace {
 
-// A movie of 4 x 2 pixels at 10 frames a second from 0 to the end (milliseconds), whose
-// frames are one colour: the time in the red byte. It counts its reads.
+// A movie of width x 2 pixels at 10 frames a second from 0 to the end (milliseconds),
+// whose frames are one colour: the time in the red byte. It counts its reads.
 class ColourMovie final : public TMovieReference {
 public:
-    explicit ColourMovie(int32_t end = 1000) {
-        width_ = 4;
+    explicit ColourMovie(int32_t end = 1000, int32_t width = 4) {
+        width_ = width;
         height_ = 2;
         depth_ = 32;
         frameRate_ = 10;

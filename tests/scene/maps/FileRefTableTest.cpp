@@ -237,6 +237,24 @@ TEST_F(FileRefTableTest, MovieMapsReadTheirFrameOncePerTime) {
     delete map;
 }
 
+TEST_F(FileRefTableTest, AMovieMapLooksUpInTheSizeOfItsLatestMovie) {
+    TMovieMap* map = new TMovieMap;
+    map->SetCache(NewCache(1 << 16));
+    map->SetMovie(new ColourMovie(1000, 4));
+    FixedBBox2 unit;
+    unit.min.Set(kFixedZero, kFixedZero);
+    unit.max.Set(kFixedOne, kFixedOne);
+    FixedVector2 edge;
+    edge.Set(kFixedOne, kFixedOne);
+    MapPixel pixel;
+    ASSERT_TRUE(map->PointToPixel(unit, unit, edge, &pixel));
+    EXPECT_EQ(pixel.x, 3);
+    map->SetMovie(new ColourMovie(1000, 8));
+    ASSERT_TRUE(map->PointToPixel(unit, unit, edge, &pixel));
+    EXPECT_EQ(pixel.x, 7);
+    delete map;
+}
+
 TEST_F(FileRefTableTest, MapParametersKeepTheirFieldsAndSkipUnknownTags) {
     TMapParams params;
     params.tile = 1;

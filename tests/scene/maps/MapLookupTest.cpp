@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "scene/maps/ImageMap.h"
 #include "tests/support/images/PixelTestSupport.h"
@@ -38,6 +39,14 @@ protected:
     static void Put32(TImageMap* map, int32_t x, int32_t y, uint32_t pixel) {
         map->MoveCursor(x, y);
         map->WritePixel32(pixel);
+    }
+    // Every pixel of a 32-bit picture a colour of its own place.
+    static void PaintPattern(TImageMap* map) {
+        for (int32_t y = 0; y < map->GetHeight(); ++y)
+            for (int32_t x = 0; x < map->GetWidth(); ++x)
+                Put32(map, x, y,
+                      static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 |
+                                            ((x * 3 + y * 5) & 0xFF)));
     }
 };
 
@@ -223,6 +232,179 @@ TEST_F(MapLookupTest, InterpolationMixesNeighboursAndKeepsThemForThePixel) {
     EXPECT_EQ(color.red, 0xFF00);
     ASSERT_TRUE(map->GetColor(kUnit, kUnit, Point(0.25, 0.25), &color));
     EXPECT_EQ(color.red, 63 << 8);
+}
+
+// Interpolated colours at the picture's edges, across its tiles' seams and through the
+// layouts, on a 300 x 200 picture of 128 x 128 tiles.
+TEST_F(MapLookupTest, InterpolatedColoursAtEdgesSeamsAndWraps) {
+    struct Case {
+        const char* name;
+        std::function<void(TMapParams&)> set;
+        FixedBBox2 placement;
+        FixedVector2 point;
+        RGB16 color;
+    };
+    const auto none = [](TMapParams&) {};
+    // The point over pixel position (x, y) of the unit placement.
+    const auto at = [](double x, double y) { return Point(x / 300, y / 200); };
+    const Case cases[] = {
+        {"inside a tile", none, kUnit, at(10.25, 20.75), {0x0A00, 0x1400, 0x8500}},
+        {"across the seam of two columns of tiles",
+         none,
+         kUnit,
+         at(127.5, 40.5),
+         {0x7F00, 0x2800, 0x4800}},
+        {"across the seam of two rows of tiles",
+         none,
+         kUnit,
+         at(40.5, 127.5),
+         {0x2800, 0x7F00, 0xF600}},
+        {"where four tiles meet", none, kUnit, at(127.5, 127.5), {0x7F00, 0x7F00, 0xBC00}},
+        {"the last column", none, kUnit, at(299.5, 50.5), {0x2B00, 0x3200, 0x7D00}},
+        {"the last row", none, kUnit, at(50.5, 199.5), {0x3200, 0xC700, 0x7A00}},
+        {"the last pixel", none, kUnit, Point(1, 1), {0x2B00, 0xC700, 0x6400}},
+        {"before the placement", none, kUnit, Point(-0.25, -2), {0x0000, 0x0000, 0x0000}},
+        {"beyond the placement", none, kUnit, Point(1.5, 3), {0x2B00, 0xC700, 0x6400}},
+        {"wrap-around", none, Box(-0.5, 0, 0.5, 1), Point(0.75, 0.5), {0x4B00, 0x6400, 0xD500}},
+        {"tiled, at the copies' seam",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.SetCounts(2, 2);
+         },
+         kUnit,
+         Point(0.499, 0.499),
+         {0x2B00, 0xC700, 0x6400}},
+        {"seamless, in the mirrored copy",
+         [](TMapParams& p) {
+             p.tile = 1;
+             p.seamless = 1;
+             p.SetCounts(2, 2);
+         },
+         kUnit,
+         Point(0.7, 0.8),
+         {0xB400, 0x5000, 0xAC00}},
+        {"flipped and turned once",
+         [](TMapParams& p) {
+             p.flipHorizontal = 1;
+             p.rotation = 1;
+         },
+         kUnit,
+         Point(0.3, 0.6),
+         {0xB300, 0x3B00, 0x4600}},
+        {"turned three times on a wide placement",
+         [](TMapParams& p) { p.rotation = 3; },
+         Box(0, 0, 2, 1),
+         Point(1.3, 0.2),
+         {0xF000, 0x8200, 0x5A00}},
+        {"inverted and brightened past white",
+         [](TMapParams& p) {
+             p.invert = 1;
+             p.brightness = FixedNumber{0x20000};
+         },
+         kUnit,
+         at(127.5, 60.25),
+         {0xFF00, 0xFF00, 0xA800}},
+        {"darkened",
+         [](TMapParams& p) { p.brightness = FixedNumber{0x6000}; },
+         kUnit,
+         at(200.75, 150.5),
+         {0x4B00, 0x3800, 0x1B00}},
+        {"not interpolated",
+         [](TMapParams& p) { p.interpolate = 0; },
+         kUnit,
+         at(127.5, 127.5),
+         {0x7F00, 0x7F00, 0xF800}},
+    };
+    TImageMap* map = NewMap(300, 200, 32);
+    PaintPattern(map);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMapParams params;
+        c.set(params);
+        RGB16 color;
+        ASSERT_TRUE(map->GetColor(c.placement, kUnit, c.point, &color, &params));
+        EXPECT_EQ(color, c.color);
+    }
+}
+
+// A map prepares its lookup once and keeps it: whatever changes afterwards, in the
+// record, the lent record, the placement or the picture, the next lookups give what a map
+// that never looked up gives.
+TEST_F(MapLookupTest, LookupsSeeEveryChangeAfterThePreparedOne) {
+    struct Case {
+        const char* name;
+        std::function<void(TImageMap*)> change;
+        FixedBBox2 placement;
+    };
+    const auto own = [](TImageMap* m) -> TMapParams& { return m->GetOwnParams(); };
+    TMapParams lent;
+    lent.flipVertical = 1;
+    const Case cases[] = {
+        {"flipped across", [&](TImageMap* m) { own(m).flipHorizontal = 1; }, kUnit},
+        {"flipped down", [&](TImageMap* m) { own(m).flipVertical = 1; }, kUnit},
+        {"turned", [&](TImageMap* m) { own(m).rotation = 1; }, kUnit},
+        {"other counts", [&](TImageMap* m) { own(m).SetCounts(3, 2); }, kUnit},
+        {"seamless", [&](TImageMap* m) { own(m).seamless = 1; }, kUnit},
+        {"no longer tiled", [&](TImageMap* m) { own(m).tile = 0; }, kUnit},
+        {"not interpolated", [&](TImageMap* m) { own(m).interpolate = 0; }, kUnit},
+        {"inverted", [&](TImageMap* m) { own(m).invert = 1; }, kUnit},
+        {"darker", [&](TImageMap* m) { own(m).brightness = FixedNumber{0x8000}; }, kUnit},
+        {"a record lent", [&](TImageMap* m) { m->SetActiveParams(&lent); }, kUnit},
+        {"a wider placement", [](TImageMap*) {}, Box(0, 0, 3, 1)},
+        {"a placement further on", [](TImageMap*) {}, Box(0.25, 0, 1.25, 1)},
+        {"a new set-up of another size",
+         [&](TImageMap* m) {
+             m->Setup(NewCache(1 << 16), 70, 90, kWhiteRGB16, 32, 1);
+             PaintPattern(m);
+         },
+         kUnit},
+        {"a picture allocated again",
+         [&](TImageMap* m) {
+             m->Allocate(50, 100, 32);
+             PaintPattern(m);
+         },
+         kUnit},
+        {"a copy of another map",
+         [&](TImageMap* m) {
+             TImageMap* source = NewMap(40, 30, 32);
+             PaintPattern(source);
+             source->GetOwnParams().rotation = 2;
+             m->CopyFrom(*source, 1);
+             delete source;
+         },
+         kUnit},
+    };
+    const FixedVector2 points[] = {Point(0.1, 0.2), Point(0.45, 0.7), Point(0.9, 0.35),
+                                   Point(1.2, 0.5)};
+    // A tiled map of 100 x 50 pixels.
+    const auto newMap = [&] {
+        TImageMap* map = NewMap(100, 50, 32);
+        PaintPattern(map);
+        map->GetOwnParams().tile = 1;
+        return map;
+    };
+    const auto colours = [&](TImageMap* map, const FixedBBox2& placement) {
+        std::vector<RGB16> seen;
+        for (const FixedVector2& point : points) {
+            RGB16 color{};
+            EXPECT_TRUE(map->GetColor(placement, kUnit, point, &color));
+            seen.push_back(color);
+        }
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageMap* prepared = newMap();
+        const std::vector<RGB16> before = colours(prepared, kUnit);
+        c.change(prepared);
+        TImageMap* fresh = newMap();
+        c.change(fresh);
+        const std::vector<RGB16> after = colours(prepared, c.placement);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, colours(fresh, c.placement));
+        delete prepared;
+        delete fresh;
+    }
 }
 
 TEST_F(MapLookupTest, InversionAndBrightnessChangeEachComponent) {
