@@ -77,10 +77,7 @@ bool TRegionShape::Contains(const FixedVector2& point) {
     int32_t column = 0, row = 0;
     if (!UVToImage(mask_, point, &column, &row)) return false;
     const FixedNumber level = LevelAt(column, row);
-    if (level == 0) {
-        public_.coverage = kFixedZero;
-        return false;
-    }
+    if (level == 0) return false;
     if (level != kFixedOne) public_.coverage = FixedProduct(level, GetOpacity());
     return true;
 }
