@@ -61,13 +61,45 @@ void TRegionShape::CheckMaskDepth() const {
     if (depth != 1 && depth != 8) RaiseFailure(kFailGeneral, 0);
 }
 
+FixedNumber TRegionShape::LevelOf(uint8_t b) const {
+    if (mask_->GetDepth() == 1) return (b & 0x80) != 0 ? kFixedOne : kFixedZero;
+    return b == 255 ? kFixedOne : FixedNumber{b * 256};
+}
+
 FixedNumber TRegionShape::LevelAt(int32_t column, int32_t row) {
     if (!mask_->MoveCursorForRead(column, row)) return kFixedZero;
     uint8_t pixel[4] = {};
     mask_->ReadPixel(pixel);
-    const uint8_t b = pixel[0];
-    if (mask_->GetDepth() == 1) return (b & 0x80) != 0 ? kFixedOne : kFixedZero;
-    return b == 255 ? kFixedOne : FixedNumber{b * 256};
+    return LevelOf(pixel[0]);
+}
+
+bool TRegionShape::GetPaintedBounds(ShortRect* bounds) {
+    const ShortRect whole = {0, 0, static_cast<int16_t>(mask_->GetHeight()),
+                             static_cast<int16_t>(mask_->GetWidth())};
+    uint8_t fill[4] = {};
+    mask_->ReadBackground(fill);
+    // Where the fill is paint, every cell without data is painted.
+    if (LevelOf(fill[0]) != 0) {
+        *bounds = whole;
+        return true;
+    }
+    // Only cells that hold data can hold paint.
+    ShortRect scan{};
+    if (!mask_->GetDataTileBounds(&scan)) return false;
+    int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    for (int32_t row = std::max<int32_t>(scan.top, 0); row < std::min(scan.bottom, whole.bottom); ++row)
+        for (int32_t column = std::max<int32_t>(scan.left, 0);
+             column < std::min(scan.right, whole.right); ++column)
+            if (LevelAt(column, row) != 0) {
+                left = std::min(left, column);
+                right = std::max(right, column + 1);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row + 1);
+            }
+    if (right < 0) return false;
+    *bounds = {static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+               static_cast<int16_t>(right)};
+    return true;
 }
 
 bool TRegionShape::Contains(const FixedVector2& point) {
@@ -99,18 +131,11 @@ bool TRegionShape::FinishEditing() {
     if (full_ == 0) return true;
     if (mask_ == nullptr) return false;
     CheckMaskDepth();
-    int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
-    for (int32_t row = 0; row < mask_->GetHeight(); ++row)
-        for (int32_t column = 0; column < mask_->GetWidth(); ++column)
-            if (LevelAt(column, row) != 0) {
-                left = std::min(left, column);
-                right = std::max(right, column + 1);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row + 1);
-            }
+    ShortRect painted{};
     FixedVector2 a{}, b{};
     // Row 0 lies at the greatest v.
-    if (right < 0 || !ImageToUV(mask_, left, bottom, &a) || !ImageToUV(mask_, right, top, &b))
+    if (!GetPaintedBounds(&painted) || !ImageToUV(mask_, painted.left, painted.bottom, &a) ||
+        !ImageToUV(mask_, painted.right, painted.top, &b))
         return false;
     SetPlacement({std::min(a.y, b.y), std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x)});
     Invalidate();

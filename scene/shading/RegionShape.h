@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/geometry/ShortRect.h"
 #include "scene/shading/ShadingShape.h"
 
 class TExpandableImage;
@@ -44,8 +45,11 @@ protected:
     int16_t GetDisplayNameIndex() const override { return 4; }
 
 private:
-    // The mask's level (0 to 1.0) at the pixel; 0 outside the mask.
+    // The mask's level (0 to 1.0) of a pixel value, and at a pixel: 0 outside the mask.
+    FixedNumber LevelOf(uint8_t b) const;
     FixedNumber LevelAt(int32_t column, int32_t row);
+    // The pixels around the paint; false when nothing is painted.
+    bool GetPaintedBounds(ShortRect* bounds);
     // Raises -1 unless the mask is 1 or 8 bits deep.
     void CheckMaskDepth() const;
 

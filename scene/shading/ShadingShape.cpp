@@ -259,7 +259,16 @@ void TShadingShape::SetTransform(const TTransform2D* transform) {
     transform_->CopyFrom(transform);
 }
 
+void TShadingShape::ReadAnimatedParams() {
+    if (!HasAnimData()) return;
+    if (CheckParamForRead(kShaderParam) && shader_ != nullptr) shader_->InvalidatePreview();
+    const bool placement = CheckParamForRead(kPlacementParam);
+    if (CheckParamForRead(kMapParam) || placement) cacheDirty_ = 1;
+    CheckParamForRead(kOpacityParam);
+}
+
 bool TShadingShape::ContainsPoint(const ShadingRequest* request, FixedVector2* local) {
+    ReadAnimatedParams();
     const ShadingHit& hit = *request->hit;
     if (uvSpace_ != hit.uvSpace) return false;
     const FixedVector2 uv = {hit.u, hit.v};
@@ -378,6 +387,7 @@ uint32_t TPrimerShape::GetTag() const {
 }
 
 void TPrimerShape::Shade(ShadingRequest* request, uint32_t mask) {
+    ReadAnimatedParams();
     const int32_t space = request->hit->uvSpace;
     if (space != GetUVSpace()) {
         SetUVSpace(space);

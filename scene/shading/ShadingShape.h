@@ -122,6 +122,8 @@ protected:
     virtual bool ContainsExpanded(const FixedVector2& point) { return TShadingShape::Contains(point); }
     // The display name of the kind in the animation tree ('STR#' 9851).
     virtual int16_t GetDisplayNameIndex() const { return 1; }
+    // Brings animated parameters up to date through the animation module.
+    void ReadAnimatedParams();
     void MarkChanged(int16_t param) {
         if (reportChanges_ != 0) MarkModified(param);
     }
