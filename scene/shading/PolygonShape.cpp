@@ -16,7 +16,9 @@ constexpr uint32_t kNextPointTag = FourCharCode("s1  ");
 // [low, low + size]; everything lands on low when the old range has no size.
 FixedNumber Remap(int64_t coordinate, int64_t oldLow, int64_t oldSize, int64_t low, int64_t size) {
     if (oldSize == 0) return static_cast<int32_t>(low);
-    const int64_t mapped = low + (coordinate - oldLow) * size / oldSize;
+    // Two 33-bit factors: the product needs more than 64 bits.
+    const int64_t mapped =
+        low + static_cast<int64_t>(static_cast<__int128>(coordinate - oldLow) * size / oldSize);
     return static_cast<int32_t>(std::clamp<int64_t>(mapped, INT32_MIN, INT32_MAX));
 }
 
@@ -129,6 +131,9 @@ void TPolygonShape::ReadListItem(uint32_t tag, RStream& stream, PointerList*) {
 
 void TPolygonShape::WriteFields(RStream& stream) {
     TShadingShape::WriteFields(stream);
+    // Reading the points sets the rectangles from them: a polygon without points keeps its
+    // rectangles as they are written.
+    if (points_.Count() == 0) return;
     TaggedText::PutTokenAndBegin(stream, kPointsTag, false);
     for (int32_t i = 1; i <= points_.Count(); ++i) {
         const FixedVector2 p = GetPoint(i);

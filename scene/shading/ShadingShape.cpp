@@ -171,8 +171,10 @@ void TShadingShape::SetBox(FixedNumber top, FixedNumber left, FixedNumber bottom
     const ShadingUVRect old = public_.placement;
     if (!keepMap) {
         ShadingUVRect& map = public_.mapRect;
-        const FixedNumber su = SizeRatio(map.right - map.left, old.right - old.left);
-        const FixedNumber sv = SizeRatio(map.bottom - map.top, old.bottom - old.top);
+        const FixedNumber su =
+            SizeRatio(WrapSubtract(map.right, map.left), WrapSubtract(old.right, old.left));
+        const FixedNumber sv =
+            SizeRatio(WrapSubtract(map.bottom, map.top), WrapSubtract(old.bottom, old.top));
         map.left = WrapAdd(map.left, WrapSubtract(left, old.left));
         map.top = WrapAdd(top, WrapSubtract(map.top, old.top));
         map.right = WrapAdd(map.left, FixedProduct(su, WrapSubtract(right, left)));
@@ -341,9 +343,9 @@ void TOvalShape::CopyShapeTo(TShadingShape* target, int32_t mode) {
 void TOvalShape::UpdateCache(const TTiledImage* image) {
     TShadingShape::UpdateCache(image);
     const ShadingUVRect& r = public_.placement;
-    radiusU_ = WrapSubtract(r.right, r.left) >> 1;
-    radiusV_ = WrapSubtract(r.bottom, r.top) >> 1;
-    centre_ = {WrapAdd(r.left, r.right) >> 1, WrapAdd(r.top, r.bottom) >> 1};
+    radiusU_ = Clamped((int64_t{r.right} - r.left) >> 1);
+    radiusV_ = Clamped((int64_t{r.bottom} - r.top) >> 1);
+    centre_ = {Clamped((int64_t{r.left} + r.right) >> 1), Clamped((int64_t{r.top} + r.bottom) >> 1)};
 }
 
 bool TOvalShape::Contains(const FixedVector2& point) {
