@@ -20,6 +20,7 @@ constexpr int32_t kFarPixel = 1 << 30;
 TRegionShape::TRegionShape() {
     SetPlacement(kWholeSpace);
     SetExpand(true);
+    reportChanges_ = 1;
 }
 
 TRegionShape::~TRegionShape() {

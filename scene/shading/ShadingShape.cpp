@@ -261,9 +261,14 @@ void TShadingShape::SetTransform(const TTransform2D* transform) {
     transform_->CopyFrom(transform);
 }
 
+void TShadingShape::ReadAnimatedShader() {
+    if (HasAnimData() && CheckParamForRead(kShaderParam) && shader_ != nullptr)
+        shader_->InvalidatePreview();
+}
+
 void TShadingShape::ReadAnimatedParams() {
     if (!HasAnimData()) return;
-    if (CheckParamForRead(kShaderParam) && shader_ != nullptr) shader_->InvalidatePreview();
+    ReadAnimatedShader();
     const bool placement = CheckParamForRead(kPlacementParam);
     if (CheckParamForRead(kMapParam) || placement) cacheDirty_ = 1;
     CheckParamForRead(kOpacityParam);
@@ -389,7 +394,7 @@ uint32_t TPrimerShape::GetTag() const {
 }
 
 void TPrimerShape::Shade(ShadingRequest* request, uint32_t mask) {
-    ReadAnimatedParams();
+    ReadAnimatedShader();
     const int32_t space = request->hit->uvSpace;
     if (space != GetUVSpace()) {
         SetUVSpace(space);

@@ -37,7 +37,8 @@ public:
     uint32_t GetTag() const override;
     // A new shape of the kind with this one's data; the base raises -3.
     virtual TShadingShape* Clone(int32_t mode);
-    using TTimeBased::Clone;
+    // The animation tree's copy: Clone (1).
+    TTimeBased* Clone() override { return Clone(1); }
     // The kind's test at a shape-local point inside the placement rectangle; sets the
     // coverage.
     virtual bool Contains(const FixedVector2& point);
@@ -122,8 +123,10 @@ protected:
     virtual bool ContainsExpanded(const FixedVector2& point) { return TShadingShape::Contains(point); }
     // The display name of the kind in the animation tree ('STR#' 9851).
     virtual int16_t GetDisplayNameIndex() const { return 1; }
-    // Brings animated parameters up to date through the animation module.
+    // Brings the animated parameters (only the shader group) up to date through the
+    // animation module.
     void ReadAnimatedParams();
+    void ReadAnimatedShader();
     void MarkChanged(int16_t param) {
         if (reportChanges_ != 0) MarkModified(param);
     }

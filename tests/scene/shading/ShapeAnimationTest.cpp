@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/shading/RegionShape.h"
 #include "tests/scene/shading/ShapeTestSupport.h"
 
 namespace {
@@ -31,14 +32,18 @@ protected:
 TEST_F(ShapeAnimationTest, ChangesAreReportedByParameter) {
     TRectShape rect;
     TPrimerShape primer;
+    TRegionShape region;
     rect.EnsureData(true);
     primer.EnsureData(true);
+    region.EnsureData(true);
     ClearCallLog();
     // The map rectangle is reported either way; the placement only by outlined shapes.
     rect.SetBox(Fixed(0), Fixed(0), Fixed(1), Fixed(1), false);
     primer.SetBox(Fixed(0), Fixed(0), Fixed(1), Fixed(1), false);
+    region.SetBox(Fixed(0), Fixed(0), Fixed(1), Fixed(1), false);
     EXPECT_EQ(Marked(rect), (std::vector<int32_t>{TShadingShape::kMapParam,
                                                   TShadingShape::kPlacementParam}));
+    EXPECT_EQ(Marked(region), Marked(rect));
     EXPECT_EQ(Marked(primer), (std::vector<int32_t>{TShadingShape::kMapParam}));
 
     ClearCallLog();
@@ -48,6 +53,7 @@ TEST_F(ShapeAnimationTest, ChangesAreReportedByParameter) {
     EXPECT_EQ(Marked(rect), (std::vector<int32_t>{TShadingShape::kOpacityParam}));
     rect.EnsureData(false);
     primer.EnsureData(false);
+    region.EnsureData(false);
 }
 
 }  // namespace

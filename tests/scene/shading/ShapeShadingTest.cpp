@@ -158,6 +158,8 @@ TEST_F(ShapeShadingTest, ClonesCarryTheShapesDataAndAShapeOfNoKindCannotBeCloned
     EXPECT_NE(copy->GetShader(), oval.GetShader());
     EXPECT_TRUE(copy->Contains(UV(1, 1)));
     EXPECT_FALSE(copy->Contains(UV(0.1, 0.1)));
+    std::unique_ptr<TTimeBased> treeCopy(static_cast<TTimeBased&>(oval).Clone());
+    EXPECT_NE(dynamic_cast<TOvalShape*>(treeCopy.get()), nullptr);
 
     BareShape bare;
     std::optional<CaughtFailure> failure = CatchFailure([&] { bare.Clone(0); });
