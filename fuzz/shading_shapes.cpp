@@ -1,10 +1,11 @@
 // Shading shapes in tagged text, as a shading domain stores them: the input is one shape
 // block under its kind's tag ('srct', 'sovl', 'sply', 'srgn', 'sprm') with rectangles,
 // transform, shader, polygon points and mask. Whatever reads writes again, in the current
-// format and in the older one, and the current text reads back into a shape of the kind
-// that writes the same text. The shape is then tested at points of a wrapping UV space,
+// format and in the older one, and the current text, once read back, reads back into a
+// shape of the kind that writes the same text. The shape is tested at points of a wrapping
+// UV space,
 // shaded where it covers, asked for handles, outlines and gradients, and a copy of it is
-// moved, wrapped and edited.
+// moved, wrapped and edited; outlines are drawn in pixels of the mask or of a picture.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzSupport.h"
 #include "images/SharedImage.h"
+#include "images/TileCache.h"
+#include "platform/ports/RGDPort.h"
 #include "platform/palette/ScreenPalette.h"
 #include "scene/shading/PolygonShape.h"
 #include "scene/shading/RegionShape.h"
@@ -51,6 +54,28 @@ public:
 template <typename Element>
 TComponentInstance* New() {
     return new Element;
+}
+
+// Takes the outlines and draws nothing.
+class OutlinePort : public RGDPort {
+public:
+    void FrameRect(const ShortRect&) override {}
+    void FrameOval(const ShortRect&) override {}
+    void MoveTo(int16_t, int16_t) override {}
+    void LineTo(int16_t, int16_t) override {}
+};
+
+// The image outlines are drawn over: a region's mask, else a small picture.
+const TTiledImage* OutlineImage(TShadingShape& shape) {
+    static TileCache* cache = new TileCache(nullptr, "", 8, 8, 4096);
+    static TImage* picture = [] {
+        auto* image = new TImage;
+        image->Setup(cache, 48, 32, {0xFFFF, 0xFFFF, 0xFFFF}, 32, 1);
+        return image;
+    }();
+    auto* region = dynamic_cast<TRegionShape*>(&shape);
+    if (region != nullptr && region->GetMask() != nullptr) return region->GetMask();
+    return picture;
 }
 
 // Made through the registry, as the family makes it, so that it writes under its type.
@@ -164,6 +189,8 @@ void Exercise(TShadingShape& shape) {
         shape.GetShadingFlags(&flags);
         FixedVector2 outline[TShadingShape::kMaxOutlinePoints];
         shape.GetOutline(outline, TShadingShape::kMaxOutlinePoints);
+        OutlinePort port;
+        shape.DrawOutline(&port, OutlineImage(shape));
     });
 
     std::unique_ptr<TShadingShape> copy;

@@ -4,6 +4,7 @@
 
 #include "foundation/geometry/FixedStreams.h"
 #include "foundation/text/TaggedText.h"
+#include "platform/ports/RGDPort.h"
 
 namespace {
 
@@ -105,6 +106,17 @@ void TPolygonShape::AddPoint(FixedNumber u, FixedNumber v) {
     const FixedVector2 point = {u, v};
     points_.InsertAt(points_.Count() + 1, &point);
     cacheDirty_ = 1;
+}
+
+void TPolygonShape::DrawOutline(RGDPort* port, const TTiledImage* image) {
+    for (int32_t i = 1; i <= points_.Count(); ++i) {
+        int16_t h = 0, v = 0;
+        if (!UVToDevice(image, GetPoint(i), &h, &v)) return;
+        if (i == 1)
+            port->MoveTo(h, v);
+        else
+            port->LineTo(h, v);
+    }
 }
 
 int32_t TPolygonShape::GetOutline(FixedVector2* points, int32_t capacity) {

@@ -17,6 +17,8 @@ public:
     // Maps every point from the old placement rectangle to the new one first.
     void SetBox(FixedNumber top, FixedNumber left, FixedNumber bottom, FixedNumber right,
                 bool keepMap) override;
+    // The polyline through the points.
+    void DrawOutline(RGDPort* port, const TTiledImage* image) override;
     int32_t GetOutline(FixedVector2* points, int32_t capacity) override;
     void UpdateCache(const TTiledImage* image) override;
 

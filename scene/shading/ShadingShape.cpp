@@ -9,6 +9,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "images/TiledImage.h"
+#include "platform/ports/RGDPort.h"
 #include "scene/shading/ShElement.h"
 
 namespace {
@@ -235,6 +236,31 @@ void TShadingShape::UpdateCache(const TTiledImage* image) {
     cacheDirty_ = 0;
 }
 
+bool TShadingShape::UVToDevice(const TTiledImage* image, const FixedVector2& uv, int16_t* h,
+                               int16_t* v) {
+    int32_t column = 0, row = 0;
+    if (!UVToImage(image, uv, &column, &row)) return false;
+    *h = static_cast<int16_t>(std::clamp<int32_t>(column, INT16_MIN, INT16_MAX));
+    *v = static_cast<int16_t>(std::clamp<int32_t>(row, INT16_MIN, INT16_MAX));
+    return true;
+}
+
+bool TShadingShape::GetPixelRect(const TTiledImage* image, const ShadingUVRect& rect,
+                                 ShortRect* pixels) {
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    // Row 0 lies at the greatest v.
+    if (!UVToDevice(image, {rect.left, rect.bottom}, &left, &top) ||
+        !UVToDevice(image, {rect.right, rect.top}, &right, &bottom))
+        return false;
+    *pixels = {top, left, bottom, right};
+    return true;
+}
+
+void TShadingShape::DrawOutline(RGDPort* port, const TTiledImage* image) {
+    ShortRect pixels{};
+    if (GetPixelRect(image, public_.mapRect, &pixels)) port->FrameRect(pixels);
+}
+
 void TShadingShape::SetShader(TShElement* shader) {
     ReplaceChildElement(*this, shader_, kShaderParam, shader);
 }
@@ -367,6 +393,11 @@ bool TOvalShape::Contains(const FixedVector2& point) {
     su.MultiplyBy(&du);
     sv.MultiplyBy(&dv);
     return int64_t{su} + sv < kFixedOne;
+}
+
+void TOvalShape::DrawOutline(RGDPort* port, const TTiledImage* image) {
+    ShortRect pixels{};
+    if (GetPixelRect(image, public_.placement, &pixels)) port->FrameOval(pixels);
 }
 
 int32_t TOvalShape::GetOutline(FixedVector2* points, int32_t capacity) {

@@ -4,9 +4,11 @@
 
 #include "components/TimeBased.h"
 #include "foundation/geometry/FixedVector.h"
+#include "foundation/geometry/ShortRect.h"
 #include "foundation/text/RStreamable.h"
 #include "hostapi/ShadingRecords.h"
 
+class RGDPort;
 class TShElement;
 class TTiledImage;
 class TTransform2D;
@@ -59,6 +61,9 @@ public:
     // The mask's differences to the right and below, without the opacity.
     virtual bool GetMaskGradient(const FixedVector2&, FixedVector2*) { return false; }
     virtual bool IsExpanded() { return true; }
+    // Frames the map rectangle in pixels of the image; nothing where it maps no pixel. The
+    // oval draws its own outline inscribed in the placement rectangle.
+    virtual void DrawOutline(RGDPort* port, const TTiledImage* image);
     // The corner points, or the outline of the kind; answers the count written into
     // points (at most kMaxOutlinePoints, or the polygon's own count when points is null).
     virtual int32_t GetOutline(FixedVector2* points, int32_t capacity);
@@ -117,6 +122,11 @@ protected:
     }
     void SetPlacement(const ShadingUVRect& rect);
     void SetMapRect(const ShadingUVRect& rect) { public_.mapRect = rect; }
+    // A (u, v) rectangle in pixels of the image over the map rectangle; false where the map
+    // rectangle maps no pixel.
+    bool GetPixelRect(const TTiledImage* image, const ShadingUVRect& rect, ShortRect* pixels);
+    // The pixel of a (u, v) point, held within 16-bit device coordinates.
+    bool UVToDevice(const TTiledImage* image, const FixedVector2& uv, int16_t* h, int16_t* v);
     // The rectangle of a UV space: (v origin, u origin, v extent, u extent).
     static ShadingUVRect SpaceRect(const ShadingUVInfo& space);
     // The test of a shape stretched over the whole UV space: true.
@@ -166,6 +176,7 @@ public:
     uint32_t GetTag() const override;
     TShadingShape* Clone(int32_t mode) override { return CloneAs<TOvalShape>(mode); }
     bool Contains(const FixedVector2& point) override;
+    void DrawOutline(RGDPort* port, const TTiledImage* image) override;
     int32_t GetOutline(FixedVector2* points, int32_t capacity) override;
     void UpdateCache(const TTiledImage* image) override;
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "images/Image.h"
+#include "images/TileCache.h"
+#include "platform/ports/RGDPort.h"
 #include "scene/shading/PolygonShape.h"
 #include "tests/scene/shading/ShapeTestSupport.h"
 
@@ -125,6 +131,46 @@ TEST(ShapeGeometryTest, OutlinesOfEachKind) {
 
     TPrimerShape primer;
     EXPECT_EQ(primer.GetOutline(points, TShadingShape::kMaxOutlinePoints), 0);
+}
+
+// Notes the outline operations it is asked for.
+class OutlinePort : public RGDPort {
+public:
+    void FrameRect(const ShortRect& r) override { Note("rect", r); }
+    void FrameOval(const ShortRect& r) override { Note("oval", r); }
+    void MoveTo(int16_t h, int16_t v) override { Note("move", {v, h, v, h}); }
+    void LineTo(int16_t h, int16_t v) override { Note("line", {v, h, v, h}); }
+
+    std::vector<std::string> calls;
+
+private:
+    void Note(const char* what, const ShortRect& r) {
+        calls.push_back(std::string(what) + " " + std::to_string(r.top) + "," +
+                        std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
+                        std::to_string(r.right));
+    }
+};
+
+TEST(ShapeGeometryTest, OutlinesAreDrawnInPixelsOfTheImage) {
+    TileCache cache(nullptr, "", 8, 8, 4096);
+    auto* image = new TImage;
+    image->Setup(&cache, 40, 20, {0xFFFF, 0xFFFF, 0xFFFF}, 8, 1);
+    // 10 pixels a unit: the map rectangle (0, 0, 2, 4) covers the image.
+    TRectShape rect;
+    ReadFields(rect, "{ bbox 0,0,1,1 mbox 0,0,2,4 }");
+    TOvalShape oval;
+    ReadFields(oval, "{ bbox 0.5,1,1.5,2 mbox 0,0,2,4 }");
+    TPolygonShape polygon;
+    ReadFields(polygon, "{ p2 { st 0,0 s1 2,1 } mbox 0,0,2,4 }");
+    TRectShape flat;
+    ReadFields(flat, "{ mbox 1,0,1,4 }");
+    OutlinePort port;
+    rect.DrawOutline(&port, image);
+    oval.DrawOutline(&port, image);
+    polygon.DrawOutline(&port, image);
+    flat.DrawOutline(&port, image);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"rect 0,0,20,40", "oval 5,10,15,20",
+                                                    "move 20,0,20,0", "line 10,20,10,20"}));
 }
 
 }  // namespace
