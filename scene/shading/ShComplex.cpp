@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kMovieMapType = FourCharCode("smov");
-// Older scene files cannot hold movie map elements.
-constexpr int16_t kFirstVersionWithMovieMaps = 4;
-
 void DeleteElement(void* element) {
     delete static_cast<TShElement*>(element);
 }
@@ -34,16 +30,6 @@ public:
 private:
     Function function_;
 };
-
-// What older files get in place of a movie map element: the family's default element
-// (none writes an empty slot).
-TShElement* NewMovieMapStandIn(TShElement* movieMap) {
-    TShElement* standIn = GetShadingHooks().newDefaultElement();
-    if (standIn == nullptr) return nullptr;
-    standIn->SetDataType(movieMap->GetDataType());
-    standIn->SetSubElement(movieMap->IsSubElement());
-    return standIn;
-}
 
 }  // namespace
 
@@ -298,14 +284,13 @@ TShElement* TShComplex::ReadChild(uint32_t tag, RStream& stream) {
 }
 
 void TShComplex::WriteChildren(RStream& stream) {
-    const bool oldFormat = gTaggedTextVersion < kFirstVersionWithMovieMaps;
     PointerList standIns;
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         PointerList written;
         for (int32_t i = 1; i <= slotCount_; ++i) {
             TShElement* child = GetChild(i);
-            if (oldFormat && child != nullptr && child->GetElementType() == kMovieMapType) {
-                child = NewMovieMapStandIn(child);
+            if (child != nullptr && IsMissingFromFormat(child)) {
+                child = NewFormatStandIn(child);
                 standIns.Append(child);
             }
             written.Append(child);

@@ -320,3 +320,18 @@ void ReplaceChildElement(TTimeBased& owner, TShElement*& slot, int16_t paramInde
     slot = copy;
     owner.ChangeParamGroup(copy != nullptr ? &copy->GetTimeBased() : nullptr, paramIndex);
 }
+
+bool IsMissingFromFormat(TShElement* element) {
+    constexpr uint32_t kMovieMapType = FourCharCode("smov");
+    constexpr int16_t kFirstVersionWithMovieMaps = 4;
+    return gTaggedTextVersion < kFirstVersionWithMovieMaps &&
+           element->GetElementType() == kMovieMapType;
+}
+
+TShElement* NewFormatStandIn(TShElement* element) {
+    TShElement* standIn = GetShadingHooks().newDefaultElement();
+    if (standIn == nullptr) return nullptr;
+    standIn->SetDataType(element->GetDataType());
+    standIn->SetSubElement(element->IsSubElement());
+    return standIn;
+}

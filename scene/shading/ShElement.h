@@ -167,3 +167,10 @@ private:
 // the element it passed.
 void ReplaceChildElement(TTimeBased& owner, TShElement*& slot, int16_t paramIndex,
                          TShElement* replacement);
+
+// Older scene files (format version below 4) cannot hold movie map elements: whether the
+// element is one that the format version being written lacks.
+bool IsMissingFromFormat(TShElement* element);
+// What such a file holds in its place: a new default element of the family with the
+// element's data type and sub-element flag, owned by the caller; none without a default.
+TShElement* NewFormatStandIn(TShElement* element);
