@@ -49,6 +49,22 @@ void WrapIntoPicture(int32_t side, bool seamless, int32_t* pixel, FixedNumber* f
     WrapIntoPicture(side, fields.seamless != 0, pixel, fraction);
 }
 
+// A placement's extent on one axis, limited to 32 bits: placements come from files, and
+// one from the lowest corner to the highest is wider than 16.16 holds.
+FixedNumber ExtentOf(FixedNumber min, FixedNumber max) {
+    const int64_t extent = int64_t{max.raw} - min.raw;
+    return FixedNumber{static_cast<int32_t>(std::clamp<int64_t>(extent, INT32_MIN, INT32_MAX))};
+}
+
+// The position in pixels, 16.16: a far point with a large scale leaves 64 bits, and is
+// then taken as far as 64 bits go, beyond the picture either way.
+[[gnu::always_inline]] inline int64_t Scaled(int64_t position, FixedNumber scale) {
+    int64_t product = 0;
+    if (__builtin_mul_overflow(position, int64_t{scale.raw}, &product))
+        product = (position < 0) != (scale.raw < 0) ? INT64_MIN : INT64_MAX;
+    return product >> 16;
+}
+
 uint32_t Clamp255(int64_t component) {
     return static_cast<uint32_t>(std::clamp<int64_t>(component, 0, 255));
 }
@@ -200,8 +216,8 @@ void TImageMap::SetActiveParams(TMapParams* params) {
     UpdatePicture();
     TMapParams& p = params != nullptr ? *params : *activeParams_;
     FixedVector2 extent;
-    extent.Set(FixedNumber{placement.max.x.raw - placement.min.x.raw},
-               FixedNumber{placement.max.y.raw - placement.min.y.raw});
+    extent.Set(ExtentOf(placement.min.x, placement.max.x),
+               ExtentOf(placement.min.y, placement.max.y));
     const PreparedLookup& l = prepared_;
     if (l.params != &p || p.HasAnimData() || !p.SameFields(l.fields) ||
         l.extent.x.raw != extent.x.raw || l.extent.y.raw != extent.y.raw ||
@@ -254,8 +270,8 @@ void TImageMap::PrepareAgain(TMapParams& params, const FixedVector2& extent) {
             break;
     }
     MapPixel pixel;
-    PlaceOnAxis((u * scaleX.raw) >> 16, width, fields, &pixel.x, &pixel.fractionX);
-    PlaceOnAxis((v * scaleY.raw) >> 16, height, fields, &pixel.y, &pixel.fractionY);
+    PlaceOnAxis(Scaled(u, scaleX), width, fields, &pixel.x, &pixel.fractionX);
+    PlaceOnAxis(Scaled(v, scaleY), height, fields, &pixel.y, &pixel.fractionY);
     return pixel;
 }
 

@@ -115,6 +115,65 @@ TEST_F(MapLookupTest, PointsFallOnPixelsThroughFlipsTurnsTilesAndSeams) {
     }
 }
 
+TEST_F(MapLookupTest, PlacementsAndPointsAtTheLimitsOfSixteenSixteenStayInThePicture) {
+    const auto raw = [](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        FixedBBox2 box;
+        box.min.Set(FixedNumber{left}, FixedNumber{top});
+        box.max.Set(FixedNumber{right}, FixedNumber{bottom});
+        return box;
+    };
+    const auto at = [](int32_t u, int32_t v) {
+        FixedVector2 p;
+        p.Set(FixedNumber{u}, FixedNumber{v});
+        return p;
+    };
+    constexpr int32_t kLow = INT32_MIN;
+    constexpr int32_t kHigh = INT32_MAX;
+    const FixedBBox2 widest = raw(kLow, kLow, kHigh, kHigh);
+    // One step wide, so the scale saturates; the surface behind it wraps the far point
+    // round, further than 32 bits.
+    const FixedBBox2 narrow = raw(kLow, kLow, kLow + 1, kLow + 1);
+    const FixedBBox2 behind = raw(kLow + 1, kLow + 1, kLow, kLow);
+    struct Case {
+        const char* name;
+        std::function<void(TMapParams&)> set;
+        FixedBBox2 placement;
+        FixedBBox2 surface;
+        FixedVector2 point;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"the widest placement's first corner", [](TMapParams&) {}, widest, widest,
+         at(kLow, kLow), 0, 0},
+        {"the widest placement's last corner", [](TMapParams&) {}, widest, widest,
+         at(kHigh, kHigh), 99, 49},
+        {"the widest placement turned and flipped",
+         [](TMapParams& p) {
+             p.rotation = 3;
+             p.flipHorizontal = 1;
+         },
+         widest, widest, at(kHigh, kLow), 99, 0},
+        {"a saturated scale far on", [](TMapParams&) {}, narrow, behind, at(kHigh, kHigh), 99,
+         49},
+        {"a saturated scale far back", [](TMapParams& p) { p.flipHorizontal = 1; }, narrow,
+         behind, at(kHigh, kHigh), 0, 49},
+        {"a saturated scale far on, tiled", [](TMapParams& p) { p.tile = 1; }, narrow, behind,
+         at(kHigh, kHigh), 23, 23},
+    };
+    TImageMap* map = NewMap(100, 50, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMapParams params;
+        c.set(params);
+        MapPixel pixel;
+        ASSERT_TRUE(map->PointToPixel(c.placement, c.surface, c.point, &pixel, &params));
+        EXPECT_EQ(pixel.x, c.x);
+        EXPECT_EQ(pixel.y, c.y);
+    }
+    delete map;
+}
+
 TEST_F(MapLookupTest, ChangesOfTheLayoutAreNotLookedUpWithTheScaleBefore) {
     TImageMap* map = NewMap(100, 50, 32);
     TMapParams& params = map->GetOwnParams();
