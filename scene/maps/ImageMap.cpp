@@ -151,10 +151,14 @@ void TImageMap::DescribeAnimation(TTimeBased& face) {
     face.SetParamGroup(&ownParams_, GetParamName(kParamsName).GetBuffer(), kParamsGroupID);
 }
 
+int16_t TImageMap::HeldDepth(int16_t depth) {
+    if (depth == 2 || depth == 4) return 8;
+    if (depth == 16 || depth == 24) return 32;
+    return depth;
+}
+
 void TImageMap::Allocate(int32_t width, int32_t height, int16_t depth) {
-    if (depth == 2 || depth == 4) depth = 8;
-    if (depth == 16 || depth == 24) depth = 32;
-    TExpandableImage::Allocate(width, height, depth);
+    TExpandableImage::Allocate(width, height, HeldDepth(depth));
     ForgetPicture();
 }
 

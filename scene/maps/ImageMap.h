@@ -80,6 +80,8 @@ public:
     uint32_t GetTag() const override { return GetTypeCode(); }
 
 protected:
+    // The depth a picture of the depth is held at.
+    static int16_t HeldDepth(int16_t depth);
     // Brings the picture up to date before a lookup; nothing for a plain image.
     virtual void UpdatePicture() {}
     // The picture changed: neither the interpolation cache nor the prepared lookup match it.

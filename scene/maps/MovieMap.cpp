@@ -84,8 +84,14 @@ void TMovieMap::UpdatePicture() {
     if (frameValid_ == 0) RefreshFrame();
 }
 
+bool TMovieMap::PictureFitsMovie() {
+    return HasTiles() && (movie_ == nullptr || (GetWidth() == movie_->GetWidth() &&
+                                                GetHeight() == movie_->GetHeight() &&
+                                                GetDepth() == HeldDepth(movie_->GetDepth())));
+}
+
 void TMovieMap::RefreshFrame() {
-    if (!HasTiles()) {
+    if (!PictureFitsMovie()) {
         if (movie_ == nullptr) {
             Allocate(kNoMovieSide, kNoMovieSide, 1);
         } else {

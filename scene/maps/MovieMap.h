@@ -41,6 +41,10 @@ protected:
     void UpdatePicture() override;
 
 private:
+    // A picture of the movie's frame size and depth (any picture without a movie): the
+    // lookups are limited to the movie's size, so a picture of another movie is made again.
+    bool PictureFitsMovie();
+
     TMovieReference* movie_ = nullptr;
     int32_t mapTime_ = -1;
     uint8_t frameValid_ = 0;

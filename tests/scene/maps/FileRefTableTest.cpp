@@ -250,8 +250,14 @@ TEST_F(FileRefTableTest, AMovieMapLooksUpInTheSizeOfItsLatestMovie) {
     ASSERT_TRUE(map->PointToPixel(unit, unit, edge, &pixel));
     EXPECT_EQ(pixel.x, 3);
     map->SetMovie(new ColourMovie(1000, 8));
+    map->SetTime(0x40);
     ASSERT_TRUE(map->PointToPixel(unit, unit, edge, &pixel));
     EXPECT_EQ(pixel.x, 7);
+    // The picture follows the movie: the last column is the frame's, not beyond it.
+    EXPECT_EQ(map->GetWidth(), 8);
+    RGB16 color;
+    ASSERT_TRUE(map->GetColor(unit, unit, edge, &color));
+    EXPECT_EQ(color, (RGB16{0x4000, 0, 0}));
     delete map;
 }
 
