@@ -4,6 +4,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/text/TaggedText.h"
+#include "images/app/ImageApplication.h"
 #include "images/movies/MovieReference.h"
 #include "scene/files/FileRefTable.h"
 
@@ -91,6 +92,12 @@ bool TMovieMap::PictureFitsMovie() {
 }
 
 void TMovieMap::RefreshFrame() {
+    // Movies read frames through the picture's cache and hand over the tiles: a cache of
+    // the picture's own holds one buffer, so a map made without one (by a reader) shares
+    // the application's.
+    const TImageApplication* application = GetImageApplication();
+    TileCache* shared = application != nullptr ? application->GetTileCache() : nullptr;
+    if (GetCache() == nullptr && shared != nullptr) SetCache(shared);
     if (!PictureFitsMovie()) {
         if (movie_ == nullptr) {
             Allocate(kNoMovieSide, kNoMovieSide, 1);

@@ -402,7 +402,6 @@ TEST_F(MovieSequenceElementTest, ElementsSharingAMovieMapKeepAFrameTimeEach) {
     // Five pictures from 100 ms, a tenth of a second each.
     WriteFrames("clip", 1, 5);
     auto* map = new TMovieMap;
-    map->SetCache(application_->GetTileCache());
     map->SetMovie(Open("clip001.bmp").release());
     map->SetTime(300);
     TShMovieMap first;
