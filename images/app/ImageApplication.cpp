@@ -11,6 +11,7 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/threads/CoThreads.h"
 #include "images/ImageMemoryManager.h"
+#include "images/PersistentImageCaches.h"
 #include "images/ImagePools.h"
 #include "images/TileCache.h"
 #include "images/app/ImageAlerts.h"
@@ -108,6 +109,7 @@ void TImageApplication::EndImageModule() {
         ClearLastCommand();
         delete last;
     }
+    ForgetPersistentImageCaches();
     delete memoryManager_;
     memoryManager_ = nullptr;
     tileCache_ = nullptr;
@@ -150,6 +152,7 @@ void TImageApplication::OpenStatusBar() {
     GetScratchFolderPath(folder);
     tileCache_ =
         new TileCache(memoryManager_, folder.GetBuffer(), kFewestTiles, kMostTiles, kTileBytes);
+    MakePersistentImageCaches(*memoryManager_, folder.GetBuffer(), tileCache_);
     if (!IsFolder(preferences_.plugInPath)) GetBuiltInPlugInFolder(preferences_.plugInPath);
     ScanPlugIns(preferences_.plugInPath);
     RApplication::OpenStatusBar();

@@ -9,6 +9,8 @@
 #include "foundation/files/FileTypes.h"
 #include "foundation/memory/Memory.h"
 #include "images/ImageMemoryManager.h"
+#include "images/PersistentImage.h"
+#include "images/PersistentImageCaches.h"
 #include "images/TileCache.h"
 #include "images/app/ImageApplication.h"
 #include "images/plugins/PlugInRecord.h"
@@ -89,6 +91,31 @@ TEST_F(ImageApplicationStartup, TheBuiltInFolderIsScannedOnceOrBeforeAFolderElse
         FreeFileTypeList(GetRegisteredFileTypes());
         SetRegisteredFileTypes(nullptr);
     }
+}
+
+// Images set up without a cache of their own (maps read from files, previews) take the
+// persistent images' caches, which come with the application's and go with the manager.
+TEST_F(ImageApplicationStartup, ThePersistentImageCachesComeWithTheApplicationsCache) {
+    InstallBuiltIn("BmpFormat.so");
+    TImageApplication& application = MakeApplication();
+    application.InitApplication(FourCharCode("TEXT"), FourCharCode("KVRE"));
+    application.OpenStatusBar();
+    ASSERT_NE(GetPersistentImageCache(), nullptr);
+    EXPECT_NE(GetLargePersistentImageCache(), nullptr);
+    EXPECT_EQ(GetApplicationImageCache(), application.GetTileCache());
+    {
+        TPersistentImage image;
+        image.Allocate(16, 16, 8);
+        EXPECT_EQ(image.GetCache(), GetPersistentImageCache());
+        TPersistentImage deep;
+        deep.Allocate(16, 16, 32);
+        EXPECT_EQ(deep.GetCache(), application.GetTileCache());
+    }
+    application_.reset();
+    EXPECT_EQ(GetPersistentImageCache(), nullptr);
+    EXPECT_EQ(GetApplicationImageCache(), nullptr);
+    FreeFileTypeList(GetRegisteredFileTypes());
+    SetRegisteredFileTypes(nullptr);
 }
 
 TEST_F(ImageApplicationStartup, WithoutAFormatPlugInAlert1006EndsTheStartUpSilently) {
