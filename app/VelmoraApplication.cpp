@@ -12,6 +12,7 @@
 #include "images/movies/MovieViewsUnit.h"
 #include "render/RenderUnit.h"
 #include "scene/animation/AnimationKinds.h"
+#include "scene/shading/ShaderFamily.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace {
 void RegisterProgramFamilies(TComponentRegistry& registry) {
     RegisterX3DIOFamilies(registry);
     RegisterAnimationKinds(registry);
+    RegisterShaderFamily(registry);
 }
 
 }  // namespace
@@ -45,6 +47,8 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     // framework's part of the start-up registers again later.
     RebuildDocumentFileTypes();
     components_ = StartComponentLayer({nullptr, RegisterProgramFamilies});
+    // After discovery, so that a default shader may name an extension's element.
+    LoadDefaultShaders();
     TImageApplication::InitApplication(mainFileType, signature);
     InstallBatchEnhancement();
 }
@@ -53,6 +57,7 @@ void VelmoraApplication::Free() {
     // The base deletes this object.
     std::unique_ptr<TComponentRegistry> components = std::move(components_);
     TImageApplication::Free();
+    FreeDefaultShaders();
     if (components != nullptr) StopComponentLayer(std::move(components));
 }
 

@@ -21,8 +21,10 @@ int32_t DefaultCanvasSize() {
 
 void OpenNoEditor(RObject*, TImageMap*, int32_t) {}
 
+void RegisterNoViews() {}
+
 constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement, DefaultCanvasSize,
-                                    OpenNoEditor};
+                                    OpenNoEditor, RegisterNoViews};
 
 ShadingHooks gHooks = kDefaults;
 

@@ -7,8 +7,8 @@ class TSharedImage;
 class TShElement;
 
 // What shading asks of the layers above the scene model: the shading tools' preview
-// renderer, the shader family's default element, the paint tools' canvas size and their
-// map editor. Each hook's default answers as the
+// renderer, the shader family's default element, the paint tools' canvas size, their
+// map editor and the shader editor's view classes. Each hook's default answers as the
 // program does without that layer; the layer assigns its own at start-up, a test assigns
 // what it drives, and ResetShadingHooks puts the defaults back.
 struct ShadingHooks {
@@ -24,6 +24,9 @@ struct ShadingHooks {
     int32_t (*paintCanvasSize)();
     // Opens the map in the editor (the paint tools' view) in the mode. Default: nothing.
     void (*openMapEditor)(RObject* editor, TImageMap* map, int32_t mode);
+    // Registers the shader editor's element view classes, once however often it is
+    // called; the shader family calls it when it registers. Default: nothing.
+    void (*registerElementEditorViews)();
 };
 
 ShadingHooks& GetShadingHooks();

@@ -1,5 +1,6 @@
 // The extensions window as a user meets it: the built program, run from a copy of its
-// folder whose Extensions folder holds the test 3D importers and exporters, opened from
+// folder whose Extensions folder holds the test 3D importers and exporters and the checker
+// shader element, opened from
 // the Help menu and walked by keys and clicks, each step judged by the window's pixels.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -86,7 +87,7 @@ int InkRight(const Picture& picture, Box box, uint32_t paper) {
 class ExtensionsRoad : public ProgramRoad {
 protected:
     // The program's folder copied with an Extensions folder of the test importers and
-    // exporters, files a user would install.
+    // exporters and the checker shader element, files a user would install.
     std::string Program() override {
         const fs::path built = fs::path(VELMORA_PROGRAM).parent_path();
         const fs::path copy = scratch_.Root() + "/program";
@@ -97,7 +98,8 @@ protected:
             if (!error) fs::copy_file(built / file, copy / file, error);
         if (!error)
             fs::copy(built / "Plug-ins", copy / "Plug-ins", fs::copy_options::recursive, error);
-        for (const char* file : {"TestX3DIO.so", "TestX3DIO.DTA", "TestX3DIOCom.so"})
+        for (const char* file : {"TestX3DIO.so", "TestX3DIO.DTA", "TestX3DIOCom.so",
+                                 "CheckerShader.so", "CheckerShader.DTA"})
             if (!error)
                 fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / file, copy / "Extensions" / file,
                               error);
@@ -195,8 +197,9 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     ASSERT_NO_FATAL_FAILURE(Open());
     {
         const Picture opened = Shot("opened");
-        EXPECT_EQ(RowsShown(opened, false), 4 + 4) << "plug-in kinds, then 3D importers and "
-                                                      "exporters, animation, time manager";
+        EXPECT_EQ(RowsShown(opened, false), 4 + 5) << "plug-in kinds, then 3D importers and "
+                                                      "exporters, animation, time manager, "
+                                                      "shaders";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }
@@ -263,6 +266,46 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     display_.PressKeys({"Escape"});
     EXPECT_TRUE(WaitUntil([&] { return Dialog() == 0; })) << "the window stays";
     EXPECT_NE(display_.LargestTopLevel(), 0u) << "the program goes on";
+}
+
+// The shader family's row: its ten built-in elements in their registration order, told
+// apart by the widths of their names, then the checker with its file, version and comment.
+TEST_F(ExtensionsRoad, ListsTheShaderElementsInOrderThenTheChecker) {
+    constexpr int kShaderRow = 9;
+    constexpr int kBuiltIns = 10;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    display_.Click(window_, paper_.x + 20, paper_.y + 4);
+    ASSERT_NO_FATAL_FAILURE(MeasureRows());
+    display_.Click(window_, paper_.x + 20, Families(kShaderRow).y + row_ / 2);
+    const Picture family = Shot("shaders", [&](const Picture& picture) {
+        return Selected(picture, Families(kShaderRow)) && Selected(picture, Components(1));
+    });
+    EXPECT_EQ(RowsShown(family, true), kBuiltIns + 1);
+    const int builtInFile = InkRight(family, Field(kFileTop), Erase(family));
+    EXPECT_GE(builtInFile, 0) << "a built-in's file";
+
+    display_.Click(window_, Components(kBuiltIns + 1).x + 20,
+                   Components(kBuiltIns + 1).y + row_ / 2);
+    const Picture checker = Shot("checker", [&](const Picture& picture) {
+        return Selected(picture, Components(kBuiltIns + 1));
+    });
+    const uint32_t erase = Erase(checker);
+    EXPECT_NE(InkRight(checker, Field(kFileTop), erase), builtInFile) << "CheckerShader.so";
+    EXPECT_TRUE(HasInk(checker, Field(kVersionTop), erase)) << "version";
+    EXPECT_TRUE(HasInk(checker, Field(kCommentTop), erase)) << "comment";
+
+    // Composite, Global Mixer, Value, Color, Image Map, Movie Map, Mixer, Add, Multiply,
+    // Subtract: the widest name is the second, the narrowest the eighth, and the two maps
+    // are wider than the value, the colour and the mixer.
+    std::vector<int> widths;
+    for (int row = 1; row <= kBuiltIns; ++row)
+        widths.push_back(InkRight(checker, Components(row), kWhite) - Components(row).x);
+    const auto widest = std::max_element(widths.begin(), widths.end()) - widths.begin();
+    const auto narrowest = std::min_element(widths.begin(), widths.end()) - widths.begin();
+    EXPECT_EQ(widest + 1, 2) << "Global Mixer";
+    EXPECT_EQ(narrowest + 1, 8) << "Add";
+    for (int map : {5, 6})
+        for (int shorter : {3, 4, 7}) EXPECT_GT(widths[map - 1], widths[shorter - 1]) << map;
 }
 
 }  // namespace

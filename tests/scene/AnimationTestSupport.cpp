@@ -12,7 +12,6 @@
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "platform/PlatformHooks.h"
-#include "scene/animation/AnimationKinds.h"
 #include "scene/animation/TimeManager.h"
 #include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
@@ -66,9 +65,9 @@ void AnimationTest::TearDown() {
     ResetWinsys();
 }
 
-void AnimationTest::StartUp(bool withModule) {
+void AnimationTest::StartUp(bool withModule, void (*registerFamilies)(TComponentRegistry&)) {
     if (withModule) InstallExtension("TestAnimModule.so");
-    registry_ = StartComponentLayer({nullptr, RegisterAnimationKinds});
+    registry_ = StartComponentLayer({nullptr, registerFamilies});
     if (withModule) {
         ASSERT_TRUE(IsAnimModulePresent());
         ClearCallLog();

@@ -14,6 +14,7 @@
 #include "foundation/resources/ResourceFile.h"
 #include "hostapi/ExtensionEntries.h"
 #include "platform/toolbox/ToolboxClient.h"
+#include "scene/animation/AnimationKinds.h"
 
 // The program's folder, which holds the extension folder.
 class SceneFolderClient : public RToolboxClient {
@@ -31,8 +32,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // With the module installed or not.
-    void StartUp(bool withModule);
+    // With the module installed or not; the families are those of the animation kinds
+    // unless others are given.
+    void StartUp(bool withModule,
+                 void (*registerFamilies)(TComponentRegistry&) = RegisterAnimationKinds);
     // Copies the stand-in extension library, with its companion resource file when it has
     // one, into the extension folder; answers the copy's Win32 path.
     std::string InstallExtension(const char* library);

@@ -2,7 +2,8 @@
 
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
-#include "scene/shading/ShExternal.h"
+#include "scene/animation/AnimationKinds.h"
+#include "scene/shading/ShaderFamily.h"
 #include "scene/shading/ShadingHooks.h"
 
 namespace {
@@ -10,6 +11,11 @@ namespace {
 template <typename Element>
 TComponentInstance* NewTestElement() {
     return new Element;
+}
+
+void RegisterShadingTestFamilies(TComponentRegistry& registry) {
+    RegisterAnimationKinds(registry);
+    RegisterTestShaderFamily(registry);
 }
 
 }  // namespace
@@ -59,8 +65,7 @@ ColorValue* TestFailingElement::GetColor(ColorValue* out, ShadingRequest*, Shadi
 }
 
 void RegisterTestShaderFamily(TComponentRegistry& registry) {
-    registry.RegisterFamily("Shaders", kShaderFamily, NewShExternalTable, NewShExternal,
-                            kConstantElementType, nullptr);
+    RegisterShaderFamily(registry);
     registry.RegisterBuiltInComponent(kShaderFamily, "Constant", kConstantElementType,
                                       NewTestElement<TestConstantElement>, "", nullptr, 0);
     registry.RegisterBuiltInComponent(kShaderFamily, "Varying", kVaryingElementType,
@@ -86,13 +91,13 @@ void ShadingTest::SetUp() {
 }
 
 void ShadingTest::TearDown() {
+    FreeDefaultShaders();
     ResetShadingHooks();
     AnimationTest::TearDown();
 }
 
 void ShadingTest::StartShading(bool withModule) {
-    StartUp(withModule);
-    RegisterTestShaderFamily(*registry_);
+    StartUp(withModule, RegisterShadingTestFamilies);
 }
 
 TShElement* ShadingTest::NewElement(uint32_t type) {

@@ -10,8 +10,8 @@
 
 class TComponentRegistry;
 
-// Leaf elements that the shading tests register under 'shdr' in place of the shader
-// family: a constant colour, a value that varies over the surface, and one that fails.
+// Leaf elements that the shading tests register in the shader family 'shdr' beside its
+// built-ins: a constant colour, a value that varies over the surface, and one that fails.
 inline constexpr uint32_t kShaderFamily = FourCharCode("shdr");
 inline constexpr uint32_t kConstantElementType = FourCharCode("tcon");
 inline constexpr uint32_t kVaryingElementType = FourCharCode("tvar");
@@ -63,8 +63,7 @@ public:
     ColorValue* GetColor(ColorValue* out, ShadingRequest*, ShadingShapePublic*) override;
 };
 
-// Registers 'shdr' with the three test elements, the constant one as its default; its
-// extension components are external shader elements.
+// Registers the shader family with the three test elements after its built-ins.
 void RegisterTestShaderFamily(TComponentRegistry& registry);
 
 // Every field alike, the colour model too.
@@ -87,7 +86,8 @@ struct ShadingPoint {
 };
 
 // The component layer started with the test shader family (and the test animation module
-// when asked for); the shading hooks are the defaults around each test.
+// when asked for); the shading hooks are the defaults around each test, and the default
+// shaders a test loads are freed after it.
 class ShadingTest : public AnimationTest {
 protected:
     void SetUp() override;

@@ -41,7 +41,7 @@ class ChildStreamTest : public ComplexTest {
 protected:
     void SetUp() override {
         ComplexTest::SetUp();
-        StartComplex(false);
+        StartShading(false);
     }
 };
 

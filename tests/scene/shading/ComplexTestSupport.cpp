@@ -4,43 +4,6 @@
 #include "components/ComponentRegistry.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
-#include "scene/shading/ShComposite.h"
-#include "scene/shading/ShGlobalMixer.h"
-#include "scene/shading/ShMap.h"
-#include "scene/shading/ShOperators.h"
-#include "scene/shading/ShValueElements.h"
-
-namespace {
-
-template <typename Element>
-TComponentInstance* NewBuiltIn() {
-    return new Element;
-}
-
-}  // namespace
-
-void ComplexTest::StartComplex(bool withModule) {
-    StartShading(withModule);
-    struct Entry {
-        const char* name;
-        uint32_t type;
-        InstanceCreator creator;
-    } entries[] = {
-        {"Composite", TShComposite::kElementType, NewBuiltIn<TShComposite>},
-        {"Global Mixer", TShGlobalMixer::kElementType, NewBuiltIn<TShGlobalMixer>},
-        {"Mixer", TShMixer::kElementType, NewBuiltIn<TShMixer>},
-        {"Add", TShAdd::kElementType, NewBuiltIn<TShAdd>},
-        {"Multiply", TShMultiply::kElementType, NewBuiltIn<TShMultiply>},
-        {"Subtract", TShSubtract::kElementType, NewBuiltIn<TShSubtract>},
-        {"Value", TShValue::kElementType, NewBuiltIn<TShValue>},
-        {"Color", TShPlainColor::kElementType, NewBuiltIn<TShPlainColor>},
-        {"Map", TShMap::kElementType, NewBuiltIn<TShMap>},
-        {"Movie Map", TShMovieMap::kElementType, NewBuiltIn<TShMovieMap>},
-    };
-    for (const Entry& entry : entries)
-        registry_->RegisterBuiltInComponent(kShaderFamily, entry.name, entry.type, entry.creator,
-                                            "", nullptr, 0);
-}
 
 TestConstantElement* ComplexTest::NewConstant(const ColorValue& color) {
     auto* element = static_cast<TestConstantElement*>(NewElement(kConstantElementType));

@@ -6,12 +6,9 @@
 #include "scene/shading/ShComplex.h"
 #include "tests/scene/ShadingTestSupport.h"
 
-// The test shader family with the complex elements and the built-in leaves (value,
-// colour, map, movie map) registered beside the test leaves.
+// Shading tests that build element trees from the family's built-ins and the test leaves.
 class ComplexTest : public ShadingTest {
 protected:
-    void StartComplex(bool withModule);
-
     template <typename Element>
     std::unique_ptr<Element> Make(uint32_t type) {
         return std::unique_ptr<Element>(dynamic_cast<Element*>(NewElement(type)));

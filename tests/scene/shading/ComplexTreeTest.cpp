@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ComplexTreeTest, ChildrenTakeTheParentsDataTypeAndTheCompositeItsChannels) {
-    StartComplex(false);
+    StartShading(false);
     auto composite = NewComposite();
     for (int32_t i : {2, 3, 7}) Put(*composite, i, NewValue(0));
     EXPECT_EQ(composite->GetDataType(), 2u | 4u | 64u);
@@ -79,7 +79,7 @@ TEST_F(ComplexTreeTest, ChildrenTakeTheParentsDataTypeAndTheCompositeItsChannels
 }
 
 TEST_F(ComplexTreeTest, SetChildCopiesUnlessKeepingAndFailsOutsideTheSlots) {
-    StartComplex(false);
+    StartShading(false);
     auto add = Make<TShComplex>(TShAdd::kElementType);
     TShElement* kept = Put(*add, 1, NewValue(Fixed(0.5)));
     EXPECT_EQ(add->GetChild(1), kept);
@@ -110,7 +110,7 @@ TEST_F(ComplexTreeTest, SetChildCopiesUnlessKeepingAndFailsOutsideTheSlots) {
 }
 
 TEST_F(ComplexTreeTest, ChildrenAreAnnouncedAsParameterGroupsAtTheirIndex) {
-    StartComplex(true);
+    StartShading(true);
     auto mixer = Make<TShComplex>(TShMixer::kElementType);
     Put(*mixer, 2, NewValue(0));
     mixer->GetTimeBased().EnsureData(true);
@@ -127,7 +127,7 @@ TEST_F(ComplexTreeTest, ChildrenAreAnnouncedAsParameterGroupsAtTheirIndex) {
 }
 
 TEST_F(ComplexTreeTest, CopiesCarryTheChildren) {
-    StartComplex(false);
+    StartShading(false);
     auto composite = NewComposite();
     Put(*composite, 1, NewConstant(Rgb(1, 0, 0)));
     auto* mixer = static_cast<TShComplex*>(Put(*composite, 5, NewElement(TShMixer::kElementType)));
@@ -160,7 +160,7 @@ TEST_F(ComplexTreeTest, CopiesCarryTheChildren) {
 }
 
 TEST_F(ComplexTreeTest, EqualityComparesTheChildrenPairwise) {
-    StartComplex(false);
+    StartShading(false);
     auto a = Make<TShComplex>(TShAdd::kElementType);
     auto b = Make<TShComplex>(TShAdd::kElementType);
     auto multiply = Make<TShComplex>(TShMultiply::kElementType);
@@ -176,7 +176,7 @@ TEST_F(ComplexTreeTest, EqualityComparesTheChildrenPairwise) {
 }
 
 TEST_F(ComplexTreeTest, AbsorbTakesTheDroppedElementsChildren) {
-    StartComplex(false);
+    StartShading(false);
     auto mixer = Make<TShComplex>(TShMixer::kElementType);
     Put(*mixer, 3, NewValue(Fixed(0.5)));
     auto dropped = Make<TShComplex>(TShMixer::kElementType);
@@ -200,7 +200,7 @@ TEST_F(ComplexTreeTest, AbsorbTakesTheDroppedElementsChildren) {
 }
 
 TEST_F(ComplexTreeTest, ACompositeAbsorbsChannelsAndIsReplacedByOtherShaders) {
-    StartComplex(false);
+    StartShading(false);
     auto composite = NewComposite();
     EXPECT_EQ(composite->Absorb(nullptr), nullptr);
 
@@ -224,7 +224,7 @@ TEST_F(ComplexTreeTest, ACompositeAbsorbsChannelsAndIsReplacedByOtherShaders) {
 }
 
 TEST_F(ComplexTreeTest, AGlobalMixerWrapsASingleChannelInANewComposite) {
-    StartComplex(false);
+    StartShading(false);
     auto global = Make<TShComplex>(TShGlobalMixer::kElementType);
     std::unique_ptr<TShElement> glow(NewConstant(Rgb(1, 1, 0)));
     glow->SetDataType(ShadingChannelGlow);
@@ -249,7 +249,7 @@ TEST_F(ComplexTreeTest, AGlobalMixerWrapsASingleChannelInANewComposite) {
 }
 
 TEST_F(ComplexTreeTest, ExtractGivesTheOnlyChildWithTheCompositesPreview) {
-    StartComplex(false);
+    StartShading(false);
     auto composite = NewComposite();
     Put(*composite, 6, NewVarying(Fixed(0.5)));
     composite->BuildPreview();
@@ -279,7 +279,7 @@ TEST_F(ComplexTreeTest, ExtractGivesTheOnlyChildWithTheCompositesPreview) {
 }
 
 TEST_F(ComplexTreeTest, ReplaceElementFindsTheOldElementAnywhereBelow) {
-    StartComplex(false);
+    StartShading(false);
     auto composite = NewComposite();
     auto* mixer = static_cast<TShComplex*>(Put(*composite, 1, NewElement(TShMixer::kElementType)));
     TShElement* old = Put(*mixer, 2, NewValue(Fixed(0.5)));
@@ -305,7 +305,7 @@ TEST_F(ComplexTreeTest, ReplaceElementFindsTheOldElementAnywhereBelow) {
 }
 
 TEST_F(ComplexTreeTest, MergeMovesChildrenIntoEmptySlotsOnly) {
-    StartComplex(false);
+    StartShading(false);
     auto composite = NewComposite();
     TShElement* mine = Put(*composite, 1, NewValue(0));
     Put(*composite, 3, NewValue(0));

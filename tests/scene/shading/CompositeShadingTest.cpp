@@ -40,7 +40,7 @@ class CompositeShadingTest : public ComplexTest {
 protected:
     void SetUp() override {
         ComplexTest::SetUp();
-        StartComplex(false);
+        StartShading(false);
     }
     // Channel 1 red, channel 3 the value 1.0, a varying bump in channel 4, channel 8 a
     // constant white that hides the layer below wherever it is asked.

@@ -65,7 +65,7 @@ class MapElementTest : public ComplexTest {
 protected:
     void SetUp() override {
         ComplexTest::SetUp();
-        StartComplex(true);
+        StartShading(true);
         StartSceneMaps();
     }
     void TearDown() override {

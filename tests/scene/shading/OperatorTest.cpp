@@ -24,7 +24,7 @@ class OperatorTest : public ComplexTest {
 protected:
     void SetUp() override {
         ComplexTest::SetUp();
-        StartComplex(false);
+        StartShading(false);
     }
     // An operator whose children are constants of the given values (kNone: no child).
     std::unique_ptr<TShComplex> Operator(uint32_t type, double a, double b, double m = kNone) {

@@ -12,7 +12,7 @@ class ValueElementTest : public ComplexTest {
 protected:
     void SetUp() override {
         ComplexTest::SetUp();
-        StartComplex(false);
+        StartShading(false);
     }
     std::unique_ptr<TShPlainColor> NewColor(const ColorValue& color) {
         auto element = Make<TShPlainColor>(TShPlainColor::kElementType);
