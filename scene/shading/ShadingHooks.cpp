@@ -22,7 +22,7 @@ int32_t DefaultCanvasSize() {
 void OpenNoEditor(RObject*, TImageMap*, int32_t) {}
 
 constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement, DefaultCanvasSize,
-                                    OpenNoEditor};
+                                    OpenNoEditor, NoDefaultElement};
 
 ShadingHooks gHooks = kDefaults;
 

@@ -24,6 +24,9 @@ struct ShadingHooks {
     int32_t (*paintCanvasSize)();
     // Opens the map in the editor (the paint tools' view) in the mode. Default: nothing.
     void (*openMapEditor)(RObject* editor, TImageMap* map, int32_t mode);
+    // The family's default object shader, which new primers receive; the family keeps
+    // it. Default: none (not loaded).
+    TShElement* (*defaultObjectShader)();
 };
 
 ShadingHooks& GetShadingHooks();
