@@ -132,8 +132,10 @@ void TShadingDomain::AppendShapes(const PointerList& shapes) {
 void TShadingDomain::SetCurrentShape(TShadingShape* shape) {
     TShadingShape* old = current_;
     current_ = shape;
-    if (old == nullptr || old == shape || old->FinishEditing()) return;
+    if (old == nullptr || old == shape) return;
+    // A shape taken out of the list is deleted; one in it only when nothing is left of it.
     const bool listed = shapes_.GetChildren().IndexOf(old) != 0;
+    if (listed && old->FinishEditing()) return;
     if (listed) shapes_.RemoveChild(old);
     delete old;
 }
@@ -216,25 +218,18 @@ void TShadingDomain::Shade(ShadingRequest* request, TShadingDomain* parent,
     int32_t savedCount = 0;
     const FixedNumber arrivedU = hit.u, arrivedV = hit.v;
 
-    // Down through the layers, to the first that hides everything below it.
     size_t depth = 0;
-    while (depth < layers_.size()) {
-        Layer& layer = layers_[depth++];
-        if (mapping && layer.domain != nullptr) {
-            SaveCoordinates(*request, &saved[savedCount++]);
-            layer.domain->mapping_.MapPoint(&hit, request->uvInfo, flags, 1);
-        }
-        TShElement* shader = layer.shape->GetShader();
-        if (shader == nullptr) continue;
-        const uint32_t type = shader->GetDataType();
-        if ((type & wanted) != 0)
-            layer.covers = layer.primer || layer.shape->ContainsPoint(request, &layer.local);
-        const FixedNumber coverage =
-            layer.primer ? layer.shape->GetOpacity() : layer.shape->GetCoverage();
-        if (layer.covers && !shader->NeedsBlend() && coverage == kFixedOne && type == wanted) break;
-    }
-    // Up again, painting each covering layer over those below it.
     std::optional<CaughtFailure> failure = CatchFailure([&] {
+        // Down through the layers, to the first that hides everything below it.
+        while (depth < layers_.size()) {
+            Layer& layer = layers_[depth++];
+            if (mapping && layer.domain != nullptr) {
+                SaveCoordinates(*request, &saved[savedCount++]);
+                layer.domain->mapping_.MapPoint(&hit, request->uvInfo, flags, 1);
+            }
+            if (HidesBelow(&layer, request, wanted)) break;
+        }
+        // Up again, painting each covering layer over those below it.
         while (depth > 0) {
             Layer& layer = layers_[--depth];
             if (layer.covers) ShadeLayer(layer, request);
@@ -247,6 +242,18 @@ void TShadingDomain::Shade(ShadingRequest* request, TShadingDomain* parent,
     hit.v = arrivedV;
     if (savedCount > 0) RestoreCoordinates(saved[0], request);
     RaiseFailure(failure->code, failure->message);
+}
+
+bool TShadingDomain::HidesBelow(Layer* layer, const ShadingRequest* request, uint32_t wanted) {
+    layer->covers = false;
+    TShElement* shader = layer->shape->GetShader();
+    if (shader == nullptr) return false;
+    const uint32_t type = shader->GetDataType();
+    if ((type & wanted) != 0)
+        layer->covers = layer->primer || layer->shape->ContainsPoint(request, &layer->local);
+    const FixedNumber coverage =
+        layer->primer ? layer->shape->GetOpacity() : layer->shape->GetCoverage();
+    return layer->covers && !shader->NeedsBlend() && coverage == kFixedOne && type == wanted;
 }
 
 void TShadingDomain::ShadeLayer(const Layer& layer, ShadingRequest* request) {

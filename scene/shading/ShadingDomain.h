@@ -112,6 +112,9 @@ private:
     };
 
     void CollectLayers(TShadingDomain* parent);
+    // Tests the layer on the way down: whether it covers the point, and whether it hides
+    // every layer below.
+    static bool HidesBelow(Layer* layer, const ShadingRequest* request, uint32_t wanted);
     void ShadeLayer(const Layer& layer, ShadingRequest* request);
     void AddLayers(TShadingDomain* owner);
     void AddPrimerLayer(TShadingDomain* owner);
