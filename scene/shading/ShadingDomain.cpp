@@ -213,8 +213,7 @@ void TShadingDomain::Shade(ShadingRequest* request, TShadingDomain* parent,
     }
     CollectLayers(parent);
     const uint32_t wanted = channelMask_ & ~request->doneMask;
-    // At most the first shape and the primer of each of the two domains map the point.
-    SavedCoordinates saved[4];
+    SavedCoordinates* saved = saved_;
     int32_t savedCount = 0;
     const FixedNumber arrivedU = hit.u, arrivedV = hit.v;
 

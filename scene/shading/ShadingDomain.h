@@ -129,6 +129,8 @@ private:
     TShadingShape* current_ = nullptr;
     TPrimerShape* primer_ = nullptr;
     uint8_t shapesActive_ = 1;
-    // Reused from point to point.
+    // Reused from point to point. At most the first shape and the primer of each of the
+    // two domains map the point.
     std::vector<Layer> layers_;
+    SavedCoordinates saved_[4];
 };
