@@ -7,6 +7,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "scene/shading/RegionShape.h"
 #include "scene/shading/ShComposite.h"
 #include "scene/shading/ShValueElements.h"
 #include "scene/shading/ShadingDomain.h"
@@ -261,6 +262,36 @@ TEST_F(ShadingDomainTest, TakeSettingsFromBringsTheShapesInStep) {
         ASSERT_NE(shader, nullptr);
         ExpectColor(shader->color, e.color);
     }
+}
+
+TEST_F(ShadingDomainTest, ShapesMakeTheFlagsVaryAndAskForUV) {
+    TShadingDomain domain;
+    SetPrimerColor(domain, kBlue);
+    ShadingFlags flags;
+    flags.constant = 1;
+    domain.GetShadingFlags(&flags);
+    EXPECT_EQ(flags.constant, 1) << "a constant primer alone";
+    EXPECT_EQ(flags.needsUV, 0);
+
+    AddLayer(domain, Rect(0, 0, 0.5, 0.5), NewConstant(kRed));
+    flags = {};
+    flags.constant = 1;
+    domain.GetShadingFlags(&flags);
+    EXPECT_EQ(flags.constant, 0);
+    EXPECT_EQ(flags.needsUV, 1);
+}
+
+TEST_F(ShadingDomainTest, AnEmptyPaintedRegionGoesWhenAnotherShapeBecomesCurrent) {
+    TShadingDomain domain;
+    TShadingShape* rect = AddLayer(domain, Rect(0, 0, 0.5, 0.5), NewConstant(kRed));
+    auto* region = new TRegionShape;
+    domain.AddShadingShape(region);
+    domain.SetCurrentShape(region);
+    domain.SetCurrentShape(rect);
+    ASSERT_EQ(domain.GetShapeCount(), 1);
+    EXPECT_EQ(domain.GetShape(1), rect);
+    domain.SetCurrentShape(nullptr);
+    EXPECT_EQ(domain.GetShapeCount(), 1) << "a shape that covers something stays";
 }
 
 std::string WrittenDomain(TShadingDomain& domain) {
