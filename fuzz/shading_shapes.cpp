@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "components/ComponentRegistry.h"
 #include "foundation/text/TaggedText.h"
+#include "fuzz/FuzzShaderFamily.h"
 #include "fuzz/FuzzSupport.h"
 #include "images/SharedImage.h"
 #include "images/TileCache.h"
@@ -23,38 +23,12 @@
 #include "platform/palette/ScreenPalette.h"
 #include "scene/shading/PolygonShape.h"
 #include "scene/shading/RegionShape.h"
-#include "scene/shading/ShComposite.h"
-#include "scene/shading/ShadingHooks.h"
 
 namespace {
 
-constexpr uint32_t kFamily = FourCharCode("shdr");
 constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, -108, 17001, 32000};
 // Masks above this many pixels are read and tested but not searched for their paint.
 constexpr int64_t kLargestSearchedMask = int64_t{1} << 20;
-
-// A leaf that varies with u and lets the layer below show through half the time.
-template <uint32_t Type>
-class FuzzLeaf : public TShElement {
-public:
-    FuzzLeaf() : TShElement(Type, 9901) {}
-    FixedNumber* GetValue(FixedNumber* out, ShadingRequest* request,
-                          ShadingShapePublic* shape) override {
-        *out = request->hit->u;
-        if ((request->hit->u & 0x8000) != 0) shape->coverage = 0;
-        return out;
-    }
-    ShadingFlags* GetShadingFlags(ShadingFlags* flags) override {
-        TShElement::GetShadingFlags(flags);
-        flags->constant = 0;
-        return flags;
-    }
-};
-
-template <typename Element>
-TComponentInstance* New() {
-    return new Element;
-}
 
 // Takes the outlines and draws nothing.
 class OutlinePort : public RGDPort {
@@ -78,26 +52,12 @@ const TTiledImage* OutlineImage(TShadingShape& shape) {
     return picture;
 }
 
-// Made through the registry, as the family makes it, so that it writes under its type.
-TShElement* NewDefaultElement() {
-    TComponentInstance* instance = GetComponentRegistry()->CreateInstance(kFamily, FourCharCode("sclr"));
-    return static_cast<TShElement*>(instance);
-}
-
 void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
     InitScreenGraphics();
-    auto* registry = new TComponentRegistry;
-    registry->RegisterFamily("Shaders", kFamily, nullptr, nullptr, FourCharCode("sclr"), nullptr);
-    registry->RegisterBuiltInComponent(kFamily, "", FourCharCode("scmp"), New<TShComposite>, "",
-                                       nullptr, 0);
-    registry->RegisterBuiltInComponent(kFamily, "", FourCharCode("sclr"),
-                                       New<FuzzLeaf<FourCharCode("sclr")>>, "", nullptr, 0);
-    registry->RegisterBuiltInComponent(kFamily, "", FourCharCode("smov"),
-                                       New<FuzzLeaf<FourCharCode("smov")>>, "", nullptr, 0);
-    GetShadingHooks().newDefaultElement = NewDefaultElement;
+    RegisterFuzzShaderFamily();
 }
 
 std::unique_ptr<TShadingShape> NewShape(uint32_t tag) {

@@ -125,6 +125,7 @@ void RegisterShaderFamily(TComponentRegistry& registry) {
             kShaderFamily, ListItem(builtIn.nameList, builtIn.nameItem).GetBuffer(), builtIn.type,
             builtIn.creator, ListItem(kCategoryNames, builtIn.category).GetBuffer(), nullptr, 0);
     GetShadingHooks().newDefaultElement = NewFamilyDefault;
+    GetShadingHooks().defaultObjectShader = GetDefaultObjectShader;
 }
 
 TShElement* LoadDefaultShaders() {

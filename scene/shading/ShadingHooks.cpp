@@ -24,7 +24,7 @@ void OpenNoEditor(RObject*, TImageMap*, int32_t) {}
 void RegisterNoViews() {}
 
 constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement, DefaultCanvasSize,
-                                    OpenNoEditor, RegisterNoViews};
+                                    OpenNoEditor, RegisterNoViews, NoDefaultElement};
 
 ShadingHooks gHooks = kDefaults;
 

@@ -27,6 +27,9 @@ struct ShadingHooks {
     // Registers the shader editor's element view classes, once however often it is
     // called; the shader family calls it when it registers. Default: nothing.
     void (*registerElementEditorViews)();
+    // The family's default object shader, which new primers receive; the family keeps
+    // it. Default: none (not loaded).
+    TShElement* (*defaultObjectShader)();
 };
 
 ShadingHooks& GetShadingHooks();
