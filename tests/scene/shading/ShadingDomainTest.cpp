@@ -29,7 +29,7 @@ class ShadingDomainTest : public ComplexTest {
 protected:
     void SetUp() override {
         ComplexTest::SetUp();
-        StartComplex(false);
+        StartShading(false);
     }
 
     // A domain that shades in the object's own (u, v).
