@@ -5,23 +5,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/comserver/TestComServer.h"
 #include "hostapi/ShaderEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
-enum {
-    kOK = 0,
-    kFalse = 1,
-    kDeclined = -1,
-    kNoInterface = (int32_t)0x80004002,
-    kPointer = (int32_t)0x80004003,
-    kOutOfMemory = (int32_t)0x8007000E,
-    kNoAggregation = (int32_t)0x80040110,
-    kClassNotAvailable = (int32_t)0x80040111,
-};
+enum { kDeclined = -1 };
 
-static const KVGuid kUnknownID = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-static const KVGuid kFactoryID = {1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 static const KVGuid kShaderInterface = {0x7A3C0031, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kShaderClass = {0x7A3C0032, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 
@@ -41,10 +31,6 @@ static int Declines(int slot) {
     return (gState.declined >> slot) & 1;
 }
 
-static int SameID(const KVGuid* a, const KVGuid* b) {
-    return memcmp(a, b, sizeof(KVGuid)) == 0;
-}
-
 static uint32_t AddRef(KVComponentObject* self) {
     return ++((CheckerObject*)self)->references;
 }
@@ -61,7 +47,8 @@ static uint32_t Release(KVComponentObject* self) {
 static int32_t QueryInterface(KVComponentObject* self, const KVGuid* iid, void** object) {
     if (object == NULL) return kPointer;
     *object = NULL;
-    if (!SameID(iid, &kUnknownID) && !SameID(iid, &kShaderInterface)) return kNoInterface;
+    if (!TestSameID(iid, &kTestUnknownID) && !TestSameID(iid, &kShaderInterface))
+        return kNoInterface;
     AddRef(self);
     *object = self;
     return kOK;
@@ -73,11 +60,11 @@ static int32_t Initialize(KVComponentObject* self, void* host) {
     return kOK;
 }
 
-static KVComponentObject* NewObject(void);
+static KVComponentObject* NewObject(const KVGuid* interfaceID);
 
 static KVComponentObject* Clone(KVComponentObject* self) {
     (void)self;
-    return NewObject();
+    return NewObject(&kShaderInterface);
 }
 
 static void Nothing(KVComponentObject* self) {
@@ -188,7 +175,8 @@ static const KVShaderVtbl kShaderSlots = {
     GetVector,
 };
 
-static KVComponentObject* NewObject(void) {
+static KVComponentObject* NewObject(const KVGuid* interfaceID) {
+    (void)interfaceID;
     CheckerObject* object = calloc(1, sizeof(CheckerObject));
     if (object == NULL) return NULL;
     object->base.lpVtbl = &kShaderSlots.component;
@@ -197,52 +185,11 @@ static KVComponentObject* NewObject(void) {
     return &object->base;
 }
 
-static uint32_t FactoryAddRef(KVClassFactory* self) {
-    (void)self;
-    return 2;
-}
-
-static uint32_t FactoryRelease(KVClassFactory* self) {
-    (void)self;
-    return 1;
-}
-
-static int32_t FactoryQueryInterface(KVClassFactory* self, const KVGuid* iid, void** object) {
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (!SameID(iid, &kUnknownID) && !SameID(iid, &kFactoryID)) return kNoInterface;
-    *object = self;
-    return kOK;
-}
-
-static int32_t CreateInstance(KVClassFactory* self, void* outer, const KVGuid* iid, void** object) {
-    (void)self;
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (outer != NULL) return kNoAggregation;
-    KVComponentObject* made = NewObject();
-    if (made == NULL) return kOutOfMemory;
-    int32_t result = QueryInterface(made, iid, object);
-    Release(made);
-    return result;
-}
-
-static int32_t LockServer(KVClassFactory* self, int32_t lock) {
-    (void)self;
-    (void)lock;
-    return kOK;
-}
-
-static const KVClassFactoryVtbl kFactorySlots = {
-    FactoryQueryInterface, FactoryAddRef, FactoryRelease, CreateInstance, LockServer,
-};
-static KVClassFactory gFactory = {&kFactorySlots};
+static TestClassFactory gFactories[] = {
+    TEST_CLASS_FACTORY(&kShaderClass, &kShaderInterface, NewObject)};
 
 EXPORT int32_t DllGetClassObject(const KVGuid* clsid, const KVGuid* iid, void** factory) {
-    if (factory == NULL) return kPointer;
-    *factory = NULL;
-    if (!SameID(clsid, &kShaderClass)) return kClassNotAvailable;
-    return FactoryQueryInterface(&gFactory, iid, factory);
+    return TestGetClassObject(gFactories, 1, clsid, iid, factory);
 }
 
 EXPORT int32_t DllCanUnloadNow(void) {

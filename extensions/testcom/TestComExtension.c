@@ -9,23 +9,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/comserver/TestComServer.h"
 #include "extensions/params/TestParamValues.h"
 #include "hostapi/ComSlots.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
-enum {
-    kOK = 0,
-    kFalse = 1,
-    kNoInterface = (int32_t)0x80004002,
-    kPointer = (int32_t)0x80004003,
-    kOutOfMemory = (int32_t)0x8007000E,
-    kNoAggregation = (int32_t)0x80040110,
-    kClassNotAvailable = (int32_t)0x80040111,
-};
-
-static const KVGuid kUnknownID = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-static const KVGuid kFactoryID = {1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 static const KVGuid kComponentID = {0x7A3C0001, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kClassID = {0x7A3C0002, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 
@@ -44,10 +33,6 @@ _Static_assert(offsetof(TestObject, inPlace) == KVParamCOMBufferOffset, "buffer 
 static int32_t gLiveObjects;
 static int32_t gInitCalls;
 static int32_t gAnswerNoBuffer;
-
-static int SameID(const KVGuid* a, const KVGuid* b) {
-    return memcmp(a, b, sizeof(KVGuid)) == 0;
-}
 
 static TestObject* Self(KVComponentObject* object) {
     return (TestObject*)object;
@@ -69,7 +54,7 @@ static uint32_t Release(KVComponentObject* self) {
 static int32_t QueryInterface(KVComponentObject* self, const KVGuid* iid, void** object) {
     if (object == NULL) return kPointer;
     *object = NULL;
-    if (!SameID(iid, &kUnknownID) && !SameID(iid, &kComponentID)) return kNoInterface;
+    if (!TestSameID(iid, &kTestUnknownID) && !TestSameID(iid, &kComponentID)) return kNoInterface;
     AddRef(self);
     *object = self;
     return kOK;
@@ -80,10 +65,10 @@ static int32_t Initialize(KVComponentObject* self, void* host) {
     return kOK;
 }
 
-static KVComponentObject* NewObject(void);
+static KVComponentObject* NewObject(const KVGuid* interfaceID);
 
 static KVComponentObject* Clone(KVComponentObject* self) {
-    KVComponentObject* copy = NewObject();
+    KVComponentObject* copy = NewObject(&kComponentID);
     if (copy == NULL) return NULL;
     TestParamBlockCopy(&Self(copy)->inPlace, &Self(self)->inPlace);
     TestParamBlockCopy(&Self(copy)->answered, &Self(self)->answered);
@@ -117,7 +102,8 @@ static const KVComponentVtbl kObjectSlots = {
     Reserved,       GetParamsBuffer, Invalidate, HandleEvent, GetResID,
 };
 
-static KVComponentObject* NewObject(void) {
+static KVComponentObject* NewObject(const KVGuid* interfaceID) {
+    (void)interfaceID;
     TestObject* object = calloc(1, sizeof(TestObject));
     if (object == NULL) return NULL;
     object->base.lpVtbl = &kObjectSlots;
@@ -128,52 +114,10 @@ static KVComponentObject* NewObject(void) {
     return &object->base;
 }
 
-static uint32_t FactoryAddRef(KVClassFactory* self) {
-    (void)self;
-    return 2;
-}
-
-static uint32_t FactoryRelease(KVClassFactory* self) {
-    (void)self;
-    return 1;
-}
-
-static int32_t FactoryQueryInterface(KVClassFactory* self, const KVGuid* iid, void** object) {
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (!SameID(iid, &kUnknownID) && !SameID(iid, &kFactoryID)) return kNoInterface;
-    *object = self;
-    return kOK;
-}
-
-static int32_t CreateInstance(KVClassFactory* self, void* outer, const KVGuid* iid, void** object) {
-    (void)self;
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (outer != NULL) return kNoAggregation;
-    KVComponentObject* made = NewObject();
-    if (made == NULL) return kOutOfMemory;
-    int32_t result = QueryInterface(made, iid, object);
-    Release(made);
-    return result;
-}
-
-static int32_t LockServer(KVClassFactory* self, int32_t lock) {
-    (void)self;
-    (void)lock;
-    return kOK;
-}
-
-static const KVClassFactoryVtbl kFactorySlots = {
-    FactoryQueryInterface, FactoryAddRef, FactoryRelease, CreateInstance, LockServer,
-};
-static KVClassFactory gFactory = {&kFactorySlots};
+static TestClassFactory gFactories[] = {TEST_CLASS_FACTORY(&kClassID, &kComponentID, NewObject)};
 
 EXPORT int32_t DllGetClassObject(const KVGuid* clsid, const KVGuid* iid, void** factory) {
-    if (factory == NULL) return kPointer;
-    *factory = NULL;
-    if (!SameID(clsid, &kClassID)) return kClassNotAvailable;
-    return FactoryQueryInterface(&gFactory, iid, factory);
+    return TestGetClassObject(gFactories, 1, clsid, iid, factory);
 }
 
 EXPORT void DllInitKVCom(void* host) {

@@ -6,19 +6,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/comserver/TestComServer.h"
 #include "extensions/x3dio/TestX3DIORecord.h"
 #include "hostapi/X3DIOEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
 enum {
-    kOK = 0,
-    kFalse = 1,
-    kNoInterface = (int32_t)0x80004002,
-    kPointer = (int32_t)0x80004003,
-    kOutOfMemory = (int32_t)0x8007000E,
-    kNoAggregation = (int32_t)0x80040110,
-    kClassNotAvailable = (int32_t)0x80040111,
     kImporter = 0x63496D70, /* 'cImp' */
     kExporter = 0x63457870, /* 'cExp' */
 };
@@ -29,8 +23,6 @@ enum {
             0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE \
         }                                   \
     }
-static const KVGuid kUnknownID = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-static const KVGuid kFactoryID = {1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 static const KVGuid kImporterInterface = TEST_GUID(0x11);
 static const KVGuid kImporterClass = TEST_GUID(0x12);
 static const KVGuid kExporterInterface = TEST_GUID(0x21);
@@ -43,10 +35,6 @@ typedef struct TestObject {
 } TestObject;
 
 static int32_t gLiveObjects;
-
-static int SameID(const KVGuid* a, const KVGuid* b) {
-    return memcmp(a, b, sizeof(KVGuid)) == 0;
-}
 
 static TestObject* Self(KVComponentObject* object) {
     return (TestObject*)object;
@@ -68,7 +56,8 @@ static uint32_t Release(KVComponentObject* self) {
 static int32_t QueryInterface(KVComponentObject* self, const KVGuid* iid, void** object) {
     if (object == NULL) return kPointer;
     *object = NULL;
-    if (!SameID(iid, &kUnknownID) && !SameID(iid, Self(self)->interfaceID)) return kNoInterface;
+    if (!TestSameID(iid, &kTestUnknownID) && !TestSameID(iid, Self(self)->interfaceID))
+        return kNoInterface;
     AddRef(self);
     *object = self;
     return kOK;
@@ -198,69 +187,21 @@ static const KVExporterVtbl kExporterSlots = {
 static KVComponentObject* NewObject(const KVGuid* interfaceID) {
     TestObject* object = calloc(1, sizeof(TestObject));
     if (object == NULL) return NULL;
-    object->base.lpVtbl = SameID(interfaceID, &kImporterInterface) ? &kImporterSlots.component
-                                                                   : &kExporterSlots.component;
+    object->base.lpVtbl = TestSameID(interfaceID, &kImporterInterface) ? &kImporterSlots.component
+                                                                       : &kExporterSlots.component;
     object->references = 1;
     object->interfaceID = interfaceID;
     ++gLiveObjects;
     return &object->base;
 }
 
-/* One factory per class, told apart by the interface its objects answer. */
-typedef struct TestFactory {
-    KVClassFactory base;
-    const KVGuid* interfaceID;
-} TestFactory;
-
-static uint32_t FactoryAddRef(KVClassFactory* self) {
-    (void)self;
-    return 2;
-}
-
-static uint32_t FactoryRelease(KVClassFactory* self) {
-    (void)self;
-    return 1;
-}
-
-static int32_t FactoryQueryInterface(KVClassFactory* self, const KVGuid* iid, void** object) {
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (!SameID(iid, &kUnknownID) && !SameID(iid, &kFactoryID)) return kNoInterface;
-    *object = self;
-    return kOK;
-}
-
-static int32_t CreateInstance(KVClassFactory* self, void* outer, const KVGuid* iid, void** object) {
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (outer != NULL) return kNoAggregation;
-    KVComponentObject* made = NewObject(((TestFactory*)self)->interfaceID);
-    if (made == NULL) return kOutOfMemory;
-    int32_t result = QueryInterface(made, iid, object);
-    Release(made);
-    return result;
-}
-
-static int32_t LockServer(KVClassFactory* self, int32_t lock) {
-    (void)self;
-    (void)lock;
-    return kOK;
-}
-
-static const KVClassFactoryVtbl kFactorySlots = {
-    FactoryQueryInterface, FactoryAddRef, FactoryRelease, CreateInstance, LockServer,
+static TestClassFactory gFactories[] = {
+    TEST_CLASS_FACTORY(&kImporterClass, &kImporterInterface, NewObject),
+    TEST_CLASS_FACTORY(&kExporterClass, &kExporterInterface, NewObject),
 };
-static TestFactory gImporterFactory = {{&kFactorySlots}, &kImporterInterface};
-static TestFactory gExporterFactory = {{&kFactorySlots}, &kExporterInterface};
 
 EXPORT int32_t DllGetClassObject(const KVGuid* clsid, const KVGuid* iid, void** factory) {
-    if (factory == NULL) return kPointer;
-    *factory = NULL;
-    if (SameID(clsid, &kImporterClass))
-        return FactoryQueryInterface(&gImporterFactory.base, iid, factory);
-    if (SameID(clsid, &kExporterClass))
-        return FactoryQueryInterface(&gExporterFactory.base, iid, factory);
-    return kClassNotAvailable;
+    return TestGetClassObject(gFactories, 2, clsid, iid, factory);
 }
 
 EXPORT int32_t DllCanUnloadNow(void) {
