@@ -14,7 +14,6 @@ TChangeNotifier* TChangeNotifier::GetNextNotifier() {
 }
 
 void TNotificationSink::Notify(TSceneFace* target, uint32_t code, void* data) {
-    if (depth_ < 0) return;
     if (depth_ > 0) {
         queue_.push_back({target, code, data});
         return;
@@ -27,11 +26,11 @@ TChangeNotifier* TNotificationSink::GetNextNotifier() {
 }
 
 void TNotificationSink::BeginBatch() {
-    if (depth_ >= 0) ++depth_;
+    ++depth_;
 }
 
 void TNotificationSink::EndBatch() {
-    if (depth_ <= 0) return;
+    if (depth_ == 0) return;
     if (--depth_ > 0) return;
     // Taken out first: what the modules send while they receive these is delivered (or
     // held, in a batch of their own) on its own.

@@ -25,8 +25,8 @@ struct NotificationRecord {
     void* data;
 };
 
-// The end of every chain: delivers a notice to every module of the shell at once, holds
-// it back while a batch is open, or drops it while the depth is below 0.
+// The end of every chain: delivers a notice to every module of the shell at once, or holds
+// it back while a batch is open. No operation takes the depth below 0.
 class TNotificationSink final : public TChangeNotifier {
 public:
     void Notify(TSceneFace* target, uint32_t code, void* data) override;
@@ -48,7 +48,7 @@ private:
 // The sink of the scene model's context.
 TNotificationSink& GetNotificationSink();
 
-// Batches nest: a begin at depth 0 or more opens one more level.
+// Batches nest: each begin opens one more level.
 void BeginNotificationBatch();
 // Closes one level when one is open. Closing the outermost hands every held notice, in
 // order, to every module (reading-done value 0) and then tells the shell that the current
