@@ -130,6 +130,7 @@ TEST(PooledHashTable, ABucketArrayThatCannotBeHadLeavesNoBuckets) {
     PooledHashTable table(4096);
     ASSERT_EQ(table.Init(4), 0);
     Added(table, Key(1, 0));
+    Added(table, Key(2, 0));
     ASSERT_NE(table.First(), nullptr);
     {
         InjectedAllocationFailures failures(-1);
