@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr uint32_t kEntryAlignment = alignof(PooledRecord);
+constexpr uint64_t kEntryAlignment = alignof(PooledRecord);
 
-uint32_t RoundUpToEntry(uint32_t size) {
+// In 64 bits, so that a size near the 32-bit limit cannot wrap to a small one.
+uint64_t RoundUpToEntry(uint64_t size) {
     return (size + (kEntryAlignment - 1)) & ~(kEntryAlignment - 1);
 }
 

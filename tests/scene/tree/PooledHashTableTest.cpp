@@ -224,7 +224,7 @@ TEST(PooledHashTable, EntriesFollowEachOtherUntilABlockHasNoRoomStrictlyBeyond) 
 TEST(PooledHashTable, RecordsThatNoBlockCanHoldAreRefused) {
     PooledHashTable table(256);
     ASSERT_EQ(table.Init(16), 0);
-    for (uint32_t size : {249u, 256u, 100000u, 15u, 0u}) {
+    for (uint32_t size : {249u, 256u, 100000u, 0xFFFFFFFCu, 15u, 0u}) {
         EXPECT_EQ(RaisedCode([&] { AddSized(table, 1, size); }), -1) << size;
         EXPECT_EQ(AddSized(table, 1, size), nullptr) << "no frame to take the failure";
     }
