@@ -277,9 +277,8 @@ bool TRegionShape::FinishEditing() {
         TImageMap* map = along->GetMap();
         const int32_t height = map->GetHeight();
         ShortRect content{};
-        map->FindContentBounds({0, 0, static_cast<int16_t>(height),
-                                static_cast<int16_t>(map->GetWidth())},
-                               &content);
+        map->FindContentBounds(
+            {0, 0, static_cast<int16_t>(height), static_cast<int16_t>(map->GetWidth())}, &content);
         if (content.right > content.left) {
             if (along->GetParams().flipVertical == 0) content = MirrorRows(content, height);
             painted = any ? Union(painted, content) : content;
@@ -287,9 +286,8 @@ bool TRegionShape::FinishEditing() {
         }
     }
     ShadingUVRect placement{};
-    if (!any ||
-        !PixelsToUV(*this, mask_, {painted.top, painted.left, painted.bottom, painted.right},
-                    &placement))
+    if (!any || !PixelsToUV(*this, mask_,
+                            {painted.top, painted.left, painted.bottom, painted.right}, &placement))
         return false;
     if (CanCrop(along)) Crop(painted, along);
     SetPlacement(placement);

@@ -135,8 +135,7 @@ void TShadingDomain::InsertShapesAt(const PointerList& shapes, int32_t at) {
     PointerList fresh;
     for (int32_t i = 1; i <= shapes.Count(); ++i) {
         auto* shape = static_cast<TShadingShape*>(shapes.At(i));
-        if (shape != nullptr && !IsListed(shape) && fresh.IndexOf(shape) == 0)
-            fresh.Append(shape);
+        if (shape != nullptr && !IsListed(shape) && fresh.IndexOf(shape) == 0) fresh.Append(shape);
     }
     if (fresh.Count() > 0) shapes_.InsertChildren(fresh, 1, fresh.Count(), at);
 }
@@ -212,8 +211,9 @@ TShadingShape* TShadingDomain::FirstSelectedShape() const {
 }
 
 void TShadingDomain::SelectAllShapes(bool selected) {
-    ForEachShape([](TShadingShape* shape, void* flag) { shape->SetSelected(*static_cast<bool*>(flag)); },
-                 &selected);
+    ForEachShape(
+        [](TShadingShape* shape, void* flag) { shape->SetSelected(*static_cast<bool*>(flag)); },
+        &selected);
     SetCurrentShape(nullptr);
 }
 

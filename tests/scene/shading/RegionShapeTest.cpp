@@ -246,8 +246,11 @@ struct Dab {
 };
 
 const Dab kDabs[] = {
-    {70, 80, 200, 0}, {150, 100, 255, 0}, {75, 85, 0, 0x00FF00}, {190, 110, 0, 0xFF0000},
-    {5, 250, 0, 0},
+    {70, 80, 200, 0},         // the mask's paint, part of the opacity
+    {150, 100, 255, 0},       // the mask's paint, all of it
+    {75, 85, 0, 0x00FF00},    // the map's paint, under the mask's
+    {190, 110, 0, 0xFF0000},  // and beyond it
+    {5, 250, 0, 0},           // neither
 };
 
 class RegionEditingTest : public RegionShapeTest {
