@@ -360,4 +360,23 @@ TEST_F(RegionEditingTest, FinishingCropsToThePaintAndBeginningGrowsBackWithThePa
     }
 }
 
+TEST_F(RegionEditingTest, GrowingOverAFarLargerSpaceStopsAtWhatImagesHold) {
+    Paint(false, 0, kSide);
+    ASSERT_TRUE(region_.FinishEditing());
+    ShadingUVInfo space{};
+    space.uExtent = space.vExtent = Fixed(200);
+    ASSERT_TRUE(region_.BeginEditing(space));
+    for (TTiledImage* image :
+         {static_cast<TTiledImage*>(region_.GetMask()), static_cast<TTiledImage*>(Map())}) {
+        EXPECT_GT(image->GetWidth(), kSide);
+        EXPECT_LE(image->GetWidth(), INT16_MAX);
+        EXPECT_LE(image->GetHeight(), INT16_MAX);
+    }
+    // Down to the space's origin, and as far up as fits.
+    EXPECT_EQ(region_.GetMapRect().left, 0);
+    EXPECT_EQ(region_.GetMapRect().top, 0);
+    EXPECT_GT(region_.GetMapRect().right, Fixed(64));
+    ExpectDabs();
+}
+
 }  // namespace
