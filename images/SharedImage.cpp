@@ -60,6 +60,12 @@ TExpandableImage::TExpandableImage() {
     SetExpandable(true);
 }
 
+void TExpandableImage::CopyTilesFrom(TTiledImage& source) {
+    TSharedImage::CopyTilesFrom(source);
+    if (auto* expandable = dynamic_cast<TExpandableImage*>(&source))
+        rebased_ = expandable->rebased_;
+}
+
 bool TExpandableImage::GetDataTileBounds(ShortRect* bounds) const {
     bool any = false;
     const TileGridBounds& grid = GetGridBounds();

@@ -39,6 +39,8 @@ public:
     TExpandableImage();
 
     TPersistentImage* NewOfSameClass() const override { return new TExpandableImage; }
+    // A copy of a rebased image's tiles is rebased too, and grows back the same way.
+    void CopyTilesFrom(TTiledImage& source) override;
 
     // The cells holding data (resident or paged out) in pixels; false when none.
     bool GetDataTileBounds(ShortRect* bounds) const;

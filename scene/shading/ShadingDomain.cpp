@@ -5,7 +5,9 @@
 
 #include "components/AnimationModule.h"
 #include "foundation/failure/Failure.h"
+#include "scene/shading/ShComposite.h"
 #include "scene/shading/ShElement.h"
+#include "scene/shading/ShaderFamily.h"
 #include "scene/shading/ShadingHooks.h"
 
 namespace {
@@ -78,7 +80,7 @@ TShadingDomain::TShadingDomain() = default;
 
 TShadingDomain::~TShadingDomain() {
     // A current shape taken out of the list is still the domain's.
-    if (current_ != nullptr && shapes_.GetChildren().IndexOf(current_) == 0) delete current_;
+    if (current_ != nullptr && !IsListed(current_)) delete current_;
     delete primer_;
 }
 
@@ -108,6 +110,14 @@ void TShadingDomain::SetDefaultPrimer() {
     if (TShElement* standard = GetShadingHooks().defaultObjectShader()) SetPrimer(standard);
 }
 
+void TShadingDomain::SetSimplePrimer(const ColorValue& color, FixedNumber value6,
+                                     FixedNumber value5, FixedNumber value2, FixedNumber value3) {
+    auto* start = dynamic_cast<TShComposite*>(GetPrimerShader());
+    std::unique_ptr<TShComposite> simple(
+        BuildSimpleShader(color, value6, value5, value2, value3, start));
+    SetPrimer(simple.get());
+}
+
 void TShadingDomain::RemovePrimer() {
     SetPrimerShape(nullptr);
 }
@@ -116,8 +126,22 @@ TShElement* TShadingDomain::GetPrimerShader() const {
     return primer_ != nullptr ? primer_->GetShader() : nullptr;
 }
 
+bool TShadingDomain::IsListed(const TShadingShape* shape) const {
+    return shapes_.GetChildren().IndexOf(shape) != 0;
+}
+
+void TShadingDomain::InsertShapesAt(const PointerList& shapes, int32_t at) {
+    // Each shape once: the list deletes what it holds.
+    PointerList fresh;
+    for (int32_t i = 1; i <= shapes.Count(); ++i) {
+        auto* shape = static_cast<TShadingShape*>(shapes.At(i));
+        if (shape != nullptr && !IsListed(shape) && fresh.IndexOf(shape) == 0) fresh.Append(shape);
+    }
+    if (fresh.Count() > 0) shapes_.InsertChildren(fresh, 1, fresh.Count(), at);
+}
+
 void TShadingDomain::AddShadingShape(TShadingShape* shape) {
-    shapes_.InsertFirstChild(shape);
+    if (!IsListed(shape)) shapes_.InsertFirstChild(shape);
 }
 
 void TShadingDomain::RemoveShadingShape(TShadingShape* shape) {
@@ -125,8 +149,77 @@ void TShadingDomain::RemoveShadingShape(TShadingShape* shape) {
     if (current_ == shape) current_ = nullptr;
 }
 
+void TShadingDomain::InsertShapes(const PointerList& shapes) {
+    InsertShapesAt(shapes, 1);
+}
+
 void TShadingDomain::AppendShapes(const PointerList& shapes) {
-    shapes_.InsertChildren(shapes, 1, shapes.Count(), shapes_.Count() + 1);
+    InsertShapesAt(shapes, shapes_.Count() + 1);
+}
+
+void TShadingDomain::ReplaceShapes(const PointerList& shapes) {
+    std::unique_ptr<PointerList> old(GetShapeList());
+    while (shapes_.Count() > 0) shapes_.RemoveChild(shapes_.At(shapes_.Count()));
+    InsertShapesAt(shapes, 1);
+    for (int32_t i = 1; i <= old->Count(); ++i) {
+        auto* shape = static_cast<TShadingShape*>(old->At(i));
+        if (IsListed(shape)) continue;
+        if (current_ == shape) current_ = nullptr;
+        delete shape;
+    }
+}
+
+void TShadingDomain::ReplaceShape(TShadingShape* oldShape, TShadingShape* newShape) {
+    const int32_t index = shapes_.GetChildren().IndexOf(oldShape);
+    if (index == 0 || newShape == oldShape || IsListed(newShape)) return;
+    shapes_.RemoveChild(oldShape);
+    PointerList one;
+    one.Append(newShape);
+    shapes_.InsertChildren(one, 1, 1, index);
+    if (current_ == oldShape) current_ = nullptr;
+}
+
+PointerList* TShadingDomain::GetShapeList() const {
+    auto list = std::make_unique<PointerList>();
+    for (int32_t i = 1; i <= shapes_.Count(); ++i) list->Append(shapes_.At(i));
+    return list.release();
+}
+
+PointerList* TShadingDomain::GetSelectedShapes(bool remove) {
+    auto list = std::make_unique<PointerList>();
+    for (int32_t i = 1; i <= shapes_.Count(); ++i)
+        if (shapes_.At(i)->IsSelected()) list->Append(shapes_.At(i));
+    if (remove)
+        for (int32_t i = 1; i <= list->Count(); ++i)
+            RemoveShadingShape(static_cast<TShadingShape*>(list->At(i)));
+    return list.release();
+}
+
+void TShadingDomain::ForEachShape(ShapeFunction function, void* data) const {
+    for (int32_t i = 1; i <= shapes_.Count(); ++i) function(shapes_.At(i), data);
+}
+
+void TShadingDomain::ForEachSelectedShape(ShapeFunction function, void* data) const {
+    for (int32_t i = 1; i <= shapes_.Count(); ++i)
+        if (shapes_.At(i)->IsSelected()) function(shapes_.At(i), data);
+}
+
+TShadingShape* TShadingDomain::FirstSelectedShape() const {
+    for (int32_t i = 1; i <= shapes_.Count(); ++i)
+        if (shapes_.At(i)->IsSelected()) return shapes_.At(i);
+    return nullptr;
+}
+
+void TShadingDomain::SelectAllShapes(bool selected) {
+    ForEachShape(
+        [](TShadingShape* shape, void* flag) { shape->SetSelected(*static_cast<bool*>(flag)); },
+        &selected);
+    SetCurrentShape(nullptr);
+}
+
+void TShadingDomain::FinishAllShapes(TShadingDomain* domain) {
+    if (domain == nullptr || !domain->AreShapesActive()) return;
+    domain->ForEachShape([](TShadingShape* shape, void*) { shape->FinishEditing(); }, nullptr);
 }
 
 void TShadingDomain::SetCurrentShape(TShadingShape* shape) {
@@ -134,7 +227,7 @@ void TShadingDomain::SetCurrentShape(TShadingShape* shape) {
     current_ = shape;
     if (old == nullptr || old == shape) return;
     // A shape taken out of the list is deleted; one in it only when nothing is left of it.
-    const bool listed = shapes_.GetChildren().IndexOf(old) != 0;
+    const bool listed = IsListed(old);
     if (listed && old->FinishEditing()) return;
     if (listed) shapes_.RemoveChild(old);
     delete old;

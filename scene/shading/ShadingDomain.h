@@ -7,6 +7,7 @@
 #include "scene/shading/DomainMapping.h"
 #include "scene/shading/ShadingShape.h"
 
+class TShComposite;
 class TShElement;
 
 // The shading shapes of a domain, top layer first: a parameter group of the animation
@@ -63,11 +64,34 @@ public:
     void RemovePrimer();
     TShElement* GetPrimerShader() const;
     TPrimerShape* GetPrimer() const { return primer_; }
+    // A simple composite (channel 1 the colour, channels 6, 5, 2 and 3 the values) built
+    // from the primer's composite, or from nothing, becomes the primer's shader.
+    void SetSimplePrimer(const ColorValue& color, FixedNumber value6, FixedNumber value5,
+                         FixedNumber value2, FixedNumber value3);
 
-    // The domain owns what it is given and gives up what it hands back.
+    using ShapeFunction = void (*)(TShadingShape* shape, void* data);
+
+    // The domain owns what it is given and gives up what it hands back. A shape it holds
+    // already is not inserted again.
     void AddShadingShape(TShadingShape* shape);
     void RemoveShadingShape(TShadingShape* shape);
+    void InsertShapes(const PointerList& shapes);
     void AppendShapes(const PointerList& shapes);
+    // The list becomes the shapes given; those of the old list left out are deleted, so a
+    // reordered list from GetShapeList may be given back.
+    void ReplaceShapes(const PointerList& shapes);
+    // New takes old's place when old is listed; old is then the caller's.
+    void ReplaceShape(TShadingShape* oldShape, TShadingShape* newShape);
+    // New lists, owned by the caller; the shapes stay the domain's, unless removed.
+    PointerList* GetShapeList() const;
+    PointerList* GetSelectedShapes(bool remove);
+    // In list order; the function leaves the list as it is.
+    void ForEachShape(ShapeFunction function, void* data) const;
+    void ForEachSelectedShape(ShapeFunction function, void* data) const;
+    TShadingShape* FirstSelectedShape() const;
+    void SelectAllShapes(bool selected);
+    // When the domain's shapes are active, every shape finishes editing; none is removed.
+    static void FinishAllShapes(TShadingDomain* domain);
     int32_t GetShapeCount() const { return shapes_.Count(); }
     // Index from 1.
     TShadingShape* GetShape(int32_t index) const { return shapes_.At(index); }
@@ -111,6 +135,8 @@ private:
         ShadingUVInfo info;
     };
 
+    bool IsListed(const TShadingShape* shape) const;
+    void InsertShapesAt(const PointerList& shapes, int32_t at);
     void CollectLayers(TShadingDomain* parent);
     // Tests the layer on the way down: whether it covers the point, and whether it hides
     // every layer below.

@@ -24,8 +24,11 @@ void OpenNoEditor(RObject*, TImageMap*, int32_t) {}
 
 void RegisterNoViews() {}
 
-constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement, DefaultCanvasSize,
-                                    OpenNoEditor, RegisterNoViews, NoDefaultElement};
+void OpenNoMaskEditor(RObject*, TExpandableImage*) {}
+
+constexpr ShadingHooks kDefaults = {RenderNothing,   NoDefaultElement, DefaultCanvasSize,
+                                    OpenNoEditor,    RegisterNoViews,  NoDefaultElement,
+                                    OpenNoMaskEditor};
 
 class RDeferredCallCommand final : public RApplicationCommand {
 public:

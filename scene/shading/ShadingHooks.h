@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class RObject;
+class TExpandableImage;
 class TImageMap;
 class TSharedImage;
 class TShElement;
@@ -31,6 +32,9 @@ struct ShadingHooks {
     // The family's default object shader, which new primers receive; the family keeps
     // it. Default: none (not loaded).
     TShElement* (*defaultObjectShader)();
+    // Hands a painted region's mask to the editor (the paint tools' view), which paints
+    // into it. Default: nothing.
+    void (*openMaskEditor)(RObject* editor, TExpandableImage* mask);
 };
 
 ShadingHooks& GetShadingHooks();

@@ -217,6 +217,10 @@ bool TShadingShape::TestElement(TShElement* element) {
     return shader_ != nullptr && shader_->TestElement(element);
 }
 
+void TShadingShape::OpenEditor(RObject* editor, int32_t mapView, bool openMap) {
+    if (openMap && shader_ != nullptr) shader_->OpenMap(editor, mapView, nullptr);
+}
+
 int32_t TShadingShape::GetOutline(FixedVector2* points, int32_t capacity) {
     const ShadingUVRect& r = public_.placement;
     const FixedVector2 corners[5] = {

@@ -9,6 +9,7 @@
 #include "hostapi/ShadingRecords.h"
 
 class RGDPort;
+class RObject;
 class TShElement;
 class TTiledImage;
 class TTransform2D;
@@ -58,6 +59,8 @@ public:
     virtual bool FinishEditing() { return true; }
     virtual bool BeginEditing(const ShadingUVInfo&) { return false; }
     virtual bool TestElement(TShElement* element);
+    // With the flag, the shader opens its map in the editor, in the map view's mode.
+    virtual void OpenEditor(RObject* editor, int32_t mapView, bool openMap);
     // The mask's differences to the right and below, without the opacity.
     virtual bool GetMaskGradient(const FixedVector2&, FixedVector2*) { return false; }
     virtual bool IsExpanded() { return true; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
@@ -292,6 +293,145 @@ TEST_F(ShadingDomainTest, AnEmptyPaintedRegionGoesWhenAnotherShapeBecomesCurrent
     EXPECT_EQ(domain.GetShape(1), rect);
     domain.SetCurrentShape(nullptr);
     EXPECT_EQ(domain.GetShapeCount(), 1) << "a shape that covers something stays";
+}
+
+using Shapes = std::vector<TShadingShape*>;
+
+Shapes Listed(const TShadingDomain& domain) {
+    Shapes shapes;
+    for (int32_t i = 1; i <= domain.GetShapeCount(); ++i) shapes.push_back(domain.GetShape(i));
+    return shapes;
+}
+
+Shapes Listed(const PointerList& list) {
+    Shapes shapes;
+    for (int32_t i = 1; i <= list.Count(); ++i)
+        shapes.push_back(static_cast<TShadingShape*>(list.At(i)));
+    return shapes;
+}
+
+PointerList ListOf(const Shapes& shapes) {
+    PointerList list;
+    for (TShadingShape* shape : shapes) list.Append(shape);
+    return list;
+}
+
+void Collect(TShadingShape* shape, void* walked) {
+    static_cast<Shapes*>(walked)->push_back(shape);
+}
+
+TEST_F(ShadingDomainTest, ShapeListsGoInAtEitherEndAndAreReplacedInPlace) {
+    TShadingDomain domain;
+    TShadingShape* a = new TRectShape;
+    TShadingShape* b = new TOvalShape;
+    TShadingShape* c = new TRectShape;
+    TShadingShape* d = new TRegionShape;
+    TShadingShape* e = new TRectShape;
+    domain.AddShadingShape(a);
+    domain.InsertShapes(ListOf({b, c}));
+    // A shape the domain holds already is not listed twice.
+    domain.AppendShapes(ListOf({d, a}));
+    EXPECT_EQ(Listed(domain), (Shapes{b, c, a, d}));
+
+    domain.SetCurrentShape(c);
+    domain.ReplaceShape(c, e);
+    std::unique_ptr<TShadingShape> replaced(c);
+    EXPECT_EQ(Listed(domain), (Shapes{b, e, a, d}));
+    EXPECT_EQ(domain.GetCurrentShape(), nullptr) << "the replaced shape is the caller's";
+    domain.ReplaceShape(c, c);
+    EXPECT_EQ(Listed(domain), (Shapes{b, e, a, d})) << "an unlisted shape replaces nothing";
+
+    std::unique_ptr<PointerList> list(domain.GetShapeList());
+    EXPECT_EQ(Listed(*list), Listed(domain));
+    // Its own shapes come back reordered; those left out are deleted.
+    domain.SetCurrentShape(e);
+    domain.ReplaceShapes(ListOf({d, b}));
+    EXPECT_EQ(Listed(domain), (Shapes{d, b}));
+    EXPECT_EQ(domain.GetCurrentShape(), nullptr);
+}
+
+TEST_F(ShadingDomainTest, SelectedShapesAreWalkedListedAndTakenOutInOrder) {
+    TShadingDomain domain;
+    const Shapes shapes = {new TRectShape, new TOvalShape, new TRectShape, new TRegionShape};
+    domain.AppendShapes(ListOf(shapes));
+    EXPECT_EQ(domain.FirstSelectedShape(), nullptr);
+    shapes[1]->SetSelected(true);
+    shapes[3]->SetSelected(true);
+
+    Shapes walked, selected;
+    domain.ForEachShape(Collect, &walked);
+    domain.ForEachSelectedShape(Collect, &selected);
+    EXPECT_EQ(walked, shapes);
+    EXPECT_EQ(selected, (Shapes{shapes[1], shapes[3]}));
+    EXPECT_EQ(domain.FirstSelectedShape(), shapes[1]);
+    std::unique_ptr<PointerList> listed(domain.GetSelectedShapes(false));
+    EXPECT_EQ(Listed(*listed), selected);
+    EXPECT_EQ(domain.GetShapeCount(), 4);
+
+    domain.SetCurrentShape(shapes[3]);
+    std::unique_ptr<PointerList> taken(domain.GetSelectedShapes(true));
+    EXPECT_EQ(Listed(*taken), selected);
+    for (TShadingShape* shape : selected) delete shape;
+    EXPECT_EQ(Listed(domain), (Shapes{shapes[0], shapes[2]}));
+    EXPECT_EQ(domain.GetCurrentShape(), nullptr);
+
+    domain.SetCurrentShape(shapes[2]);
+    domain.SelectAllShapes(true);
+    EXPECT_TRUE(shapes[0]->IsSelected() && shapes[2]->IsSelected());
+    EXPECT_EQ(domain.GetCurrentShape(), nullptr);
+    domain.SelectAllShapes(false);
+    EXPECT_EQ(domain.FirstSelectedShape(), nullptr);
+}
+
+TEST_F(ShadingDomainTest, FinishingAllShapesAsksEachWhileTheShapesAreActive) {
+    TShadingDomain domain;
+    auto* painted = new TRegionShape;
+    painted->EnsureMask(4);
+    domain.AppendShapes(ListOf({painted, new TRegionShape}));
+    domain.SetShapesActive(false);
+    TShadingDomain::FinishAllShapes(&domain);
+    EXPECT_TRUE(painted->IsExpanded());
+
+    domain.SetShapesActive(true);
+    TShadingDomain::FinishAllShapes(&domain);
+    EXPECT_FALSE(painted->IsExpanded());
+    EXPECT_EQ(domain.GetShapeCount(), 2) << "a region with nothing painted stays";
+    TShadingDomain::FinishAllShapes(nullptr);
+}
+
+TEST_F(ShadingDomainTest, ASimplePrimerKeepsTheOtherChannelsOfThePrimersComposite) {
+    TShadingDomain domain;
+    std::unique_ptr<TShComposite> composite = Make<TShComposite>(TShComposite::kElementType);
+    Put(*composite, 1, NewConstant(kGreen));
+    Put(*composite, 4, NewValue(Fixed(0.25)));
+    Put(*composite, 7, NewValue(Fixed(0.75)));
+    domain.SetPrimer(composite.get());
+    domain.SetSimplePrimer(kRed, Fixed(0.6), Fixed(0.5), Fixed(0.2), Fixed(0.3));
+
+    TShadingDomain fresh;
+    fresh.SetSimplePrimer(kRed, Fixed(0.6), Fixed(0.5), Fixed(0.2), Fixed(0.3));
+    for (TShadingDomain* d : {&domain, &fresh}) {
+        auto* primer = dynamic_cast<TShComposite*>(d->GetPrimerShader());
+        ASSERT_NE(primer, nullptr);
+        auto* color = dynamic_cast<TShPlainColor*>(primer->GetChild(1));
+        ASSERT_NE(color, nullptr);
+        ExpectColor(color->GetColorValue(), kRed);
+        const struct {
+            int32_t channel;
+            double value;
+        } values[] = {{6, 0.6}, {5, 0.5}, {2, 0.2}, {3, 0.3}};
+        for (const auto& v : values) {
+            auto* value = dynamic_cast<TShValue*>(primer->GetChild(v.channel));
+            ASSERT_NE(value, nullptr) << v.channel;
+            EXPECT_EQ(value->GetNumber(), Fixed(v.value)) << v.channel;
+        }
+    }
+    auto* kept = static_cast<TShComposite*>(domain.GetPrimerShader());
+    for (int32_t channel : {4, 7}) {
+        ASSERT_NE(kept->GetChild(channel), nullptr) << channel;
+        EXPECT_TRUE(kept->GetChild(channel)->IsEqualTo(composite->GetChild(channel)));
+    }
+    EXPECT_EQ(static_cast<TShComposite*>(fresh.GetPrimerShader())->GetChild(4), nullptr);
 }
 
 std::string WrittenDomain(TShadingDomain& domain) {
