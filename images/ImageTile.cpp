@@ -102,6 +102,8 @@ void TImageTile::Load() {
 
 void TImageTile::PrepareForWrite() {
     MakeResident();
+    // No buffer could be had (raised where nothing takes it): nothing to mark changed.
+    if (!IsResident()) return;
     delete details_->changeRegion;
     details_->changeRegion = nullptr;
     flags |= kTileChanged | kTileChangedSinceDrawn;

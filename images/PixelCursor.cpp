@@ -66,6 +66,8 @@ uint8_t* TTiledImage::CursorPixel(bool forWrite) {
         if (!tile->HoldsData()) return nullptr;
         if (!tile->IsResident()) tile->MakeResident();
     }
+    // Loading raised where nothing takes the failure: the tile holds no data to touch.
+    if (!tile->IsResident()) return nullptr;
     uint8_t* pixel = static_cast<uint8_t*>(tile->GetData()) + cursor_.offset;
     if (depth_ < 8) pixel += cursor_.tileX * depth_ / 8;
     return pixel;

@@ -205,4 +205,24 @@ TEST_F(TileCacheTest, WithoutAScratchFileChangedTilesStay) {
     EXPECT_TRUE(HoldsPattern(*image->GetTile(2, 0), 8));
 }
 
+// With every buffer taken by a changed tile and no scratch file, a pixel write raises
+// out of memory; where nothing takes the failure, the write is dropped rather than made
+// through a tile that holds no data.
+TEST_F(TileCacheTest, APixelWriteWithoutABufferRaisesAndWritesNothing) {
+    ScratchFile::SetNextNumber(ScratchFile::kLastNumber + 1);
+    TileCache cache(nullptr, scratchFolder_, 2, 2, kTileBytes);
+    TTiledImage* image = RowOfTiles(cache, 3);
+    WritePattern(*image->GetTile(0, 0), 8);
+    WritePattern(*image->GetTile(1, 0), 8);
+    const auto write = [&] {
+        image->MoveCursor(70, 5);
+        image->WritePixel32(0x01020304);
+    };
+    EXPECT_EQ(RaisedCode(write), kFailOutOfMemory);
+    write();
+    EXPECT_FALSE(image->GetTile(2, 0)->IsResident());
+    EXPECT_TRUE(HoldsPattern(*image->GetTile(0, 0), 8));
+    EXPECT_TRUE(HoldsPattern(*image->GetTile(1, 0), 8));
+}
+
 }  // namespace
