@@ -3,6 +3,7 @@
 #include "foundation/failure/Failure.h"
 #include "framework/application/RApplication.h"
 #include "framework/application/StandardCommands.h"
+#include "scene/SceneModelHooks.h"
 #include "scene/shading/ShElement.h"
 
 namespace {
@@ -26,8 +27,6 @@ void RegisterNoViews() {}
 constexpr ShadingHooks kDefaults = {RenderNothing, NoDefaultElement, DefaultCanvasSize,
                                     OpenNoEditor, RegisterNoViews, NoDefaultElement};
 
-ShadingHooks gHooks = kDefaults;
-
 class RDeferredCallCommand final : public RApplicationCommand {
 public:
     RDeferredCallCommand(RApplication* application, void (*function)(void*), void* argument)
@@ -47,11 +46,15 @@ private:
 }  // namespace
 
 ShadingHooks& GetShadingHooks() {
-    return gHooks;
+    return GetSceneModelHooks().shading;
 }
 
 void ResetShadingHooks() {
-    gHooks = kDefaults;
+    GetShadingHooks() = kDefaults;
+}
+
+ShadingHooks DefaultShadingHooks() {
+    return kDefaults;
 }
 
 void PostDeferredCall(void (*function)(void*), void* argument) {

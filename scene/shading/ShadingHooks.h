@@ -10,7 +10,8 @@ class TShElement;
 // renderer, the shader family's default element, the paint tools' canvas size, their
 // map editor and the shader editor's view classes. Each hook's default answers as the
 // program does without that layer; the layer assigns its own at start-up, a test assigns
-// what it drives, and ResetShadingHooks puts the defaults back.
+// what it drives, and ResetShadingHooks puts the defaults back. They are a part of the
+// scene model's hooks (SceneModelHooks), which ResetSceneModelHooks puts back as a whole.
 struct ShadingHooks {
     // Renders the element's preview of the kind and answers the image that holds it: the
     // image given (the element's own, already private to it) or a new one, none when
@@ -34,6 +35,8 @@ struct ShadingHooks {
 
 ShadingHooks& GetShadingHooks();
 void ResetShadingHooks();
+// The defaults that ResetShadingHooks puts back.
+ShadingHooks DefaultShadingHooks();
 
 // Queues on the application a command that cannot be undone and changes nothing and
 // that, when performed, calls the function (when there is one) with the argument: work

@@ -1,0 +1,17 @@
+#include "scene/SceneModelContext.h"
+
+SceneModelContext& GetSceneModelContext() {
+    static SceneModelContext context;
+    return context;
+}
+
+void ResetSceneModelContext() {
+    GetSceneModelContext() = SceneModelContext{};
+}
+
+int32_t TakeNextObjectID() {
+    int32_t& counter = GetSceneModelContext().gNextObjectID;
+    const int32_t id = counter;
+    counter = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
+    return id;
+}

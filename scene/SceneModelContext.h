@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "scene/masters/ChangeNotifier.h"
+
+class TTree;
+
+// The indexes the animation module gives the parameters that every node declares, in
+// their order of declaration; 0 until the first node declares them.
+struct NodeParamIndexes {
+    int16_t shown = 0;          // 'EXIS'
+    int16_t transform = 0;      // 'TRAN'
+    int16_t axisScale = 0;      // 'POSI'
+    int16_t link = 0;           // 'LINK'
+    int16_t deformer = 0;       // 'DEFO'
+    int16_t behaviours = 0;     // 'BehL'
+    int16_t shadingDomain = 0;  // 'ISDE', declared by 3D objects
+};
+
+// The scene model's process-wide state, in one place that tests reset.
+struct SceneModelContext {
+    // The next id of a new master or node.
+    int32_t gNextObjectID = 0;
+    NodeParamIndexes nodeParams;
+    // The index of the masters' shading domain parameter ('CSDE').
+    int16_t masterShadingDomainParam = 0;
+    TNotificationSink sink;
+    // 0 while a scene's top level is being read, 1 otherwise; handed to the modules with
+    // every notice.
+    uint8_t readingDone = 1;
+    // The only node a ray hit may find, or none for every node. Set for one ray hit, while
+    // cooperative threads may not switch.
+    TTree* rayNodeFilter = nullptr;
+};
+
+SceneModelContext& GetSceneModelContext();
+// Puts every field back to its starting value; held notices are dropped.
+void ResetSceneModelContext();
+
+// The id counter's value, then counts on (wrapping at 32 bits).
+int32_t TakeNextObjectID();

@@ -1,0 +1,56 @@
+#include "scene/SceneModelHooks.h"
+
+namespace {
+
+void DeleteNoRecord(uint16_t, void*) {}
+
+void DeliverNothing(TSceneFace*, uint32_t, void*, uint8_t) {}
+
+void TellNoSelection(uint8_t) {}
+
+void RunNoNodeDialog(TTree*) {}
+
+void RunNoObjectDialog(TInstanciableBase*, int16_t) {}
+
+template <typename Object>
+IUnknown* NoCOMFace(Object*) {
+    return nullptr;
+}
+
+void* NoPathRecord(TTree*) {
+    return nullptr;
+}
+
+uint32_t NoModuleKind(uint32_t) {
+    return 0;
+}
+
+TRayService* NoRayService(TTree*) {
+    return nullptr;
+}
+
+SceneModelHooks Defaults() {
+    return {.shading = DefaultShadingHooks(),
+            .deleteObjectRecord = DeleteNoRecord,
+            .notifyAllModules = DeliverNothing,
+            .notifyCurrentSelectionChanged = TellNoSelection,
+            .runNodePropertiesDialog = RunNoNodeDialog,
+            .runObjectPropertiesDialog = RunNoObjectDialog,
+            .newNodeCOMFace = NoCOMFace<TTree>,
+            .newGroupCOMFace = NoCOMFace<TGroup>,
+            .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
+            .createPathDisplayRecord = NoPathRecord,
+            .getCatalogModuleKind = NoModuleKind,
+            .newRayService = NoRayService};
+}
+
+}  // namespace
+
+SceneModelHooks& GetSceneModelHooks() {
+    static SceneModelHooks hooks = Defaults();
+    return hooks;
+}
+
+void ResetSceneModelHooks() {
+    GetSceneModelHooks() = Defaults();
+}

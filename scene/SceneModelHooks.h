@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+
+#include "scene/shading/ShadingHooks.h"
+
+struct IUnknown;
+class TGroup;
+class TInstanciableBase;
+class TRayService;
+class TSceneFace;
+class TTree;
+
+// What the scene model asks of the layers above it: the shell and its window modules,
+// the extension host's COM faces, the shading tools, the object catalog and the renderer.
+// Each hook's default answers as the program does without that layer; the layer assigns
+// its own at start-up, a test assigns what it drives, and ResetSceneModelHooks puts every
+// default back (the shading hooks' too).
+struct SceneModelHooks {
+    // Shading's own hooks (GetShadingHooks).
+    ShadingHooks shading;
+
+    // The shell manager: the module registered with the record index deletes a record it
+    // made for a node (TShellManager::DeleteObjectRecord); the record may be none. Default:
+    // nothing.
+    void (*deleteObjectRecord)(uint16_t recordIndex, void* record);
+    // Every module of the shell gets the notice, with the reading-done flag. Default:
+    // nothing delivered.
+    void (*notifyAllModules)(TSceneFace* target, uint32_t code, void* data, uint8_t readingDone);
+    // The shell is told that the current selection changed. Default: nothing.
+    void (*notifyCurrentSelectionChanged)(uint8_t readingDone);
+    // The node properties dialog of a node. Default: no dialog.
+    void (*runNodePropertiesDialog)(TTree* node);
+    // The object properties dialog of a master on tab 1 or 2. Default: no dialog.
+    void (*runObjectPropertiesDialog)(TInstanciableBase* master, int16_t tab);
+
+    // The COM faces that extensions see of a node, a group and a master, made on first
+    // request; the object holds the face and releases it when it goes. Default: none.
+    IUnknown* (*newNodeCOMFace)(TTree* node);
+    IUnknown* (*newGroupCOMFace)(TGroup* group);
+    IUnknown* (*newMasterCOMFace)(TInstanciableBase* master);
+
+    // The record of a node whose motion path is shown; the perspective window keeps it.
+    // Default: none (the node keeps its 'MPSt' flag without a record).
+    void* (*createPathDisplayRecord)(TTree* node);
+
+    // The module kind the object catalog registered for a master's file tag. Default: 0.
+    uint32_t (*getCatalogModuleKind)(uint32_t fileTag);
+
+    // A renderer of the default kind given the universe, to serve as a ray service; the
+    // caller owns it. Default: none.
+    TRayService* (*newRayService)(TTree* universe);
+};
+
+SceneModelHooks& GetSceneModelHooks();
+void ResetSceneModelHooks();

@@ -1,0 +1,31 @@
+#pragma once
+
+class MasterList;
+class TChangeNotifier;
+class TComponentInstance;
+class TTree;
+
+// What nodes and masters ask of the scene they belong to. The scene master implements
+// it; a node or master holds its scene as this face.
+class TSceneFace {
+public:
+    // Registers a node that joined the tree, with its whole subtree. Masters that the
+    // registration makes redundant are appended to the list for the caller to delete when
+    // one is given, and deleted at once otherwise.
+    virtual void RegisterSubtree(TTree* node, MasterList* redundantMasters) = 0;
+    // Unregisters a node that left the tree, with its whole subtree.
+    virtual void UnregisterNode(TTree* node) = 0;
+    // Passes a node's finished move on to the instances that show the scene.
+    virtual void PassOnMove(TTree* node) = 0;
+    // Whether the scene has animation data: its nodes and masters have some exactly then.
+    virtual bool HasAnimationData() = 0;
+    // The time manager the scene's nodes and masters are given.
+    virtual TComponentInstance* GetTimeManager() = 0;
+    // The next notifier of the scene's nodes and masters.
+    virtual TChangeNotifier* GetNotifier() = 0;
+    // The root node of the scene's tree, or none.
+    virtual TTree* GetUniverse() = 0;
+
+protected:
+    ~TSceneFace() = default;
+};

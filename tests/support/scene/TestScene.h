@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "scene/masters/ChangeNotifier.h"
+#include "scene/masters/SceneFace.h"
+
+// A scene that records what its nodes and masters ask of it. Its notifier records every
+// notice that passes through it and hands it on to the sink.
+class TTestScene final : public TSceneFace {
+public:
+    enum class Call { kRegisterSubtree, kUnregisterNode, kPassOnMove };
+    struct Record {
+        Call call;
+        TTree* node;
+        MasterList* redundantMasters;  // of RegisterSubtree
+        bool operator==(const Record&) const = default;
+    };
+
+    void RegisterSubtree(TTree* node, MasterList* redundantMasters) override;
+    void UnregisterNode(TTree* node) override;
+    void PassOnMove(TTree* node) override;
+    bool HasAnimationData() override { return animated; }
+    TComponentInstance* GetTimeManager() override { return timeManager; }
+    TChangeNotifier* GetNotifier() override { return &notifier_; }
+    TTree* GetUniverse() override { return universe; }
+
+    bool animated = false;
+    TComponentInstance* timeManager = nullptr;
+    TTree* universe = nullptr;
+    std::vector<Record> calls;
+    std::vector<NotificationRecord> notices;
+
+private:
+    class Notifier final : public TChangeNotifier {
+    public:
+        explicit Notifier(TTestScene& scene) : scene_(scene) {}
+        void Notify(TSceneFace* target, uint32_t code, void* data) override;
+
+    private:
+        TTestScene& scene_;
+    };
+
+    Notifier notifier_{*this};
+};
+
+bool operator==(const NotificationRecord& a, const NotificationRecord& b);
