@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "scene/tree/NodeLists.h"
 #include "scene/tree/TreeBase.h"
 #include "scene/tree/TreeIterator.h"
+#include "tests/scene/tree/TreeTestSupport.h"
 
 namespace {
 
@@ -26,23 +25,6 @@ public:
     static inline int64_t clones = 0;
     static inline int64_t deletions = 0;
 };
-
-// Runs the body on a thread whose stack is far too small for a walk nested by depth or
-// by breadth of a million nodes.
-void OnSmallStack(const std::function<void()>& body) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    auto run = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)),
-              0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
 
 struct Counts {
     int64_t visited = 0;
@@ -88,7 +70,7 @@ TEST(TreeScale, AMillionWideAndAMillionDeepWithoutStackGrowth) {
         }
         CountedNode::clones = CountedNode::deletions = 0;
         Counts counts;
-        OnSmallStack([&] { WalkCloneAndDelete(root, counts); });
+        tree_test::OnSmallStack([&] { WalkCloneAndDelete(root, counts); });
         EXPECT_EQ(counts.visited, kMillion) << c.what;
         EXPECT_EQ(counts.iterated, kMillion) << c.what;
         EXPECT_EQ(counts.found, 1) << c.what;

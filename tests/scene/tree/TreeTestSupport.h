@@ -1,4 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,6 +84,23 @@ inline TestNode* RandomTree(int count, unsigned seed, std::vector<std::string>* 
     }
     if (log != nullptr) log->clear();
     return nodes.front();
+}
+
+// Runs the body on a thread whose stack is far too small for a walk nested by depth or
+// by breadth of a million nodes.
+inline void OnSmallStack(const std::function<void()>& body) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
 }
 
 }  // namespace tree_test
