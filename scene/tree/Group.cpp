@@ -33,6 +33,24 @@ FixedBBox3 Cube(FixedNumber half) {
     return box;
 }
 
+// Extends the box by the corners of a node's own box, mapped by toFrame.
+void ExtendByBox(FixedBBox3* box, const TTransform& toFrame, FixedBBox3 own) {
+    own.ClearInvertedAxes();
+    if (own.IsEmpty()) return;
+    for (int16_t corner = kMinimumCorner; corner <= kMaximumCorner; ++corner) {
+        FixedVector3 point;
+        own.GetCorner(&point, corner);
+        point = toFrame.MapPoint(point);
+        box->ExtendToPoint(&point);
+    }
+}
+
+// A node entered by the box walk, with its frame in the group's coordinates.
+struct EnteredFrame {
+    TTreeBase* node;
+    TTransform toGroup;
+};
+
 }  // namespace
 
 FixedBBox3 TGroup::DefaultBox() {
@@ -120,28 +138,6 @@ void TGroup::GetBBox(FixedBBox3& box, int16_t flag) {
     box = box_;
     ComputeBBox(0);
 }
-
-namespace {
-
-// Extends the box by the corners of a node's own box, mapped by toFrame.
-void ExtendByBox(FixedBBox3* box, const TTransform& toFrame, FixedBBox3 own) {
-    own.ClearInvertedAxes();
-    if (own.IsEmpty()) return;
-    for (int16_t corner = kMinimumCorner; corner <= kMaximumCorner; ++corner) {
-        FixedVector3 point;
-        own.GetCorner(&point, corner);
-        point = toFrame.MapPoint(point);
-        box->ExtendToPoint(&point);
-    }
-}
-
-// A node entered by the box walk, with its frame in the group's coordinates.
-struct EnteredFrame {
-    TTreeBase* node;
-    TTransform toGroup;
-};
-
-}  // namespace
 
 void AddNodeBoxInFrame(FixedBBox3* box, const TTransform& toFrame, TTree* node, int16_t flag) {
     FixedBBox3 own;
