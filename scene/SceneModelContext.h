@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "scene/masters/ChangeNotifier.h"
+#include "scene/masters/MasterFactory.h"
 
 class TTree;
 
@@ -31,6 +32,8 @@ struct SceneModelContext {
     // The only node a ray hit may find, or none for every node. Set for one ray hit, while
     // cooperative threads may not switch.
     TTree* rayNodeFilter = nullptr;
+    // The makers of masters by kind code.
+    MasterFactoryTable masterFactory;
 };
 
 SceneModelContext& GetSceneModelContext();

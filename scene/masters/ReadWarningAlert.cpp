@@ -1,0 +1,29 @@
+#include "scene/masters/ReadWarningAlert.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/hooks/FoundationHooks.h"
+#include "foundation/strings/RString.h"
+#include "foundation/threads/RThreadScheduler.h"
+
+namespace {
+
+constexpr int16_t kStopItem = 2;
+constexpr int16_t kNotShown = -1;
+
+bool IsOffProgramThread() {
+    RThreadScheduler* scheduler = GetThreadScheduler();
+    return scheduler != nullptr && scheduler->GetCurrentThread() != scheduler->GetProgramThread();
+}
+
+}  // namespace
+
+bool AskToGoOnAfterReadWarning(const RString& masterName) {
+    if (IsOffProgramThread()) return false;
+    const std::string_view name(masterName.GetBuffer(),
+                                static_cast<size_t>(masterName.GetByteLength()));
+    const int16_t answer =
+        GetFoundationHooks().alerts.showAlertWithParams(kReadWarningAlert, name, "", "", true);
+    return answer != kStopItem && answer != kNotShown;
+}
