@@ -6,8 +6,8 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/threads/CoThreads.h"
-#include "scene/SceneModelContext.h"
 #include "scene/RayService.h"
+#include "scene/SceneModelContext.h"
 #include "scene/shading/ShadingDomain.h"
 #include "scene/transform/Transform.h"
 
@@ -49,7 +49,8 @@ void T3DObject::ComputeShadingFlags(ShadingFlags* flags) {
 }
 
 TShadingDomain* T3DObject::GetOwnShadingDomain() {
-    if (GetTimeBased().CheckParamForRead(GetSceneModelContext().nodeParams.shadingDomain)) InvalidateShadingCache();
+    if (GetTimeBased().CheckParamForRead(GetSceneModelContext().nodeParams.shadingDomain))
+        InvalidateShadingCache();
     return ownDomain_;
 }
 

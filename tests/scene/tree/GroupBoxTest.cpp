@@ -55,8 +55,7 @@ const BoxCase kBoxCases[] = {
      Box(V(-1, 0, -1), V(11, 6, 1))},
     {"a closed group taken whole", [](TGroup* group) { ClosedGroupWithFarChild(group); },
      Box(V(1, 0, 0), V(6, 5, 5))},
-    {"an open group entered",
-     [](TGroup* group) { ClosedGroupWithFarChild(group)->SetOpen(true); },
+    {"an open group entered", [](TGroup* group) { ClosedGroupWithFarChild(group)->SetOpen(true); },
      Box(V(51, 50, 50), V(52, 51, 51))},
     {"a closed group below an open one",
      [](TGroup* group) {

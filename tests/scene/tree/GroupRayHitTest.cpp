@@ -44,8 +44,8 @@ std::optional<FixedVector3> EnterCube(TTree& node, const FixedVector3& start,
         leave = std::min(leave, std::max(a, b));
     }
     if (enter > leave || leave < 0) return std::nullopt;
-    const FixedVector3 local = V(from[0] + enter * along[0], from[1] + enter * along[1],
-                                 from[2] + enter * along[2]);
+    const FixedVector3 local =
+        V(from[0] + enter * along[0], from[1] + enter * along[1], from[2] + enter * along[2]);
     return global.MapPoint(local);
 }
 

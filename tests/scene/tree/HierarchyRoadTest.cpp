@@ -48,8 +48,8 @@ TEST_F(GroupTest, ABatchOfEditsReachesTheModulesOnceInOrderAfterTheBatch) {
     EndNotificationBatch();
 
     const std::vector<Notice> expected = {
-        {&scene, kNoticeNodeMoved, body, 0},   {&scene, kNoticeGroupClosed, arm, 0},
-        {&scene, kNoticeGroupOpened, arm, 0},  {&scene, kNoticeNodeRenamed, body, 0},
+        {&scene, kNoticeNodeMoved, body, 0},    {&scene, kNoticeGroupClosed, arm, 0},
+        {&scene, kNoticeGroupOpened, arm, 0},   {&scene, kNoticeNodeRenamed, body, 0},
         {&scene, kNoticeNodeRenamed, wheel, 0},
     };
     EXPECT_EQ(module.notices, expected);
