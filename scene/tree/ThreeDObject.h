@@ -10,11 +10,9 @@ class TRayService;
 class TShadingDomain;
 class TTransform;
 
-// A place on a node's surface named in its shading mapping's space: the face (or UV
-// space) and the (u, v) position on it, with the renderer that casts rays into the scene
-// (none: nothing can be hit).
+// A place on a node's surface named in its shading mapping's (u, v) space, which picks the
+// face itself, with the renderer that casts rays into the scene (none: nothing can be hit).
 struct SurfacePosition {
-    int16_t face = 0;
     FixedVector2 uv{};
     TRayService* rayService = nullptr;
 };

@@ -96,7 +96,6 @@ protected:
     // The surface point of the place on the unfolded box's +x face, as the group finds it.
     std::optional<std::pair<FixedVector3, FixedVector3>> Hit(TRayService* service) {
         SurfacePosition position;
-        position.face = 0;
         position.uv = {F(3), F(3)};
         position.rayService = service;
         FixedVector3 world{};
