@@ -192,7 +192,6 @@ protected:
     void NotifyChange(uint32_t code);
 
 private:
-    void RefreshLocalTransform();
     // Invalidating one node once its children are done.
     void MarkGlobalInvalid();
 

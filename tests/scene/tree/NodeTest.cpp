@@ -112,14 +112,16 @@ TEST(NodeModuleRecords, GrowOnceClearBySubtreeAndGoBackToTheShellAtDestruction) 
     EXPECT_EQ(tree.b->GetModuleData(nullptr), nullptr);
     EXPECT_TRUE(unindexed.created.empty());
 
-    tree.r->GetModuleData(&third);
-    tree.a->GetModuleData(&third);
+    // R(A(B), C): children are cleared before later siblings.
+    auto* c = new TestNode("C");
+    tree.r->InsertLast(c, nullptr);
+    for (TTree* node : {c, tree.a, tree.r}) node->GetModuleData(&third);
     tree.a->GetModuleData(&first);
-    tree.a->ClearModuleData(&third);
-    EXPECT_EQ(third.deleted, (std::vector<TTree*>{tree.a, tree.b}));
+    tree.r->ClearModuleData(&third);
+    EXPECT_EQ(third.deleted, (std::vector<TTree*>{tree.r, tree.a, tree.b, c}));
     EXPECT_EQ(first.live.size(), 1u);
     EXPECT_NE(tree.b->GetModuleData(&third), nullptr);
-    EXPECT_EQ(third.created.size(), 4u) << "a cleared record is made again";
+    EXPECT_EQ(third.created.size(), 5u) << "a cleared record is made again";
 
     auto* lone = new TestNode;
     void* firstRecord = lone->GetModuleData(&first);
