@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "foundation/text/TaggedText.h"
 
 // Runs the action under a catch frame of its own. A failure with one of the expected codes
 // is the reader's answer to malformed input; any other code stops the fuzzer.
@@ -53,3 +55,29 @@ std::string WrittenText(Writer write) {
     FreeMemory(bytes);
     return text;
 }
+
+// The fuzzer's bytes as a tagged text to read, under the default text settings. The
+// stream reads exactly the bytes; the NUL kept after them is for readers that look one
+// byte ahead. NewStream gives another stream over the same bytes from their start.
+class FuzzText {
+public:
+    FuzzText(const uint8_t* data, size_t size)
+        : bytes_(WithNul(data, size)),
+          stream_(bytes_.data(), Length(), RStream::kReadable) {
+        TaggedText::ResetSettings(true);
+    }
+
+    RMemoryStream& Stream() { return stream_; }
+    RMemoryStream NewStream() { return RMemoryStream(bytes_.data(), Length(), RStream::kReadable); }
+
+private:
+    static std::vector<uint8_t> WithNul(const uint8_t* data, size_t size) {
+        std::vector<uint8_t> bytes(data, data + size);
+        bytes.push_back(0);
+        return bytes;
+    }
+    int32_t Length() const { return static_cast<int32_t>(bytes_.size() - 1); }
+
+    std::vector<uint8_t> bytes_;
+    RMemoryStream stream_;
+};

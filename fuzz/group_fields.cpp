@@ -83,11 +83,8 @@ void Exercise(TGroup& group) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce();
-    TaggedText::ResetSettings(true);
-    // The stream reads a text that a NUL follows.
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.push_back(0);
-    RMemoryStream stream(bytes.data(), static_cast<int32_t>(size), RStream::kReadable);
+    FuzzText text(data, size);
+    RMemoryStream& stream = text.Stream();
     uint32_t tag = 0;
     Guarded(kExpected, [&] { tag = TaggedText::GetToken(stream); });
     if (tag != TGroup::kTag) return 0;

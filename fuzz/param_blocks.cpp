@@ -126,13 +126,9 @@ void CheckWrittenForm(TComponentInstance* instance) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce();
-    TaggedText::ResetSettings(true);
-    // The stream reads a text that a NUL follows.
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.push_back(0);
-    const auto length = static_cast<int32_t>(size);
+    FuzzText text(data, size);
     {
-        RMemoryStream stream(bytes.data(), length, RStream::kReadable);
+        RMemoryStream& stream = text.Stream();
         TComponentInstance* instance = nullptr;
         bool read = false;
         Guarded(kExpected, [&] {
@@ -142,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<TComponentInstance> owned(instance);
         if (read) CheckWrittenForm(instance);
     }
-    RMemoryStream stream(bytes.data(), length, RStream::kReadable);
+    RMemoryStream stream = text.NewStream();
     PointerList list;
     Guarded(kExpected, [&] { ReadComponentInstances(stream, kFamily, list); });
     for (int32_t i = 1; i <= list.Count(); ++i) {

@@ -124,11 +124,8 @@ void Shade(TShElement* element) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce();
-    TaggedText::ResetSettings(true);
-    // The stream reads a text that a NUL follows.
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.push_back(0);
-    RMemoryStream stream(bytes.data(), static_cast<int32_t>(size), RStream::kReadable);
+    FuzzText text(data, size);
+    RMemoryStream& stream = text.Stream();
     TComponentInstance* instance = nullptr;
     Guarded(kExpected, [&] { instance = ReadComponentBlock(stream, kFamily, 0); });
     std::unique_ptr<TComponentInstance> owned(instance);

@@ -39,10 +39,8 @@ void Read(TTransform& transform, RMemoryStream& stream, bool matrix) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const bool matrix = (data[0] & 1) != 0;
-    std::vector<uint8_t> bytes(data + 1, data + size);
-    bytes.push_back(0);
-    TaggedText::ResetSettings(true);
-    RMemoryStream stream(bytes.data(), static_cast<int32_t>(bytes.size() - 1), RStream::kReadable);
+    FuzzText input(data + 1, size - 1);
+    RMemoryStream& stream = input.Stream();
     TTransform transform;
     bool read = false;
     Guarded(kExpected, [&] {
