@@ -8,13 +8,14 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/geometry/FixedStreams.h"
 #include "foundation/text/TaggedText.h"
+#include "scene/shading/ShComplex.h"
 #include "scene/shading/ShElement.h"
 #include "scene/shading/ShadingHooks.h"
 #include "scene/shading/ShadingShape.h"
 
 namespace {
 
-constexpr uint32_t kShaderFamily = FourCharCode("shdr");
+constexpr uint32_t kShaderFamily = TShComplex::kShaderFamily;
 constexpr uint32_t kUVSpaceTag = FourCharCode("uvsp");
 constexpr uint32_t kExpandTag = FourCharCode("aexp");
 constexpr uint32_t kPlacementTag = FourCharCode("bbox");
