@@ -36,7 +36,8 @@ bool Is(int32_t c, ByteClass byteClass) {
 
 // The first byte ahead in the window that is (or, with wanted false, is not) of the class;
 // the window's end when there is none.
-const uint8_t* Find(const WindowReader& in, ByteClass byteClass, bool wanted = true) {
+[[gnu::always_inline]] inline const uint8_t* Find(const WindowReader& in, ByteClass byteClass,
+                                                  bool wanted = true) {
     const uint8_t* p = in.Here();
     while (p != in.End() && ((kClasses[*p] & byteClass) != 0) != wanted) ++p;
     return p;
@@ -75,6 +76,28 @@ private:
     int32_t length_ = 0;
 };
 
+// The first bytes of a token's text, as many as a tag takes.
+class TagText {
+public:
+    void Add(int32_t c, int32_t = 0) {
+        if (length_ < kTagBytes) text_[length_++] = static_cast<char>(c);
+    }
+    void AddPair(int32_t a, int32_t b, int32_t) {
+        Add(a);
+        Add(b);
+    }
+    void Append(const uint8_t* bytes, const uint8_t* end, int32_t = 0) {
+        for (; bytes != end && length_ < kTagBytes; ++bytes) Add(*bytes);
+    }
+    TokenKind Finish(TokenKind kind) { return kind; }
+    uint32_t Tag() const { return TaggedText::TokenToTag(text_); }
+
+private:
+    static constexpr int32_t kTagBytes = 4;
+    char text_[kTagBytes + 1] = {};
+    int32_t length_ = 0;
+};
+
 // A token's text where nothing is kept.
 struct SkippedText {
     void Add(int32_t, int32_t = 0) {}
@@ -83,7 +106,7 @@ struct SkippedText {
     TokenKind Finish(TokenKind kind) { return kind; }
 };
 
-int32_t SkipBlanks(WindowReader& in) {
+[[gnu::always_inline]] inline int32_t SkipBlanks(WindowReader& in) {
     for (;;) {
         in.Skip(Find(in, kBlank, false));
         int32_t c = in.Next();
@@ -95,7 +118,7 @@ int32_t SkipBlanks(WindowReader& in) {
 // byte after it literal. Kept strings reserve room for their closing quote, so that a cut
 // one stays a string.
 template <typename Text>
-TokenKind ScanString(WindowReader& in, Text& text, bool keep) {
+[[gnu::always_inline]] inline TokenKind ScanString(WindowReader& in, Text& text, bool keep) {
     const int32_t reserve = keep ? 1 : 0;
     if (keep) text.Add('"');
     for (;;) {
@@ -179,7 +202,7 @@ TokenKind ScanComment(WindowReader& in, Text& text, bool keep) {
 // A word runs up to a blank, a double quote, '#', '{' or '}', which is left to start the
 // next token.
 template <typename Text>
-TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
+[[gnu::always_inline]] inline TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
     text.Add(first);
     for (;;) {
         const uint8_t* run = in.Here();
@@ -198,7 +221,7 @@ TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
 }
 
 template <typename Text>
-TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
+[[gnu::always_inline]] inline TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
     for (;;) {
         int32_t c = SkipBlanks(in);
         if (c < 0) return text.Finish(TokenKind::kEndOfData);
@@ -280,6 +303,14 @@ TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
     TokenText text(buffer);
     return ScanToken(in, text, keep);
+}
+
+TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    TagText text;
+    TokenKind kind = ScanToken(in, text, false);
+    tag = text.Tag();
+    return kind;
 }
 
 int16_t ReadToken(RStream& stream, char* buffer, bool keep) {
