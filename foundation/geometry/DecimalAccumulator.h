@@ -73,7 +73,15 @@ private:
         }
         AddInexactDigit(digit);
     }
-    void AddInexactDigit(uint32_t digit);
+    void AddInexactDigit(uint32_t digit) {
+        // Up to here the quotient's terms are integers below 2^53, exact as doubles.
+        if (digits_ == kExactDigits + 1) {
+            numerator_ = static_cast<double>(exactNumerator_);
+            denominator_ = static_cast<double>(kPowersOfTen[kExactDigits]);
+        }
+        numerator_ = numerator_ * 10.0 + digit;
+        denominator_ *= 10.0;
+    }
     // The fraction in raw units, halves rounded up: 0 to 0x10000.
     int64_t FractionRaw() const {
         if (digits_ == 0) return 0;
@@ -81,7 +89,12 @@ private:
         const uint64_t denominator = kPowersOfTen[digits_];
         return static_cast<int64_t>((exactNumerator_ * 0x20000 + denominator) / (2 * denominator));
     }
-    int64_t InexactFractionRaw() const;
+    int64_t InexactFractionRaw() const {
+        double part = numerator_ / denominator_;
+        FixedNumber fraction;
+        FixedFromDouble(&fraction, &part);
+        return fraction.raw;
+    }
 
     int32_t collected_ = 0;
     int64_t whole_ = 0;

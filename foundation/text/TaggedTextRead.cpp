@@ -20,9 +20,12 @@ bool NextToken(RStream& stream, char* buffer, TokenKind& kind, bool keep = false
 }
 
 void ExpectToken(RStream& stream, TokenKind expected) {
-    char token[TaggedText::kTokenBufferSize];
-    TokenKind kind;
-    if (NextToken(stream, token, kind) && kind != expected) TaggedText::FailSyntax();
+    uint32_t tag = 0;
+    const TokenKind kind = TaggedText::ReadTagToken(stream, tag);
+    if (kind == TokenKind::kEndOfData)
+        FailIfError(kFailGeneral);
+    else if (kind != expected)
+        TaggedText::FailSyntax();
 }
 
 bool TranslatesText() {

@@ -18,13 +18,21 @@ using TaggedText::TokenKind;
 
 constexpr int32_t kKeptBytes = TaggedText::kTokenBufferSize - 1;
 
-enum ByteClass : uint8_t { kBlank = 1, kEndsWord = 2, kInString = 4, kLineEnd = 8 };
+enum ByteClass : uint8_t {
+    kBlank = 1,
+    kEndsWord = 2,
+    kInString = 4,
+    kLineEnd = 8,
+    kOpensToken = 16
+};
 
-// kInString: the bytes that end a plain run inside a string.
+// kInString: the bytes that end a plain run inside a string. kOpensToken: the bytes that
+// open a token other than a word.
 constexpr std::array<uint8_t, 256> kClasses = [] {
     std::array<uint8_t, 256> classes{};
     for (uint8_t c : {' ', '\t', '\r', '\n'}) classes[c] |= kBlank | kEndsWord;
-    for (uint8_t c : {'"', '#', '{', '}'}) classes[c] |= kEndsWord;
+    for (uint8_t c : {'"', '#', '{', '}'}) classes[c] |= kEndsWord | kOpensToken;
+    classes['$'] |= kOpensToken;
     for (uint8_t c : {'"', '\\', '\x01'}) classes[c] |= kInString;
     for (uint8_t c : {'\r', '\n'}) classes[c] |= kLineEnd;
     return classes;
@@ -41,6 +49,17 @@ bool Is(int32_t c, ByteClass byteClass) {
     const uint8_t* p = in.Here();
     while (p != in.End() && ((kClasses[*p] & byteClass) != 0) != wanted) ++p;
     return p;
+}
+
+// The tag of a token's text: its first bytes up to four and up to a NUL, a "'" standing
+// for a NUL byte, and blanks after.
+uint32_t TagOfBytes(const uint8_t* bytes, int64_t length) {
+    uint32_t tag = 0;
+    int32_t i = 0;
+    for (; i < 4 && i < length && bytes[i] != 0; ++i)
+        tag = tag << 8 | (bytes[i] == '\'' ? 0 : bytes[i]);
+    for (; i < 4; ++i) tag = tag << 8 | ' ';
+    return tag;
 }
 
 // The bytes a token keeps; the rest of a long token is read and dropped.
@@ -80,7 +99,7 @@ private:
 class TagText {
 public:
     void Add(int32_t c, int32_t = 0) {
-        if (length_ < kTagBytes) text_[length_++] = static_cast<char>(c);
+        if (length_ < kTagBytes) text_[length_++] = static_cast<uint8_t>(c);
     }
     void AddPair(int32_t a, int32_t b, int32_t) {
         Add(a);
@@ -90,11 +109,11 @@ public:
         for (; bytes != end && length_ < kTagBytes; ++bytes) Add(*bytes);
     }
     TokenKind Finish(TokenKind kind) { return kind; }
-    uint32_t Tag() const { return TaggedText::TokenToTag(text_); }
+    uint32_t Tag() const { return TagOfBytes(text_, length_); }
 
 private:
     static constexpr int32_t kTagBytes = 4;
-    char text_[kTagBytes + 1] = {};
+    uint8_t text_[kTagBytes] = {};
     int32_t length_ = 0;
 };
 
@@ -307,6 +326,18 @@ TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
 
 TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
+    // Most tags are plain words that end inside the window: they are taken from it as they
+    // stand. Any other token is scanned as ever.
+    const uint8_t* word = Find(in, kBlank, false);
+    if (word != in.End() && (kClasses[*word] & kOpensToken) == 0) {
+        in.Skip(word);
+        const uint8_t* end = Find(in, kEndsWord);
+        if (end != in.End()) {
+            in.Skip(end);
+            tag = TagOfBytes(word, end - word);
+            return TokenKind::kWord;
+        }
+    }
     TagText text;
     TokenKind kind = ScanToken(in, text, false);
     tag = text.Tag();
@@ -327,14 +358,7 @@ bool IsEndToken(const char* token) {
 }
 
 uint32_t TokenToTag(const char* token) {
-    uint32_t tag = 0;
-    int32_t i = 0;
-    for (; i < 4 && token[i] != '\0'; ++i) {
-        auto byte = static_cast<uint8_t>(token[i]);
-        tag = tag << 8 | (byte == '\'' ? 0 : byte);
-    }
-    for (; i < 4; ++i) tag = tag << 8 | ' ';
-    return tag;
+    return TagOfBytes(reinterpret_cast<const uint8_t*>(token), 4);
 }
 
 }  // namespace TaggedText
