@@ -54,10 +54,10 @@ bool Is(int32_t c, ByteClass byteClass) {
 // The tag of a token's text: its first bytes up to four and up to a NUL, a "'" standing
 // for a NUL byte, and blanks after.
 uint32_t TagOfBytes(const uint8_t* bytes, int64_t length) {
+    const int64_t kept = length < 4 ? length : 4;
     uint32_t tag = 0;
     int32_t i = 0;
-    for (; i < 4 && i < length && bytes[i] != 0; ++i)
-        tag = tag << 8 | (bytes[i] == '\'' ? 0 : bytes[i]);
+    for (; i < kept && bytes[i] != 0; ++i) tag = tag << 8 | (bytes[i] == '\'' ? 0 : bytes[i]);
     for (; i < 4; ++i) tag = tag << 8 | ' ';
     return tag;
 }
@@ -273,6 +273,15 @@ TokenKind SkipToken(WindowReader& in) {
     return ScanToken(in, text, false);
 }
 
+// Kept apart from ReadTagToken, so that its plain words need no room for a scan.
+[[gnu::noinline]] TokenKind ScanTagToken(RStream& stream, uint32_t& tag) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    TagText text;
+    TokenKind kind = ScanToken(in, text, false);
+    tag = text.Tag();
+    return kind;
+}
+
 }  // namespace
 
 namespace TaggedText {
@@ -325,23 +334,22 @@ TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
 }
 
 TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
-    WindowReader in(stream, text_bytes::kStopAtEnd);
-    // Most tags are plain words that end inside the window: they are taken from it as they
-    // stand. Any other token is scanned as ever.
-    const uint8_t* word = Find(in, kBlank, false);
-    if (word != in.End() && (kClasses[*word] & kOpensToken) == 0) {
+    {
+        WindowReader in(stream, text_bytes::kStopAtEnd);
+        // Most tags are plain words that end inside the window: they are taken from it as
+        // they stand. Any other token is scanned as ever, after the blanks passed here.
+        const uint8_t* word = Find(in, kBlank, false);
         in.Skip(word);
-        const uint8_t* end = Find(in, kEndsWord);
-        if (end != in.End()) {
-            in.Skip(end);
-            tag = TagOfBytes(word, end - word);
-            return TokenKind::kWord;
+        if (word != in.End() && (kClasses[*word] & kOpensToken) == 0) {
+            const uint8_t* end = Find(in, kEndsWord);
+            if (end != in.End()) {
+                in.Skip(end);
+                tag = TagOfBytes(word, end - word);
+                return TokenKind::kWord;
+            }
         }
     }
-    TagText text;
-    TokenKind kind = ScanToken(in, text, false);
-    tag = text.Tag();
-    return kind;
+    return ScanTagToken(stream, tag);
 }
 
 int16_t ReadToken(RStream& stream, char* buffer, bool keep) {
