@@ -44,11 +44,14 @@ bool Is(int32_t c, ByteClass byteClass) {
 
 // The first byte ahead in the window that is (or, with wanted false, is not) of the class;
 // the window's end when there is none.
-[[gnu::always_inline]] inline const uint8_t* Find(const WindowReader& in, ByteClass byteClass,
-                                                  bool wanted = true) {
-    const uint8_t* p = in.Here();
+[[gnu::always_inline]] inline const uint8_t* FindFrom(const uint8_t* p, const WindowReader& in,
+                                                      ByteClass byteClass, bool wanted = true) {
     while (p != in.End() && ((kClasses[*p] & byteClass) != 0) != wanted) ++p;
     return p;
+}
+[[gnu::always_inline]] inline const uint8_t* Find(const WindowReader& in, ByteClass byteClass,
+                                                  bool wanted = true) {
+    return FindFrom(in.Here(), in, byteClass, wanted);
 }
 
 // The tag of a token's text: its first bytes up to four and up to a NUL, a "'" standing
@@ -273,6 +276,13 @@ TokenKind SkipToken(WindowReader& in) {
     return ScanToken(in, text, false);
 }
 
+// Kept apart from ReadTypedToken, so that its plain strings need no room for a scan.
+[[gnu::noinline]] TokenKind ScanTypedToken(RStream& stream, char* buffer, bool keep) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    TokenText text(buffer);
+    return ScanToken(in, text, keep);
+}
+
 // Kept apart from ReadTagToken, so that its plain words need no room for a scan.
 [[gnu::noinline]] TokenKind ScanTagToken(RStream& stream, uint32_t& tag) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
@@ -328,9 +338,24 @@ void SkipValue(RStream& stream) {
 }
 
 TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
-    WindowReader in(stream, text_bytes::kStopAtEnd);
-    TokenText text(buffer);
-    return ScanToken(in, text, keep);
+    if (!keep) {
+        WindowReader in(stream, text_bytes::kStopAtEnd);
+        // Most strings hold no escapes and end inside the window: their bytes are taken
+        // from it as they stand. Any other token is scanned as ever, after the blanks
+        // passed here.
+        const uint8_t* quote = Find(in, kBlank, false);
+        in.Skip(quote);
+        if (quote != in.End() && *quote == '"') {
+            const uint8_t* end = FindFrom(quote + 1, in, kInString);
+            if (end != in.End() && *end == '"') {
+                in.Skip(end + 1);
+                TokenText text(buffer);
+                text.Append(quote + 1, end);
+                return text.Finish(TokenKind::kString);
+            }
+        }
+    }
+    return ScanTypedToken(stream, buffer, keep);
 }
 
 TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
