@@ -276,14 +276,36 @@ TokenKind SkipToken(WindowReader& in) {
     return ScanToken(in, text, false);
 }
 
-// Kept apart from ReadTypedToken, so that its plain strings need no room for a scan.
+// Passes the blanks ahead in the window; answers where it stopped.
+[[gnu::always_inline]] inline const uint8_t* PassBlanks(WindowReader& in) {
+    in.Skip(Find(in, kBlank, false));
+    return in.Here();
+}
+
+// The end of the plain word at start, when it ends inside the window; else null.
+[[gnu::always_inline]] inline const uint8_t* PlainWordEnd(const WindowReader& in,
+                                                          const uint8_t* start) {
+    if (start == in.End() || (kClasses[*start] & kOpensToken) != 0) return nullptr;
+    const uint8_t* end = FindFrom(start, in, kEndsWord);
+    return end != in.End() ? end : nullptr;
+}
+
+// The closing quote of the string at start, when it holds no escape and ends inside the
+// window; else null.
+[[gnu::always_inline]] inline const uint8_t* PlainStringEnd(const WindowReader& in,
+                                                            const uint8_t* start) {
+    if (start == in.End() || *start != '"') return nullptr;
+    const uint8_t* end = FindFrom(start + 1, in, kInString);
+    return end != in.End() && *end == '"' ? end : nullptr;
+}
+
+// Kept apart from the token readers, so that their plain tokens need no room for a scan.
 [[gnu::noinline]] TokenKind ScanTypedToken(RStream& stream, char* buffer, bool keep) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
     TokenText text(buffer);
     return ScanToken(in, text, keep);
 }
 
-// Kept apart from ReadTagToken, so that its plain words need no room for a scan.
 [[gnu::noinline]] TokenKind ScanTagToken(RStream& stream, uint32_t& tag) {
     WindowReader in(stream, text_bytes::kStopAtEnd);
     TagText text;
@@ -338,21 +360,22 @@ void SkipValue(RStream& stream) {
 }
 
 TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
-    if (!keep) {
+    {
         WindowReader in(stream, text_bytes::kStopAtEnd);
-        // Most strings hold no escapes and end inside the window: their bytes are taken
-        // from it as they stand. Any other token is scanned as ever, after the blanks
-        // passed here.
-        const uint8_t* quote = Find(in, kBlank, false);
-        in.Skip(quote);
-        if (quote != in.End() && *quote == '"') {
-            const uint8_t* end = FindFrom(quote + 1, in, kInString);
-            if (end != in.End() && *end == '"') {
-                in.Skip(end + 1);
-                TokenText text(buffer);
-                text.Append(quote + 1, end);
-                return text.Finish(TokenKind::kString);
-            }
+        // Most tokens are plain words, or strings without escapes, that end inside the
+        // window: their bytes are taken from it as they stand. Any other token is scanned
+        // as ever, after the blanks passed here.
+        const uint8_t* start = PassBlanks(in);
+        TokenText text(buffer);
+        if (const uint8_t* end = PlainWordEnd(in, start)) {
+            in.Skip(end);
+            text.Append(start, end);
+            return text.Finish(TokenKind::kWord);
+        }
+        if (const uint8_t* end = PlainStringEnd(in, start); end != nullptr && !keep) {
+            in.Skip(end + 1);
+            text.Append(start + 1, end);
+            return text.Finish(TokenKind::kString);
         }
     }
     return ScanTypedToken(stream, buffer, keep);
@@ -361,17 +384,12 @@ TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
 TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
     {
         WindowReader in(stream, text_bytes::kStopAtEnd);
-        // Most tags are plain words that end inside the window: they are taken from it as
-        // they stand. Any other token is scanned as ever, after the blanks passed here.
-        const uint8_t* word = Find(in, kBlank, false);
-        in.Skip(word);
-        if (word != in.End() && (kClasses[*word] & kOpensToken) == 0) {
-            const uint8_t* end = Find(in, kEndsWord);
-            if (end != in.End()) {
-                in.Skip(end);
-                tag = TagOfBytes(word, end - word);
-                return TokenKind::kWord;
-            }
+        // Most tags are plain words that end inside the window, taken from it as they stand.
+        const uint8_t* start = PassBlanks(in);
+        if (const uint8_t* end = PlainWordEnd(in, start)) {
+            in.Skip(end);
+            tag = TagOfBytes(start, end - start);
+            return TokenKind::kWord;
         }
     }
     return ScanTagToken(stream, tag);
