@@ -34,6 +34,13 @@ private:
     TParamTextList* list_;
 };
 
+// The first KVParamTextLimit of the length bytes at most, and a NUL.
+void StoreTextBytes(char* buffer, const char* text, int32_t length) {
+    length = std::min<int32_t>(length, KVParamTextLimit);
+    std::memcpy(buffer, text, static_cast<size_t>(length));
+    buffer[length] = 0;
+}
+
 }  // namespace
 
 RString255 BoundedParamText(const char* text) {
@@ -43,9 +50,7 @@ RString255 BoundedParamText(const char* text) {
 }
 
 void StoreParamText(char* buffer, const RString& text) {
-    int32_t length = std::min<int32_t>(text.GetByteLength(), KVParamTextLimit);
-    std::memcpy(buffer, text.GetBuffer(), length);
-    buffer[length] = 0;
+    StoreTextBytes(buffer, text.GetBuffer(), text.GetByteLength());
 }
 
 TParamTextList::~TParamTextList() {
@@ -110,19 +115,23 @@ void ReadParamValue(uint32_t type, void* value, RStream& stream) {
             StoreParamValue(value, m);
             return;
         }
-        case ParamType::kCText:
-            StoreParamText(static_cast<char*>(value), TaggedText::GetString(stream));
+        case ParamType::kCText: {
+            char text[TaggedText::kTokenBufferSize];
+            StoreTextBytes(static_cast<char*>(value), text, TaggedText::GetText(stream, text));
             return;
+        }
         case ParamType::kSText: {
-            RString255 text = TaggedText::GetString(stream);
+            char text[TaggedText::kTokenBufferSize];
+            const int32_t length = TaggedText::GetText(stream, text);
             auto* counted = static_cast<KVParamSText*>(value);
-            counted->length = static_cast<uint8_t>(text.GetByteLength());
-            std::memcpy(counted->characters, text.GetBuffer(), counted->length);
+            counted->length = static_cast<uint8_t>(length);
+            std::memcpy(counted->characters, text, counted->length);
             return;
         }
         case ParamType::kCString: {
-            RString255 text = TaggedText::GetString(stream);
-            if (char* buffer = LoadParamValue<char*>(value)) StoreParamText(buffer, text);
+            char text[TaggedText::kTokenBufferSize];
+            const int32_t length = TaggedText::GetText(stream, text);
+            if (char* buffer = LoadParamValue<char*>(value)) StoreTextBytes(buffer, text, length);
             return;
         }
         case ParamType::kTextList: {

@@ -1,9 +1,9 @@
 #include "foundation/geometry/FixedStreams.h"
 
 #include <string>
-#include <string_view>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/geometry/DecimalAccumulator.h"
 #include "foundation/geometry/FixedMatrix.h"
 #include "foundation/geometry/FixedQuaternion.h"
 #include "foundation/geometry/FixedText.h"
@@ -44,18 +44,14 @@ void WriteTaggedList(RStream& stream, uint32_t tag, int32_t count, const FixedNu
 // ReadFixedDecimal through the caller's reader, so that a list of numbers takes its bytes
 // through one; inline, so that the reader's cursor stays in registers.
 [[gnu::always_inline]] inline void ReadDecimal(WindowReader& in, FixedNumber* out) {
-    // The number is collected into a 15-character string: longer runs are cut.
-    static constexpr int32_t kCollected = 15;
     int32_t c = in.Next();
     while (text_bytes::IsBlank(c)) c = in.Next();
     if (c < 0 && in.Stream().AtEnd()) return FailIfError(kFailGeneral);
-    char collected[kCollected];
-    int32_t length = 0;
-    for (; IsDecimalChar(c); c = in.Next())
-        if (length < kCollected) collected[length++] = static_cast<char>(c);
+    DecimalAccumulator number;
+    for (; IsDecimalChar(c); c = in.Next()) number.AddCollected(static_cast<char>(c));
     const bool exponent = c == 'e' || c == 'E';
     if (c >= 0 && !exponent) in.Back(static_cast<uint8_t>(c));
-    *out = FixedFromDecimalText(std::string_view(collected, static_cast<size_t>(length)));
+    *out = number.Result();
     if (exponent) {
         in.Sync();
         int32_t n = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/geometry/DecimalAccumulator.h"
 #include "foundation/geometry/FixedMatrix.h"
 #include "foundation/geometry/FixedVector.h"
 #include "foundation/geometry/Integer64.h"
@@ -51,51 +52,6 @@ int32_t CopyOut(const std::string& text, char* buffer) {
     buffer[text.size()] = '\0';
     return static_cast<int32_t>(text.size());
 }
-
-// Powers of ten are exact doubles this far; later digits lie far below a raw unit, and
-// counting them all would take a long fraction to infinity over infinity.
-constexpr int32_t kMostFractionDigits = 22;
-
-// The fraction digits of a decimal text. Up to kExactDigits the nearest raw unit is never a
-// tie and lies farther from a half unit than double rounding reaches, so integers give the
-// double quotient's result; longer fractions keep the double quotient they have always had.
-class DecimalFraction {
-public:
-    void Add(char digit) {
-        if (digits_ >= kMostFractionDigits) return;
-        ++digits_;
-        if (digits_ <= kExactDigits) {
-            exactNumerator_ = exactNumerator_ * 10 + static_cast<uint64_t>(digit - '0');
-            exactDenominator_ *= 10;
-            return;
-        }
-        // Up to here the quotient's terms are integers below 2^53, exact as doubles.
-        if (digits_ == kExactDigits + 1) {
-            numerator_ = static_cast<double>(exactNumerator_);
-            denominator_ = static_cast<double>(exactDenominator_);
-        }
-        numerator_ = numerator_ * 10.0 + (digit - '0');
-        denominator_ *= 10.0;
-    }
-    // The fraction in raw units, halves rounded up: 0 to 0x10000.
-    int64_t Raw() const {
-        if (digits_ == 0) return 0;
-        if (digits_ <= kExactDigits)
-            return static_cast<int64_t>((exactNumerator_ * 0x20000 + exactDenominator_) / (2 * exactDenominator_));
-        double part = numerator_ / denominator_;
-        FixedNumber fraction;
-        FixedFromDouble(&fraction, &part);
-        return fraction.raw;
-    }
-
-private:
-    static constexpr int32_t kExactDigits = 10;
-    int32_t digits_ = 0;
-    uint64_t exactNumerator_ = 0;
-    uint64_t exactDenominator_ = 1;
-    double numerator_ = 0.0;
-    double denominator_ = 1.0;
-};
 
 // Accumulates digits as the stream's integer reader does: wrapping, never failing.
 uint32_t TakeDigits(TextCursor* cursor) {
@@ -163,15 +119,13 @@ double ReadDouble(TextCursor* cursor) {
 }
 
 FixedNumber ReadFixedDecimal(TextCursor* cursor) {
-    // The number is collected the way a 15-character string collects it: longer runs are cut.
-    static constexpr size_t kCollected = 15;
     cursor->SkipBlanks();
-    std::string collected;
+    DecimalAccumulator number;
     for (char c = cursor->Peek(); IsDigit(c) || c == '-' || c == '.'; c = cursor->Peek()) {
-        if (collected.size() < kCollected) collected.push_back(c);
+        number.AddCollected(c);
         cursor->SkipOne();
     }
-    FixedNumber value = FixedFromDecimalText(collected);
+    FixedNumber value = number.Result();
     if (cursor->Accept('e') || cursor->Accept('E')) ApplyDecimalExponent(&value, ReadLong(cursor));
     return value;
 }
@@ -210,29 +164,10 @@ int32_t FormatFixedReal(FixedNumber x, int32_t decimals, char* buffer) {
 }
 
 FixedNumber FixedFromDecimalText(std::string_view text) {
-    int64_t whole = 0;
-    DecimalFraction fraction;
-    bool negative = false;
-    bool inFraction = false;
-    bool sawIntegerDigit = false;
-    for (char c : text) {
-        if (IsDigit(c) && inFraction) {
-            fraction.Add(c);
-        } else if (IsDigit(c)) {
-            whole = std::min<int64_t>(whole * 10 + (c - '0'), 32767);
-            sawIntegerDigit = true;
-        } else if (c == '.' || c == ',') {
-            inFraction = true;
-        } else if (sawIntegerDigit) {
-            RaiseFailure(kFailStringTooLong, 0);
-            return kFixedZero;
-        } else if (c == '-') {
-            negative = true;
-        }
-    }
-    // 32767 with a fraction that rounds up to a whole unit would pass the top of 32 bits.
-    int64_t magnitude = std::min<int64_t>((whole << 16) + fraction.Raw(), INT32_MAX);
-    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+    DecimalAccumulator number;
+    for (char c : text)
+        if (!number.Add(c)) break;
+    return number.Result();
 }
 
 FixedNumber* ApplyDecimalExponent(FixedNumber* value, int32_t n) {

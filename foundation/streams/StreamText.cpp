@@ -30,15 +30,16 @@ double ApplyExponent(double value, int32_t exponent) {
     return 0.0;
 }
 
+// These three are inline so that a reader's cursor stays in registers.
 // The first byte that is not a blank, or -1 when the data ends first.
-int32_t SkipBlanks(WindowReader& in) {
+[[gnu::always_inline]] inline int32_t SkipBlanks(WindowReader& in) {
     int32_t c;
     do c = in.Next();
     while (IsBlank(c));
     return c;
 }
 
-uint32_t AccumulateDigits(WindowReader& in, int32_t& lookAhead) {
+[[gnu::always_inline]] inline uint32_t AccumulateDigits(WindowReader& in, int32_t& lookAhead) {
     uint32_t value = 0;
     while (IsDigit(lookAhead)) {
         value = value * 10 + static_cast<uint32_t>(lookAhead - '0');
@@ -48,7 +49,7 @@ uint32_t AccumulateDigits(WindowReader& in, int32_t& lookAhead) {
 }
 
 // Consumes a blank that ended a number; puts any other byte back.
-void EndNumber(WindowReader& in, int32_t lookAhead) {
+[[gnu::always_inline]] inline void EndNumber(WindowReader& in, int32_t lookAhead) {
     if (lookAhead >= 0 && !IsBlank(lookAhead)) in.Back(static_cast<uint8_t>(lookAhead));
 }
 

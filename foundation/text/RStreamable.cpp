@@ -10,11 +10,11 @@ namespace {
 
 // The next field's tag, or false at the block's "}" (or after failure -1 at the end).
 bool NextField(RStream& stream, uint32_t& tag) {
-    char token[TaggedText::kTokenBufferSize];
-    TokenKind kind = TaggedText::ReadTypedToken(stream, token, false);
+    uint32_t read = 0;
+    TokenKind kind = TaggedText::ReadTagToken(stream, read);
     if (kind == TokenKind::kEndOfData) FailIfError(kFailGeneral);
     if (kind == TokenKind::kEndOfData || kind == TokenKind::kEnd) return false;
-    tag = TaggedText::TokenToTag(token);
+    tag = read;
     return true;
 }
 

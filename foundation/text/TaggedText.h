@@ -53,6 +53,8 @@ void FailEnd();
 // kept with the line end that closed it.
 int16_t ReadToken(RStream& stream, char* buffer, bool keep);
 TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep);
+// The next token without its text: tag answers TokenToTag of the text.
+TokenKind ReadTagToken(RStream& stream, uint32_t& tag);
 bool IsBeginToken(const char* token);
 bool IsEndToken(const char* token);
 uint32_t TokenToTag(const char* token);
@@ -66,6 +68,10 @@ void GetShortList(RStream& stream, int32_t n, int16_t* values);
 void GetLongList(RStream& stream, int32_t n, int32_t* values);
 RString255 GetString(RStream& stream);
 void GetStringInto(RStream& stream, RString& string);
+// The next token's text up to its first NUL, as GetString reads it, into text
+// (kTokenBufferSize bytes, NUL-terminated); answers its length. Without a translation
+// of the file's characters the text is not copied again.
+int32_t GetText(RStream& stream, char* text);
 RString255 GetName(RStream& stream);
 void SkipValue(RStream& stream);
 

@@ -3,6 +3,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "foundation/strings/CharTranslation.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/text/TextBytes.h"
 
@@ -19,13 +20,20 @@ bool NextToken(RStream& stream, char* buffer, TokenKind& kind, bool keep = false
 }
 
 void ExpectToken(RStream& stream, TokenKind expected) {
-    char token[TaggedText::kTokenBufferSize];
-    TokenKind kind;
-    if (NextToken(stream, token, kind) && kind != expected) TaggedText::FailSyntax();
+    uint32_t tag = 0;
+    const TokenKind kind = TaggedText::ReadTagToken(stream, tag);
+    if (kind == TokenKind::kEndOfData)
+        FailIfError(kFailGeneral);
+    else if (kind != expected)
+        TaggedText::FailSyntax();
+}
+
+bool TranslatesText() {
+    return !gTaggedTextSettings.plainCharacters && GetCharTranslation() != nullptr;
 }
 
 void TranslateFromFile(RString& string) {
-    if (!gTaggedTextSettings.plainCharacters) string.TranslateChars(0);
+    if (TranslatesText()) string.TranslateChars(0);
 }
 
 // n numbers, each but the last followed by ','.
@@ -65,9 +73,10 @@ void GetEnd(RStream& stream) {
 }
 
 uint32_t GetToken(RStream& stream) {
-    char token[kTokenBufferSize];
-    TokenKind kind;
-    return NextToken(stream, token, kind) ? TokenToTag(token) : TokenToTag("");
+    uint32_t tag = 0;
+    if (ReadTagToken(stream, tag) != TokenKind::kEndOfData) return tag;
+    FailIfError(kFailGeneral);
+    return TokenToTag("");
 }
 
 int32_t GetLong(RStream& stream) {
@@ -100,6 +109,21 @@ void GetStringInto(RStream& stream, RString& string) {
     if (!NextToken(stream, token, kind)) return;
     string.AssignNulTerminated(token);
     TranslateFromFile(string);
+}
+
+int32_t GetText(RStream& stream, char* text) {
+    TokenKind kind;
+    if (!NextToken(stream, text, kind)) {
+        text[0] = '\0';
+        return 0;
+    }
+    const auto length = static_cast<int32_t>(std::strlen(text));
+    if (!TranslatesText()) return length;
+    RString255 string;
+    string.AssignBytes(text, length);
+    TranslateFromFile(string);
+    std::memcpy(text, string.GetBuffer(), static_cast<size_t>(string.GetByteLength()) + 1);
+    return string.GetByteLength();
 }
 
 RString255 GetName(RStream& stream) {

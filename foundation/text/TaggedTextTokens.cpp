@@ -18,13 +18,21 @@ using TaggedText::TokenKind;
 
 constexpr int32_t kKeptBytes = TaggedText::kTokenBufferSize - 1;
 
-enum ByteClass : uint8_t { kBlank = 1, kEndsWord = 2, kInString = 4, kLineEnd = 8 };
+enum ByteClass : uint8_t {
+    kBlank = 1,
+    kEndsWord = 2,
+    kInString = 4,
+    kLineEnd = 8,
+    kOpensToken = 16
+};
 
-// kInString: the bytes that end a plain run inside a string.
+// kInString: the bytes that end a plain run inside a string. kOpensToken: the bytes that
+// open a token other than a word.
 constexpr std::array<uint8_t, 256> kClasses = [] {
     std::array<uint8_t, 256> classes{};
     for (uint8_t c : {' ', '\t', '\r', '\n'}) classes[c] |= kBlank | kEndsWord;
-    for (uint8_t c : {'"', '#', '{', '}'}) classes[c] |= kEndsWord;
+    for (uint8_t c : {'"', '#', '{', '}'}) classes[c] |= kEndsWord | kOpensToken;
+    classes['$'] |= kOpensToken;
     for (uint8_t c : {'"', '\\', '\x01'}) classes[c] |= kInString;
     for (uint8_t c : {'\r', '\n'}) classes[c] |= kLineEnd;
     return classes;
@@ -36,10 +44,25 @@ bool Is(int32_t c, ByteClass byteClass) {
 
 // The first byte ahead in the window that is (or, with wanted false, is not) of the class;
 // the window's end when there is none.
-const uint8_t* Find(const WindowReader& in, ByteClass byteClass, bool wanted = true) {
-    const uint8_t* p = in.Here();
+[[gnu::always_inline]] inline const uint8_t* FindFrom(const uint8_t* p, const WindowReader& in,
+                                                      ByteClass byteClass, bool wanted = true) {
     while (p != in.End() && ((kClasses[*p] & byteClass) != 0) != wanted) ++p;
     return p;
+}
+[[gnu::always_inline]] inline const uint8_t* Find(const WindowReader& in, ByteClass byteClass,
+                                                  bool wanted = true) {
+    return FindFrom(in.Here(), in, byteClass, wanted);
+}
+
+// The tag of a token's text: its first bytes up to four and up to a NUL, a "'" standing
+// for a NUL byte, and blanks after.
+uint32_t TagOfBytes(const uint8_t* bytes, int64_t length) {
+    const int64_t kept = length < 4 ? length : 4;
+    uint32_t tag = 0;
+    int32_t i = 0;
+    for (; i < kept && bytes[i] != 0; ++i) tag = tag << 8 | (bytes[i] == '\'' ? 0 : bytes[i]);
+    for (; i < 4; ++i) tag = tag << 8 | ' ';
+    return tag;
 }
 
 // The bytes a token keeps; the rest of a long token is read and dropped.
@@ -75,6 +98,28 @@ private:
     int32_t length_ = 0;
 };
 
+// The first bytes of a token's text, as many as a tag takes.
+class TagText {
+public:
+    void Add(int32_t c, int32_t = 0) {
+        if (length_ < kTagBytes) text_[length_++] = static_cast<uint8_t>(c);
+    }
+    void AddPair(int32_t a, int32_t b, int32_t) {
+        Add(a);
+        Add(b);
+    }
+    void Append(const uint8_t* bytes, const uint8_t* end, int32_t = 0) {
+        for (; bytes != end && length_ < kTagBytes; ++bytes) Add(*bytes);
+    }
+    TokenKind Finish(TokenKind kind) { return kind; }
+    uint32_t Tag() const { return TagOfBytes(text_, length_); }
+
+private:
+    static constexpr int32_t kTagBytes = 4;
+    uint8_t text_[kTagBytes] = {};
+    int32_t length_ = 0;
+};
+
 // A token's text where nothing is kept.
 struct SkippedText {
     void Add(int32_t, int32_t = 0) {}
@@ -83,7 +128,7 @@ struct SkippedText {
     TokenKind Finish(TokenKind kind) { return kind; }
 };
 
-int32_t SkipBlanks(WindowReader& in) {
+[[gnu::always_inline]] inline int32_t SkipBlanks(WindowReader& in) {
     for (;;) {
         in.Skip(Find(in, kBlank, false));
         int32_t c = in.Next();
@@ -95,7 +140,7 @@ int32_t SkipBlanks(WindowReader& in) {
 // byte after it literal. Kept strings reserve room for their closing quote, so that a cut
 // one stays a string.
 template <typename Text>
-TokenKind ScanString(WindowReader& in, Text& text, bool keep) {
+[[gnu::always_inline]] inline TokenKind ScanString(WindowReader& in, Text& text, bool keep) {
     const int32_t reserve = keep ? 1 : 0;
     if (keep) text.Add('"');
     for (;;) {
@@ -179,7 +224,7 @@ TokenKind ScanComment(WindowReader& in, Text& text, bool keep) {
 // A word runs up to a blank, a double quote, '#', '{' or '}', which is left to start the
 // next token.
 template <typename Text>
-TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
+[[gnu::always_inline]] inline TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
     text.Add(first);
     for (;;) {
         const uint8_t* run = in.Here();
@@ -198,7 +243,7 @@ TokenKind ScanWord(WindowReader& in, Text& text, int32_t first) {
 }
 
 template <typename Text>
-TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
+[[gnu::always_inline]] inline TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
     for (;;) {
         int32_t c = SkipBlanks(in);
         if (c < 0) return text.Finish(TokenKind::kEndOfData);
@@ -229,6 +274,44 @@ TokenKind ScanToken(WindowReader& in, Text& text, bool keep) {
 TokenKind SkipToken(WindowReader& in) {
     SkippedText text;
     return ScanToken(in, text, false);
+}
+
+// Passes the blanks ahead in the window; answers where it stopped.
+[[gnu::always_inline]] inline const uint8_t* PassBlanks(WindowReader& in) {
+    in.Skip(Find(in, kBlank, false));
+    return in.Here();
+}
+
+// The end of the plain word at start, when it ends inside the window; else null.
+[[gnu::always_inline]] inline const uint8_t* PlainWordEnd(const WindowReader& in,
+                                                          const uint8_t* start) {
+    if (start == in.End() || (kClasses[*start] & kOpensToken) != 0) return nullptr;
+    const uint8_t* end = FindFrom(start, in, kEndsWord);
+    return end != in.End() ? end : nullptr;
+}
+
+// The closing quote of the string at start, when it holds no escape and ends inside the
+// window; else null.
+[[gnu::always_inline]] inline const uint8_t* PlainStringEnd(const WindowReader& in,
+                                                            const uint8_t* start) {
+    if (start == in.End() || *start != '"') return nullptr;
+    const uint8_t* end = FindFrom(start + 1, in, kInString);
+    return end != in.End() && *end == '"' ? end : nullptr;
+}
+
+// Kept apart from the token readers, so that their plain tokens need no room for a scan.
+[[gnu::noinline]] TokenKind ScanTypedToken(RStream& stream, char* buffer, bool keep) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    TokenText text(buffer);
+    return ScanToken(in, text, keep);
+}
+
+[[gnu::noinline]] TokenKind ScanTagToken(RStream& stream, uint32_t& tag) {
+    WindowReader in(stream, text_bytes::kStopAtEnd);
+    TagText text;
+    TokenKind kind = ScanToken(in, text, false);
+    tag = text.Tag();
+    return kind;
 }
 
 }  // namespace
@@ -277,9 +360,39 @@ void SkipValue(RStream& stream) {
 }
 
 TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
-    WindowReader in(stream, text_bytes::kStopAtEnd);
-    TokenText text(buffer);
-    return ScanToken(in, text, keep);
+    {
+        WindowReader in(stream, text_bytes::kStopAtEnd);
+        // Most tokens are plain words, or strings without escapes, that end inside the
+        // window: their bytes are taken from it as they stand. Any other token is scanned
+        // as ever, after the blanks passed here.
+        const uint8_t* start = PassBlanks(in);
+        TokenText text(buffer);
+        if (const uint8_t* end = PlainWordEnd(in, start)) {
+            in.Skip(end);
+            text.Append(start, end);
+            return text.Finish(TokenKind::kWord);
+        }
+        if (const uint8_t* end = PlainStringEnd(in, start); end != nullptr && !keep) {
+            in.Skip(end + 1);
+            text.Append(start + 1, end);
+            return text.Finish(TokenKind::kString);
+        }
+    }
+    return ScanTypedToken(stream, buffer, keep);
+}
+
+TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
+    {
+        WindowReader in(stream, text_bytes::kStopAtEnd);
+        // Most tags are plain words that end inside the window, taken from it as they stand.
+        const uint8_t* start = PassBlanks(in);
+        if (const uint8_t* end = PlainWordEnd(in, start)) {
+            in.Skip(end);
+            tag = TagOfBytes(start, end - start);
+            return TokenKind::kWord;
+        }
+    }
+    return ScanTagToken(stream, tag);
 }
 
 int16_t ReadToken(RStream& stream, char* buffer, bool keep) {
@@ -296,14 +409,7 @@ bool IsEndToken(const char* token) {
 }
 
 uint32_t TokenToTag(const char* token) {
-    uint32_t tag = 0;
-    int32_t i = 0;
-    for (; i < 4 && token[i] != '\0'; ++i) {
-        auto byte = static_cast<uint8_t>(token[i]);
-        tag = tag << 8 | (byte == '\'' ? 0 : byte);
-    }
-    for (; i < 4; ++i) tag = tag << 8 | ' ';
-    return tag;
+    return TagOfBytes(reinterpret_cast<const uint8_t*>(token), 4);
 }
 
 }  // namespace TaggedText

@@ -119,6 +119,44 @@ TEST_F(FixedStream, DecimalReaderFailures) {
     }
 }
 
+TEST_F(FixedStream, DecimalReaderSignsCutsAndClamps) {
+    // The reader takes the characters one by one as it finds them: what counts is the same
+    // as for the number's first 15 characters read as a text.
+    struct Case {
+        const char* text;
+        int32_t value;
+        int16_t code;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"--5", -(5 << 16), 0, ""},
+        {".-5,", -0x8000, 0, ","},
+        {"-", 0, 0, ""},
+        {"1.2.5", 0x14000, 0, ""},
+        {"99999.5", 0x7FFF8000, 0, ""},
+        {"-99999", -0x7FFF0000, 0, ""},
+        // Fraction digits past the 15th character are passed over, not rounded in.
+        {"0.50000000000009", 0x8000, 0, ""},
+        {"0.99999999999999}", 0x10000, 0, "}"},
+        {"2.00000000000004999", 0x20000, 0, ""},
+        // A sign after the digits is no number, unless it lies past the 15th character.
+        {"12345678901234-5 x", 77, kFailStringTooLong, " x"},
+        {"123456789012345-6", 0x7FFF0000, 0, ""},
+        // The exponent's letter is taken before the failure.
+        {"1-2e3", 77, kFailStringTooLong, "3"},
+        {"e5", 0, 0, ""},
+        {"2e+1 y", 20 << 16, 0, "y"},
+        {"1e 2", 100 << 16, 0, ""},
+    };
+    for (const Case& c : cases) {
+        TextSource source(c.text);
+        FixedNumber value = 77;
+        EXPECT_EQ(RaisedCode([&] { ReadFixedDecimal(source.stream(), &value); }), c.code) << c.text;
+        EXPECT_EQ(value.raw, c.value) << c.text;
+        EXPECT_EQ(source.Rest(), c.rest) << c.text;
+    }
+}
+
 TEST_F(FixedStream, EveryValueSurvivesTheDecimalForm) {
     // Five decimals place the text within 0.4 of a raw unit, so reading restores the value.
     std::vector<FixedNumber> values;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "foundation/strings/CharTranslation.h"
@@ -27,6 +28,17 @@ Token ReadOne(RStream& stream, bool keep = false) {
     char buffer[TaggedText::kTokenBufferSize];
     TokenKind kind = TaggedText::ReadTypedToken(stream, buffer, keep);
     return {kind, buffer};
+}
+
+// From the file a becomes b, to the file b becomes a.
+void LoadTranslationOfAAndB() {
+    uint8_t table[512];
+    for (int direction = 0; direction < 2; ++direction)
+        for (int c = 0; c < 256; ++c)
+            table[256 * direction + 16 * (c % 16) + c / 16] = static_cast<uint8_t>(c);
+    table[16 * ('a' % 16) + 'a' / 16] = 'b';
+    table[256 + 16 * ('b' % 16) + 'b' / 16] = 'a';
+    LoadCharTranslation(table, sizeof table);
 }
 
 }  // namespace
@@ -90,6 +102,40 @@ TEST_F(TaggedTextRead, LongTokensKeep255Bytes) {
     EXPECT_EQ(ReadOne(kept.stream(), true).text, "\"" + std::string(253, 'k') + "\"");
 }
 
+TEST_F(TaggedTextRead, TagTokensReadAsTokensDo) {
+    using namespace std::string_literals;
+    const std::string inputs[] = {
+        " lng -5",
+        "vec2 1,2",
+        "ab",
+        "abcdefgh x",
+        "a'b'",
+        "\"str\" 1",
+        "\"\" 1",
+        "a\0bc x"s,
+        "\0\0ab"s,
+        "{ x",
+        "} x",
+        "# note\r\n  tag 1",
+        "$00000001\r}$ x",
+        std::string(300, 'w') + " x",
+        "",
+        "  ",
+        "wor",
+        "\"ope",
+        "# only",
+    };
+    for (const std::string& input : inputs) {
+        TextSource asToken(input);
+        TextSource asTag(input);
+        Token token = ReadOne(asToken.stream());
+        uint32_t tag = 0;
+        EXPECT_EQ(TaggedText::ReadTagToken(asTag.stream(), tag), token.kind) << input;
+        EXPECT_EQ(tag, TaggedText::TokenToTag(token.text.c_str())) << input;
+        EXPECT_EQ(asTag.Rest(), asToken.Rest()) << input;
+    }
+}
+
 TEST_F(TaggedTextRead, TokensToTags) {
     struct Case {
         const char* token;
@@ -130,13 +176,7 @@ TEST_F(TaggedTextRead, FieldsWithCommentsBetween) {
 }
 
 TEST_F(TaggedTextRead, StringsAreTranslatedUnlessPlain) {
-    uint8_t table[512];
-    for (int direction = 0; direction < 2; ++direction)
-        for (int c = 0; c < 256; ++c)
-            table[256 * direction + 16 * (c % 16) + c / 16] = static_cast<uint8_t>(c);
-    table[16 * ('a' % 16) + 'a' / 16] = 'b';        // from the file: a becomes b
-    table[256 + 16 * ('b' % 16) + 'b' / 16] = 'a';  // to the file: b becomes a
-    LoadCharTranslation(table, sizeof table);
+    LoadTranslationOfAAndB();
     TaggedText::ResetSettings(false);
     TextSource source("\"cab\" cab \"cab\"");
     EXPECT_EQ(std::string(TaggedText::GetString(source.stream()).GetBuffer()), "cbb");
@@ -148,6 +188,47 @@ TEST_F(TaggedTextRead, StringsAreTranslatedUnlessPlain) {
     EXPECT_EQ(test_support::Written(written), "\"caa\"");
     TaggedText::ResetSettings(true);
     EXPECT_EQ(std::string(TaggedText::GetString(source.stream()).GetBuffer()), "cab");
+    FreeCharTranslation();
+}
+
+TEST_F(TaggedTextRead, TextsReadAsStringsDo) {
+    using namespace std::string_literals;
+    const std::string inputs[] = {
+        "\"cab\" x",
+        "cab x",
+        "\"\" x",
+        "\"a\0b\" x"s,
+        "\"\\\0ab\" x"s,
+        "{ x",
+        "\"" + std::string(300, 'a') + "\" x",
+        "",
+        "\"ca",
+    };
+    for (bool translated : {false, true}) {
+        if (translated) LoadTranslationOfAAndB();
+        for (bool plain : {false, true}) {
+            TaggedText::ResetSettings(plain);
+            for (const std::string& input : inputs) {
+                TextSource asString(input);
+                TextSource asText(input);
+                RString255 string;
+                int16_t stringCode =
+                    RaisedCode([&] { string = TaggedText::GetString(asString.stream()); });
+                char text[TaggedText::kTokenBufferSize];
+                std::memset(text, 'x', sizeof text);
+                int32_t length = -1;
+                EXPECT_EQ(RaisedCode([&] { length = TaggedText::GetText(asText.stream(), text); }),
+                          stringCode)
+                    << input;
+                EXPECT_EQ(asText.Rest(), asString.Rest()) << input;
+                if (stringCode != 0) continue;
+                EXPECT_EQ(std::string(text, static_cast<size_t>(length) + 1),
+                          std::string(string.GetBuffer(),
+                                      static_cast<size_t>(string.GetByteLength()) + 1))
+                    << input << (translated ? " translated" : "") << (plain ? " plain" : "");
+            }
+        }
+    }
     FreeCharTranslation();
 }
 
