@@ -74,6 +74,22 @@ void IKSolver::SetTarget(const FixedMatrix3& matrix, const FixedVector3& origin)
     UpdateTargets();
 }
 
+void IKSolver::SetBoxPoints(const FixedVector3& min, const FixedVector3& max) {
+    if (pointCount_ < kMaxPoints) {
+        FixedVector3 centre;
+        centre.Set(Midpoint(min.x, max.x), Midpoint(min.y, max.y), Midpoint(min.z, max.z));
+        return SetPoint(1, centre);
+    }
+    FixedVector3 corner = min;
+    SetPoint(1, corner);
+    corner.Set(max.x, min.y, min.z);
+    SetPoint(2, corner);
+    corner.Set(min.x, max.y, min.z);
+    SetPoint(3, corner);
+    corner.Set(min.x, min.y, max.z);
+    SetPoint(4, corner);
+}
+
 void IKSolver::UpdateTargets() {
     ComputePositions(targetMatrix_, targetOrigin_, &targets_);
 }
@@ -165,22 +181,8 @@ void SolveInverseKinematics(TChainNode* node, TLinkComponent* link, const FixedM
     FixedVector3 min;
     FixedVector3 max;
     node->GetBBox(&min, &max);
-    const bool whole = mode == kWholeOrientation;
-    IKSolver ik(node, whole ? 4 : 1, levels);
-    if (whole) {
-        FixedVector3 corner = min;
-        ik.SetPoint(1, corner);
-        corner.Set(max.x, min.y, min.z);
-        ik.SetPoint(2, corner);
-        corner.Set(min.x, max.y, min.z);
-        ik.SetPoint(3, corner);
-        corner.Set(min.x, min.y, max.z);
-        ik.SetPoint(4, corner);
-    } else {
-        FixedVector3 centre;
-        centre.Set(Midpoint(min.x, max.x), Midpoint(min.y, max.y), Midpoint(min.z, max.z));
-        ik.SetPoint(1, centre);
-    }
+    IKSolver ik(node, mode == kWholeOrientation ? 4 : 1, levels);
+    ik.SetBoxPoints(min, max);
     ik.SetTarget(*matrix, *origin);
     ik.Solve();
 }

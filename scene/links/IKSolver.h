@@ -28,6 +28,9 @@ public:
     // 1-based; the targets follow.
     void SetPoint(int16_t k, const FixedVector3& point);
     void SetTarget(const FixedMatrix3& matrix, const FixedVector3& origin);
+    // Points from the node's box: with four points its minimum corner and the three corners
+    // one edge away from it, else its centre.
+    void SetBoxPoints(const FixedVector3& min, const FixedVector3& max);
     // matrix * point + origin for each point, x, y, z one after another; wraps.
     void ComputePositions(const FixedMatrix3& matrix, const FixedVector3& origin,
                           FixedVectorN* out) const;
@@ -64,8 +67,8 @@ private:
 
 // Places a linked node whose behaviours did not take over: the behaviour 'ikin' when one is
 // installed (its 'leve' set to the number of freedoms of the node's own link), else the
-// built-in solver with the node's box: its four corners of the minimum and the three one
-// edge away in mode 2 (the whole orientation), its centre otherwise (the position).
+// built-in solver with four points of the node's box in mode 2 (the whole orientation),
+// one otherwise (the position).
 void SolveInverseKinematics(TChainNode* node, TLinkComponent* link, const FixedMatrix3* matrix,
                             const FixedVector3* origin, int16_t mode);
 
