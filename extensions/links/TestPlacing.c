@@ -60,12 +60,19 @@ static double Dot(const KVLinkVector* a, const KVLinkVector* b) {
     return (double)a->x * b->x + (double)a->y * b->y + (double)a->z * b->z;
 }
 
-/* One least-squares step of freedom j toward the target, within its range. */
-static int StepToward(void* node, int16_t j, const KVLinkVector* target) {
+static KVLinkVector ErrorOf(void* node, const KVLinkVector* target) {
     KVLinkVector columns[3];
     KVLinkVector origin;
     gTransform(node, columns, &origin);
     KVLinkVector error = {target->x - origin.x, target->y - origin.y, target->z - origin.z};
+    return error;
+}
+
+/* One least-squares step of freedom j toward the target, within its range; a step that
+   leaves the node farther away is taken back. */
+static int StepToward(void* node, int16_t j, const KVLinkVector* target) {
+    KVLinkVector columns[3];
+    KVLinkVector error = ErrorOf(node, target);
     KVLinkVector moved = {0, 0, 0};
     gDerivative(node, j, columns, &moved);
     double length = Dot(&moved, &moved);
@@ -78,7 +85,10 @@ static int StepToward(void* node, int16_t j, const KVLinkVector* target) {
     if (step > upper) step = upper;
     if (step >= -kSmallestStep && step <= kSmallestStep) return 0;
     gIncrement(node, j, (int32_t)step);
-    return 1;
+    KVLinkVector after = ErrorOf(node, target);
+    if (Dot(&after, &after) < Dot(&error, &error)) return 1;
+    gIncrement(node, j, -(int32_t)step);
+    return 0;
 }
 
 void TestPlaceNode(void* node, const KVLinkVector* target, int16_t mode) {

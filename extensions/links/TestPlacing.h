@@ -9,7 +9,8 @@
 /* What the test libraries share: finding host entries and registering their own, and
    placing a node. Placing records the call and moves each freedom of the node's chain in
    turn by the least-squares step that brings the node's origin toward the target's, within
-   the freedom's range, through the host's chain services. */
+   the freedom's range, keeping only steps that bring it nearer, through the host's chain
+   services. */
 
 KVEntry TestHostEntry(KVGetHostEntryProc getHostEntry, const char* name);
 /* Looks up "KVDLLExport" and the chain services. */

@@ -108,6 +108,9 @@ void IKSolver::ComputePositions(const FixedMatrix3& matrix, const FixedVector3& 
 
 void IKSolver::Solve() {
     const int16_t count = std::min(levels_, chainFreedoms_);
+    // Measured from where the chain starts, so that not even the first step may leave the
+    // points farther from their targets.
+    if (count > 0) bestError_ = ComputeError();
     for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
         bool changed = false;
         for (int16_t j = 1; j <= count; ++j) changed = StepFreedom(j) || changed;

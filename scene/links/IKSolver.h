@@ -35,12 +35,13 @@ public:
     void ComputePositions(const FixedMatrix3& matrix, const FixedVector3& origin,
                           FixedVectorN* out) const;
     // Passes over freedoms 1..min(levels, chain freedoms) until a pass changes nothing,
-    // at most kMaxPasses.
+    // at most kMaxPasses. Each step is measured against the error of the placement before
+    // it, the first against where the chain started.
     void Solve();
 
     const FixedVectorN& GetTargets() const { return targets_; }
-    // The squared distance of the points from their targets, after the last accepted step
-    // (the largest value before any).
+    // The squared distance of the points from their targets after the last accepted step,
+    // or where the solve started (the largest value before any solve).
     Integer64 GetBestError() const { return bestError_; }
 
 private:
