@@ -5,6 +5,10 @@
 
 #include "hostapi/LinkEntries.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* What the test links and behaviours share: the hinge (one rotation about the z axis, in
    radians, kept within its limits) and the record of calls that the tests read through
    the library's "TestLinksStateOf". */
@@ -39,5 +43,9 @@ void TestHingeTransform(const TestHingeParams* params, KVLinkVector columns[3],
 void TestHingeDerivative(const TestHingeParams* params, int16_t i, KVLinkVector columns[3],
                          KVLinkVector* origin);
 void TestHingeIncrement(TestHingeParams* params, int16_t i, int32_t delta);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

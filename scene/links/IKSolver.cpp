@@ -108,6 +108,7 @@ void IKSolver::ComputePositions(const FixedMatrix3& matrix, const FixedVector3& 
 
 void IKSolver::Solve() {
     const int16_t count = std::min(levels_, chainFreedoms_);
+    errorsCurrent_ = false;
     // Measured from where the chain starts, so that not even the first step may leave the
     // points farther from their targets.
     if (count > 0) bestError_ = ComputeError();
@@ -119,6 +120,7 @@ void IKSolver::Solve() {
 }
 
 void IKSolver::ComputeErrors() {
+    errorsCurrent_ = true;
     FixedMatrix3 matrix;
     FixedVector3 origin;
     node_->GetTransform(&matrix, &origin);
@@ -127,7 +129,7 @@ void IKSolver::ComputeErrors() {
 }
 
 FixedNumber IKSolver::ComputeStep(int16_t j) {
-    ComputeErrors();
+    if (!errorsCurrent_) ComputeErrors();
     FixedMatrix3 derivative;
     FixedVector3 moved;
     node_->GetDerivative(j, &derivative, &moved);
@@ -163,9 +165,11 @@ bool IKSolver::StepFreedom(int16_t j) {
         step = std::max<int32_t>(step, lower);
     }
     node_->IncrementFreedomValue(j, step);
+    errorsCurrent_ = false;
     const Integer64 error = ComputeError();
     if (ToInt64(error) >= ToInt64(bestError_)) {
         node_->IncrementFreedomValue(j, WrapNegate(step));
+        errorsCurrent_ = false;
         return false;
     }
     bestError_ = error;

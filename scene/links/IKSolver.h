@@ -49,7 +49,9 @@ private:
     Integer64 ComputeError();
     bool StepFreedom(int16_t j);
     void UpdateTargets();
-    // errors_ := targets - positions of the chain's current transform.
+    // errors_ := targets - positions of the chain's current transform. Only this solver
+    // moves the chain while it solves, so the errors stay current until its next
+    // increment: a step reads the chain's transform once, after its increment.
     void ComputeErrors();
 
     TChainNode* node_;
@@ -60,6 +62,7 @@ private:
     FixedMatrix3 targetMatrix_;
     FixedVector3 targetOrigin_ = {};
     Integer64 bestError_ = kInteger64Largest;
+    bool errorsCurrent_ = false;
     FixedVectorN targets_;
     FixedVectorN positions_;
     FixedVectorN errors_;
