@@ -155,8 +155,8 @@ void BM_SolverDragStep(benchmark::State& state) {
         SolveInverseKinematics(&arm, arm.GetLink(), &matrix, &origin, 2);
         benchmark::DoNotOptimize(arm.params[kHinges - 1].angle);
     }
-    state.counters["increments"] = benchmark::Counter(gTestLinksState.increments - before,
-                                                      benchmark::Counter::kAvgIterations);
+    state.counters["increments"] =
+        benchmark::Counter(gTestLinksState.increments - before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SolverDragStep);
 
@@ -288,8 +288,8 @@ void BM_DoubleDragStep(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(arm.params[kHinges - 1].angle);
     }
-    state.counters["increments"] = benchmark::Counter(gTestLinksState.increments - before,
-                                                      benchmark::Counter::kAvgIterations);
+    state.counters["increments"] =
+        benchmark::Counter(gTestLinksState.increments - before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DoubleDragStep);
 

@@ -49,8 +49,7 @@ typedef void (*BehaviourSetGlobalTransformProc)(void* data, void* node,
 typedef int16_t (*ZTXTTreeGetNbrFreedomProc)(void* node);
 typedef void (*ZTXTTreeGetFreedomRangeProc)(void* node, int16_t entry, int32_t* lower,
                                             int32_t* upper);
-typedef void (*ZTXTTreeGetTransformProc)(void* node, KVLinkVector columns[3],
-                                         KVLinkVector* origin);
+typedef void (*ZTXTTreeGetTransformProc)(void* node, KVLinkVector columns[3], KVLinkVector* origin);
 typedef void (*ZTXTTreeGetDerivativeProc)(void* node, int16_t entry, KVLinkVector columns[3],
                                           KVLinkVector* origin);
 typedef void (*ZTXTTreeIncrementFreedomValueProc)(void* node, int16_t entry, int32_t delta);
@@ -61,8 +60,7 @@ typedef struct KVLinkVtbl {
     KVComponentVtbl component;
     int32_t (*GetNbrFreedom)(KVComponentObject* self);
     int32_t (*IncrementFreedomValue)(KVComponentObject* self, int16_t i, const int32_t* delta);
-    int32_t (*GetFreedomRange)(KVComponentObject* self, int16_t i, int32_t* lower,
-                               int32_t* upper);
+    int32_t (*GetFreedomRange)(KVComponentObject* self, int16_t i, int32_t* lower, int32_t* upper);
     int32_t (*GetTransform)(KVComponentObject* self, KVLinkTransform* transform);
     int32_t (*GetDerivative)(KVComponentObject* self, int16_t i, KVLinkTransform* derivative);
 } KVLinkVtbl;

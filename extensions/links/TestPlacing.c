@@ -32,12 +32,11 @@ void TestBindHost(KVGetHostEntryProc getHostEntry) {
         (ZTXTTreeGetFreedomRangeProc)TestHostEntry(getHostEntry, "ZTXTTreeGetFreedomRange");
     gTransform = (ZTXTTreeGetTransformProc)TestHostEntry(getHostEntry, "ZTXTTreeGetTransform");
     gDerivative = (ZTXTTreeGetDerivativeProc)TestHostEntry(getHostEntry, "ZTXTTreeGetDerivative");
-    gIncrement = (ZTXTTreeIncrementFreedomValueProc)TestHostEntry(
-        getHostEntry, "ZTXTTreeIncrementFreedomValue");
+    gIncrement = (ZTXTTreeIncrementFreedomValueProc)TestHostEntry(getHostEntry,
+                                                                  "ZTXTTreeIncrementFreedomValue");
 }
 
-void TestRegister(const char* family, const char* component, const char* entry,
-                  KVEntry function) {
+void TestRegister(const char* family, const char* component, const char* entry, KVEntry function) {
     char name[64];
     strcpy(name, family);
     strcat(name, "$");

@@ -15,8 +15,7 @@
 KVEntry TestHostEntry(KVGetHostEntryProc getHostEntry, const char* name);
 /* Looks up "KVDLLExport" and the chain services. */
 void TestBindHost(KVGetHostEntryProc getHostEntry);
-void TestRegister(const char* family, const char* component, const char* entry,
-                  KVEntry function);
+void TestRegister(const char* family, const char* component, const char* entry, KVEntry function);
 void* TestNewData(void);
 void TestDeleteData(void* data);
 

@@ -12,8 +12,8 @@
 
 static const KVGuid kLinkInterface = {0x7A3C0041, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kLinkClass = {0x7A3C0042, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
-static const KVGuid kBehaviourInterface = {0x7A3C0051, 0, 0x4000,
-                                           {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
+static const KVGuid kBehaviourInterface = {
+    0x7A3C0051, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kBehaviourClass = {0x7A3C0052, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 
 typedef struct TestObject {
@@ -116,9 +116,11 @@ static int32_t Apply(KVComponentObject* self, void* node) {
     return kOK;
 }
 
-#define COMPONENT_SLOTS                                                                   \
-    {QueryInterface, AddRef, Release, Initialize, Clone, Nothing, GetParamsBuffer, Nothing, \
-     HandleEvent, GetResID}
+#define COMPONENT_SLOTS                                                                        \
+    {                                                                                          \
+        QueryInterface, AddRef, Release, Initialize, Clone, Nothing, GetParamsBuffer, Nothing, \
+            HandleEvent, GetResID                                                              \
+    }
 
 static const KVLinkVtbl kLinkSlots = {
     COMPONENT_SLOTS, GetNbrFreedom, Increment, Range, Transform, Derivative,

@@ -52,8 +52,8 @@ bool TBehaviourComponent::HasSetGlobalTransform() const {
 
 bool TBehaviourComponent::SetGlobalTransform(TChainNode* node, const FixedMatrix3* matrix,
                                              const FixedVector3* origin, int16_t mode) {
-    auto set = BoundEntry<BehaviourSetGlobalTransformProc>(this,
-                                                           &TBehaviourEntries::setGlobalTransform);
+    auto set =
+        BoundEntry<BehaviourSetGlobalTransformProc>(this, &TBehaviourEntries::setGlobalTransform);
     if (set == nullptr) return false;
     KVLinkVector columns[3];
     ToLinkColumns(*matrix, columns);

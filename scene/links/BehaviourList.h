@@ -9,7 +9,7 @@ class TBehaviourComponent;
 // interface is the sub-group 'Beh#'. The list owns its behaviours.
 class TBehaviourList : public TParamGroup {
 public:
-    static constexpr uint32_t kGroupType = 0x4265684C;  // 'BehL'
+    static constexpr uint32_t kGroupType = 0x4265684C;       // 'BehL'
     static constexpr uint32_t kBehaviourGroup = 0x42656823;  // 'Beh#'
     static constexpr int32_t kBehaviourName = 54;
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-void GiveTransform(const FixedMatrix3& matrix, const FixedVector3& vector,
-                   KVLinkVector columns[3], KVLinkVector* origin) {
+void GiveTransform(const FixedMatrix3& matrix, const FixedVector3& vector, KVLinkVector columns[3],
+                   KVLinkVector* origin) {
     ToLinkColumns(matrix, columns);
     *origin = ToLinkVector(vector);
 }

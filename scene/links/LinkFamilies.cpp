@@ -11,6 +11,6 @@ void RegisterLinkFamily(TComponentRegistry& registry, const char* name) {
 }
 
 void RegisterBehaviourFamily(TComponentRegistry& registry, const char* name) {
-    registry.RegisterFamily(name, FourCharCode("treb"), NewBehaviourEntries,
-                            NewBehaviourComponent, kNoDefaultComponent, nullptr);
+    registry.RegisterFamily(name, FourCharCode("treb"), NewBehaviourEntries, NewBehaviourComponent,
+                            kNoDefaultComponent, nullptr);
 }

@@ -17,8 +17,7 @@ inline FixedVector3 FromLinkVector(const KVLinkVector& v) {
 }
 
 inline void ToLinkColumns(const FixedMatrix3& matrix, KVLinkVector columns[3]) {
-    for (int c = 0; c < 3; ++c)
-        columns[c] = {matrix.m[0][c], matrix.m[1][c], matrix.m[2][c]};
+    for (int c = 0; c < 3; ++c) columns[c] = {matrix.m[0][c], matrix.m[1][c], matrix.m[2][c]};
 }
 
 inline void FromLinkColumns(const KVLinkVector columns[3], FixedMatrix3* matrix) {

@@ -92,8 +92,7 @@ protected:
         double distance = SquaredDistance(start, goal);
         for (int step = 1; step <= 10; ++step) {
             const double t = step / 10.0;
-            const Point along = {start.x + (goal.x - start.x) * t,
-                                 start.y + (goal.y - start.y) * t,
+            const Point along = {start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t,
                                  start.z + (goal.z - start.z) * t};
             const double before = SquaredDistance(Centre(), along);
             bool placedByBehaviour = false;
@@ -122,13 +121,13 @@ TEST_F(ArmPlacementTest, TheStandInsAreDiscoveredFromTheExtensionFolder) {
         uint32_t id;
         const char* name;
     };
-    for (const Expected& expected : {Expected{kLinkFamily, kLock, "Test Lock"},
-                                     Expected{kLinkFamily, kHinge, "Test Hinge"},
-                                     Expected{kLinkFamily, kComHinge, "Test COM Hinge"},
-                                     Expected{kBehaviourFamily, kApplying, "Test Applying Behavior"},
-                                     Expected{kBehaviourFamily, kPlacing, "Test Placing Behavior"},
-                                     Expected{kBehaviourFamily, kComBehaviour, "Test COM Behavior"},
-                                     Expected{kBehaviourFamily, kSolver, "Test Inverse Kinematics"}}) {
+    for (const Expected& expected :
+         {Expected{kLinkFamily, kLock, "Test Lock"}, Expected{kLinkFamily, kHinge, "Test Hinge"},
+          Expected{kLinkFamily, kComHinge, "Test COM Hinge"},
+          Expected{kBehaviourFamily, kApplying, "Test Applying Behavior"},
+          Expected{kBehaviourFamily, kPlacing, "Test Placing Behavior"},
+          Expected{kBehaviourFamily, kComBehaviour, "Test COM Behavior"},
+          Expected{kBehaviourFamily, kSolver, "Test Inverse Kinematics"}}) {
         TComponentRecord* record = registry_->FindComponent(expected.family, expected.id);
         ASSERT_NE(record, nullptr) << expected.name;
         EXPECT_STREQ(record->GetName(), expected.name);

@@ -76,8 +76,8 @@ TEST(IKSolverTest, StepsOfFourRawUnitsOrLessChangeNothing) {
         Increments increments;
         int32_t passes;
     };
-    for (const Case& test : {Case{4, {}, 1}, Case{-4, {}, 1}, Case{0, {}, 1},
-                             Case{5, {{1, 5}}, 2}, Case{-5, {{1, -5}}, 2}}) {
+    for (const Case& test : {Case{4, {}, 1}, Case{-4, {}, 1}, Case{0, {}, 1}, Case{5, {{1, 5}}, 2},
+                             Case{-5, {{1, -5}}, 2}}) {
         SCOPED_TRACE(test.offset);
         SlidingChain chain(1);
         Solve(chain, 1, Raw(test.offset, 0, 0));
@@ -143,8 +143,7 @@ TEST(IKSolverTest, ThePointsComeFromTheNodesBox) {
     IKSolver four(&chain, 4, 1);
     four.SetBoxPoints(min, max);
     four.SetTarget(identity, origin);
-    const std::vector<int32_t> corners = {97, 201, 310, 100, 201, 310,
-                                          97, 202, 310, 97, 201, 320};
+    const std::vector<int32_t> corners = {97, 201, 310, 100, 201, 310, 97, 202, 310, 97, 201, 320};
     ASSERT_EQ(four.GetTargets().Count(), 12);
     for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(four.GetTargets().At(i), corners[i]) << i;
 
