@@ -12,6 +12,7 @@
 #include "images/movies/MovieViewsUnit.h"
 #include "render/RenderUnit.h"
 #include "scene/animation/AnimationKinds.h"
+#include "scene/links/IKSolver.h"
 #include "scene/shading/ShaderFamily.h"
 
 namespace {
@@ -58,6 +59,7 @@ void VelmoraApplication::Free() {
     std::unique_ptr<TComponentRegistry> components = std::move(components_);
     TImageApplication::Free();
     FreeDefaultShaders();
+    ResetInverseKinematics();
     if (components != nullptr) StopComponentLayer(std::move(components));
 }
 

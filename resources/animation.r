@@ -69,7 +69,7 @@ resource 'STR#' (9361, "Parameter names") {
     /* 52 */ "Shapes",
     /* 53 */ "Shape",
     /* 54 */ "Behaviors",
-    /* 55 */ "",
+    /* 55 */ "Behavior",
     /* 56 */ "Map",
     /* 57 */ "Horizontal Tiles",
     /* 58 */ "Vertical Tiles",

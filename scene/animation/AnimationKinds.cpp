@@ -4,12 +4,15 @@
 #include "components/ComponentRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "scene/animation/TimeManager.h"
+#include "scene/links/LinkFamilies.h"
 
 namespace {
 
 constexpr int16_t kFamilyNames = 9360;
 constexpr int32_t kAnimationName = 2;
 constexpr int32_t kTimeManagerName = 3;
+constexpr int32_t kBehaviourName = 5;
+constexpr int32_t kLinkName = 6;
 
 TComponentInstance* NewPlainInstance() {
     return new TComponentInstance;
@@ -26,5 +29,7 @@ RString255 FamilyName(int32_t index) {
 void RegisterAnimationKinds(TComponentRegistry& registry) {
     registry.RegisterFamily(FamilyName(kAnimationName).GetBuffer(), kAnimModuleFamily,
                             NewAnimModuleEntries, NewPlainInstance, kNoDefaultComponent, nullptr);
+    RegisterLinkFamily(registry, FamilyName(kLinkName).GetBuffer());
+    RegisterBehaviourFamily(registry, FamilyName(kBehaviourName).GetBuffer());
     RegisterTimeManagerFamily(registry, FamilyName(kTimeManagerName).GetBuffer());
 }

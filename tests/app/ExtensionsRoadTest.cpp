@@ -121,8 +121,9 @@ protected:
         ASSERT_NE(window_, 0u);
         const Picture shown = Shot("opened");
         // The family list's paper: the first long white run of a row through the lists below
-        // their rows, and its top, looked for where no row's text reaches.
-        const int y = shown.height / 2;
+        // their rows (eleven families reach past half the window's height), and its top,
+        // looked for where no row's text reaches.
+        const int y = shown.height * 3 / 5;
         int x = 0;
         int run = 0;
         for (; x < shown.width && run < kLongRun; ++x) run = shown.At(x, y) == kWhite ? run + 1 : 0;
@@ -197,9 +198,9 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     ASSERT_NO_FATAL_FAILURE(Open());
     {
         const Picture opened = Shot("opened");
-        EXPECT_EQ(RowsShown(opened, false), 4 + 5) << "plug-in kinds, then 3D importers and "
-                                                      "exporters, animation, time manager, "
-                                                      "shaders";
+        EXPECT_EQ(RowsShown(opened, false), 4 + 7) << "plug-in kinds, then 3D importers and "
+                                                      "exporters, animation, links, behaviours, "
+                                                      "time manager, shaders";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }
@@ -211,7 +212,8 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     const Row rows[] = {
         {"formats", 2, true},    {"acquire", 0, true},       {"export", 0, true},
         {"filters", 1, true},    {"importers", 3, false},    {"exporters", 3, false},
-        {"animation", 0, false}, {"time-manager", 0, false},
+        {"animation", 0, false}, {"links", 0, false},       {"behaviours", 0, false},
+        {"time-manager", 0, false},
     };
     display_.Click(window_, paper_.x + 20, paper_.y + 4);
     ASSERT_NO_FATAL_FAILURE(MeasureRows());
@@ -243,7 +245,7 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
         }
     }
     // The filter's about box: the stand-in shows none, and the window stays.
-    for (int i = 0; i < 4; ++i) display_.PressKeys({"Up"});
+    for (size_t i = 4; i < std::size(rows); ++i) display_.PressKeys({"Up"});
     Shot("filters-again", [&](const Picture& picture) { return Selected(picture, Families(4)); });
     display_.Click(window_, About().x + About().width / 2, About().y + About().height / 2);
     Shot("after-about");
@@ -271,7 +273,7 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
 // The shader family's row: its ten built-in elements in their registration order, told
 // apart by the widths of their names, then the checker with its file, version and comment.
 TEST_F(ExtensionsRoad, ListsTheShaderElementsInOrderThenTheChecker) {
-    constexpr int kShaderRow = 9;
+    constexpr int kShaderRow = 11;
     constexpr int kBuiltIns = 10;
     ASSERT_NO_FATAL_FAILURE(Open());
     display_.Click(window_, paper_.x + 20, paper_.y + 4);

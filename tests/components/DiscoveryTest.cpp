@@ -11,7 +11,7 @@
 #include "components/ModuleComponent.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/ValueRecords.h"
-#include "tests/components/DiscoveryTestSupport.h"
+#include "tests/support/components/DiscoveryTestSupport.h"
 #include "winsys/api/WinKeys.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include "components/X3DIOComponents.h"
 #include "components/X3DIOFamilies.h"
 #include "foundation/resources/ResourceChain.h"
-#include "tests/components/DiscoveryTestSupport.h"
+#include "tests/support/components/DiscoveryTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/components/DiscoveryTestSupport.h"
+#include "tests/support/components/DiscoveryTestSupport.h"
 
 #include "components/HostEntries.h"
 #include "foundation/files/FileTypes.h"
