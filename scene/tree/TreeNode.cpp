@@ -52,11 +52,7 @@ void TTreeTimeBased::DescribeParams() {
     node_.DescribeParams();
 }
 
-TTree::TTree()
-    : id_(TakeNextObjectID()),
-      local_(new TTransform),
-      name_(new RString255),
-      working_(new TTransform) {
+TTree::TTree() : id_(TakeNextObjectID()), local_(new TTransform), apart_(new Apart) {
     scaleParam_.x = scaleParam_.y = scaleParam_.z = kFixedOne;
 }
 
@@ -82,11 +78,11 @@ void TTree::CopyTo(TTree* target) {
 }
 
 void TTree::GetName(RString& name) {
-    name.Assign(*name_);
+    name.Assign(apart_->name);
 }
 
 void TTree::SetName(const RString& name) {
-    name_->Assign(name);
+    apart_->name.Assign(name);
     NotifyChange(kNoticeNodeRenamed);
 }
 
@@ -157,8 +153,8 @@ const TTransform& TTree::GetGlobalTransform() {
 }
 
 const TTransform& TTree::GetTransform() {
-    working_->Assign(GetStoredLocalTransform());
-    return *working_;
+    apart_->working.Assign(GetStoredLocalTransform());
+    return apart_->working;
 }
 
 TTransform& TTree::GetStoredLocalTransform() {
@@ -298,7 +294,7 @@ void TTree::CopyDataTo(int16_t mode, TTree* target) {
     target->shown_ = shown_;
     target->InvalidateGlobalTransform();
     target->EndMove();
-    *target->name_ = *name_;
+    target->apart_->name = apart_->name;
     target->renamable_ = renamable_;
 }
 
