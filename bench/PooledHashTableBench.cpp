@@ -2,10 +2,8 @@
 // (250 by 200 squares of two triangles, 50,451 distinct vertices) put through FindOrAdd of
 // a pooled hash table, beside std::unordered_set doing the same with the same records, hash
 // and equality. Both are sized from the facet count, as the mesh smoother sizes its tables,
-// and both are made, filled and freed in every iteration. Freeing the table's blocks can
-// let the C library hand those pages back to the system, to be faulted in again by the
-// next iteration, while the set's freed nodes stay in its free lists: run with
-// GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864 to compare the two without that.
+// and both are made, filled and freed in every iteration (the table's freed blocks are
+// kept by the allocator for the next one, as the set's freed nodes stay in malloc's lists).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/BlockHeader.h"
+#include "foundation/memory/LargeBlockCache.h"
 #include "foundation/memory/Memory.h"
 #include "foundation/memory/SystemBlocks.h"
 
@@ -20,6 +21,13 @@ uint8_t* BaseOf(void* address) {
     return static_cast<uint8_t*>(address) - kHeaderSlotSize;
 }
 
+// One attempt of the callback protocol: a cached block if one fits, else the platform's.
+void* AttemptLargeBlock(size_t size) {
+    if (InjectedFailureDue()) return nullptr;
+    void* block = TakeCachedLargeBlock(size);
+    return block != nullptr ? block : PlatformAllocateBlock(size);
+}
+
 }  // namespace
 
 void* AllocateLargeBlock(size_t size) {
@@ -27,7 +35,8 @@ void* AllocateLargeBlock(size_t size) {
         RaiseFailure(kFailOutOfMemory, 0);
         return nullptr;
     }
-    auto* base = static_cast<uint8_t*>(AllocateSystemBlock(size + kHeaderSlotSize));
+    auto* base = static_cast<uint8_t*>(
+        AcquireWithCallback(size + kHeaderSlotSize, AttemptLargeBlock, PlatformFree));
     if (base == nullptr) return nullptr;
     void* address = base + kHeaderSlotSize;
     *HeaderOf(address) = BlockHeader{kTagLargeBlock, 0, 0};
@@ -46,5 +55,5 @@ size_t LargeBlockSize(void* address) {
 void FreeLargeBlock(void* address) {
     HeaderOf(address)->tag = kTagFreedLargeBlock;
     LiveBlocks().erase(address);
-    PlatformFree(BaseOf(address));
+    CacheLargeBlock(BaseOf(address));
 }

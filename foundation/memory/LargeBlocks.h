@@ -11,5 +11,5 @@ void* AllocateLargeBlock(size_t size);
 bool IsLargeBlock(void* address);
 // The usable size: the platform block's size less the header slot.
 size_t LargeBlockSize(void* address);
-// Marks the header freed (0xF1) and returns the block to the platform.
+// Marks the header freed (0xF1) and keeps the block for reuse (LargeBlockCache.h).
 void FreeLargeBlock(void* address);

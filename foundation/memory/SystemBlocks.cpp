@@ -9,6 +9,7 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/memory/BlockHeader.h"
+#include "foundation/memory/LargeBlockCache.h"
 #include "foundation/memory/Memory.h"
 
 namespace {
@@ -47,6 +48,11 @@ void* PlatformAllocate(size_t size) {
 void* PlatformAllocateBlock(size_t size) {
     if (size == 0 || size > SIZE_MAX - kBlockAlignment) return nullptr;
     void* block = std::aligned_alloc(kBlockAlignment, RoundUpToAlignment(size));
+    // Freed large blocks kept for reuse go back before the platform is asked again.
+    if (block == nullptr && CachedLargeBlockBytes() != 0) {
+        ReleaseCachedLargeBlocks();
+        block = std::aligned_alloc(kBlockAlignment, RoundUpToAlignment(size));
+    }
     if (block != nullptr) LivePlatformBlocks().insert(block);
     return block;
 }

@@ -52,7 +52,7 @@ void TTreeTimeBased::DescribeParams() {
     node_.DescribeParams();
 }
 
-TTree::TTree() : id_(TakeNextObjectID()), local_(new TTransform) {
+TTree::TTree() : id_(TakeNextObjectID()), local_(new TTransform), apart_(new Apart) {
     scaleParam_.x = scaleParam_.y = scaleParam_.z = kFixedOne;
 }
 
@@ -78,11 +78,11 @@ void TTree::CopyTo(TTree* target) {
 }
 
 void TTree::GetName(RString& name) {
-    name.Assign(name_);
+    name.Assign(apart_->name);
 }
 
 void TTree::SetName(const RString& name) {
-    name_.Assign(name);
+    apart_->name.Assign(name);
     NotifyChange(kNoticeNodeRenamed);
 }
 
@@ -153,8 +153,8 @@ const TTransform& TTree::GetGlobalTransform() {
 }
 
 const TTransform& TTree::GetTransform() {
-    working_.Assign(GetStoredLocalTransform());
-    return working_;
+    apart_->working.Assign(GetStoredLocalTransform());
+    return apart_->working;
 }
 
 TTransform& TTree::GetStoredLocalTransform() {
@@ -198,9 +198,14 @@ void TTree::ComputeGlobalTransform() {
 
 void TTree::GetParentTransform(TTransform& transform) {
     for (TTree* parent = GetParentNode(); parent != nullptr; parent = parent->GetParentNode()) {
-        TTransform step(parent->GetTransform());
-        if (parent->GetType() == kInstanceType) step.SetScale(kFixedOne);
-        step.Multiply(transform, transform);
+        const TTransform& local = parent->GetTransform();
+        if (parent->GetType() == kInstanceType) {
+            TTransform unscaled(local);
+            unscaled.SetScale(kFixedOne);
+            unscaled.Multiply(transform, transform);
+        } else {
+            local.Multiply(transform, transform);
+        }
         parent->subtreeInvalid_ = 0;
     }
     transform.Orthonormalize();
@@ -289,7 +294,7 @@ void TTree::CopyDataTo(int16_t mode, TTree* target) {
     target->shown_ = shown_;
     target->InvalidateGlobalTransform();
     target->EndMove();
-    target->name_ = name_;
+    target->apart_->name = apart_->name;
     target->renamable_ = renamable_;
 }
 

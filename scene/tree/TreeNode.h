@@ -5,6 +5,7 @@
 #include "components/TimeBased.h"
 #include "foundation/containers/PointerList.h"
 #include "foundation/geometry/FixedBBox.h"
+#include "foundation/memory/PooledObject.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/text/RStreamable.h"
 #include "hostapi/ShadingRecords.h"
@@ -204,14 +205,21 @@ private:
     uint8_t inUniverse_ = 0;
     uint8_t userMade_ = 1;
     uint8_t transformAnimated_ = 1;
-    std::unique_ptr<TTransform> local_;
     uint8_t shown_ = 1;
-    RString255 name_;
-    int32_t shadingLevel_ = -1;
+    uint8_t pathShown_ = 0;
+    std::unique_ptr<TTransform> local_;
+    // The name and the scratch transform, kept apart so that the node is small: a walk
+    // reading the world transforms of many nodes then touches fewer cache lines and pages.
+    struct Apart : PooledObject {
+        RString255 name;
+        TTransform working;
+    };
+    std::unique_ptr<Apart> apart_;
+    // Reading a cached world transform reads the valid flag and the transform's position,
+    // which lies near the transform's end: the flags follow it, mostly on the same line.
+    TTransform global_;
     uint8_t globalValid_ = 0;
     uint8_t subtreeInvalid_ = 0;
-    TTransform global_;
-    TTransform working_;
+    int32_t shadingLevel_ = -1;
     IUnknown* comInterface_ = nullptr;
-    uint8_t pathShown_ = 0;
 };
