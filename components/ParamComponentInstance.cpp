@@ -214,9 +214,10 @@ void TParamComponentInstance::DropSharedValues(TParamComponentInstance* source,
     uint8_t* to = target->block_.Buffer();
     if (from == nullptr || to == nullptr || from == to) return;
     ForEachParam(target->block_.Map(), [&](const ParamMapEntry& entry, int32_t offset, int16_t) {
+        // Only host-owned values are pointers; a smaller value may end the block.
+        if (!IsHostOwned(entry.type)) return;
         void* held = LoadParamValue<void*>(to + offset);
-        if (IsHostOwned(entry.type) && held != nullptr &&
-            held == LoadParamValue<void*>(from + offset))
+        if (held != nullptr && held == LoadParamValue<void*>(from + offset))
             StoreParamValue<void*>(to + offset, nullptr);
     });
 }

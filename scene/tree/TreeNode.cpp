@@ -7,6 +7,7 @@
 #include "scene/SceneModule.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/masters/SceneFace.h"
+#include "scene/tree/NodeAttachments.h"
 #include "scene/tree/NodeLists.h"
 #include "scene/tree/TreeIterator.h"
 #include "winsys/api/WinCom.h"
@@ -67,10 +68,13 @@ void TTree::Attached(void* data) {
     TSceneFace* parentScene = GetParentNode() != nullptr ? GetParentNode()->scene_ : nullptr;
     if (parentScene != scene_) SetSceneForSubtree(parentScene);
     if (scene_ != nullptr) scene_->RegisterSubtree(this, static_cast<MasterList*>(data));
+    BuildLinkFreedomTable();
 }
 
 void TTree::Detached() {
     if (scene_ != nullptr) scene_->UnregisterNode(this);
+    // The chain ended with the parent.
+    BuildLinkFreedomTable();
 }
 
 void TTree::CopyTo(TTree* target) {
@@ -112,6 +116,7 @@ void TTree::InvalidateGlobalTransform() {
 
 void TTree::MarkGlobalInvalid() {
     globalValid_ = 0;
+    if (attachments_ != nullptr) attachments_->chainValid = 0;
     subtreeInvalid_ = 1;
     GlobalTransformInvalidated();
 }
@@ -154,6 +159,7 @@ const TTransform& TTree::GetGlobalTransform() {
 
 const TTransform& TTree::GetTransform() {
     apart_->working.Assign(GetStoredLocalTransform());
+    ApplyLink(apart_->working);
     return apart_->working;
 }
 
@@ -170,11 +176,22 @@ void TTree::StoreLocalTransform(const TTransform& transform) {
 }
 
 void TTree::SetTransform(const TTransform& transform) {
+    if (LinkSlot() != nullptr && GetParentNode() != nullptr) {
+        // The link and the solve decide where a linked node goes.
+        TTransform world(transform);
+        GetParentTransform(world);
+        SetGlobalTransform(world, 0);
+        return;
+    }
     StoreLocalTransform(transform);
     InvalidateGlobalTransform();
 }
 
 void TTree::SetGlobalTransform(const TTransform& transform, int16_t mode) {
+    if (LinkSlot() != nullptr && GetParentNode() != nullptr) {
+        SetLinkedGlobalTransform(transform, mode);
+        return;
+    }
     const FixedMatrix3 worldRotation = GetGlobalTransform().GetRotation();
     TTransform parent;
     GetParentTransform(parent);
@@ -289,9 +306,10 @@ void TTree::CopyDataTo(int16_t mode, TTree* target) {
     animation_.CopyData(mode, &target->animation_);
     target->local_.reset(local_->CloneWithData(mode));
     target->animation_.ChangeParamGroup(target->local_.get(), Params().transform);
-    // No node has a link, deformer or behaviour list yet, so the target keeps none.
     scaleParam_.CopyTo(mode, &target->scaleParam_);
     target->shown_ = shown_;
+    CopyAttachmentsTo(mode, target);
+    target->BuildLinkFreedomTable();
     target->InvalidateGlobalTransform();
     target->EndMove();
     target->apart_->name = apart_->name;
@@ -315,8 +333,11 @@ TTree* TTree::FindClosedAncestor() {
 }
 
 void TTree::UpdateAnimatedChain() {
-    for (TTree* node = this; node != nullptr; node = node->GetParentNode())
+    for (TTree* node = this; node != nullptr; node = node->GetParentNode()) {
         node->GetStoredLocalTransform();
+        node->GetLink();
+        node->GetDeformer();
+    }
 }
 
 bool TTree::HaveSameParent(const TTree* a, const TTree* b) {

@@ -12,9 +12,15 @@
 #include "scene/animation/PositionParam.h"
 #include "scene/masters/ChangeNotifier.h"
 #include "scene/transform/Transform.h"
+#include "scene/tree/NodeChainFace.h"
 #include "scene/tree/TreeBase.h"
 
 struct IUnknown;
+class ElementArray;
+class TAnimParamComponent;
+class TBehaviourList;
+class TDeformerComponent;
+class TLinkComponent;
 class TSceneFace;
 class TSceneModule;
 class TShadingDomain;
@@ -52,8 +58,10 @@ private:
 // again costs nothing until something below it was recomputed; recomputing composes the
 // chain of ancestors anew (their caches are not used) and clears their marks on the way up.
 //
-// Links, deformers and behaviours are not attached to nodes yet: a node's effective local
-// transform is its stored one, and setting it stores it.
+// A node may carry a link to its parent, whose rotation and translation apply on top of
+// the stored local transform (the effective local transform), a deformer and a list of
+// behaviours (NodeLinks.cpp, NodeDeformers.cpp). Setting the transform of a linked node
+// with a parent goes to its behaviours or the inverse-kinematics solve.
 //
 // Scene files decide how deep a tree is, so none of the operations that walk a subtree
 // recurse. A node's cached transforms are scratch state: copy what you need before the next
@@ -86,8 +94,8 @@ public:
     virtual bool IsClosed() = 0;
     virtual bool IsEmpty() { return false; }
     virtual void GetBBox(FixedBBox3& box, int16_t flag) = 0;
-    // Drops the caches that depend on the node's subtree; the node itself keeps none.
-    virtual void Invalidate() {}
+    // Drops the caches that depend on the node's subtree: here the deform box.
+    virtual void Invalidate();
     virtual void GetName(RString& name);
     // Stores the name and notifies the change.
     virtual void SetName(const RString& name);
@@ -165,6 +173,43 @@ public:
     void GetXYZScaling(FixedVector3& scale);
     void SetXYZScaling(const FixedVector3& scale) { scaleParam_.SetScale(scale); }
 
+    // --- Links (NodeLinks.cpp) ---
+    // The link, refreshed from the animation data first.
+    TLinkComponent* GetLink();
+    // Attaches a copy of the link (or removes the node's), then rebuilds the freedom tables.
+    void SetLink(TLinkComponent* link);
+    // The removed link, or none; the node keeps its effective local transform.
+    std::unique_ptr<TLinkComponent> RemoveLink();
+    // Attaches a copy of the link without changing the effective local transform; none
+    // removes the node's link likewise.
+    void SetLinkKeepingPlace(TLinkComponent* link);
+    // The freedom tables of the node and of its subtree, from the links of their chains.
+    void BuildLinkFreedomTable();
+    // The node's freedom table as its links and the solver use it.
+    TTreeChainNode& GetChainNode();
+
+    // --- Behaviours (NodeLinks.cpp) ---
+    // The list, or none, after it refreshed its changed behaviours.
+    TBehaviourList* GetBehaviours();
+    // None removes the node's list; a list makes the node's equal to it (copies).
+    void SetBehaviours(TBehaviourList* behaviours);
+    bool HasTransformBehaviour();
+
+    // --- Deformers (NodeDeformers.cpp) ---
+    // The deformer, refreshed from the animation data first.
+    TDeformerComponent* GetDeformer();
+    // Attaches a copy of the deformer (or removes the node's) and hands it the deform box.
+    void SetDeformer(TDeformerComponent* deformer);
+    // The box of the node's geometry without its deformer and before its per-axis scale,
+    // cached until Invalidate.
+    const FixedBBox3& GetDeformBox();
+    // Every deformation acting on the node's geometry, in the order they apply to a point
+    // in the node's coordinates, ending back in them; none when nothing deforms it.
+    // Rebuilt after the global transform was invalidated.
+    PointerList* GetDeformerChain();
+    // Invalidate on the node and every node below it.
+    void InvalidateSubtree();
+
     // --- Other ---
     int32_t GetID() const { return id_; }
     // Everything but the id, scene, shading level, transform-animated and path-shown flags,
@@ -193,8 +238,24 @@ protected:
     void NotifyChange(uint32_t code);
 
 private:
+    // What few nodes have, made on first use (NodeAttachments.h): the link, deformer and
+    // behaviours, and the tables and caches that follow them.
+    struct Attachments;
+
     // Invalidating one node once its children are done.
     void MarkGlobalInvalid();
+    // The link applied to a copy of the stored local transform.
+    void ApplyLink(TTransform& transform);
+    // A linked node with a parent placed by its behaviours or the solve.
+    void SetLinkedGlobalTransform(const TTransform& transform, int16_t mode);
+    // Asks whether the component's parameter changed; if so refreshes it and tells the scene.
+    bool RereadComponent(int16_t param, TAnimParamComponent* component);
+    void BuildOwnFreedomTable();
+    void RebuildDeformerChain();
+    // The link, deformer and behaviour list of the target made copies of this node's.
+    void CopyAttachmentsTo(int16_t mode, TTree* target);
+    Attachments& Attach();
+    TLinkComponent* LinkSlot() const;
 
     TTreeTimeBased animation_{*this};
     TScaleParam scaleParam_;
@@ -222,4 +283,7 @@ private:
     uint8_t subtreeInvalid_ = 0;
     int32_t shadingLevel_ = -1;
     IUnknown* comInterface_ = nullptr;
+    std::unique_ptr<Attachments> attachments_;
+
+    friend class TTreeChainNode;
 };

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "scene/links/BehaviourList.h"
+#include "tests/scene/links/LinkTestSupport.h"
+#include "tests/scene/tree/NodeTestSupport.h"
+
+namespace {
+
+using node_test::Place;
+using node_test::TestNode;
+using node_test::Vector;
+
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+struct Point {
+    double x, y, z;
+};
+
+double SquaredDistance(const Point& a, const Point& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+}
+
+Point WorldOf(TTree& node, const Point& local) {
+    const FixedVector3 p = node.GetGlobalTransform().MapPoint(Vector(local.x, local.y, local.z));
+    return {FromRaw(p.x.raw), FromRaw(p.y.raw), FromRaw(p.z.raw)};
+}
+
+// A node with a box a unit along its x axis, which the solver places by its centre.
+class ArmNode : public TestNode {
+public:
+    using TestNode::TestNode;
+    void GetBBox(FixedBBox3& box, int16_t) override {
+        const FixedVector3 min = Vector(0.9, -0.1, -0.1);
+        const FixedVector3 max = Vector(1.1, 0.1, 0.1);
+        box.Set(&min, &max);
+    }
+};
+
+class NodeLinkTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        StartLinks();
+    }
+    void TearDown() override {
+        if (root_ != nullptr) root_->DeleteTree(nullptr);
+        LinkTest::TearDown();
+    }
+
+    // A chain of nodes, root first, each at its offset from its parent.
+    std::vector<TTree*> MakeChain(const std::vector<Point>& offsets) {
+        std::vector<TTree*> chain;
+        for (const Point& offset : offsets) {
+            auto* node = new ArmNode;
+            Place(*node, 0, 0, 0, Vector(offset.x, offset.y, offset.z));
+            if (chain.empty())
+                root_ = node;
+            else
+                chain.back()->InsertLast(node, nullptr);
+            chain.push_back(node);
+        }
+        return chain;
+    }
+
+    // A hinge within the limits at the angle, attached to the node.
+    void Hinge(TTree& node, double lower, double upper, double angle = 0) {
+        std::unique_ptr<TLinkComponent> hinge = NewLink(kHinge);
+        SetParam(*hinge, kLowerLimit, lower);
+        SetParam(*hinge, kUpperLimit, upper);
+        SetParam(*hinge, kAngle, angle);
+        node.SetLink(hinge.get());
+    }
+
+    static void TurnHinge(TTree& node, double angle) {
+        SetParam(*node.GetLink(), kAngle, angle);
+        node.InvalidateGlobalTransform();
+    }
+
+    static std::vector<double> UpperRanges(TTree& node) {
+        TChainNode& chain = node.GetChainNode();
+        std::vector<double> uppers;
+        for (int16_t entry = 1; entry <= chain.GetNbrFreedom(); ++entry) {
+            FixedNumber lower, upper;
+            chain.GetFreedomRange(entry, &lower, &upper);
+            uppers.push_back(FromRaw(upper.raw));
+        }
+        return uppers;
+    }
+
+    TTree* root_ = nullptr;
+};
+
+// Each freedom names the link of its place in the chain: the node's own first, then up
+// through consecutive links only.
+TEST_F(NodeLinkTest, FreedomTablesFollowTheLinkedChains) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    Hinge(*n[0], -1, 1);
+    Hinge(*n[2], -1, 2);
+    Hinge(*n[3], -1, 3);
+    EXPECT_EQ(UpperRanges(*n[3]), (std::vector<double>{3, 2}));
+    EXPECT_EQ(UpperRanges(*n[2]), (std::vector<double>{2}));
+    EXPECT_EQ(UpperRanges(*n[1]), (std::vector<double>{}));
+    EXPECT_EQ(UpperRanges(*n[0]), (std::vector<double>{1}));
+
+    // A link without freedoms closes the gap: the chain goes on through it.
+    std::unique_ptr<TLinkComponent> lock = NewLink(kLock);
+    n[1]->SetLink(lock.get());
+    EXPECT_EQ(UpperRanges(*n[3]), (std::vector<double>{3, 2, 1}));
+
+    // Entries outside the table answer nothing and move nothing.
+    TChainNode& chain = n[3]->GetChainNode();
+    for (int16_t entry : {int16_t{0}, int16_t{4}, int16_t{-1}}) {
+        FixedNumber lower{7}, upper{7};
+        chain.GetFreedomRange(entry, &lower, &upper);
+        EXPECT_EQ(lower.raw, 0);
+        EXPECT_EQ(upper.raw, 0);
+        FixedMatrix3 d;
+        FixedVector3 v;
+        d.SetIdentity();
+        chain.GetDerivative(entry, &d, &v);
+        EXPECT_EQ(d.m[0][0].raw, 0);
+        chain.IncrementFreedomValue(entry, FixedNumber{ToRaw(0.5)});
+    }
+    EXPECT_EQ(GetParam(*n[3]->GetLink(), kAngle), 0);
+
+    // Taken out of the tree, a node's chain ends with it; a copy has a table of its own.
+    n[3]->UnLink();
+    std::unique_ptr<TTree> detached(n[3]);
+    EXPECT_EQ(UpperRanges(*detached), (std::vector<double>{3}));
+    std::unique_ptr<TTreeBase> copy(detached->Clone(1, nullptr));
+    EXPECT_EQ(UpperRanges(*static_cast<TTree*>(copy.get())), (std::vector<double>{3}));
+    n[0]->SetLink(nullptr);
+    EXPECT_EQ(n[0]->GetChainNode().GetNbrFreedom(), 0);
+}
+
+// The link turns the node in its own frame, about its origin, before its own rotation.
+TEST_F(NodeLinkTest, TheLinkAppliesOnTopOfTheStoredTransform) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {2, 0, 0}});
+    TTransform local;
+    local.SetPosition(Vector(2, 0, 0));
+    local.SetHotPoint(Vector(1, 0, 0));
+    n[1]->SetTransform(local);
+    Hinge(*n[1], -2, 2, kQuarterTurn);
+    const Point p = WorldOf(*n[1], {2, 0, 0});
+    // (2, 0, 0) is a unit from the hot point, which lands on the position: a quarter turn
+    // about z takes it a unit along y from there.
+    EXPECT_NEAR(p.x, 2, 1e-3);
+    EXPECT_NEAR(p.y, 1, 1e-3);
+    // The stored transform is untouched by the link.
+    EXPECT_EQ(n[1]->GetStoredLocalTransform().GetRotation().m[0][0].raw, kFixedOne.raw);
+}
+
+TEST_F(NodeLinkTest, RemovingAndAttachingInPlaceKeepTheWorldPlacement) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 2, 0}});
+    Place(*n[0], 0.3, 0, 0.2, Vector(1, 0, 0), 2.0);
+    Place(*n[1], 0, 0.4, 0, Vector(1, 2, 0), 1.0, Vector(0.5, 0, 0));
+    Hinge(*n[1], -2, 2, kQuarterTurn);
+    const std::vector<Point> probes = {{0, 0, 0}, {1, 0, 0}, {0, 1, 2}};
+    std::vector<Point> before;
+    for (const Point& p : probes) before.push_back(WorldOf(*n[1], p));
+    auto expectPlaced = [&] {
+        for (size_t i = 0; i < probes.size(); ++i)
+            EXPECT_LT(SquaredDistance(WorldOf(*n[1], probes[i]), before[i]), 1e-5) << i;
+    };
+
+    std::unique_ptr<TLinkComponent> removed = n[1]->RemoveLink();
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(n[1]->GetLink(), nullptr);
+    EXPECT_NEAR(GetParam(*removed, kAngle), kQuarterTurn, 1e-4);
+    expectPlaced();
+
+    n[1]->SetLinkKeepingPlace(removed.get());
+    ASSERT_NE(n[1]->GetLink(), nullptr);
+    EXPECT_NE(n[1]->GetLink(), removed.get());
+    EXPECT_EQ(n[1]->GetChainNode().GetNbrFreedom(), 1);
+    expectPlaced();
+    EXPECT_EQ(n[0]->RemoveLink(), nullptr);
+}
+
+// Derivatives of the end node's world transform with respect to every freedom of its
+// chain, against central differences of that transform, below a scaled, turned group and
+// with hot points and scales on the linked nodes.
+TEST_F(NodeLinkTest, DerivativesMatchDifferencesOfTheChainsTransform) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}, {1, 0, 0.5}});
+    Place(*n[0], 0.2, 0.1, 0.3, Vector(0.5, -1, 0), 1.5);
+    Place(*n[1], 0, 0.3, 0, Vector(1, 0, 0), 1.0, Vector(0, 0.5, 0));
+    Place(*n[2], 0.4, 0, 0, Vector(1, 0.5, 0), 0.8);
+    Place(*n[3], 0, 0, 0.5, Vector(1, 0, 0.5), 1.0, Vector(0.25, 0, 0));
+    Hinge(*n[1], -3, 3, 0.2);
+    Hinge(*n[2], -3, 3, -0.4);
+    Hinge(*n[3], -3, 3, 0.7);
+    TChainNode& chain = n[3]->GetChainNode();
+    ASSERT_EQ(chain.GetNbrFreedom(), 3);
+    const double h = 0.01;
+    for (int16_t entry = 1; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        FixedMatrix3 d, plusM, minusM;
+        FixedVector3 v, plusO, minusO;
+        chain.GetDerivative(entry, &d, &v);
+        chain.IncrementFreedomValue(entry, FixedNumber{ToRaw(h)});
+        chain.GetTransform(&plusM, &plusO);
+        chain.IncrementFreedomValue(entry, FixedNumber{ToRaw(-2 * h)});
+        chain.GetTransform(&minusM, &minusO);
+        chain.IncrementFreedomValue(entry, FixedNumber{ToRaw(h)});
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(FromRaw(d.m[r][c].raw),
+                            FromRaw(plusM.m[r][c].raw - minusM.m[r][c].raw) / (2 * h), 0.02)
+                    << r << c;
+        }
+        EXPECT_NEAR(FromRaw(v.x.raw), FromRaw(plusO.x.raw - minusO.x.raw) / (2 * h), 0.02);
+        EXPECT_NEAR(FromRaw(v.y.raw), FromRaw(plusO.y.raw - minusO.y.raw) / (2 * h), 0.02);
+        EXPECT_NEAR(FromRaw(v.z.raw), FromRaw(plusO.z.raw - minusO.z.raw) / (2 * h), 0.02);
+    }
+}
+
+// Dragging the end of an arm of three hinges as the perspective window does: each step
+// hands the node a new world transform, which goes to the solve; the box centre follows
+// the goal, no step leaves it farther, and every hinge stays in its limits.
+TEST_F(NodeLinkTest, APlacedLinkedNodeMovesItsChainTowardTheGoal) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    for (size_t k = 1; k <= 3; ++k) Hinge(*n[k], -1.2, 1.2, 0.3);
+    TTree& end = *n[3];
+    const Point start = WorldOf(end, {1, 0, 0});
+    // Where the end node's own hinge, which the built-in solver turns, reaches.
+    TurnHinge(end, 1.0);
+    const Point goal = WorldOf(end, {1, 0, 0});
+    TurnHinge(end, 0.3);
+    double distance = SquaredDistance(start, goal);
+    for (int step = 1; step <= 10; ++step) {
+        const double t = step / 10.0;
+        const Point along = {start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t,
+                             0};
+        const Point centre = WorldOf(end, {1, 0, 0});
+        const double before = SquaredDistance(centre, along);
+        TTransform wanted(end.GetGlobalTransform());
+        FixedVector3 position = wanted.GetPosition();
+        position.x.raw += ToRaw(along.x - centre.x);
+        position.y.raw += ToRaw(along.y - centre.y);
+        wanted.SetPosition(position);
+        end.SetGlobalTransform(wanted, 0);
+        EXPECT_LE(SquaredDistance(WorldOf(end, {1, 0, 0}), along), before + 1e-6) << step;
+        const double now = SquaredDistance(WorldOf(end, {1, 0, 0}), goal);
+        EXPECT_LT(now, distance + 1e-6) << step;
+        distance = now;
+        for (size_t k = 1; k <= 3; ++k) {
+            EXPECT_GE(GetParam(*n[k]->GetLink(), kAngle), -1.2);
+            EXPECT_LE(GetParam(*n[k]->GetLink(), kAngle), 1.2);
+        }
+    }
+    EXPECT_LT(std::sqrt(distance), 0.02);
+    // Every increment went to the extension's hinges.
+    EXPECT_GT(CState().increments, 0);
+}
+
+// Setting the local transform of a linked node with a parent is a placing too: the
+// stored transform stays and the chain turns.
+TEST_F(NodeLinkTest, SettingTheTransformOfALinkedNodeGoesToTheChain) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}});
+    Hinge(*n[1], -2, 2);
+    TurnHinge(*n[1], 0.5);
+    TTransform turned(n[1]->GetTransform());
+    TurnHinge(*n[1], 0);
+    n[1]->SetTransform(turned);
+    EXPECT_EQ(n[1]->GetStoredLocalTransform().GetRotation().m[0][0].raw, kFixedOne.raw);
+    EXPECT_NEAR(GetParam(*n[1]->GetLink(), kAngle), 0.5, 0.01);
+}
+
+TEST_F(NodeLinkTest, BehavioursAreCopiedAndAPlacingOneTakesOver) {
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}});
+    TTree& node = *n[1];
+    EXPECT_EQ(node.GetBehaviours(), nullptr);
+    EXPECT_FALSE(node.HasTransformBehaviour());
+
+    TBehaviourList list;
+    list.AppendChild(NewBehaviour(kApplying).release());
+    node.SetBehaviours(&list);
+    ASSERT_NE(node.GetBehaviours(), nullptr);
+    EXPECT_NE(node.GetBehaviours(), &list);
+    EXPECT_NE(node.GetBehaviours()->At(1), list.At(1));
+    EXPECT_FALSE(node.HasTransformBehaviour());
+
+    list.AppendChild(NewBehaviour(kPlacing).release());
+    node.SetBehaviours(&list);
+    ASSERT_EQ(node.GetBehaviours()->Count(), 2);
+    EXPECT_EQ(node.GetBehaviours()->At(2)->GetComponentID(), kPlacing);
+    EXPECT_TRUE(node.HasTransformBehaviour());
+
+    // The placing behaviour moves the chain toward the target origin itself.
+    Hinge(node, -2, 2);
+    TTransform wanted(node.GetGlobalTransform());
+    wanted.SetPosition(Vector(1, 0.3, 0));
+    const double before = SquaredDistance(WorldOf(node, {0, 0, 0}), {1, 0.3, 0});
+    node.SetGlobalTransform(wanted, 0);
+    EXPECT_EQ(CState().placements, 1);
+    EXPECT_EQ(CState().lastPlacedNode, static_cast<void*>(&node.GetChainNode()));
+    EXPECT_LE(SquaredDistance(WorldOf(node, {0, 0, 0}), {1, 0.3, 0}), before);
+
+    std::unique_ptr<TTreeBase> copy(node.Clone(1, nullptr));
+    auto& copied = *static_cast<TTree*>(copy.get());
+    ASSERT_NE(copied.GetBehaviours(), nullptr);
+    EXPECT_EQ(copied.GetBehaviours()->Count(), 2);
+    ASSERT_NE(copied.GetLink(), nullptr);
+    EXPECT_NE(copied.GetLink(), node.GetLink());
+
+    node.SetBehaviours(nullptr);
+    EXPECT_EQ(node.GetBehaviours(), nullptr);
+}
+
+}  // namespace
