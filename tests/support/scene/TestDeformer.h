@@ -1,0 +1,13 @@
+#pragma once
+#include "scene/deformers/DeformerComponent.h"
+
+// A deformer of the tests: it moves every point by its shift; copies keep the shift.
+class TestDeformer final : public TDeformerComponent {
+public:
+    explicit TestDeformer(const FixedVector3& shift = {}) : shift(shift) {}
+
+    TDeformerComponent* CloneDeformer(int32_t mode) override;
+    void DeformPoint(const FixedVector3& in, FixedVector3& out) override;
+
+    FixedVector3 shift;
+};
