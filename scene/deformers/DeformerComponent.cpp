@@ -16,8 +16,8 @@ void TDeformerComponent::SetBox(const FixedVector3& min, const FixedVector3& max
     boxMin_ = min;
     boxMax_ = max;
     // Extents are computed wide: a box may span more than the fixed-point range.
-    const int64_t side = std::max({int64_t{max.x} - min.x, int64_t{max.y} - min.y,
-                                   int64_t{max.z} - min.z});
+    const int64_t side =
+        std::max({int64_t{max.x} - min.x, int64_t{max.y} - min.y, int64_t{max.z} - min.z});
     largestSide_ = static_cast<FixedNumber>(std::clamp<int64_t>(side, INT32_MIN, INT32_MAX));
 }
 

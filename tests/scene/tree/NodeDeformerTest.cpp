@@ -62,30 +62,60 @@ TEST(NodeDeformerTest, ChainsCollectTheDeformationsAboveTheNode) {
     struct Case {
         const char* what;
         Level g, i, n;
-        int32_t count;  // 0 for no chain
+        int32_t count;   // 0 for no chain
         double x, y, z;  // where (1, 1, 1) goes
     };
     const Case cases[] = {
         {"nothing deforms",
-         {Vector(5, 0, 0), unit, false}, {Vector(0, 1, 0), unit, true}, {Vector(1, 0, 0), unit, false},
-         0, 1, 1, 1},
+         {Vector(5, 0, 0), unit, false},
+         {Vector(0, 1, 0), unit, true},
+         {Vector(1, 0, 0), unit, false},
+         0,
+         1,
+         1,
+         1},
         {"the node's own deformer",
-         {Vector(5, 0, 0), unit, false}, {Vector(0, 1, 0), unit, false}, {Vector(1, 0, 0), unit, true},
-         1, 1, 1, 2},
+         {Vector(5, 0, 0), unit, false},
+         {Vector(0, 1, 0), unit, false},
+         {Vector(1, 0, 0), unit, true},
+         1,
+         1,
+         1,
+         2},
         {"the node's own scale, whatever its place",
-         {Vector(5, 0, 0), unit, false}, {Vector(0, 1, 0), unit, false}, {Vector(1, 0, 0), wide, false},
-         1, 2, 1, 1},
+         {Vector(5, 0, 0), unit, false},
+         {Vector(0, 1, 0), unit, false},
+         {Vector(1, 0, 0), wide, false},
+         1,
+         2,
+         1,
+         1},
         // (1, 1, 1) is (2, 2, 1) in G's frame, (4, 2, 1) once scaled: (3, 1, 1) back in N's.
         {"a moved node below a scaled group",
-         {Vector(5, 0, 0), wide, false}, {Vector(0, 1, 0), unit, false}, {Vector(1, 0, 0), unit, false},
-         3, 3, 1, 1},
+         {Vector(5, 0, 0), wide, false},
+         {Vector(0, 1, 0), unit, false},
+         {Vector(1, 0, 0), unit, false},
+         3,
+         3,
+         1,
+         1},
         {"an unmoved node below a scaled group",
-         {Vector(5, 0, 0), wide, false}, {Vector(0, 0, 0), unit, false}, {Vector(0, 0, 0), unit, false},
-         1, 2, 1, 1},
+         {Vector(5, 0, 0), wide, false},
+         {Vector(0, 0, 0), unit, false},
+         {Vector(0, 0, 0), unit, false},
+         1,
+         2,
+         1,
+         1},
         // Own deformer to (1, 1, 2); (2, 2, 2) in G's frame, (2, 2, 3) deformed by G.
         {"the node's deformer first, then the group's",
-         {Vector(5, 0, 0), unit, true}, {Vector(0, 1, 0), unit, false}, {Vector(1, 0, 0), unit, true},
-         4, 1, 1, 3},
+         {Vector(5, 0, 0), unit, true},
+         {Vector(0, 1, 0), unit, false},
+         {Vector(1, 0, 0), unit, true},
+         4,
+         1,
+         1,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,10 +42,6 @@ public:
 
 class NodeLinkTest : public LinkTest {
 protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        StartLinks();
-    }
     void TearDown() override {
         if (root_ != nullptr) root_->DeleteTree(nullptr);
         LinkTest::TearDown();
@@ -97,6 +93,7 @@ protected:
 // Each freedom names the link of its place in the chain: the node's own first, then up
 // through consecutive links only.
 TEST_F(NodeLinkTest, FreedomTablesFollowTheLinkedChains) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
     Hinge(*n[0], -1, 1);
     Hinge(*n[2], -1, 2);
@@ -139,6 +136,7 @@ TEST_F(NodeLinkTest, FreedomTablesFollowTheLinkedChains) {
 
 // The link turns the node in its own frame, about its origin, before its own rotation.
 TEST_F(NodeLinkTest, TheLinkAppliesOnTopOfTheStoredTransform) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {2, 0, 0}});
     TTransform local;
     local.SetPosition(Vector(2, 0, 0));
@@ -155,6 +153,7 @@ TEST_F(NodeLinkTest, TheLinkAppliesOnTopOfTheStoredTransform) {
 }
 
 TEST_F(NodeLinkTest, RemovingAndAttachingInPlaceKeepTheWorldPlacement) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 2, 0}});
     Place(*n[0], 0.3, 0, 0.2, Vector(1, 0, 0), 2.0);
     Place(*n[1], 0, 0.4, 0, Vector(1, 2, 0), 1.0, Vector(0.5, 0, 0));
@@ -185,6 +184,7 @@ TEST_F(NodeLinkTest, RemovingAndAttachingInPlaceKeepTheWorldPlacement) {
 // chain, against central differences of that transform, below a scaled, turned group and
 // with hot points and scales on the linked nodes.
 TEST_F(NodeLinkTest, DerivativesMatchDifferencesOfTheChainsTransform) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}, {1, 0, 0.5}});
     Place(*n[0], 0.2, 0.1, 0.3, Vector(0.5, -1, 0), 1.5);
     Place(*n[1], 0, 0.3, 0, Vector(1, 0, 0), 1.0, Vector(0, 0.5, 0));
@@ -222,6 +222,7 @@ TEST_F(NodeLinkTest, DerivativesMatchDifferencesOfTheChainsTransform) {
 // hands the node a new world transform, which goes to the solve; the box centre follows
 // the goal, no step leaves it farther, and every hinge stays in its limits.
 TEST_F(NodeLinkTest, APlacedLinkedNodeMovesItsChainTowardTheGoal) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}});
     for (size_t k = 1; k <= 3; ++k) Hinge(*n[k], -1.2, 1.2, 0.3);
     TTree& end = *n[3];
@@ -233,8 +234,7 @@ TEST_F(NodeLinkTest, APlacedLinkedNodeMovesItsChainTowardTheGoal) {
     double distance = SquaredDistance(start, goal);
     for (int step = 1; step <= 10; ++step) {
         const double t = step / 10.0;
-        const Point along = {start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t,
-                             0};
+        const Point along = {start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t, 0};
         const Point centre = WorldOf(end, {1, 0, 0});
         const double before = SquaredDistance(centre, along);
         TTransform wanted(end.GetGlobalTransform());
@@ -260,6 +260,7 @@ TEST_F(NodeLinkTest, APlacedLinkedNodeMovesItsChainTowardTheGoal) {
 // Setting the local transform of a linked node with a parent is a placing too: the
 // stored transform stays and the chain turns.
 TEST_F(NodeLinkTest, SettingTheTransformOfALinkedNodeGoesToTheChain) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}});
     Hinge(*n[1], -2, 2);
     TurnHinge(*n[1], 0.5);
@@ -271,6 +272,7 @@ TEST_F(NodeLinkTest, SettingTheTransformOfALinkedNodeGoesToTheChain) {
 }
 
 TEST_F(NodeLinkTest, BehavioursAreCopiedAndAPlacingOneTakesOver) {
+    StartLinks();
     std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}});
     TTree& node = *n[1];
     EXPECT_EQ(node.GetBehaviours(), nullptr);
@@ -309,6 +311,25 @@ TEST_F(NodeLinkTest, BehavioursAreCopiedAndAPlacingOneTakesOver) {
 
     node.SetBehaviours(nullptr);
     EXPECT_EQ(node.GetBehaviours(), nullptr);
+}
+
+// Installed, 'ikin' places a real chain instead of the built-in solver, told the freedoms
+// of the node's own link, and moves the node's origin toward the target's through the
+// chain services.
+TEST_F(NodeLinkTest, TheInverseKinematicsBehaviourPlacesARealChain) {
+    StartLinks(true);
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    for (size_t k = 1; k <= 3; ++k) Hinge(*n[k], -1.2, 1.2, 0.3);
+    TTree& end = *n[3];
+    TTransform wanted(end.GetGlobalTransform());
+    wanted.SetPosition(Vector(1.2, 1.4, 0));
+    const double before = SquaredDistance(WorldOf(end, {0, 0, 0}), {1.2, 1.4, 0});
+    end.SetGlobalTransform(wanted, 0);
+    EXPECT_EQ(SolverState().placements, 1);
+    EXPECT_EQ(SolverState().levels, 1);
+    EXPECT_EQ(SolverState().lastPlacedNode, static_cast<void*>(&end.GetChainNode()));
+    EXPECT_LT(SquaredDistance(WorldOf(end, {0, 0, 0}), {1.2, 1.4, 0}), before);
+    EXPECT_GT(CState().increments, 0);
 }
 
 }  // namespace
