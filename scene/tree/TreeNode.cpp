@@ -7,6 +7,7 @@
 #include "scene/SceneModule.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/masters/SceneFace.h"
+#include "scene/tree/NodeConversion.h"
 #include "scene/tree/NodeLists.h"
 #include "scene/tree/TreeIterator.h"
 #include "winsys/api/WinCom.h"
