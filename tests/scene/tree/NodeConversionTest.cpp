@@ -171,7 +171,7 @@ TEST_F(NodeConversionTest, CurrentFormatNodesAreLeftAsTheyAre) {
 
     ConvertOldNode(root_);
 
-    EXPECT_EQ(Shape(root_), "U(G(A),S(B))");
+    ASSERT_EQ(Shape(root_), "U(G(A),S(B))");
     for (auto& [label, node] : nodes_) {
         EXPECT_TRUE(node->GetStoredLocalTransform().IsEqual(before.at(label))) << label;
         FixedVector3 scale;
@@ -194,7 +194,7 @@ TEST_F(NodeConversionTest, OldNodesKeepTheirPlaceAndWorldPlacement) {
 
     ConvertOldNode(root_);
 
-    EXPECT_EQ(Shape(root_), "U(G(H(A),O(P)))");
+    ASSERT_EQ(Shape(root_), "U(G(H(A),O(P)))");
     const std::vector<std::vector<std::string>> paths = {
         {"U", "G"}, {"U", "G", "H"}, {"U", "G", "H", "A"}, {"U", "G", "O"}, {"U", "G", "O", "P"}};
     for (const auto& path : paths) {
@@ -216,7 +216,7 @@ TEST_F(NodeConversionTest, OldScalesBecomePerAxisScales) {
 
     ConvertOldNode(root_);
 
-    EXPECT_EQ(Shape(root_), "U(G(A,O(P)))");
+    ASSERT_EQ(Shape(root_), "U(G(A,O(P)))");
     const std::map<std::string, std::pair<FixedVector3, FixedVector3>> expected = {
         {"G", {Vector(2, 1, 0.5), Vector(2, 1, 0.5)}},
         {"A", {Vector(1, 3, 1), Vector(1, 6, 3)}},
@@ -247,8 +247,8 @@ TEST_F(NodeConversionTest, RotatedNodesMoveAboveScaledGroupsWhichEmptiedAreDelet
 
     ConvertOldNode(root_);
 
-    EXPECT_EQ(Shape(root_), "U(X,T(K),R)");
-    EXPECT_EQ(deleted_, (std::vector<std::string>{"S", "G"}));
+    ASSERT_EQ(Shape(root_), "U(X,T(K),R)");
+    ASSERT_EQ(deleted_, (std::vector<std::string>{"S", "G"}));
     nodes_.erase("S");
     nodes_.erase("G");
     ExpectNear(AffineOf(At("R").GetGlobalTransform()), oldR, "R");
@@ -354,7 +354,7 @@ TEST_F(NodeConversionTest, PreparedTreesConvertBackToTheirPlacements) {
         ConvertOldNode(root_);
         FreeConversionRecords(root_);
 
-        EXPECT_EQ(Shape(root_), tree.shape);
+        ASSERT_EQ(Shape(root_), tree.shape);
         for (const NodeSpec& spec : tree.nodes) {
             Node& node = At(spec.label);
             const TTransform& local = locals.at(spec.label);
