@@ -61,8 +61,9 @@ public:
         for (TTree* group : groups_) group->DeleteTree(nullptr);
     }
 
+    // Before a node leaves its parent, so that Add cannot fail.
+    void MakeRoom() { groups_.reserve(groups_.size() + 1); }
     void Add(TTree* group) {
-        groups_.reserve(groups_.size() + 1);
         group->UnLink();
         groups_.push_back(group);
     }
@@ -116,6 +117,7 @@ void MoveAbove(TTree* node, TConversionRecord& record, TTree* scaledGroup, Empti
         scale = Times(scale, own->oldScale);
         own->transform.Multiply(transform, transform);
     }
+    emptied.MakeRoom();
     TTree* oldParent = NodeOf(node->UnLink());
     if (oldParent->GetType() == TTree::kGroupType && oldParent->GetFirstChild() == nullptr)
         emptied.Add(oldParent);

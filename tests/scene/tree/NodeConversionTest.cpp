@@ -3,9 +3,11 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/failure/Failure.h"
 #include "scene/tree/NodeConversion.h"
 #include "tests/scene/tree/NodeTestSupport.h"
 
@@ -257,6 +259,21 @@ TEST_F(NodeConversionTest, RotatedNodesMoveAboveScaledGroupsWhichEmptiedAreDelet
     FixedVector3 scale;
     At("R").GetXYZScaling(scale);
     ExpectNear(scale, Vector(2, 2, 1), "R");
+}
+
+TEST_F(NodeConversionTest, AFailedConversionStillDeletesTheGroupsItEmptied) {
+    // G moves out of S; W's scale, the product of its old scale and Z's, leaves 32 bits.
+    AddOld("S", kGroup, "U", {}, Vector(2, 2, 1));
+    AddOld("G", kLeaf, "S", {0.4, 0, 0});
+    AddOld("Z", kLeaf, "U", {}, Vector(30000, 1, 1));
+    AddOld("W", kLeaf, "Z", {}, Vector(30000, 1, 1));
+
+    std::optional<CaughtFailure> failure = CatchFailure([&] { ConvertOldNode(root_); });
+
+    EXPECT_EQ(failure ? failure->code : 0, 32000);
+    ASSERT_EQ(Shape(root_), "U(Z(W),G)");
+    EXPECT_EQ(deleted_, std::vector<std::string>{"S"});
+    nodes_.erase("S");
 }
 
 TEST_F(NodeConversionTest, WritingBelowAnIdentityUniverseStoresTheWorldPlacement) {
