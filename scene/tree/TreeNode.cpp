@@ -8,6 +8,7 @@
 #include "scene/masters/NotificationCodes.h"
 #include "scene/masters/SceneFace.h"
 #include "scene/tree/NodeAttachments.h"
+#include "scene/tree/NodeConversion.h"
 #include "scene/tree/NodeLists.h"
 #include "scene/tree/TreeIterator.h"
 #include "winsys/api/WinCom.h"

@@ -25,6 +25,7 @@ class TSceneFace;
 class TSceneModule;
 class TShadingDomain;
 class TTree;
+struct TConversionRecord;
 
 // The node's animatable face, through which the animation module keeps the node's
 // parameters (group 'TREE'). It lives inside the node and answers for it.
@@ -225,6 +226,14 @@ public:
     TTree* GetParentNode() const { return static_cast<TTree*>(GetParent()); }
 
     TTimeBased& GetTimeBased() { return animation_; }
+
+    // --- Old-format conversion (NodeConversion.h) ---
+    // The record exists only while a file of the old format is read or written.
+    TConversionRecord* GetConversionRecord() const { return apart_->conversion.get(); }
+    // A new record, replacing the node's; it takes the node's scene.
+    void CreateConversionRecord();
+    void FreeConversionRecord();
+
     // Declares the node's parameters to the animation module.
     virtual void DescribeParams();
 
@@ -274,6 +283,8 @@ private:
     struct Apart : PooledObject {
         RString255 name;
         TTransform working;
+        // Only while a file of the old format is read or written.
+        std::unique_ptr<TConversionRecord> conversion;
     };
     std::unique_ptr<Apart> apart_;
     // Reading a cached world transform reads the valid flag and the transform's position,
