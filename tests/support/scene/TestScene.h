@@ -23,10 +23,15 @@ public:
     TComponentInstance* GetTimeManager() override { return timeManager; }
     TChangeNotifier* GetNotifier() override { return &notifier_; }
     TTree* GetUniverse() override { return universe; }
+    // The first of the masters whose name is the name.
+    TInstanciableBase* GetNamedObject(const RString& name) override;
+    TTree* GetRenderingCamera() override { return renderingCamera; }
 
     bool animated = false;
     TComponentInstance* timeManager = nullptr;
     TTree* universe = nullptr;
+    std::vector<TInstanciableBase*> masters;
+    TTree* renderingCamera = nullptr;
     std::vector<Record> calls;
     std::vector<NotificationRecord> notices;
 
