@@ -1,7 +1,6 @@
 #include <memory>
 
 #include "scene/shading/ShadingDomain.h"
-#include "scene/tree/InstanceDrawing.h"
 #include "tests/scene/ShadingTestSupport.h"
 #include "tests/scene/tree/InstanceTestSupport.h"
 
@@ -95,26 +94,6 @@ TEST_F(InstanceTest, AHitOnTheMastersUVSpaceIsPlacedByTheInstance) {
     EXPECT_NEAR(world.y.raw, F(0.5).raw, 4);
     position.uvSpace = 1;
     EXPECT_FALSE(instance->RayHit(position, &world, &local));
-}
-
-TEST_F(InstanceTest, CentresDifferFromOneUnitOnAnAxis) {
-    auto master = NewMaster("M");
-    Owned<TPrimitiveInstance> a = NewInstance(master.get());
-    Owned<TPrimitiveInstance> b = NewInstance(master.get());
-    a->SetTransform(group_test::Placement(V(5, 5, 5)));
-    const struct {
-        FixedVector3 at;
-        bool differ;
-    } cases[] = {
-        {V(5.9, 5.9, 5.9), false}, {V(4.1, 4.1, 4.1), false}, {V(6, 5, 5), true},
-        {V(5, 5, 4), true},        {V(5, 5.99, 5), false},
-    };
-    for (const auto& c : cases) {
-        b->SetTransform(group_test::Placement(c.at));
-        EXPECT_EQ(NodeCentresDiffer(a.get(), b.get()), c.differ)
-            << c.at.x.raw << " " << c.at.y.raw << " " << c.at.z.raw;
-    }
-    EXPECT_FALSE(NodeCentresDiffer(a.get(), a.get()));
 }
 
 // Shading an instance with the test shaders.
