@@ -28,6 +28,7 @@ public:
     uint32_t GetTag() const override { return FourCharCode("fzm "); }
     int16_t GetIconID() override { return 0; }
     int32_t GetNbrUVSpace() override { return 2; }
+    void GetUVSpace(int32_t, ShadingUVInfo* out) override { *out = ShadingUVInfo{}; }
     void GetBB(FixedBBox3* box) override {
         const FixedVector3 half{kFixedOne, kFixedOne, kFixedOne};
         box->SetSymmetric(&half);
