@@ -32,6 +32,11 @@ public:
     virtual TInstanciableBase* GetNamedObject(const RString&) { return nullptr; }
     // The camera the scene renders through, or none.
     virtual TTree* GetRenderingCamera() { return nullptr; }
+    // Takes the master out of the scene's master list.
+    virtual void RemoveObject(TInstanciableBase*) {}
+    // Of a scene master: gives up its universe, which the caller then owns; none when it
+    // has none.
+    virtual TTree* ExtractContents() { return nullptr; }
 
 protected:
     ~TSceneFace() = default;

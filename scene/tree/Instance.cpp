@@ -166,6 +166,17 @@ void TInstance::GetUVSpace(int16_t index, ShadingUVInfo* out, int16_t flag) {
     domain->GetMapping().GetUVSpace(out);
 }
 
+void TInstance::GetMainColors(ColorValue* inOut, ColorValue* out) {
+    TShadingDomain* own = GetOwnShadingDomain();
+    if (own != nullptr && own->GetPrimer() != nullptr) {
+        own->GetMainColors(inOut, out);
+        return;
+    }
+    if (master_ != nullptr)
+        if (TShadingDomain* masters = master_->GetShadingDomain())
+            masters->GetMainColors(inOut, out);
+}
+
 void TInstance::FreeRasterUVMaps(int32_t index) {
     if (index == -1) RaiseFailure(kFailGeneral, 0);
     GetSceneModelHooks().releaseRenderCaches(this, index);

@@ -10,6 +10,7 @@
 #include "scene/tree/ThreeDObject.h"
 
 class CloneMap;
+class ColorValue;
 class TInstanciableBase;
 
 // A node that shows a master: the shared geometry and surface that any number of
@@ -64,6 +65,9 @@ public:
                 FixedVector3* localOut) override;
     // Fails with -5 without master or without any domain.
     void GetUVSpace(int16_t index, ShadingUVInfo* out, int16_t flag) override;
+    // From the own domain when it has a primer, else from the master's domain; the
+    // colours stay as given without either.
+    void GetMainColors(ColorValue* inOut, ColorValue* out);
 
     // Releases the render cache of a UV space; -1 fails with -1.
     void FreeRasterUVMaps(int32_t index);
@@ -190,3 +194,9 @@ public:
 };
 
 TPrimitiveInstance* CreatePrimitiveInstance();
+
+// The tree of a scene instance's scene master, taken out of it and placed where the
+// instance was, for the caller to put in the instance's place; the instance is left
+// without master, and the scene master, when its scene holds it and nothing uses it any
+// more, leaves that scene and is deleted. None for other instances and without master.
+TTree* ExtractSceneTree(TInstance* instance);

@@ -1,3 +1,4 @@
+#include "scene/SceneModelContext.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/InstanceDrawing.h"
 #include "tests/scene/tree/InstanceTestSupport.h"
@@ -87,8 +88,13 @@ public:
     TComponentInstance* GetTimeManager() override { return nullptr; }
     TChangeNotifier* GetNotifier() override { return nullptr; }
     TTree* GetUniverse() override { return universe.get(); }
+    TTree* ExtractContents() override {
+        readingDone = GetSceneModelContext().readingDone;
+        return universe.release();
+    }
 
     Owned<TGroup> universe{CreateGroup()};
+    uint8_t readingDone = 1;
 };
 
 TEST_F(InstanceTest, TheInnerTreeOfASceneInstanceBelongsToItsSceneMaster) {
@@ -106,6 +112,56 @@ TEST_F(InstanceTest, TheInnerTreeOfASceneInstanceBelongsToItsSceneMaster) {
     EXPECT_EQ(inner.universe->GetScene(), &inner);
     EXPECT_EQ(child->GetScene(), &inner);
     EXPECT_FALSE(instance->IsSimpleObject());
+}
+
+TEST_F(InstanceTest, TheInnerTreeIsTakenOutWhereTheInstanceWas) {
+    auto master = NewMaster("M");
+    Owned<TPrimitiveInstance> primitive = NewInstance(master.get());
+    EXPECT_EQ(ExtractSceneTree(primitive.get()), nullptr);
+    Owned<TSceneInstance> empty(new TSceneInstance);
+    EXPECT_EQ(ExtractSceneTree(empty.get()), nullptr);
+
+    const struct {
+        const char* name;
+        bool inScene;
+        bool otherUser;
+        bool deleted;
+    } cases[] = {{"no scene", false, false, false},
+                 {"in a scene, unused", true, false, true},
+                 {"in a scene, still used", true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto inner = std::make_unique<TInnerScene>();
+        inner->universe->SetTransform(group_test::Placement(V(1, 0, 0)));
+        TTree* child = CreateGroup();
+        inner->universe->InsertLast(child, nullptr);
+        TTestScene outer;
+        Owned<TSceneInstance> instance(new TSceneInstance);
+        instance->SetInstanciable(inner.get());
+        Owned<TSceneInstance> other(new TSceneInstance);
+        if (c.otherUser) other->SetInstanciable(inner.get());
+        if (c.inScene) instance->SetScene(&outer);
+        instance->SetTransform(group_test::Placement(V(1, 2, 3)));
+
+        Owned<TTree> root(ExtractSceneTree(instance.get()));
+        ASSERT_NE(root.get(), nullptr);
+        EXPECT_EQ(instance->GetInstanciable(), nullptr);
+        EXPECT_EQ(GetSceneModelContext().readingDone, 1);
+        EXPECT_EQ(root->GetScene(), nullptr);
+        EXPECT_EQ(child->GetScene(), nullptr);
+        const FixedVector3 at = root->GetTransform().GetPosition();
+        EXPECT_EQ(at.x.raw, F(2).raw);
+        EXPECT_EQ(at.y.raw, F(2).raw);
+        EXPECT_EQ(at.z.raw, F(3).raw);
+        EXPECT_EQ(outer.removed.size(), c.deleted ? 1u : 0u);
+        if (c.deleted) {
+            EXPECT_EQ(outer.removed[0], inner.get());
+            (void)inner.release();  // deleted by the extraction
+        } else {
+            EXPECT_EQ(inner->readingDone, 0);
+        }
+        other.reset();
+    }
 }
 
 }  // namespace

@@ -146,4 +146,26 @@ TEST_F(InstanceShadingTest, AConstantResultIsKeptUntilTheShadingCacheIsDropped) 
     EXPECT_EQ(counted->evaluations, 2);
 }
 
+TEST_F(InstanceShadingTest, MainColoursComeFromAnOwnPrimerElseTheMasters) {
+    auto master = NewMaster("M");
+    Owned<TPrimitiveInstance> instance = NewInstance(master.get());
+    const auto mainRed = [&] {
+        ColorValue in(8);
+        ColorValue out(8);
+        instance->GetMainColors(&in, &out);
+        return out.c1.raw;
+    };
+    const int32_t untouched = mainRed();
+    std::unique_ptr<TShElement> red(NewElement(kConstantElementType));
+    static_cast<TestConstantElement*>(red.get())->color.SetPreset(1);
+    GiveDomain(*master, TShadingDomainMapping::kObjectUV)->SetPrimer(red.get());
+    const int32_t masters = mainRed();
+    EXPECT_NE(masters, untouched);
+
+    std::unique_ptr<TShElement> black(NewElement(kConstantElementType));
+    static_cast<TestConstantElement*>(black.get())->color.SetPreset(0);
+    instance->GetOwnShadingDomain()->SetPrimer(black.get());
+    EXPECT_NE(mainRed(), masters);
+}
+
 }  // namespace
