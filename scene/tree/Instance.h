@@ -10,7 +10,7 @@
 #include "scene/tree/ThreeDObject.h"
 
 class CloneMap;
-class ColorValue;
+struct ColorValue;
 class TInstanciableBase;
 
 // A node that shows a master: the shared geometry and surface that any number of
