@@ -76,6 +76,9 @@ TEST_F(InstanceTest, TheUVSpaceComesFromTheMappingOrTheMaster) {
     FixedBBox3 mapped;
     instance->GetOwnShadingDomain()->GetMapping().GetMappingBox(&mapped);
     group_test::ExpectBox(mapped, master->box);
+    // A primitive's bounds become the master's mapping box too.
+    master->GetShadingDomain()->GetMapping().GetMappingBox(&mapped);
+    group_test::ExpectBox(mapped, master->box);
 }
 
 TEST_F(InstanceTest, AHitOnTheMastersUVSpaceIsPlacedByTheInstance) {
