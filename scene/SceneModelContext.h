@@ -32,6 +32,9 @@ struct SceneModelContext {
     // The only node a ray hit may find, or none for every node. Set for one ray hit, while
     // cooperative threads may not switch.
     TTree* rayNodeFilter = nullptr;
+    // Set while an instance frees its extension caches with a restart: released render
+    // caches are kept alive to be started anew.
+    uint8_t keepReleasedRenderCaches = 0;
     // The makers of masters by kind code.
     MasterFactoryTable masterFactory;
 };

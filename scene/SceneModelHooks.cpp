@@ -29,6 +29,24 @@ TRayService* NoRayService(TTree*) {
     return nullptr;
 }
 
+TInstanciableBase* NoDeformedCopy(TInstanciableBase*, TTree*) {
+    return nullptr;
+}
+
+bool NoDeformInterface(TInstanciableBase*) {
+    return false;
+}
+
+void KeepNoDeformedCopies(TInstanciableBase*, TTree*) {}
+
+void KeepNoRenderCaches(TTree*, int32_t) {}
+
+bool BakeNoImages(TTree*, void*, void*) {
+    return false;
+}
+
+void CancelNoBakes(TTree*) {}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -39,9 +57,17 @@ SceneModelHooks Defaults() {
             .newNodeCOMFace = NoCOMFace<TTree>,
             .newGroupCOMFace = NoCOMFace<TGroup>,
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
+            .newInstanceCOMFace = NoCOMFace<TInstance>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
-            .newRayService = NoRayService};
+            .newRayService = NoRayService,
+            .findDeformedCopy = NoDeformedCopy,
+            .hasDeformInterface = NoDeformInterface,
+            .dropFromDeformedCopies = KeepNoDeformedCopies,
+            .releaseRenderCaches = KeepNoRenderCaches,
+            .restartRenderCaches = KeepNoRenderCaches,
+            .getRasterUVMaps = BakeNoImages,
+            .cancelBakes = CancelNoBakes};
 }
 
 }  // namespace

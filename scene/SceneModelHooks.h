@@ -5,6 +5,7 @@
 
 struct IUnknown;
 class TGroup;
+class TInstance;
 class TInstanciableBase;
 class TRayService;
 class TSceneFace;
@@ -38,6 +39,7 @@ struct SceneModelHooks {
     IUnknown* (*newNodeCOMFace)(TTree* node);
     IUnknown* (*newGroupCOMFace)(TGroup* group);
     IUnknown* (*newMasterCOMFace)(TInstanciableBase* master);
+    IUnknown* (*newInstanceCOMFace)(TInstance* instance);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).
@@ -49,6 +51,25 @@ struct SceneModelHooks {
     // A renderer of the default kind given the universe, to serve as a ray service; the
     // caller owns it. Default: none.
     TRayService* (*newRayService)(TTree* universe);
+
+    // The master's deformed copy for an instance node, found or made; the master keeps its
+    // copies with the instances that use them. Default: none, so the instance shows its
+    // master.
+    TInstanciableBase* (*findDeformedCopy)(TInstanciableBase* master, TTree* instance);
+    // Whether the master deforms through an interface of its own, so that its instances
+    // need a copy even without deformers. Default: false.
+    bool (*hasDeformInterface)(TInstanciableBase* master);
+    // The master drops the instance from its deformed copies. Default: nothing.
+    void (*dropFromDeformedCopies)(TInstanciableBase* master, TTree* instance);
+
+    // The render caches of an instance's UV spaces (index -1: every one): released, and
+    // started anew. Default: nothing.
+    void (*releaseRenderCaches)(TTree* instance, int32_t index);
+    void (*restartRenderCaches)(TTree* instance, int32_t index);
+    // The baked surface images the request names. Default: none (false).
+    bool (*getRasterUVMaps)(TTree* instance, void* request, void* images);
+    // The instance's pending bakes are cancelled. Default: nothing.
+    void (*cancelBakes)(TTree* instance);
 };
 
 SceneModelHooks& GetSceneModelHooks();

@@ -80,7 +80,7 @@ void TInstanciableBase::GetAllInfo(int32_t, void*) {
     FailAbstractCall();
 }
 
-void TInstanciableBase::GetUVSpace(int32_t, UVSpaceInfo*) {
+void TInstanciableBase::GetUVSpace(int32_t, ShadingUVInfo*) {
     FailAbstractCall();
 }
 

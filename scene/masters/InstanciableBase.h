@@ -17,7 +17,7 @@ struct FixedBBox3;
 struct FixedNumber;
 struct FixedVector2;
 struct FixedVector3;
-struct UVSpaceInfo;
+struct ShadingUVInfo;
 
 // A master: the shared definition (a primitive's geometry, a text, a mesh, a whole scene)
 // that any number of instance nodes show. Every master has an id, a name, the list of
@@ -57,7 +57,7 @@ public:
     virtual void SetScene(TSceneFace* scene);
     virtual bool RayHit(int32_t face, const FixedVector2& uv, FixedVector3* hit);
     virtual void GetAllInfo(int32_t value, void* info);
-    virtual void GetUVSpace(int32_t index, UVSpaceInfo* out);
+    virtual void GetUVSpace(int32_t index, ShadingUVInfo* out);
     virtual int32_t GetNbrUVSpace();
     virtual bool UV2XYZ(const FixedVector2& uv, int16_t uvSpace, FixedVector3* point);
     virtual void GetBB(FixedBBox3* box);

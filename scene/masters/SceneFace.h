@@ -1,8 +1,10 @@
 #pragma once
 
 class MasterList;
+class RString;
 class TChangeNotifier;
 class TComponentInstance;
+class TInstanciableBase;
 class TTree;
 
 // What nodes and masters ask of the scene they belong to. The scene master implements
@@ -25,6 +27,16 @@ public:
     virtual TChangeNotifier* GetNotifier() = 0;
     // The root node of the scene's tree, or none.
     virtual TTree* GetUniverse() = 0;
+
+    // What instances look up. The scene's master of that name, or none.
+    virtual TInstanciableBase* GetNamedObject(const RString&) { return nullptr; }
+    // The camera the scene renders through, or none.
+    virtual TTree* GetRenderingCamera() { return nullptr; }
+    // Takes the master out of the scene's master list.
+    virtual void RemoveObject(TInstanciableBase*) {}
+    // Of a scene master: gives up its universe, which the caller then owns; none when it
+    // has none.
+    virtual TTree* ExtractContents() { return nullptr; }
 
 protected:
     ~TSceneFace() = default;

@@ -15,6 +15,10 @@ class TTransform;
 struct SurfacePosition {
     FixedVector2 uv{};
     TRayService* rayService = nullptr;
+    // For instances: whether the master's shading domain is asked for, and the master's
+    // face or UV space of the position.
+    uint8_t masters = 0;
+    int16_t uvSpace = 0;
 };
 
 // A node with a bounding box and a surface: groups and instances. It caches its bounds

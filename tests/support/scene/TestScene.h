@@ -23,10 +23,17 @@ public:
     TComponentInstance* GetTimeManager() override { return timeManager; }
     TChangeNotifier* GetNotifier() override { return &notifier_; }
     TTree* GetUniverse() override { return universe; }
+    // The first of the masters whose name is the name.
+    TInstanciableBase* GetNamedObject(const RString& name) override;
+    TTree* GetRenderingCamera() override { return renderingCamera; }
+    void RemoveObject(TInstanciableBase* master) override { removed.push_back(master); }
 
     bool animated = false;
     TComponentInstance* timeManager = nullptr;
     TTree* universe = nullptr;
+    std::vector<TInstanciableBase*> masters;
+    TTree* renderingCamera = nullptr;
+    std::vector<TInstanciableBase*> removed;
     std::vector<Record> calls;
     std::vector<NotificationRecord> notices;
 
