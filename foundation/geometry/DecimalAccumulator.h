@@ -19,7 +19,7 @@ public:
             if (inFraction_) {
                 AddFractionDigit(static_cast<uint32_t>(c - '0'));
             } else {
-                whole_ = std::min<int64_t>(whole_ * 10 + (c - '0'), 32767);
+                whole_ = ClampWhole(whole_ * 10 + (c - '0'));
                 sawIntegerDigit_ = true;
             }
         } else if (c == '.' || c == ',') {
@@ -31,8 +31,8 @@ public:
         }
         return !failed_;
     }
-    // Add as the number readers collect a number: its first 15 characters count, as a
-    // 15-character string would hold them, and the rest are passed over.
+    // Add as the number readers collect a number: its first kCollectedCharacters count and
+    // the rest are passed over.
     void AddCollected(char c) {
         if (collected_ >= kCollectedCharacters) return;
         ++collected_;
@@ -47,17 +47,32 @@ public:
     // The number so far (0 when it is none).
     FixedNumber Value() const {
         if (failed_) return kFixedZero;
-        // 32767 with a fraction that rounds up to a whole unit would pass the top of 32 bits.
-        int64_t magnitude = std::min<int64_t>((whole_ << 16) + FractionRaw(), INT32_MAX);
-        return static_cast<int32_t>(negative_ ? -magnitude : magnitude);
+        return Compose(whole_, FractionRaw(), negative_);
     }
 
-private:
-    static constexpr int32_t kCollectedCharacters = 15;
+    // The parts of a number as the accumulator keeps them, for readers that take a short
+    // number's digits themselves: the integer digits' value, clamped to 32767 ...
+    static int64_t ClampWhole(int64_t whole) { return std::min<int64_t>(whole, 32767); }
+    // ... the fraction of up to kExactDigits digits in raw units, halves rounded up ...
+    static int64_t ExactFractionRaw(uint64_t numerator, int32_t digits) {
+        if (digits == 0) return 0;
+        const uint64_t denominator = kPowersOfTen[digits];
+        return static_cast<int64_t>((numerator * 0x20000 + denominator) / (2 * denominator));
+    }
+    // ... and the number they make.
+    static FixedNumber Compose(int64_t whole, int64_t fractionRaw, bool negative) {
+        // 32767 with a fraction that rounds up to a whole unit would pass the top of 32 bits.
+        int64_t magnitude = std::min<int64_t>((whole << 16) + fractionRaw, INT32_MAX);
+        return static_cast<int32_t>(negative ? -magnitude : magnitude);
+    }
     // Up to this many fraction digits the nearest raw unit is never a tie and lies farther
     // from a half unit than double rounding reaches, so integers give the double quotient's
     // result; longer fractions keep the double quotient they have always had.
     static constexpr int32_t kExactDigits = 10;
+    // The characters of a number that count, as a 15-character string holds them.
+    static constexpr int32_t kCollectedCharacters = 15;
+
+private:
     // Powers of ten are exact doubles this far; later digits lie far below a raw unit, and
     // counting them all would take a long fraction to infinity over infinity.
     static constexpr int32_t kMostFractionDigits = 22;
@@ -86,8 +101,7 @@ private:
     int64_t FractionRaw() const {
         if (digits_ == 0) return 0;
         if (digits_ > kExactDigits) return InexactFractionRaw();
-        const uint64_t denominator = kPowersOfTen[digits_];
-        return static_cast<int64_t>((exactNumerator_ * 0x20000 + denominator) / (2 * denominator));
+        return ExactFractionRaw(exactNumerator_, digits_);
     }
     int64_t InexactFractionRaw() const {
         double part = numerator_ / denominator_;

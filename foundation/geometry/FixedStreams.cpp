@@ -41,9 +41,52 @@ void WriteTaggedList(RStream& stream, uint32_t tag, int32_t count, const FixedNu
     line.End();
 }
 
+bool IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+// The common short numbers: an optional "-", up to 5 integer digits, and "." with up to 8
+// fraction digits or none; every character counts.
+constexpr int32_t kPlainWholeDigits = 5;
+constexpr int32_t kPlainFractionDigits = 8;
+static_assert(1 + kPlainWholeDigits + 1 + kPlainFractionDigits <=
+                  DecimalAccumulator::kCollectedCharacters &&
+              kPlainFractionDigits <= DecimalAccumulator::kExactDigits);
+
+// The end of a short number after blanks, which ends inside the window on a byte that
+// cannot continue it, and its value as the accumulator gives it; else null. Taken
+// straight from the window, so that the common numbers pay no call or state per character.
+[[gnu::always_inline]] inline const uint8_t* PlainDecimalEnd(const WindowReader& in,
+                                                             FixedNumber* out) {
+    const uint8_t* p = in.Here();
+    const uint8_t* const end = in.End();
+    while (p != end && text_bytes::IsBlank(*p)) ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const uint8_t* const whole = p;
+    int64_t wholeValue = 0;
+    while (p != end && p - whole < kPlainWholeDigits && IsDigit(*p))
+        wholeValue = wholeValue * 10 + (*p++ - '0');
+    if (p == whole) return nullptr;
+    uint64_t fraction = 0;
+    int32_t fractionDigits = 0;
+    if (p != end && *p == '.') {
+        const uint8_t* const first = ++p;
+        while (p != end && p - first < kPlainFractionDigits && IsDigit(*p))
+            fraction = fraction * 10 + static_cast<uint32_t>(*p++ - '0');
+        fractionDigits = static_cast<int32_t>(p - first);
+    }
+    if (p == end || IsDecimalChar(*p) || *p == 'e' || *p == 'E') return nullptr;
+    *out = DecimalAccumulator::Compose(
+        DecimalAccumulator::ClampWhole(wholeValue),
+        DecimalAccumulator::ExactFractionRaw(fraction, fractionDigits), negative);
+    return p;
+}
+
 // ReadFixedDecimal through the caller's reader, so that a list of numbers takes its bytes
 // through one; inline, so that the reader's cursor stays in registers.
 [[gnu::always_inline]] inline void ReadDecimal(WindowReader& in, FixedNumber* out) {
+    if (const uint8_t* end = PlainDecimalEnd(in, out)) return in.Skip(end);
     int32_t c = in.Next();
     while (text_bytes::IsBlank(c)) c = in.Next();
     if (c < 0 && in.Stream().AtEnd()) return FailIfError(kFailGeneral);

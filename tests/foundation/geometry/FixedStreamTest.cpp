@@ -157,6 +157,41 @@ TEST_F(FixedStream, DecimalReaderSignsCutsAndClamps) {
     }
 }
 
+TEST_F(FixedStream, NumbersEndingBeforeTheDataEnds) {
+    // Short numbers that end inside the data are taken in one step; the longer ones, and
+    // those that go on into an exponent or another sign or point, as ever.
+    struct Case {
+        const char* text;
+        int32_t value;
+        int16_t code;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"\t-12.25\r\n", -0xC4000, 0, "\r\n"},
+        {"-0 x", 0, 0, " x"},
+        {"1.,2", 0x10000, 0, ",2"},
+        {"99999}", 0x7FFF0000, 0, "}"},
+        {"123456 ", 0x7FFF0000, 0, " "},
+        {"32767.99999999 ", INT32_MAX, 0, " "},
+        {"-32767.99999999 ", -INT32_MAX, 0, " "},
+        {"0.00000763 ", 1, 0, " "},
+        {"0.0000076 ", 0, 0, " "},
+        {"0.000007629 ", 0, 0, " "},
+        {"0.999999999 ", 0x10000, 0, " "},
+        {"2.5e1 x", 25 << 16, 0, "x"},
+        {"1.5.3 ", 0x187AE, 0, " "},  // 1.53
+        {"-.5 ", -0x8000, 0, " "},
+        {"1-2 ", 77, kFailStringTooLong, " "},
+    };
+    for (const Case& c : cases) {
+        TextSource source(c.text);
+        FixedNumber value = 77;
+        EXPECT_EQ(RaisedCode([&] { ReadFixedDecimal(source.stream(), &value); }), c.code) << c.text;
+        EXPECT_EQ(value.raw, c.value) << c.text;
+        EXPECT_EQ(source.Rest(), c.rest) << c.text;
+    }
+}
+
 TEST_F(FixedStream, EveryValueSurvivesTheDecimalForm) {
     // Five decimals place the text within 0.4 of a raw unit, so reading restores the value.
     std::vector<FixedNumber> values;
