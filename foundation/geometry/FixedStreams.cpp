@@ -45,6 +45,11 @@ bool IsDigit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
+// A byte that a number's text goes on with: a decimal character or an exponent's letter.
+bool ContinuesDecimal(uint8_t c) {
+    return IsDecimalChar(c) || c == 'e' || c == 'E';
+}
+
 // The common short numbers: an optional "-", up to 5 integer digits, and "." with up to 8
 // fraction digits or none; every character counts.
 constexpr int32_t kPlainWholeDigits = 5;
@@ -53,6 +58,16 @@ static_assert(1 + kPlainWholeDigits + 1 + kPlainFractionDigits <=
                   DecimalAccumulator::kCollectedCharacters &&
               kPlainFractionDigits <= DecimalAccumulator::kExactDigits);
 
+// The digits from p on, up to count of them and short of end, as a number; p stops after
+// the last one taken.
+[[gnu::always_inline]] inline uint64_t TakeDigits(const uint8_t*& p, const uint8_t* end,
+                                                  int32_t count) {
+    const uint8_t* const limit = end - p > count ? p + count : end;
+    uint64_t value = 0;
+    for (; p != limit && IsDigit(*p); ++p) value = value * 10 + (*p - '0');
+    return value;
+}
+
 // The end of a short number after blanks, which ends inside the window on a byte that
 // cannot continue it, and its value as the accumulator gives it; else null. Taken
 // straight from the window, so that the common numbers pay no call or state per character.
@@ -60,25 +75,24 @@ static_assert(1 + kPlainWholeDigits + 1 + kPlainFractionDigits <=
                                                              FixedNumber* out) {
     const uint8_t* p = in.Here();
     const uint8_t* const end = in.End();
-    while (p != end && text_bytes::IsBlank(*p)) ++p;
-    const bool negative = p != end && *p == '-';
+    while (p != end && *p <= ' ' && text_bytes::IsBlank(*p)) ++p;
+    if (p == end) return nullptr;
+    const bool negative = *p == '-';
     if (negative) ++p;
     const uint8_t* const whole = p;
-    int64_t wholeValue = 0;
-    while (p != end && p - whole < kPlainWholeDigits && IsDigit(*p))
-        wholeValue = wholeValue * 10 + (*p++ - '0');
-    if (p == whole) return nullptr;
+    const uint64_t wholeValue = TakeDigits(p, end, kPlainWholeDigits);
+    if (p == whole || p == end) return nullptr;
     uint64_t fraction = 0;
     int32_t fractionDigits = 0;
-    if (p != end && *p == '.') {
+    if (*p == '.') {
         const uint8_t* const first = ++p;
-        while (p != end && p - first < kPlainFractionDigits && IsDigit(*p))
-            fraction = fraction * 10 + static_cast<uint32_t>(*p++ - '0');
+        fraction = TakeDigits(p, end, kPlainFractionDigits);
         fractionDigits = static_cast<int32_t>(p - first);
+        if (p == end) return nullptr;
     }
-    if (p == end || IsDecimalChar(*p) || *p == 'e' || *p == 'E') return nullptr;
+    if (ContinuesDecimal(*p)) return nullptr;
     *out = DecimalAccumulator::Compose(
-        DecimalAccumulator::ClampWhole(wholeValue),
+        DecimalAccumulator::ClampWhole(static_cast<int64_t>(wholeValue)),
         DecimalAccumulator::ExactFractionRaw(fraction, fractionDigits), negative);
     return p;
 }

@@ -384,12 +384,18 @@ TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
 TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
     {
         WindowReader in(stream, text_bytes::kStopAtEnd);
-        // Most tags are plain words that end inside the window, taken from it as they stand.
+        // Most tags are plain words that end inside the window, taken from it as they stand,
+        // and the braces that open and close blocks.
         const uint8_t* start = PassBlanks(in);
         if (const uint8_t* end = PlainWordEnd(in, start)) {
             in.Skip(end);
             tag = TagOfBytes(start, end - start);
             return TokenKind::kWord;
+        }
+        if (start != in.End() && (*start == '{' || *start == '}')) {
+            in.Skip(start + 1);
+            tag = TagOfBytes(start, 1);
+            return *start == '{' ? TokenKind::kBegin : TokenKind::kEnd;
         }
     }
     return ScanTagToken(stream, tag);
