@@ -2,9 +2,6 @@
 
 #include "extensions/checkercom/CheckerCom.h"
 
-#include <stdlib.h>
-#include <string.h>
-
 #include "extensions/comserver/TestComServer.h"
 #include "hostapi/ShaderEntries.h"
 
@@ -15,13 +12,7 @@ enum { kDeclined = -1 };
 static const KVGuid kShaderInterface = {0x7A3C0031, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kShaderClass = {0x7A3C0032, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 
-typedef struct CheckerObject {
-    KVComponentObject base;
-    uint32_t references;
-} CheckerObject;
-
 static CheckerComState gState;
-static int32_t gLiveObjects;
 
 EXPORT CheckerComState* CheckerComStateOf(void) {
     return &gState;
@@ -29,61 +20,6 @@ EXPORT CheckerComState* CheckerComStateOf(void) {
 
 static int Declines(int slot) {
     return (gState.declined >> slot) & 1;
-}
-
-static uint32_t AddRef(KVComponentObject* self) {
-    return ++((CheckerObject*)self)->references;
-}
-
-static uint32_t Release(KVComponentObject* self) {
-    uint32_t left = --((CheckerObject*)self)->references;
-    if (left == 0) {
-        free(self);
-        --gLiveObjects;
-    }
-    return left;
-}
-
-static int32_t QueryInterface(KVComponentObject* self, const KVGuid* iid, void** object) {
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (!TestSameID(iid, &kTestUnknownID) && !TestSameID(iid, &kShaderInterface))
-        return kNoInterface;
-    AddRef(self);
-    *object = self;
-    return kOK;
-}
-
-static int32_t Initialize(KVComponentObject* self, void* host) {
-    (void)self;
-    (void)host;
-    return kOK;
-}
-
-static KVComponentObject* NewObject(const KVGuid* interfaceID);
-
-static KVComponentObject* Clone(KVComponentObject* self) {
-    (void)self;
-    return NewObject(&kShaderInterface);
-}
-
-static void Nothing(KVComponentObject* self) {
-    (void)self;
-}
-
-static void* GetParamsBuffer(KVComponentObject* self) {
-    (void)self;
-    return NULL;
-}
-
-static void HandleEvent(KVComponentObject* self, uint32_t controlID) {
-    (void)self;
-    (void)controlID;
-}
-
-static int16_t GetResID(KVComponentObject* self) {
-    (void)self;
-    return 0;
 }
 
 static int32_t Invalidate(KVComponentObject* self) {
@@ -163,8 +99,9 @@ static int32_t GetVector(KVComponentObject* self, ShadingVector* vector, Shading
 
 /* Slot 7 answers a result: stored under the component table's type (ShaderEntries.h). */
 static const KVShaderVtbl kShaderSlots = {
-    {QueryInterface, AddRef, Release, Initialize, Clone, Nothing, GetParamsBuffer,
-     (void (*)(KVComponentObject*))(void (*)(void))Invalidate, HandleEvent, GetResID},
+    {TestQueryInterface, TestAddRef, TestRelease, TestInitialize, TestClone, TestNothing,
+     TestGetParamsBuffer, (void (*)(KVComponentObject*))(void (*)(void))Invalidate,
+     TestHandleEvent, TestGetResID},
     IsEqualTo,
     DependsOnShElem,
     GetShadingFlags,
@@ -177,12 +114,7 @@ static const KVShaderVtbl kShaderSlots = {
 
 static KVComponentObject* NewObject(const KVGuid* interfaceID) {
     (void)interfaceID;
-    CheckerObject* object = calloc(1, sizeof(CheckerObject));
-    if (object == NULL) return NULL;
-    object->base.lpVtbl = &kShaderSlots.component;
-    object->references = 1;
-    ++gLiveObjects;
-    return &object->base;
+    return TestNewObject(&kShaderSlots.component, &kShaderInterface, 0);
 }
 
 static TestClassFactory gFactories[] = {
@@ -193,5 +125,5 @@ EXPORT int32_t DllGetClassObject(const KVGuid* clsid, const KVGuid* iid, void** 
 }
 
 EXPORT int32_t DllCanUnloadNow(void) {
-    return gLiveObjects == 0 ? kOK : kFalse;
+    return TestLiveObjects() == 0 ? kOK : kFalse;
 }

@@ -3,9 +3,6 @@
    7A3C0021-...). Their objects answer the family slots from 10 on, record every call of
    them (TestX3DIOLog.h) and answer what the recording was last told. */
 
-#include <stdlib.h>
-#include <string.h>
-
 #include "extensions/comserver/TestComServer.h"
 #include "extensions/x3dio/TestX3DIORecord.h"
 #include "hostapi/X3DIOEntries.h"
@@ -27,78 +24,6 @@ static const KVGuid kImporterInterface = TEST_GUID(0x11);
 static const KVGuid kImporterClass = TEST_GUID(0x12);
 static const KVGuid kExporterInterface = TEST_GUID(0x21);
 static const KVGuid kExporterClass = TEST_GUID(0x22);
-
-typedef struct TestObject {
-    KVComponentObject base;
-    uint32_t references;
-    const KVGuid* interfaceID;
-} TestObject;
-
-static int32_t gLiveObjects;
-
-static TestObject* Self(KVComponentObject* object) {
-    return (TestObject*)object;
-}
-
-static uint32_t AddRef(KVComponentObject* self) {
-    return ++Self(self)->references;
-}
-
-static uint32_t Release(KVComponentObject* self) {
-    uint32_t left = --Self(self)->references;
-    if (left == 0) {
-        free(self);
-        --gLiveObjects;
-    }
-    return left;
-}
-
-static int32_t QueryInterface(KVComponentObject* self, const KVGuid* iid, void** object) {
-    if (object == NULL) return kPointer;
-    *object = NULL;
-    if (!TestSameID(iid, &kTestUnknownID) && !TestSameID(iid, Self(self)->interfaceID))
-        return kNoInterface;
-    AddRef(self);
-    *object = self;
-    return kOK;
-}
-
-static int32_t Initialize(KVComponentObject* self, void* host) {
-    (void)self;
-    (void)host;
-    return kOK;
-}
-
-static KVComponentObject* NewObject(const KVGuid* interfaceID);
-
-static KVComponentObject* Clone(KVComponentObject* self) {
-    return NewObject(Self(self)->interfaceID);
-}
-
-static void Nothing(KVComponentObject* self) {
-    (void)self;
-}
-
-static void* GetParamsBuffer(KVComponentObject* self) {
-    (void)self;
-    return NULL;
-}
-
-static void HandleEvent(KVComponentObject* self, uint32_t controlID) {
-    (void)self;
-    (void)controlID;
-}
-
-static int16_t GetResID(KVComponentObject* self) {
-    (void)self;
-    return 0;
-}
-
-#define COMPONENT_SLOTS                                                                        \
-    {                                                                                          \
-        QueryInterface, AddRef, Release, Initialize, Clone, Nothing, GetParamsBuffer, Nothing, \
-            HandleEvent, GetResID                                                              \
-    }
 
 static const TestX3DIOAnswers* Answers(void) {
     return TestX3DIOCurrentAnswers();
@@ -129,7 +54,7 @@ static int32_t ImporterWantsTopScene(KVComponentObject* self) {
 }
 
 static const KVImporterVtbl kImporterSlots = {
-    COMPONENT_SLOTS,  ImporterDoPrepare,     ImporterWantsOptionDialog,
+    TEST_COMPONENT_SLOTS, ImporterDoPrepare,     ImporterWantsOptionDialog,
     ImporterDoImport, ImporterWantsTopScene,
 };
 
@@ -180,19 +105,14 @@ static void ExporterSetPreview(KVComponentObject* self, void* image) {
 }
 
 static const KVExporterVtbl kExporterSlots = {
-    COMPONENT_SLOTS,  ExporterDoPrepare,    ExporterReserved,    ExporterDoNeedDiskSpace,
+    TEST_COMPONENT_SLOTS, ExporterDoPrepare,    ExporterReserved,    ExporterDoNeedDiskSpace,
     ExporterDoExport, ExporterWantsPreview, ExporterPreviewSize, ExporterSetPreview,
 };
 
 static KVComponentObject* NewObject(const KVGuid* interfaceID) {
-    TestObject* object = calloc(1, sizeof(TestObject));
-    if (object == NULL) return NULL;
-    object->base.lpVtbl = TestSameID(interfaceID, &kImporterInterface) ? &kImporterSlots.component
-                                                                       : &kExporterSlots.component;
-    object->references = 1;
-    object->interfaceID = interfaceID;
-    ++gLiveObjects;
-    return &object->base;
+    int importer = TestSameID(interfaceID, &kImporterInterface);
+    return TestNewObject(importer ? &kImporterSlots.component : &kExporterSlots.component,
+                         importer ? &kImporterInterface : &kExporterInterface, 0);
 }
 
 static TestClassFactory gFactories[] = {
@@ -205,5 +125,5 @@ EXPORT int32_t DllGetClassObject(const KVGuid* clsid, const KVGuid* iid, void** 
 }
 
 EXPORT int32_t DllCanUnloadNow(void) {
-    return gLiveObjects == 0 ? kOK : kFalse;
+    return TestLiveObjects() == 0 ? kOK : kFalse;
 }
