@@ -1,10 +1,16 @@
 #pragma once
 // A small shader family for the readers of shading data: the composite and two leaves
-// that vary with u and let the layer below show through half the time, registered once.
+// that vary with u and let the layer below show through half the time. StartFuzzShading
+// registers it once a process, after the screen graphics and with the program's resources
+// current (an image read back without its colour table takes its depth's from them).
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "components/ComponentRegistry.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceFile.h"
+#include "platform/palette/ScreenPalette.h"
 #include "scene/shading/ShComposite.h"
 #include "scene/shading/ShadingHooks.h"
 
@@ -37,7 +43,14 @@ inline TShElement* NewFuzzDefaultElement() {
     return static_cast<TShElement*>(instance);
 }
 
-inline void RegisterFuzzShaderFamily() {
+inline void StartFuzzShading() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    RResourceFile* data = OpenResourceFile(VELMORA_DATA_FILE);
+    if (data == nullptr) std::abort();
+    SetCurrentResourceFile(data);
+    InitScreenGraphics();
     constexpr uint32_t kFamily = FourCharCode("shdr");
     auto* registry = new TComponentRegistry;
     registry->RegisterFamily("Shaders", kFamily, nullptr, nullptr, FourCharCode("sclr"), nullptr);

@@ -14,20 +14,11 @@
 #include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzShaderFamily.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/palette/ScreenPalette.h"
 #include "scene/tree/Group.h"
 
 namespace {
 
 constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, -108, 17001, 32000};
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InitScreenGraphics();
-    RegisterFuzzShaderFamily();
-}
 
 struct GroupDeleter {
     void operator()(TGroup* group) const { group->DeleteTree(nullptr); }
@@ -82,7 +73,7 @@ void Exercise(TGroup& group) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
+    StartFuzzShading();
     FuzzText text(data, size);
     RMemoryStream& stream = text.Stream();
     uint32_t tag = 0;

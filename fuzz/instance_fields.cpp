@@ -13,7 +13,6 @@
 #include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzShaderFamily.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/palette/ScreenPalette.h"
 #include "scene/masters/InstanciableBase.h"
 #include "scene/masters/SceneFace.h"
 #include "scene/tree/Instance.h"
@@ -58,14 +57,6 @@ private:
     TInstanciableBase* master_;
     Notifier notifier_;
 };
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InitScreenGraphics();
-    RegisterFuzzShaderFamily();
-}
 
 struct InstanceDeleter {
     void operator()(TInstance* instance) const { instance->DeleteTree(nullptr); }
@@ -121,7 +112,7 @@ void Exercise(TInstance& instance) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
+    StartFuzzShading();
     FuzzText text(data, size);
     RMemoryStream& stream = text.Stream();
     uint32_t tag = 0;

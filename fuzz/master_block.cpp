@@ -15,7 +15,6 @@
 #include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzShaderFamily.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/palette/ScreenPalette.h"
 #include "scene/SceneModelContext.h"
 #include "scene/masters/InstanciableBase.h"
 #include "scene/masters/ReadWarningAlert.h"
@@ -44,8 +43,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    InitScreenGraphics();
-    RegisterFuzzShaderFamily();
+    StartFuzzShading();
     GetFoundationHooks().alerts.showAlertWithParams = [](int16_t, std::string_view,
                                                          std::string_view, std::string_view,
                                                          bool) { return gAlertAnswer; };

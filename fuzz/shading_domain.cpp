@@ -16,21 +16,12 @@
 #include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzShaderFamily.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/palette/ScreenPalette.h"
 #include "scene/shading/ShadingDomain.h"
 
 namespace {
 
 constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, -108, 17001, 32000};
 constexpr uint32_t kDomainTag = FourCharCode("sh  ");
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InitScreenGraphics();
-    RegisterFuzzShaderFamily();
-}
 
 std::string Stored(TShadingDomain& domain) {
     return WrittenText([&](RMemoryStream& stream) { domain.WriteTo(stream); });
@@ -117,7 +108,7 @@ void Exercise(TShadingDomain& domain) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
+    StartFuzzShading();
     FuzzText text(data, size);
     RMemoryStream& stream = text.Stream();
     uint32_t tag = 0;

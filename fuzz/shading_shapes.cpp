@@ -20,7 +20,6 @@
 #include "images/SharedImage.h"
 #include "images/TileCache.h"
 #include "platform/ports/RGDPort.h"
-#include "platform/palette/ScreenPalette.h"
 #include "scene/shading/PolygonShape.h"
 #include "scene/shading/RegionShape.h"
 
@@ -50,14 +49,6 @@ const TTiledImage* OutlineImage(TShadingShape& shape) {
     auto* region = dynamic_cast<TRegionShape*>(&shape);
     if (region != nullptr && region->GetMask() != nullptr) return region->GetMask();
     return picture;
-}
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InitScreenGraphics();
-    RegisterFuzzShaderFamily();
 }
 
 std::unique_ptr<TShadingShape> NewShape(uint32_t tag) {
@@ -174,7 +165,7 @@ void Exercise(TShadingShape& shape) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
+    StartFuzzShading();
     FuzzText text(data, size);
     RMemoryStream& stream = text.Stream();
     uint32_t tag = 0;
