@@ -47,6 +47,10 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+bool ShowShapes() {
+    return true;
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -67,7 +71,8 @@ SceneModelHooks Defaults() {
             .releaseRenderCaches = KeepNoRenderCaches,
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
-            .cancelBakes = CancelNoBakes};
+            .cancelBakes = CancelNoBakes,
+            .showCamerasAndLights = ShowShapes};
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ struct SceneModelHooks {
     bool (*getRasterUVMaps)(TTree* instance, void* request, void* images);
     // The instance's pending bakes are cancelled. Default: nothing.
     void (*cancelBakes)(TTree* instance);
+
+    // The shell's preference for showing the shapes of cameras and lights. Default: on.
+    bool (*showCamerasAndLights)();
 };
 
 SceneModelHooks& GetSceneModelHooks();
