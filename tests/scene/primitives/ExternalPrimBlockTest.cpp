@@ -10,9 +10,9 @@ namespace {
 using master_test::ReadInto;
 using master_test::Written;
 
-bool HasField(const std::string& block, const char* field) {
-    return block.find(std::string("\n") + field) != std::string::npos ||
-           block.find(std::string(" ") + field + " ") != std::string::npos;
+// A field of the master itself, not of a block inside it.
+bool HasOwnField(const std::string& block, const char* field) {
+    return block.find(std::string("\n ") + field + " ") != std::string::npos;
 }
 
 // Version 3 keeps the component's parameters among the master's fields, version 4 under
@@ -31,9 +31,9 @@ TEST_F(ExternalPrimTest, BothBlockFormsReadBackAndWriteTheSame) {
         sphere->SetFidelity(ToRaw(2));
 
         const std::string block = Written(*sphere);
-        EXPECT_EQ(block.rfind("sp   {", 0), 0u) << block;
-        EXPECT_EQ(HasField(block, "prim"), version == 4) << block;
-        EXPECT_EQ(HasField(block, "radi"), version == 3) << "inline only in version 3";
+        EXPECT_EQ(block.rfind("sp {", 0), 0u) << block;
+        EXPECT_EQ(HasOwnField(block, "prim"), version == 4) << block;
+        EXPECT_EQ(HasOwnField(block, "radi"), version == 3) << block;
 
         std::unique_ptr<TExternalPrim> fresh = NewPrim(kSphere);
         ASSERT_EQ(ReadInto(*fresh, block), 0);
