@@ -134,6 +134,7 @@ TEST_F(ExternalPrimTest, FacetsAreTheExtensionsOwnUnlessRenderedFacetsOfPatchesA
     for (const FacetRecord& facet : own) EXPECT_EQ(facet.state, 0);
     sphere->ForEachFacet(CollectRecord<FacetRecord>, &rendered, true, kFixedOne);
     sphere->TPrimBase::ForEachFacet(CollectRecord<FacetRecord>, &base, true, kFixedOne);
+    // The test renderer answers none: the sphere's own would be 48.
     EXPECT_EQ(rendered.size(), base.size()) << "the primitive renderer's facets";
 
     std::unique_ptr<TExternalPrim> box = NewPrim(kComPrim);
