@@ -452,12 +452,12 @@ void TExternalPrim::ReadInlineParam(uint32_t tag, RStream& stream) {
     if (!known) TPrimBase::ReadTag(tag, stream);
 }
 
+// Version 4 says so when the master has no component (a 'void' slot), so that reading
+// the block back does not make one of the kind; version 3 has no way to.
 void TExternalPrim::WriteFields(RStream& stream) {
-    if (component_ != nullptr) {
-        if (gTaggedTextVersion <= 3)
-            component_->GetBlock().WriteFields(stream);
-        else
-            WriteComponent(stream, kComponentTag, component_);
-    }
+    if (gTaggedTextVersion > 3)
+        WriteComponent(stream, kComponentTag, component_);
+    else if (component_ != nullptr)
+        component_->GetBlock().WriteFields(stream);
     TPrimBase::WriteFields(stream);
 }

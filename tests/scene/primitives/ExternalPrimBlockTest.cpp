@@ -76,4 +76,20 @@ TEST_F(ExternalPrimTest, InlineParametersAndMasterTagsMixInAnOldBlock) {
     EXPECT_EQ(facets.size(), 4u * (1 + 1)) << "4 around by 2 up";
 }
 
+// A 'prim' block naming no installed component leaves the master without one; version 4
+// writes that as an empty slot, which reads back as no component rather than the kind's.
+TEST_F(ExternalPrimTest, AMasterWithoutComponentKeepsNoneThroughVersion4) {
+    FormatVersion format(4);
+    const std::string block = "sp {\n prim {\n  zzzz {\n   radi 2\n   }\n  }\n }\n";
+    std::unique_ptr<TExternalPrim> sphere = NewPrim(kSphere);
+    ASSERT_EQ(ReadInto(*sphere, block), 0);
+    EXPECT_EQ(sphere->GetPrimComponent(), nullptr);
+    const std::string written = Written(*sphere);
+    EXPECT_NE(written.find("void"), std::string::npos) << written;
+    std::unique_ptr<TExternalPrim> fresh = NewPrim(kSphere);
+    ASSERT_EQ(ReadInto(*fresh, written), 0);
+    EXPECT_EQ(fresh->GetPrimComponent(), nullptr);
+    EXPECT_EQ(Written(*fresh), written);
+}
+
 }  // namespace
