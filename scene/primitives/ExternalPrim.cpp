@@ -118,6 +118,15 @@ void TExternalPrim::ReplaceComponent(TPrimComponent* component) {
     component_ = component;
     ChangeParamGroup(component != nullptr ? &component->GetTimeBased() : nullptr, PrimParam());
     delete old;
+    FollowComponentKind();
+}
+
+// The kind is the component's, so that the block is written under the tag that makes the
+// same component again (in the older form, the only place the component is named).
+void TExternalPrim::FollowComponentKind() {
+    if (component_ == nullptr || component_->GetComponentID() == kind_) return;
+    kind_ = component_->GetComponentID();
+    iconKey_ = 0;
 }
 
 TComponentInstance* TExternalPrim::GetComponent() {
@@ -128,11 +137,7 @@ void TExternalPrim::SetComponent(TComponentInstance* component) {
     auto* source = dynamic_cast<TPrimComponent*>(component);
     if (component != nullptr && source == nullptr) return RaiseFailure(kFailGeneral, 0);
     SetComponentParam<TPrimComponent>(this, component_, PrimParam(), source);
-    // The kind follows the component, so that the block is written under its id.
-    if (component_ != nullptr && component_->GetComponentID() != kind_) {
-        kind_ = component_->GetComponentID();
-        iconKey_ = 0;
-    }
+    FollowComponentKind();
     Invalidate();
 }
 
