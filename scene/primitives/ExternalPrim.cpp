@@ -7,6 +7,8 @@
 #include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/memory/Memory.h"
+#include "foundation/streams/RMemoryStream.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
 #include "foundation/text/TagReadScope.h"
@@ -81,6 +83,21 @@ bool Forward(TPrimComponent* component, KVEntry TPrimEntries::*field, CCall&& cC
     return Answered(result);
 }
 
+// Whether a block written under the kind reads back as the same kind: a tag text ends at
+// its first space and the token reader splits at white space, so not every code survives.
+bool SurvivesAsTag(uint32_t kind) {
+    RMemoryStream out;
+    TaggedText::PutTagText(out, kind);
+    out.Write(" {", 2);
+    const int32_t length = out.GetPosition();
+    uint8_t* text = out.DetachBuffer();
+    RMemoryStream in(text, length, RStream::kReadable);
+    uint32_t read = 0;
+    const bool same = TaggedText::ReadTagToken(in, read) == TaggedText::TokenKind::kWord && read == kind;
+    FreeMemory(text);
+    return same;
+}
+
 }  // namespace
 
 TExternalPrim::TExternalPrim(uint32_t kind, WithoutComponent) : kind_(kind) {
@@ -102,7 +119,8 @@ TExternalPrim::~TExternalPrim() {
 }
 
 TInstanciableBase* NewExternalPrim(uint32_t kind) {
-    return new TExternalPrim(kind);
+    // A master that could not be written back is not made: the reader skips its block.
+    return SurvivesAsTag(kind) ? new TExternalPrim(kind) : nullptr;
 }
 
 // --- Component ---

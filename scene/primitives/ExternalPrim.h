@@ -110,5 +110,6 @@ private:
     uint8_t componentRead_ = 0;
 };
 
-// The master factory's fallback: an external primitive of the kind.
+// The master factory's fallback: an external primitive of the kind; none for a kind that a
+// block's tag cannot carry (a space first, white space or a brace inside).
 TInstanciableBase* NewExternalPrim(uint32_t kind);
