@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, -108, 1032, 17001,
-                                                      32000};
+constexpr std::initializer_list<int16_t> kExpected = {-1,   -5,   -7,    -36,  -39,
+                                                      -108, 1032, 17001, 32000};
 
 class FolderClient : public RToolboxClient {
 public:
@@ -51,8 +51,8 @@ void SetUpOnce() {
     GetComponentHooks().showStartupStatus = [](int16_t, const char*) {};
     const fs::path root = fs::temp_directory_path() / ("fuzz-prims-" + std::to_string(getpid()));
     fs::create_directories(root / "Extensions");
-    for (const char* file : {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so",
-                             "TestPrims.DTA", "TestPrimsCom.so"})
+    for (const char* file : {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so", "TestPrims.DTA",
+                             "TestPrimsCom.so"})
         fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / file, root / "Extensions" / file,
                       fs::copy_options::overwrite_existing);
     static FolderClient client;

@@ -8,9 +8,9 @@
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/memory/Memory.h"
-#include "foundation/streams/RMemoryStream.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
+#include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TagReadScope.h"
 #include "hostapi/DeformInterface.h"
 #include "platform/icons/RIconCache.h"
@@ -93,7 +93,8 @@ bool SurvivesAsTag(uint32_t kind) {
     uint8_t* text = out.DetachBuffer();
     RMemoryStream in(text, length, RStream::kReadable);
     uint32_t read = 0;
-    const bool same = TaggedText::ReadTagToken(in, read) == TaggedText::TokenKind::kWord && read == kind;
+    const bool same =
+        TaggedText::ReadTagToken(in, read) == TaggedText::TokenKind::kWord && read == kind;
     FreeMemory(text);
     return same;
 }
@@ -256,7 +257,8 @@ void TExternalPrim::AddIcon() {
         }
     }
     if (iconKey_ == 0)
-        iconKey_ = GetIconCache()->AddIcon(kDefaultIconID, kIconPlain | kIconDarkened | kIconDimmed);
+        iconKey_ =
+            GetIconCache()->AddIcon(kDefaultIconID, kIconPlain | kIconDarkened | kIconDimmed);
 }
 
 // --- Geometry ---

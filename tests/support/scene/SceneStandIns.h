@@ -17,8 +17,8 @@ std::unique_ptr<TComponentRegistry> StartSceneComponents();
 
 // Installs each library through install(library), then starts the layer.
 template <typename Install>
-std::unique_ptr<TComponentRegistry> StartSceneStandIns(Install&& install,
-                                                       std::initializer_list<const char*> libraries) {
+std::unique_ptr<TComponentRegistry> StartSceneStandIns(
+    Install&& install, std::initializer_list<const char*> libraries) {
     for (const char* library : libraries) install(library);
     return StartSceneComponents();
 }
