@@ -46,7 +46,8 @@ public:
     bool IsOpen() override { return true; }
     bool IsClosed() override { return true; }
     bool IsEmpty() override;
-    // The effective master's box; empty without master.
+    // With deformations acting on the instance, the effective master's box; otherwise the
+    // master's; empty without master.
     void GetBBox(FixedBBox3& box, int16_t flag) override;
     // The own name, or the master's when it is empty; without master the caller's string
     // stays as it was when the own name is empty.
@@ -91,7 +92,7 @@ public:
     // there); an unset own mapping takes the master's kind, or spherical.
     void SetInstanciable(TInstanciableBase* master);
     TInstanciableBase* GetInstanciable() const { return master_; }
-    // The deformed copy when one is or can be made, else the master.
+    // The deformed copy when one is or can be made, else the master (none without).
     TInstanciableBase* GetEffectiveMaster();
     // A 3D object's data, then (with the flag) the master: through the clone map, one
     // copy per master when one is given; then the URL and its kind.
@@ -103,8 +104,9 @@ public:
     void SetURLKind(int16_t kind) { urlKind_ = kind; }
     int32_t GetIndex() const { return index_; }
     void SetIndex(int32_t index) { index_ = index; }
-    // The name an 'ob  ' field gave, until the scene resolves it.
-    const RString255& GetPendingMasterName() const { return pendingMasterName_; }
+    // The name an 'ob  ' field gave, kept in the conversion record until the scene resolves
+    // it; empty without record.
+    const RString255& GetPendingMasterName() const;
 
     // --- Extension caches (InstanceCaches.cpp) ---
     // A null key fails with -1.
@@ -154,7 +156,6 @@ private:
     RHeapString url_;
     uint8_t hasURL_ = 0;
     int16_t urlKind_ = 0;
-    RString255 pendingMasterName_;
     ShadingChannels cachedShading_;
     uint8_t shadingCacheValid_ = 0;
 };
@@ -177,7 +178,8 @@ public:
     void MasterChanged(int32_t code) override;
     // The master's deform interface asks for one.
     bool NeedsDeformedCopy() override;
-    // Fails with -1 without master when a copy is needed.
+    // With deformations acting on the instance, or a master that deforms itself, the
+    // master's copy for the node's deformer chain; fails with -1 without master then.
     void BuildDeformedMaster() override;
 };
 
