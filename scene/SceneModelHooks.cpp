@@ -60,6 +60,7 @@ SceneModelHooks Defaults() {
             .newGroupCOMFace = NoCOMFace<TGroup>,
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
+            .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,

@@ -9,6 +9,7 @@ class TDeformerChain;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
+class TPrimBase;
 class TRayService;
 class TSceneFace;
 class TTree;
@@ -42,6 +43,8 @@ struct SceneModelHooks {
     IUnknown* (*newGroupCOMFace)(TGroup* group);
     IUnknown* (*newMasterCOMFace)(TInstanciableBase* master);
     IUnknown* (*newInstanceCOMFace)(TInstance* instance);
+    // A primitive master's face, which holds the master's face inside. Default: none.
+    IUnknown* (*newPrimitiveCOMFace)(TPrimBase* primitive);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).
