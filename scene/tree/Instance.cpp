@@ -6,6 +6,7 @@
 #include "scene/deformers/DeformerChain.h"
 #include "scene/masters/InstanciableBase.h"
 #include "scene/masters/SceneFace.h"
+#include "scene/primitives/PrimBase.h"
 #include "scene/shading/ShadingDomain.h"
 #include "scene/transform/Transform.h"
 #include "scene/tree/NodeConversion.h"
@@ -21,6 +22,21 @@ constexpr int32_t kMasterMovedCode = 4;
 
 bool Deforms(const PointerList* chain) {
     return chain != nullptr && chain->Count() != 0;
+}
+
+// The caller's callback and data, behind the instance's own UVs.
+struct FacetDelivery {
+    TPrimitiveInstance* instance;
+    KVFacetProc callback;
+    void* data;
+};
+
+void DeliverWithOwnUVs(const FacetRecord* facet, void* data) {
+    auto* delivery = static_cast<FacetDelivery*>(data);
+    FacetRecord mapped = *facet;
+    for (FacetVertex& vertex : mapped.vertices)
+        if (!delivery->instance->GetVertexUV(vertex)) break;
+    delivery->callback(&mapped, delivery->data);
 }
 
 }  // namespace
@@ -330,6 +346,29 @@ const FixedBBox3& TPrimitiveInstance::UpdateBounds(bool force) {
 void TPrimitiveInstance::MasterChanged(int32_t code) {
     DropDeformedMaster();
     TInstance::MasterChanged(code);
+}
+
+void TPrimitiveInstance::ForEachFacet(KVFacetProc callback, void* data, bool rendered,
+                                      FixedNumber precision) {
+    auto* primitive = dynamic_cast<TPrimBase*>(GetEffectiveMaster());
+    if (primitive == nullptr) return;
+    // The own mapping measures from the bounds.
+    UpdateBounds(false);
+    FacetDelivery delivery{this, callback, data};
+    primitive->ForEachFacet(DeliverWithOwnUVs, &delivery, rendered, precision);
+}
+
+bool TPrimitiveInstance::GetVertexUV(FacetVertex& vertex) {
+    const TShadingDomain* own = GetOwnShadingDomain();
+    const int32_t kind = own != nullptr ? own->GetMappingKind() : TShadingDomainMapping::kUnset;
+    if (kind != TShadingDomainMapping::kBox && kind != TShadingDomainMapping::kCylindrical &&
+        kind != TShadingDomainMapping::kSpherical)
+        return false;
+    FixedVector2 uv{vertex.u, vertex.v};
+    own->GetUVAt(vertex.position, &uv, &GetShadingFlags(), 0);
+    vertex.u = uv.x;
+    vertex.v = uv.y;
+    return true;
 }
 
 bool TPrimitiveInstance::NeedsDeformedCopy() {

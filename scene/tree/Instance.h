@@ -5,6 +5,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/strings/RHeapString.h"
 #include "hostapi/ExtensionCacheRecord.h"
+#include "hostapi/PrimitiveEntries.h"
 #include "hostapi/ShadingRecords.h"
 #include "scene/masters/InstanceFace.h"
 #include "scene/tree/ThreeDObject.h"
@@ -78,6 +79,9 @@ public:
     void MasterChanged(int32_t code) override;
     // Drops the shading flags and the constant-shading result.
     void InvalidateShadingCache() override;
+
+    // The facets of what the instance shows; none here.
+    virtual void ForEachFacet(KVFacetProc, void*, bool, FixedNumber) {}
 
     virtual int16_t GetInstanceKind() = 0;
     virtual bool NeedsDeformedCopy() { return false; }
@@ -176,6 +180,14 @@ public:
     // The domain of GetShadingDomain (true) takes the bounds as its box too.
     const FixedBBox3& UpdateBounds(bool force) override;
     void MasterChanged(int32_t code) override;
+    // The effective master's facets (a primitive's, rendered or not, within the
+    // precision), each vertex's (u, v) taken from the own mapping (GetVertexUV).
+    void ForEachFacet(KVFacetProc callback, void* data, bool rendered,
+                      FixedNumber precision) override;
+    // With an own mapping of kind box, cylinder or sphere, the vertex's (u, v) becomes
+    // that of its position there (with the node's shading flags); false, leaving the
+    // vertex, otherwise.
+    bool GetVertexUV(FacetVertex& vertex);
     // The master's deform interface asks for one.
     bool NeedsDeformedCopy() override;
     // With deformations acting on the instance, or a master that deforms itself, the
