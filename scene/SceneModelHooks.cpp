@@ -1,5 +1,7 @@
 #include "scene/SceneModelHooks.h"
 
+#include "scene/deformers/DeformerChain.h"
+
 namespace {
 
 void DeleteNoRecord(uint16_t, void*) {}
@@ -29,7 +31,7 @@ TRayService* NoRayService(TTree*) {
     return nullptr;
 }
 
-TInstanciableBase* NoDeformedCopy(TInstanciableBase*, TTree*) {
+TInstanciableBase* NoDeformedCopy(TInstanciableBase*, TTree*, std::unique_ptr<TDeformerChain>) {
     return nullptr;
 }
 
