@@ -47,6 +47,10 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+bool ShowShapes() {
+    return true;
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -58,6 +62,7 @@ SceneModelHooks Defaults() {
             .newGroupCOMFace = NoCOMFace<TGroup>,
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
+            .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
@@ -67,7 +72,8 @@ SceneModelHooks Defaults() {
             .releaseRenderCaches = KeepNoRenderCaches,
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
-            .cancelBakes = CancelNoBakes};
+            .cancelBakes = CancelNoBakes,
+            .showCamerasAndLights = ShowShapes};
 }
 
 }  // namespace
