@@ -1,5 +1,7 @@
 #include "scene/SceneModelHooks.h"
 
+#include "drawing2d/values/ColorValue.h"
+
 namespace {
 
 void DeleteNoRecord(uint16_t, void*) {}
@@ -47,6 +49,12 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+void DefaultCameraColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&low, &low, &high);
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -67,7 +75,8 @@ SceneModelHooks Defaults() {
             .releaseRenderCaches = KeepNoRenderCaches,
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
-            .cancelBakes = CancelNoBakes};
+            .cancelBakes = CancelNoBakes,
+            .getCameraColor = DefaultCameraColor};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "scene/shading/ShadingHooks.h"
 
 struct IUnknown;
+struct ColorValue;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
@@ -70,6 +71,8 @@ struct SceneModelHooks {
     bool (*getRasterUVMaps)(TTree* instance, void* request, void* images);
     // The instance's pending bakes are cancelled. Default: nothing.
     void (*cancelBakes)(TTree* instance);
+    // The shell's preferred colour of cameras. Default: RGB 0.3125, 0.3125, 0.8125.
+    void (*getCameraColor)(ColorValue* out);
 };
 
 SceneModelHooks& GetSceneModelHooks();
