@@ -49,6 +49,10 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+bool ShowShapes() {
+    return true;
+}
+
 void DefaultCameraColor(ColorValue* out) {
     const FixedNumber low = 0x5000;   // 0.3125
     const FixedNumber high = 0xD000;  // 0.8125
@@ -66,6 +70,7 @@ SceneModelHooks Defaults() {
             .newGroupCOMFace = NoCOMFace<TGroup>,
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
+            .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
@@ -76,6 +81,7 @@ SceneModelHooks Defaults() {
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
             .cancelBakes = CancelNoBakes,
+            .showCamerasAndLights = ShowShapes,
             .getCameraColor = DefaultCameraColor};
 }
 

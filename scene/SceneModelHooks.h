@@ -8,6 +8,7 @@ struct ColorValue;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
+class TPrimBase;
 class TRayService;
 class TSceneFace;
 class TTree;
@@ -41,6 +42,8 @@ struct SceneModelHooks {
     IUnknown* (*newGroupCOMFace)(TGroup* group);
     IUnknown* (*newMasterCOMFace)(TInstanciableBase* master);
     IUnknown* (*newInstanceCOMFace)(TInstance* instance);
+    // A primitive master's face, which holds the master's face inside. Default: none.
+    IUnknown* (*newPrimitiveCOMFace)(TPrimBase* primitive);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).
@@ -71,6 +74,9 @@ struct SceneModelHooks {
     bool (*getRasterUVMaps)(TTree* instance, void* request, void* images);
     // The instance's pending bakes are cancelled. Default: nothing.
     void (*cancelBakes)(TTree* instance);
+
+    // The shell's preference for showing the shapes of cameras and lights. Default: on.
+    bool (*showCamerasAndLights)();
     // The shell's preferred colour of cameras. Default: RGB 0.3125, 0.3125, 0.8125.
     void (*getCameraColor)(ColorValue* out);
 };
