@@ -7,6 +7,8 @@
 #include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/resources/ResourceChain.h"
+#include "foundation/resources/ResourceHandle.h"
 #include "foundation/text/TagReadScope.h"
 #include "hostapi/DeformInterface.h"
 #include "platform/icons/RIconCache.h"
@@ -55,10 +57,9 @@ KVDeformRecord DeformRecord(const FixedVector3& point) {
 }
 
 // r := a * r + b.
-void Accumulate(FixedNumber a, FixedNumber b, int32_t& r) {
+void Accumulate(FixedNumber a, FixedNumber b, FixedNumber& r) {
     FixedNumber product;
-    const FixedNumber current = r;
-    FixedMultiply(&product, &a, &current);
+    FixedMultiply(&product, &a, &r);
     r = WrapAdd(product, b);
 }
 
@@ -151,7 +152,7 @@ void TExternalPrim::SetPrimParam(uint32_t tag, const void* value) {
 }
 
 void TExternalPrim::GetComponentName(RString& name) const {
-    name.Clear();
+    name.AssignNulTerminated("");
     if (component_ != nullptr) component_->GetComponentName(name);
 }
 
@@ -270,7 +271,7 @@ void TExternalPrim::GetUVSpace(int32_t index, ShadingUVInfo* out) {
             [&](const KVPrimVtbl* slots, KVComponentObject* self) {
                 return slots->GetUVSpace(self, index, &space);
             })) {
-        std::memcpy(out, &space, sizeof space);
+        std::memcpy(static_cast<void*>(out), &space, sizeof space);
         return;
     }
     TPrimBase::GetUVSpace(index, out);

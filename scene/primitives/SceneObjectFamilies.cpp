@@ -1,8 +1,10 @@
 #include "scene/primitives/SceneObjectFamilies.h"
 
 #include "components/ComponentRegistry.h"
-#include "components/ParamComponentInstance.h"
 #include "foundation/resources/ResourceStrings.h"
+#include "scene/masters/MasterFactory.h"
+#include "scene/primitives/ExternalPrim.h"
+#include "scene/primitives/PrimComponent.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
 #include "scene/primitives/SceneObjectCodes.h"
 
@@ -19,10 +21,6 @@ RString255 FamilyName(int32_t index) {
     return name;
 }
 
-TComponentInstance* NewPrimComponent() {
-    return new TAnimParamComponent;
-}
-
 TComponentInstance* NewPrimRenderer() {
     return new TComponentInstance;
 }
@@ -32,6 +30,8 @@ TComponentInstance* NewPrimRenderer() {
 void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
     registry.RegisterFamily(FamilyName(kPrimName).GetBuffer(), kPrimFamily, NewPrimEntries,
                             NewPrimComponent, kDefaultPrimitive, nullptr);
+    // Every master kind without a maker of its own is a primitive of that extension.
+    SetMasterFallback(NewExternalPrim);
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
