@@ -1,5 +1,7 @@
 #include "scene/SceneModelHooks.h"
 
+#include "drawing2d/values/ColorValue.h"
+
 namespace {
 
 void DeleteNoRecord(uint16_t, void*) {}
@@ -51,6 +53,12 @@ bool ShowShapes() {
     return true;
 }
 
+void DefaultCameraColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&low, &low, &high);
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -73,7 +81,8 @@ SceneModelHooks Defaults() {
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
             .cancelBakes = CancelNoBakes,
-            .showCamerasAndLights = ShowShapes};
+            .showCamerasAndLights = ShowShapes,
+            .getCameraColor = DefaultCameraColor};
 }
 
 }  // namespace

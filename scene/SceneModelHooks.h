@@ -4,6 +4,7 @@
 #include "scene/shading/ShadingHooks.h"
 
 struct IUnknown;
+struct ColorValue;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
@@ -76,6 +77,8 @@ struct SceneModelHooks {
 
     // The shell's preference for showing the shapes of cameras and lights. Default: on.
     bool (*showCamerasAndLights)();
+    // The shell's preferred colour of cameras. Default: RGB 0.3125, 0.3125, 0.8125.
+    void (*getCameraColor)(ColorValue* out);
 };
 
 SceneModelHooks& GetSceneModelHooks();
