@@ -59,6 +59,12 @@ void DefaultCameraColor(ColorValue* out) {
     out->SetRGB(&low, &low, &high);
 }
 
+void DefaultLightColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&high, &low, &low);
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -82,7 +88,9 @@ SceneModelHooks Defaults() {
             .getRasterUVMaps = BakeNoImages,
             .cancelBakes = CancelNoBakes,
             .showCamerasAndLights = ShowShapes,
-            .getCameraColor = DefaultCameraColor};
+            .getCameraColor = DefaultCameraColor,
+            .getLightColor = DefaultLightColor,
+            .newLightCOMFace = NoCOMFace<TLight>};
 }
 
 }  // namespace

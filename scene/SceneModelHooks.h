@@ -8,6 +8,7 @@ struct ColorValue;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
+class TLight;
 class TPrimBase;
 class TRayService;
 class TSceneFace;
@@ -79,6 +80,10 @@ struct SceneModelHooks {
     bool (*showCamerasAndLights)();
     // The shell's preferred colour of cameras. Default: RGB 0.3125, 0.3125, 0.8125.
     void (*getCameraColor)(ColorValue* out);
+    // The shell's preferred colour of lights. Default: RGB 0.8125, 0.3125, 0.3125.
+    void (*getLightColor)(ColorValue* out);
+    // A light's face, linked with its instance face. Default: none.
+    IUnknown* (*newLightCOMFace)(TLight* light);
 };
 
 SceneModelHooks& GetSceneModelHooks();

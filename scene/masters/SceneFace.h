@@ -37,6 +37,9 @@ public:
     // The scene's cameras.
     virtual int32_t CountCameras() { return 0; }
     virtual TTree* GetCameraAt(int32_t) { return nullptr; }
+    // The scene's lights.
+    virtual int32_t CountLights() { return 0; }
+    virtual TTree* GetLightAt(int32_t) { return nullptr; }
     // The size in pixels of the pictures the scene renders.
     virtual void GetProdFormat(int32_t& width, int32_t& height) {
         width = 640;

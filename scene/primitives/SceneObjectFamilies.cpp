@@ -2,6 +2,7 @@
 
 #include "components/ComponentRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
+#include "scene/lights/LightComponent.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/ExternalPrim.h"
 #include "scene/primitives/PrimComponent.h"
@@ -34,6 +35,7 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
     SetMasterFallback(NewExternalPrim);
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
+    RegisterLightFamilies(registry);
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
 }

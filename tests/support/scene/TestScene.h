@@ -30,6 +30,8 @@ public:
     void SetRenderingCamera(TTree* camera) override { renderingCamera = camera; }
     int32_t CountCameras() override { return static_cast<int32_t>(cameras.size()); }
     TTree* GetCameraAt(int32_t i) override { return cameras[static_cast<size_t>(i)]; }
+    int32_t CountLights() override { return static_cast<int32_t>(lights.size()); }
+    TTree* GetLightAt(int32_t i) override { return lights[static_cast<size_t>(i)]; }
     void GetProdFormat(int32_t& width, int32_t& height) override {
         width = prodWidth;
         height = prodHeight;
@@ -43,6 +45,7 @@ public:
     std::vector<TInstanciableBase*> masters;
     TTree* renderingCamera = nullptr;
     std::vector<TTree*> cameras;
+    std::vector<TTree*> lights;
     int32_t prodWidth = 640;
     int32_t prodHeight = 480;
     bool contained = false;
