@@ -50,3 +50,10 @@ resource 'pMAP' (132) {
     { 'shad', 'bool', 0, "Shadows" },
     { 'colo', 'colo', 1, "Color" },
 }
+resource 'COMP' (133) {
+    'gel ', 'movi', "Test Movie Gel", "Movie", version = "1.0",
+    comment = "Stands for a gel that plays a movie.", apiVersion = 1,
+}
+resource 'pMAP' (133) {
+    { 'colo', 'colo', 1, "Color" },
+}

@@ -11,6 +11,7 @@ class TComponentRegistry;
 inline constexpr const char* kTestPrimRendererLibrary = "TestPrimRenderer.so";  // 'main', 'wmqP'
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
+inline constexpr const char* kTestLightsLibrary = "TestLights.so";  // lights and gels
 
 void RegisterSceneFamilies(TComponentRegistry& registry);
 std::unique_ptr<TComponentRegistry> StartSceneComponents();
