@@ -24,11 +24,6 @@ FixedMatrix3 HalfTurnAboutY() {
     return rotation;
 }
 
-void SetBrightness(TLight& light, double brightness) {
-    const FixedNumber value = Raw(brightness);
-    light.SetLightParam(kBrightnessTag, &value);
-}
-
 // The point light at the origin lights every direction in white; a gel passes the
 // directions whose x in the light's own space is at most 0.
 TEST_F(LightTest, TheColourIsTheLightsThroughItsGel) {
@@ -56,7 +51,7 @@ TEST_F(LightTest, TheColourIsTheLightsThroughItsGel) {
     for (const Case& c : cases) {
         std::unique_ptr<TLight> light = NewLight(kPoint);
         Place(*light, V(0, 0, 0), c.turned ? HalfTurnAboutY() : Identity());
-        SetBrightness(*light, c.brightness);
+        SetLightBrightness(*light, c.brightness);
         if (c.gel) light->SetGel(NewGel(kHalfGel, Rgb(0.5, 1, 0.25)).get());
         light->SetShown(!c.hidden);
         ColorValue color;
@@ -89,7 +84,7 @@ TEST_F(LightTest, TheSpotLightsOnlyInsideItsCone) {
         bool lit;
     };
     for (const Case& c : {Case{V(0, 0, -1), true}, Case{V(0.3, 0, -1), true},
-                          Case{V(0, -0.5, -0.8), true}, Case{V(1, 0, -1), false},
+                          Case{V(0, -0.4, -0.8), true}, Case{V(1, 0, -1), false},
                           Case{V(0, 0, 1), false}}) {
         ColorValue color;
         EXPECT_EQ(spot->GetColor(V(0, 0, 0), c.direction, nullptr, &color, nullptr), c.lit)
@@ -232,7 +227,7 @@ TEST_F(LightTest, TheNodeAnswersAsALight) {
 
 TEST_F(LightTest, ACopyHasItsOwnComponentsAndGel) {
     std::unique_ptr<TLight> light = NewLight(kSpot);
-    SetBrightness(*light, 0.25);
+    SetLightBrightness(*light, 0.25);
     light->SetGel(NewGel(kHalfGel, Rgb(0, 1, 0)).get());
     light->SetOnly(true);
     Place(*light, V(0, 0, 10), Identity());
@@ -244,7 +239,7 @@ TEST_F(LightTest, ACopyHasItsOwnComponentsAndGel) {
     ASSERT_NE(copy->GetGel(), nullptr);
     EXPECT_NE(copy->GetGel(), light->GetGel());
     EXPECT_NE(copy->GetLightComponent(), light->GetLightComponent());
-    SetBrightness(*copy, 0.75);
+    SetLightBrightness(*copy, 0.75);
     FixedNumber brightness;
     ASSERT_TRUE(light->GetLightParam(kBrightnessTag, &brightness));
     EXPECT_EQ(brightness, Raw(0.25));

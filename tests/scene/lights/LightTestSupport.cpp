@@ -64,6 +64,11 @@ void LightTest::Place(TLight& light, const FixedVector3& position, const FixedMa
     light.SetTransform(transform);
 }
 
+void SetLightBrightness(TLight& light, double brightness) {
+    const FixedNumber value = Raw(brightness);
+    light.SetLightParam(kBrightnessTag, &value);
+}
+
 std::string Written(TLight& light, int16_t version) {
     const int16_t saved = gTaggedTextVersion;
     gTaggedTextVersion = version;
