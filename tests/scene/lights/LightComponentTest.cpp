@@ -98,4 +98,48 @@ TEST_F(LightTest, AClonedComponentIsALightWithTheSameValues) {
     EXPECT_EQ(copy->GetComponentID(), kSpot);
 }
 
+void CountBuffer(void* refcon, void*) {
+    ++*static_cast<int*>(refcon);
+}
+
+// The COM light answers through its slots; where a slot answers "not implemented" the
+// host answers as for a missing entry.
+TEST_F(LightTest, ACOMLightAnswersThroughItsSlots) {
+    std::unique_ptr<TLight> light = NewLight(kComLight);
+    TLightComponent& com = *light->GetLightComponent();
+    ASSERT_NE(com.GetCOMObject(), nullptr);
+    KVNodeTransform record{};
+    record.origin = V(1, 2, 3);
+    EXPECT_TRUE(com.SetTransform(record));
+    EXPECT_EQ(XYZ(ComState().lastTransform.origin), XYZ(V(1, 2, 3)));
+    ColorValue color;
+    EXPECT_TRUE(com.GetColor(V(0, 0, 0), V(0, 0, -1), nullptr, &color, nullptr));
+    const ColorValue grey = Rgb(0.5, 0.5, 0.5);
+    EXPECT_TRUE(color.Equals(&grey));
+    FixedVector3 direction = V(7, 7, 7);
+    FixedNumber distance = kFixedZero;
+    EXPECT_FALSE(com.GetDirection(V(0, 0, 0), &direction, &distance));
+    EXPECT_TRUE(com.IsVisibleInPers());
+    EXPECT_EQ(com.GetPrimitiveID(), TLightComponent::kBulb);
+    EXPECT_EQ(com.GetNewTrace(nullptr), 7);
+    FixedNumber amount = Raw(0.25);
+    com.ShadowEffect(nullptr, &amount, &color);
+    EXPECT_EQ(ComState().lastUV.u, Raw(0.25)) << "the amount by value";
+    int buffers = 0;
+    com.ForEachShadowBuffer(CountBuffer, &buffers);
+    EXPECT_EQ(buffers, 1);
+}
+
+TEST_F(LightTest, ACOMGelThatDoesNotAnswerPassesWhite) {
+    std::unique_ptr<TGelComponent> gel(
+        dynamic_cast<TGelComponent*>(registry_->CreateInstance(TGelComponent::kFamily, kComGel)));
+    ASSERT_NE(gel, nullptr);
+    ColorValue color = Rgb(0, 0, 0);
+    EXPECT_TRUE(gel->GetValue(KVGelUV{Raw(-1), Raw(2)}, &color));
+    const ColorValue white(10);
+    EXPECT_TRUE(color.Equals(&white));
+    EXPECT_EQ(ComState().gelValues, 1);
+    EXPECT_EQ(ComState().lastUV.v, Raw(2));
+}
+
 }  // namespace

@@ -16,25 +16,34 @@ ColorValue Rgb(double r, double g, double b) {
 
 void LightTest::SetUp() {
     AnimationTest::SetUp();
-    std::string path;
+    std::string path, comPath;
     registry_ = StartSceneStandIns(
         [&](const char* library) {
             const std::string installed = InstallExtension(library);
             if (std::string(library) == kTestLightsLibrary) path = installed;
+            if (std::string(library) == kTestLightsComLibrary) comPath = installed;
         },
-        {kTestPrimRendererLibrary, kTestPrimsLibrary, kTestLightsLibrary});
+        {kTestPrimRendererLibrary, kTestPrimsLibrary, kTestLightsLibrary, kTestLightsComLibrary});
     ASSERT_NE(registry_, nullptr);
-    library_ = LoadLibraryA(path.c_str());
-    ASSERT_NE(library_, nullptr);
+    state_ = StateOf(path);
+    comState_ = StateOf(comPath);
+}
+
+TestLightsState* LightTest::StateOf(const std::string& path) {
+    HMODULE library = LoadLibraryA(path.c_str());
+    EXPECT_NE(library, nullptr) << path;
+    if (library == nullptr) return nullptr;
+    libraries_.push_back(library);
     auto state = reinterpret_cast<TestLightsStateProc>(
-        reinterpret_cast<void*>(GetProcAddress(library_, "TestLightsStateOf")));
-    ASSERT_NE(state, nullptr);
-    state_ = state();
-    *state_ = TestLightsState{};
+        reinterpret_cast<void*>(GetProcAddress(library, "TestLightsStateOf")));
+    EXPECT_NE(state, nullptr) << path;
+    *state() = TestLightsState{};
+    return state();
 }
 
 void LightTest::TearDown() {
-    if (library_ != nullptr) FreeLibrary(library_);
+    for (HMODULE library : libraries_) FreeLibrary(library);
+    libraries_.clear();
     AnimationTest::TearDown();
 }
 

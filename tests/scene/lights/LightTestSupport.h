@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "extensions/lights/TestLightsState.h"
 #include "foundation/utilities/ValueRecords.h"
@@ -22,6 +23,8 @@ inline constexpr uint32_t kDistant = FourCharCode("dist");
 inline constexpr uint32_t kBare = FourCharCode("bare");
 inline constexpr uint32_t kHalfGel = FourCharCode("half");
 inline constexpr uint32_t kMovieGel = FourCharCode("movi");
+inline constexpr uint32_t kComLight = FourCharCode("clit");
+inline constexpr uint32_t kComGel = FourCharCode("cgel");
 inline constexpr uint32_t kSphere = FourCharCode("sp  ");
 inline constexpr uint32_t kNoShape = FourCharCode("noth");
 inline constexpr uint32_t kColorTag = FourCharCode("colo");
@@ -53,12 +56,16 @@ protected:
     // The light placed at the position, turned by the rows, in the test scene.
     void Place(TLight& light, const FixedVector3& position, const FixedMatrix3& rotation);
     TestLightsState& State() { return *state_; }
+    TestLightsState& ComState() { return *comState_; }
 
     TTestScene scene_;
 
 private:
-    HMODULE library_ = nullptr;
+    TestLightsState* StateOf(const std::string& path);
+
+    std::vector<HMODULE> libraries_;
     TestLightsState* state_ = nullptr;
+    TestLightsState* comState_ = nullptr;
 };
 
 void SetLightBrightness(TLight& light, double brightness);

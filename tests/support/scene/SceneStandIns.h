@@ -12,6 +12,7 @@ inline constexpr const char* kTestPrimRendererLibrary = "PrimRenderer.so";  // '
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
 inline constexpr const char* kTestLightsLibrary = "TestLights.so";  // lights and gels
+inline constexpr const char* kTestLightsComLibrary = "TestLightsCom.so";  // 'clit', 'cgel'
 
 void RegisterSceneFamilies(TComponentRegistry& registry);
 std::unique_ptr<TComponentRegistry> StartSceneComponents();
