@@ -1,8 +1,10 @@
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/ComponentCodes.h"
 #include "foundation/failure/Failure.h"
+#include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
 #include "scene/masters/NotificationCodes.h"
 #include "tests/scene/lights/LightTestSupport.h"
@@ -247,6 +249,33 @@ TEST_F(LightTest, ACopyHasItsOwnComponentsAndGel) {
     ASSERT_TRUE(copy->GetGel()->GetParamByTag(kColorTag, &gelColor));
     EXPECT_EQ(gelColor.c2, kFixedOne);
     light->SetScene(nullptr);
+}
+
+// The component and the gel are the groups after the node's; the deformer and the shading
+// domain are off.
+TEST_F(LightModuleTest, DeclaresItsComponentAndGelAfterTheNodesParameters) {
+    std::unique_ptr<TLight> light = NewLight(kSpot);
+    light->SetGel(NewGel(kHalfGel, Rgb(1, 1, 1)).get());
+    ClearCallLog();
+    light->GetTimeBased().EnsureData(true);
+    ASSERT_TRUE(light->GetTimeBased().HasAnimData());
+    const SceneModelContext& context = GetSceneModelContext();
+    EXPECT_EQ(context.lightParam, context.nodeParams.shadingDomain + 1);
+    EXPECT_EQ(context.gelParam, context.nodeParams.shadingDomain + 2);
+    std::vector<int32_t> groups;
+    std::vector<int32_t> disabled;
+    const TestAnimLog& log = CallLog();
+    for (int32_t i = 0; i < log.count && i < kTestAnimLogCapacity; ++i) {
+        const TestAnimCall& call = log.calls[i];
+        if (call.timeBased != &light->GetTimeBased()) continue;
+        if (std::string(call.name) == "SetParamGroup") groups.push_back(call.n);
+        if (std::string(call.name) == "EnableParam") disabled.push_back(call.n);
+    }
+    ASSERT_GE(groups.size(), 2u);
+    EXPECT_EQ(groups[groups.size() - 2], context.lightParam);
+    EXPECT_EQ(groups.back(), context.gelParam);
+    EXPECT_EQ(disabled, (std::vector<int32_t>{context.nodeParams.deformer,
+                                              context.nodeParams.shadingDomain}));
 }
 
 }  // namespace

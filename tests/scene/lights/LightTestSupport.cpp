@@ -3,6 +3,7 @@
 #include "components/ComponentRegistry.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
+#include "platform/icons/RIconCache.h"
 #include "tests/support/scene/SceneStandIns.h"
 
 namespace light_test {
@@ -16,14 +17,11 @@ ColorValue Rgb(double r, double g, double b) {
 
 void LightTest::SetUp() {
     AnimationTest::SetUp();
-    std::string path, comPath;
-    registry_ = StartSceneStandIns(
-        [&](const char* library) {
-            const std::string installed = InstallExtension(library);
-            if (std::string(library) == kTestLightsLibrary) path = installed;
-            if (std::string(library) == kTestLightsComLibrary) comPath = installed;
-        },
-        {kTestPrimRendererLibrary, kTestPrimsLibrary, kTestLightsLibrary, kTestLightsComLibrary});
+    for (const char* library : {kTestPrimRendererLibrary, kTestPrimsLibrary})
+        InstallExtension(library);
+    const std::string path = InstallExtension(kTestLightsLibrary);
+    const std::string comPath = InstallExtension(kTestLightsComLibrary);
+    StartUp(WithModule(), RegisterSceneFamilies);
     ASSERT_NE(registry_, nullptr);
     state_ = StateOf(path);
     comState_ = StateOf(comPath);
@@ -42,6 +40,8 @@ TestLightsState* LightTest::StateOf(const std::string& path) {
 }
 
 void LightTest::TearDown() {
+    // Lights enter their icon; the cache must not outlive the windowing state it drew in.
+    FreeIconCache();
     for (HMODULE library : libraries_) FreeLibrary(library);
     libraries_.clear();
     AnimationTest::TearDown();

@@ -50,6 +50,7 @@ class LightTest : public AnimationTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    virtual bool WithModule() const { return false; }
 
     std::unique_ptr<TLight> NewLight(uint32_t kind);
     std::unique_ptr<TGelComponent> NewGel(uint32_t kind, const ColorValue& color);
@@ -69,6 +70,11 @@ private:
 };
 
 void SetLightBrightness(TLight& light, double brightness);
+
+class LightModuleTest : public LightTest {
+protected:
+    bool WithModule() const override { return true; }
+};
 
 // The block as the light writes it in the version, and a light read from such a text.
 std::string Written(TLight& light, int16_t version);
