@@ -49,7 +49,7 @@ resource 'STR#' (9361, "Parameter names") {
     /* 32 */ "",
     /* 33 */ "Camera",
     /* 34 */ "",
-    /* 35 */ "",
+    /* 35 */ "Primitive",
     /* 36 */ "",
     /* 37 */ "Object Shading",
     /* 38 */ "Operand A",

@@ -8,7 +8,7 @@ class TComponentRegistry;
 // 3D application starts it for its scenes: the animation kinds and the scene's object
 // families registered, then the extension folder discovered. A test copies the libraries
 // it needs into its extension folder first (AnimationTest::InstallExtension).
-inline constexpr const char* kTestPrimRendererLibrary = "TestPrimRenderer.so";  // 'main', 'wmqP'
+inline constexpr const char* kTestPrimRendererLibrary = "PrimRenderer.so";  // 'main', 'wmqP'
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
 inline constexpr const char* kTestCamerasLibrary = "TestCameras.so";    // 'coni', 'bare'
