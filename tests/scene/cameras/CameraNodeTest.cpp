@@ -30,6 +30,13 @@ void ExpectNear(const FixedVector3& got, const FixedVector3& want, int32_t toler
     EXPECT_LE(std::abs(got.z.raw - want.z.raw), tolerance) << what << " z " << got.z.raw;
 }
 
+std::string TextOf(RMemoryStream& stream) {
+    std::string text(static_cast<size_t>(stream.GetPosition()), '\0');
+    stream.SetPosition(0, RStream::kFromStart);
+    stream.Read(text.data(), static_cast<int32_t>(text.size()));
+    return text;
+}
+
 FixedVector3 Column2(const TTransform& t) {
     FixedVector3 column;
     t.GetRotation().GetColumn2(&column);
@@ -46,7 +53,7 @@ class CameraNodeTest : public CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
-        StartCameras({kTestPrimsLibrary});
+        StartCameras({kTestPrimRendererLibrary, kTestPrimsLibrary});
     }
     void TearDown() override {
         cameras_.clear();
@@ -244,21 +251,15 @@ TEST_F(CameraNodeTest, BlockKeepsComponentFilmAndRenderingMark) {
     scene.SetRenderingCamera(&camera);
     RMemoryStream written;
     camera.WriteTagged(written, TCamera::kTag);
-    {
-        std::string text(static_cast<size_t>(written.GetLength()), 0);
-        written.SetPosition(0, RStream::kFromStart);
-        written.Read(text.data(), static_cast<int32_t>(text.size()));
-        ADD_FAILURE() << text;
-    }
     camera.SetScene(nullptr);
     scene.SetRenderingCamera(nullptr);
 
+    const int32_t end = written.GetPosition();
     TCamera* read[2] = {};
     for (TCamera*& copy : read) {
         copy = &NewNode(kPinhole);
         written.SetPosition(0, RStream::kFromStart);
-        auto f = CatchFailure([&] { copy->ReadAfterToken(written); });
-        if (f) ADD_FAILURE() << "code " << f->code;
+        EXPECT_FALSE(CatchFailure([&] { copy->ReadAfterToken(written); }).has_value());
         EXPECT_EQ(copy->GetCameraKind(), kSphereCamera);
         EXPECT_DOUBLE_EQ(Focal(*copy), 28);
         FixedNumber width;
@@ -269,6 +270,7 @@ TEST_F(CameraNodeTest, BlockKeepsComponentFilmAndRenderingMark) {
         EXPECT_EQ(copy->GetOffset().y.raw, Raw(-2.25));
         EXPECT_EQ(scene.renderingCamera, nullptr);
     }
+    written.SetPosition(end, RStream::kFromStart);
     read[0]->SetScene(&scene);
     read[1]->SetScene(&scene);
     EXPECT_EQ(scene.renderingCamera, read[1]);
@@ -276,7 +278,7 @@ TEST_F(CameraNodeTest, BlockKeepsComponentFilmAndRenderingMark) {
 
     RMemoryStream again;
     read[1]->WriteTagged(again, TCamera::kTag);
-    EXPECT_EQ(again.GetLength(), written.GetLength());
+    EXPECT_EQ(TextOf(again), TextOf(written));
     for (TCamera* copy : read) copy->SetScene(nullptr);
 }
 
