@@ -10,6 +10,7 @@
 #include "drawing2d/values/ColorValue.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
 #include "scene/cameras/Camera.h"
 #include "scene/primitives/ExternalPrim.h"
@@ -328,6 +329,38 @@ TEST_F(CameraNodeTest, NamesColoursAndOffsetNotices) {
     EXPECT_EQ(scene.notices[0].code, TCamera::kNoticeOffsetChanged);
     EXPECT_EQ(scene.notices[0].data, &second);
     second.SetScene(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The component is the group after the node's; the deformer and the shading domain are
+// off, and the component too while the transform is not animated.
+TEST_F(CameraTest, DeclaresItsComponentAfterTheNodesParameters) {
+    StartCameras({kTestPrimRendererLibrary}, true);
+    for (bool animated : {true, false}) {
+        std::unique_ptr<TCamera> camera(CreateCamera(kPinhole));
+        camera->SetTransformAnimated(animated);
+        ClearCallLog();
+        camera->GetTimeBased().EnsureData(true);
+        ASSERT_TRUE(camera->GetTimeBased().HasAnimData());
+        const SceneModelContext& context = GetSceneModelContext();
+        EXPECT_EQ(context.cameraParam, context.nodeParams.shadingDomain + 1);
+        std::vector<int32_t> disabled;
+        const TestAnimLog& log = CallLog();
+        for (int32_t i = 0; i < log.count && i < kTestAnimLogCapacity; ++i) {
+            const TestAnimCall& call = log.calls[i];
+            if (call.timeBased == &camera->GetTimeBased() && std::string(call.name) == "EnableParam")
+                disabled.push_back(call.n);
+        }
+        std::vector<int32_t> expected = {context.nodeParams.deformer,
+                                         context.nodeParams.shadingDomain};
+        if (!animated) expected.push_back(context.cameraParam);
+        // The node switches its transform off itself when it is not animated.
+        if (!animated) expected.insert(expected.begin(), context.nodeParams.transform);
+        EXPECT_EQ(disabled, expected) << "animated " << animated;
+    }
 }
 
 }  // namespace

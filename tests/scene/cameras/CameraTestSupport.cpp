@@ -2,10 +2,10 @@
 
 #include "tests/support/scene/SceneStandIns.h"
 
-void CameraTest::StartCameras(std::initializer_list<const char*> others) {
+void CameraTest::StartCameras(std::initializer_list<const char*> others, bool withModule) {
     const std::string path = InstallExtension(kTestCamerasLibrary);
     for (const char* library : others) InstallExtension(library);
-    StartUp(false, RegisterSceneFamilies);
+    StartUp(withModule, RegisterSceneFamilies);
     ASSERT_NE(registry_, nullptr);
     library_ = LoadLibraryA(path.c_str());
     ASSERT_NE(library_, nullptr);

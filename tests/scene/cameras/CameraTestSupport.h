@@ -29,8 +29,8 @@ class CameraTest : public AnimationTest {
 protected:
     void TearDown() override;
 
-    // With the other stand-in libraries installed too.
-    void StartCameras(std::initializer_list<const char*> others = {});
+    // With the other stand-in libraries installed too, and the test animation module.
+    void StartCameras(std::initializer_list<const char*> others = {}, bool withModule = false);
     std::unique_ptr<TCameraComponent> NewCamera(uint32_t id = kPinhole);
     TestCamerasState& State() { return *state_; }
 
