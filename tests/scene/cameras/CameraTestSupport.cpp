@@ -1,5 +1,6 @@
 #include "tests/scene/cameras/CameraTestSupport.h"
 
+#include "platform/icons/RIconCache.h"
 #include "tests/support/scene/SceneStandIns.h"
 
 void CameraTest::StartCameras(std::initializer_list<const char*> others, bool withModule) {
@@ -17,6 +18,8 @@ void CameraTest::StartCameras(std::initializer_list<const char*> others, bool wi
 }
 
 void CameraTest::TearDown() {
+    // Cameras enter their icon; the cache must not outlive the windowing state it drew in.
+    FreeIconCache();
     if (library_ != nullptr) FreeLibrary(library_);
     AnimationTest::TearDown();
 }
