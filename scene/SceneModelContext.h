@@ -27,6 +27,8 @@ struct SceneModelContext {
     int16_t masterShadingDomainParam = 0;
     // The index of the external primitives' component parameter ('PRIM').
     int16_t externalPrimParam = 0;
+    // The index of the cameras' component parameter ('CAMC').
+    int16_t cameraParam = 0;
     // The indexes of the lights' component and gel parameters ('LITC', 'GELC').
     int16_t lightParam = 0;
     int16_t gelParam = 0;

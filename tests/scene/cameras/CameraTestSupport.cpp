@@ -1,17 +1,12 @@
 #include "tests/scene/cameras/CameraTestSupport.h"
 
-namespace {
+#include "platform/icons/RIconCache.h"
+#include "tests/support/scene/SceneStandIns.h"
 
-void RegisterCameras(TComponentRegistry& registry) {
-    RegisterAnimationKinds(registry);
-    RegisterCameraFamily(registry, "Cameras");
-}
-
-}  // namespace
-
-void CameraTest::StartCameras() {
-    const std::string path = InstallExtension("TestCameras.so");
-    StartUp(false, RegisterCameras);
+void CameraTest::StartCameras(std::initializer_list<const char*> others, bool withModule) {
+    const std::string path = InstallExtension(kTestCamerasLibrary);
+    for (const char* library : others) InstallExtension(library);
+    StartUp(withModule, RegisterSceneFamilies);
     ASSERT_NE(registry_, nullptr);
     library_ = LoadLibraryA(path.c_str());
     ASSERT_NE(library_, nullptr);
@@ -23,6 +18,8 @@ void CameraTest::StartCameras() {
 }
 
 void CameraTest::TearDown() {
+    // Cameras enter their icon; the cache must not outlive the windowing state it drew in.
+    FreeIconCache();
     if (library_ != nullptr) FreeLibrary(library_);
     AnimationTest::TearDown();
 }

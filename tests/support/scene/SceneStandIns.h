@@ -11,6 +11,7 @@ class TComponentRegistry;
 inline constexpr const char* kTestPrimRendererLibrary = "PrimRenderer.so";  // 'main', 'wmqP'
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
+inline constexpr const char* kTestCamerasLibrary = "TestCameras.so";    // 'coni', 'bare'
 inline constexpr const char* kTestLightsLibrary = "TestLights.so";  // lights and gels
 inline constexpr const char* kTestLightsComLibrary = "TestLightsCom.so";  // 'clit', 'cgel'
 
