@@ -208,7 +208,8 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
         EXPECT_EQ(RowsShown(opened, false), 4 + 10) << "plug-in kinds, then 3D importers and "
                                                        "exporters, animation, links, behaviours, "
                                                        "time manager, shaders, primitives, "
-                                                       "lights, gels";
+                                                       "lights, gels; cameras below them, out "
+                                                       "of sight";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }
