@@ -108,7 +108,8 @@ static uint8_t SpotColor(void* data, const ShadingVector* point, const ShadingVe
     Axis(light, axis);
     const double d[3] = {FromFixed(direction->x), FromFixed(direction->y), FromFixed(direction->z)};
     const double length = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const double cosine = length > 0 ? (d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2]) / length : -1;
+    const double cosine =
+        length > 0 ? (d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2]) / length : -1;
     const double halfAngle = FromFixed(light->params.cone) * (3.14159265358979323846 / 180);
     if (cosine < cos(halfAngle)) {
         memset(color, 0, sizeof *color);

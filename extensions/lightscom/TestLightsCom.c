@@ -81,8 +81,7 @@ static uint32_t NoShape(KVComponentObject* self) {
     return 0;
 }
 
-static int32_t ForEachShadowBuffer(KVComponentObject* self, KVShadowBufferProc proc,
-                                   void* refcon) {
+static int32_t ForEachShadowBuffer(KVComponentObject* self, KVShadowBufferProc proc, void* refcon) {
     (void)self;
     proc(refcon, NULL);
     return kOK;
@@ -97,8 +96,8 @@ static int32_t GelValue(KVComponentObject* self, const KVGelUV* uv, ShadingColor
 }
 
 static const KVLightVtbl kLightSlots = {
-    TEST_COMPONENT_SLOTS, SetTransform, GetDirection, GetColor,    NotImplemented,
-    ShadowEffect,         GetNewTrace,  NoShape,      ForEachShadowBuffer,
+    TEST_COMPONENT_SLOTS, SetTransform, GetDirection,        GetColor, NotImplemented, ShadowEffect,
+    GetNewTrace,          NoShape,      ForEachShadowBuffer,
 };
 static const KVGelVtbl kGelSlots = {TEST_COMPONENT_SLOTS, GelValue};
 

@@ -102,8 +102,8 @@ TEST_F(LightTest, TheOldFormLosesAMovieGel) {
         int16_t version;
         bool kept;
     };
-    for (const Case& c : {Case{kMovieGel, 3, false}, Case{kMovieGel, 4, true},
-                          Case{kHalfGel, 3, true}}) {
+    for (const Case& c :
+         {Case{kMovieGel, 3, false}, Case{kMovieGel, 4, true}, Case{kHalfGel, 3, true}}) {
         std::unique_ptr<TLight> light = NewLight(kPoint);
         light->SetGel(NewGel(c.gel, Rgb(1, 1, 1)).get());
         const std::string text = Written(*light, c.version);

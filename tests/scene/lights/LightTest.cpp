@@ -85,9 +85,9 @@ TEST_F(LightTest, TheSpotLightsOnlyInsideItsCone) {
         FixedVector3 direction;
         bool lit;
     };
-    for (const Case& c : {Case{V(0, 0, -1), true}, Case{V(0.3, 0, -1), true},
-                          Case{V(0, -0.4, -0.8), true}, Case{V(1, 0, -1), false},
-                          Case{V(0, 0, 1), false}}) {
+    for (const Case& c :
+         {Case{V(0, 0, -1), true}, Case{V(0.3, 0, -1), true}, Case{V(0, -0.4, -0.8), true},
+          Case{V(1, 0, -1), false}, Case{V(0, 0, 1), false}}) {
         ColorValue color;
         EXPECT_EQ(spot->GetColor(V(0, 0, 0), c.direction, nullptr, &color, nullptr), c.lit)
             << c.direction.x << " " << c.direction.y << " " << c.direction.z;
@@ -157,13 +157,14 @@ TEST_F(LightTest, ADistantLightTakesItsValuesInOrder) {
     EXPECT_EQ(at(3).color.c2, Raw(0.5));
 
     const int32_t before = State().invalidations;
-    std::unique_ptr<TLight> plain(TLight::CreateDistantLight(nullptr, &brightness, nullptr, nullptr));
+    std::unique_ptr<TLight> plain(
+        TLight::CreateDistantLight(nullptr, &brightness, nullptr, nullptr));
     FixedVector3 unchanged;
     ASSERT_TRUE(plain->GetLightParam(FourCharCode("dire"), &unchanged));
     EXPECT_EQ(XYZ(unchanged), XYZ(V(0, 0, -1)));
-    EXPECT_EQ(State().invalidated[(State().invalidations - 1) % kTestLightsKeptInvalidations]
-                  .brightness,
-              Raw(0.75));
+    EXPECT_EQ(
+        State().invalidated[(State().invalidations - 1) % kTestLightsKeptInvalidations].brightness,
+        Raw(0.75));
     EXPECT_GT(State().invalidations, before);
 }
 

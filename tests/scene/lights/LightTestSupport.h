@@ -44,8 +44,8 @@ inline std::array<int32_t, 3> XYZ(const FixedVector3& v) {
 ColorValue Rgb(double r, double g, double b);
 
 // The scene's object families started over an extension folder holding the primitive
-// renderer, the test primitives and the test lights and gels; the lights' record of calls is emptied at the
-// start. The scene is a top-level test scene.
+// renderer, the test primitives and the test lights and gels; the lights' record of calls is
+// emptied at the start. The scene is a top-level test scene.
 class LightTest : public AnimationTest {
 protected:
     void SetUp() override;
