@@ -1,5 +1,5 @@
-/* The test lights 'spot', 'tops', 'dist' and 'bare' and the test gels 'half' and 'movi'
-   (TestLightsState.h). */
+/* The test lights 'spot', 'tops', 'dist' and 'bare' and the test gels 'half', 'movi' and
+   'bmap' (TestLightsState.h). */
 
 #include <math.h>
 #include <stdlib.h>
@@ -230,4 +230,5 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
     Register("lite", "bare", "ExternComponentDelete", (KVEntry)DeleteData);
     RegisterGel("half");
     RegisterGel("movi");
+    RegisterGel("bmap");
 }

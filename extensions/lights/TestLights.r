@@ -57,3 +57,11 @@ resource 'COMP' (133) {
 resource 'pMAP' (133) {
     { 'colo', 'colo', 1, "Color" },
 }
+resource 'COMP' (134) {
+    'gel ', 'bmap', "Test Picture Gel", "Picture", version = "1.0",
+    comment = "Stands for a gel that shows a picture.", apiVersion = 1,
+}
+resource 'pMAP' (134) {
+    { 'colo', 'colo', 1, "Color" },
+    { 'MAPV', 'mptr', 0, "Picture" },
+}

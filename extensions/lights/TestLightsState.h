@@ -22,7 +22,8 @@ extern "C" {
      show it;
    - 'dist' from infinitely far, everywhere along its axis;
    - 'bare' binds none of the light entries.
-   The gels 'half' and 'movi' pass the half-plane u >= 0 in their 'colo'. 'spot' is shown
+   The gels 'half', 'movi' and 'bmap' (which holds a picture it does not read) pass the
+   half-plane u >= 0 in their 'colo'. 'spot' is shown
    by the primitive 'sp  '. */
 
 typedef struct TestLightParams {
@@ -41,6 +42,7 @@ typedef struct TestLightData {
 
 typedef struct TestGelData {
     KVParamColor color; /* 'colo' */
+    void* picture;      /* 'MAPV' of 'bmap', the host's */
 } TestGelData;
 
 enum { kTestLightsKeptInvalidations = 8 };

@@ -3,6 +3,8 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/failure/FailureCodes.h"
+#include "scene/maps/ImageMap.h"
+#include "scene/maps/MapStartup.h"
 #include "tests/scene/lights/LightTestSupport.h"
 
 namespace {
@@ -111,6 +113,31 @@ TEST_F(LightTest, TheOldFormLosesAMovieGel) {
         EXPECT_EQ(read->GetGel() != nullptr, c.kept) << text;
         EXPECT_EQ(Has(text, "gel {"), c.kept) << text;
     }
+}
+
+// The old form keeps a picture gel's picture alone, under 'glmp', where the gel reads it
+// back.
+TEST_F(LightTest, TheOldFormKeepsAPictureGelsPicture) {
+    StartSceneMaps();
+    {
+        std::unique_ptr<TGelComponent> gel = NewGel(FourCharCode("bmap"), Rgb(0.5, 0.5, 0.5));
+        auto* picture = new TImageMap;
+        picture->Allocate(2, 1, 32);
+        gel->SetParamByTag(FourCharCode("MAPV"), &picture);
+        std::unique_ptr<TLight> light = NewLight(kPoint);
+        light->SetGel(gel.get());
+        const std::string old = Written(*light, 3);
+        EXPECT_TRUE(Has(old, "\n  gel {\n   bmap {\n    glmp ")) << old;
+        EXPECT_FALSE(Has(old, "colo 0.5")) << old;
+        std::unique_ptr<TLight> read = ReadLight(old);
+        ASSERT_NE(read->GetGel(), nullptr);
+        EXPECT_EQ(read->GetGel()->GetComponentID(), FourCharCode("bmap"));
+        TImageMap* readPicture = nullptr;
+        ASSERT_TRUE(read->GetGel()->GetParamByTag(FourCharCode("MAPV"), &readPicture));
+        EXPECT_NE(readPicture, nullptr);
+        EXPECT_EQ(Written(*read, 3), old);
+    }
+    StopSceneMaps();
 }
 
 TEST_F(LightTest, AnOldBlockOfAnUninstalledKindFails) {
