@@ -7,6 +7,7 @@
 #include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
 #include "scene/masters/NotificationCodes.h"
+#include "scene/primitives/ExternalPrim.h"
 #include "tests/scene/lights/LightTestSupport.h"
 
 namespace {
@@ -191,6 +192,7 @@ TEST_F(LightTest, TheShapeFollowsTheSceneAndTheExtension) {
         if (c.inScene) light->SetScene(&scene);
         EXPECT_EQ(light->GetPrimitiveKindForLight(), c.expected);
         EXPECT_EQ(light->HasVisiblePrimitive(), c.visible);
+        EXPECT_EQ(light->GetPrimitive()->GetScene(), c.inScene ? &scene : nullptr);
         light->SetScene(nullptr);
     }
 }
