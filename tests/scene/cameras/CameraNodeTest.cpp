@@ -18,6 +18,7 @@
 #include "tests/support/scene/SceneStandIns.h"
 #include "tests/support/scene/TestScene.h"
 #include "tests/support/scene/TestSceneModule.h"
+#include "winsys/api/WinCom.h"
 
 namespace {
 
@@ -361,6 +362,37 @@ TEST_F(CameraTest, DeclaresItsComponentAfterTheNodesParameters) {
         if (!animated) expected.insert(expected.begin(), context.nodeParams.transform);
         EXPECT_EQ(disabled, expected) << "animated " << animated;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A COM face that counts its releases.
+class CountingFace : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return static_cast<ULONG>(++releases); }
+    int releases = 0;
+};
+
+CountingFace gCameraFace;
+int gCameraFacesMade = 0;
+
+TEST_F(CameraNodeTest, MakesItsFaceOnceAndReleasesItWhenItGoes) {
+    gCameraFace.releases = 0;
+    gCameraFacesMade = 0;
+    GetSceneModelHooks().newCameraCOMFace = [](TCamera*) -> IUnknown* {
+        ++gCameraFacesMade;
+        return &gCameraFace;
+    };
+    TCamera& camera = NewNode();
+    camera.CreateCOMInterface();
+    camera.CreateCOMInterface();
+    EXPECT_EQ(gCameraFacesMade, 1);
+    cameras_.clear();
+    EXPECT_EQ(gCameraFace.releases, 1);
 }
 
 }  // namespace
