@@ -80,12 +80,9 @@ TEST_F(CameraNodeTest, PresetsPlaceTheCameraAroundTheBox) {
         FixedVector3 position;
         FixedVector3 axis;  // the third column: the camera looks along its negative
     } cases[] = {
-        {0, Point(1 + d, 2 + d, 3 + d), Point(k, k, k)},
-        {1, Point(1, 2, 3 + d), Point(0, 0, 1)},
-        {2, Point(1, 2, 3 - d), Point(0, 0, -1)},
-        {3, Point(1 + d, 2, 3), Point(1, 0, 0)},
-        {4, Point(1 - d, 2, 3), Point(-1, 0, 0)},
-        {5, Point(1, 2 + d, 3), Point(0, 1, 0)},
+        {0, Point(1 + d, 2 + d, 3 + d), Point(k, k, k)}, {1, Point(1, 2, 3 + d), Point(0, 0, 1)},
+        {2, Point(1, 2, 3 - d), Point(0, 0, -1)},        {3, Point(1 + d, 2, 3), Point(1, 0, 0)},
+        {4, Point(1 - d, 2, 3), Point(-1, 0, 0)},        {5, Point(1, 2 + d, 3), Point(0, 1, 0)},
         {6, Point(1, 2 - d, 3), Point(0, -1, 0)},
     };
     for (const Case& c : cases) {
@@ -137,7 +134,13 @@ TEST_F(CameraNodeTest, RenderBoxKeepsTheFilmSideThatFits) {
     } cases[] = {
         {"640 by 480", 640, 480, {0, 0}, -45.3543, -34.0157, 45.3543, 34.0157},
         {"tall", 480, 640, {0, 0}, -25.5118, -34.0157, 25.5118, 34.0157},
-        {"wide, moved", 1000, 200, {Raw(5), Raw(-3)}, 5 - 51.0235, -3 - 10.2047, 5 + 51.0235,
+        {"wide, moved",
+         1000,
+         200,
+         {Raw(5), Raw(-3)},
+         5 - 51.0235,
+         -3 - 10.2047,
+         5 + 51.0235,
          -3 + 10.2047},
     };
     for (const Case& c : cases) {
@@ -353,7 +356,8 @@ TEST_F(CameraTest, DeclaresItsComponentAfterTheNodesParameters) {
         const TestAnimLog& log = CallLog();
         for (int32_t i = 0; i < log.count && i < kTestAnimLogCapacity; ++i) {
             const TestAnimCall& call = log.calls[i];
-            if (call.timeBased == &camera->GetTimeBased() && std::string(call.name) == "EnableParam")
+            if (call.timeBased == &camera->GetTimeBased() &&
+                std::string(call.name) == "EnableParam")
                 disabled.push_back(call.n);
         }
         std::vector<int32_t> expected = {context.nodeParams.deformer,
