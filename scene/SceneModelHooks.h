@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "scene/shading/ShadingHooks.h"
 
 struct IUnknown;
 struct ColorValue;
+class TCamera;
+class TDeformerChain;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
@@ -45,6 +48,8 @@ struct SceneModelHooks {
     IUnknown* (*newInstanceCOMFace)(TInstance* instance);
     // A primitive master's face, which holds the master's face inside. Default: none.
     IUnknown* (*newPrimitiveCOMFace)(TPrimBase* primitive);
+    // A camera node's face. Default: none.
+    IUnknown* (*newCameraCOMFace)(TCamera* camera);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).
@@ -57,10 +62,12 @@ struct SceneModelHooks {
     // caller owns it. Default: none.
     TRayService* (*newRayService)(TTree* universe);
 
-    // The master's deformed copy for an instance node, found or made; the master keeps its
-    // copies with the instances that use them. Default: none, so the instance shows its
-    // master.
-    TInstanciableBase* (*findDeformedCopy)(TInstanciableBase* master, TTree* instance);
+    // The master's deformed copy for an instance node under the chain of deformations acting
+    // on it, found or made; the master keeps its copies with the instances that use them,
+    // each copy keeping the chain it was made with (a chain not kept is deleted). Default:
+    // none, so the instance shows its master.
+    TInstanciableBase* (*findDeformedCopy)(TInstanciableBase* master, TTree* instance,
+                                           std::unique_ptr<TDeformerChain> deformers);
     // Whether the master deforms through an interface of its own, so that its instances
     // need a copy even without deformers. Default: false.
     bool (*hasDeformInterface)(TInstanciableBase* master);

@@ -7,8 +7,10 @@
 #include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
+#include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TagReadScope.h"
 #include "hostapi/DeformInterface.h"
 #include "platform/icons/RIconCache.h"
@@ -81,16 +83,35 @@ bool Forward(TPrimComponent* component, KVEntry TPrimEntries::*field, CCall&& cC
     return Answered(result);
 }
 
+// Whether a block written under the kind reads back as the same kind: a tag text ends at
+// its first space and the token reader splits at white space, so not every code survives.
+bool SurvivesAsTag(uint32_t kind) {
+    RMemoryStream out;
+    TaggedText::PutTagText(out, kind);
+    out.Write(" {", 2);
+    const int32_t length = out.GetPosition();
+    uint8_t* text = out.DetachBuffer();
+    RMemoryStream in(text, length, RStream::kReadable);
+    uint32_t read = 0;
+    const bool same =
+        TaggedText::ReadTagToken(in, read) == TaggedText::TokenKind::kWord && read == kind;
+    FreeMemory(text);
+    return same;
+}
+
 }  // namespace
 
-TExternalPrim::TExternalPrim(uint32_t kind) : kind_(kind) {
+TExternalPrim::TExternalPrim(uint32_t kind, WithoutComponent) : kind_(kind) {
     deformBox_.SetEmpty();
+    GetOrCreateShadingDomain();
+}
+
+TExternalPrim::TExternalPrim(uint32_t kind) : TExternalPrim(kind, WithoutComponent{}) {
     if (TComponentRegistry* registry = GetComponentRegistry()) {
         TComponentInstance* made = registry->CreateInstance(kPrimFamily, kind);
         component_ = dynamic_cast<TPrimComponent*>(made);
         if (component_ == nullptr) delete made;
     }
-    GetOrCreateShadingDomain();
 }
 
 TExternalPrim::~TExternalPrim() {
@@ -99,7 +120,8 @@ TExternalPrim::~TExternalPrim() {
 }
 
 TInstanciableBase* NewExternalPrim(uint32_t kind) {
-    return new TExternalPrim(kind);
+    // A master that could not be written back is not made: the reader skips its block.
+    return SurvivesAsTag(kind) ? new TExternalPrim(kind) : nullptr;
 }
 
 // --- Component ---
@@ -115,6 +137,15 @@ void TExternalPrim::ReplaceComponent(TPrimComponent* component) {
     component_ = component;
     ChangeParamGroup(component != nullptr ? &component->GetTimeBased() : nullptr, PrimParam());
     delete old;
+    FollowComponentKind();
+}
+
+// The kind is the component's, so that the block is written under the tag that makes the
+// same component again (in the older form, the only place the component is named).
+void TExternalPrim::FollowComponentKind() {
+    if (component_ == nullptr || component_->GetComponentID() == kind_) return;
+    kind_ = component_->GetComponentID();
+    iconKey_ = 0;
 }
 
 TComponentInstance* TExternalPrim::GetComponent() {
@@ -125,11 +156,7 @@ void TExternalPrim::SetComponent(TComponentInstance* component) {
     auto* source = dynamic_cast<TPrimComponent*>(component);
     if (component != nullptr && source == nullptr) return RaiseFailure(kFailGeneral, 0);
     SetComponentParam<TPrimComponent>(this, component_, PrimParam(), source);
-    // The kind follows the component, so that the block is written under its id.
-    if (component_ != nullptr && component_->GetComponentID() != kind_) {
-        kind_ = component_->GetComponentID();
-        iconKey_ = 0;
-    }
+    FollowComponentKind();
     Invalidate();
 }
 
@@ -179,7 +206,9 @@ TTree* TExternalPrim::NewInstance() {
 }
 
 TInstanciableBase* TExternalPrim::Clone(int32_t mode) {
-    auto copy = std::make_unique<TExternalPrim>(kind_);
+    // The copy takes this one's component: the registry is not asked again for a kind
+    // that may be missing.
+    std::unique_ptr<TExternalPrim> copy(new TExternalPrim(kind_, WithoutComponent{}));
     CopyTo(mode, copy.get());
     return copy.release();
 }
@@ -228,7 +257,8 @@ void TExternalPrim::AddIcon() {
         }
     }
     if (iconKey_ == 0)
-        iconKey_ = GetIconCache()->AddIcon(kDefaultIconID, kIconPlain | kIconDarkened | kIconDimmed);
+        iconKey_ =
+            GetIconCache()->AddIcon(kDefaultIconID, kIconPlain | kIconDarkened | kIconDimmed);
 }
 
 // --- Geometry ---
@@ -447,12 +477,12 @@ void TExternalPrim::ReadInlineParam(uint32_t tag, RStream& stream) {
     if (!known) TPrimBase::ReadTag(tag, stream);
 }
 
+// Version 4 says so when the master has no component (a 'void' slot), so that reading
+// the block back does not make one of the kind; version 3 has no way to.
 void TExternalPrim::WriteFields(RStream& stream) {
-    if (component_ != nullptr) {
-        if (gTaggedTextVersion <= 3)
-            component_->GetBlock().WriteFields(stream);
-        else
-            WriteComponent(stream, kComponentTag, component_);
-    }
+    if (gTaggedTextVersion > 3)
+        WriteComponent(stream, kComponentTag, component_);
+    else if (component_ != nullptr)
+        component_->GetBlock().WriteFields(stream);
     TPrimBase::WriteFields(stream);
 }

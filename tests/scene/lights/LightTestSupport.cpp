@@ -4,6 +4,7 @@
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "platform/icons/RIconCache.h"
+#include "tests/support/scene/PrimRendererStandIn.h"
 #include "tests/support/scene/SceneStandIns.h"
 
 namespace light_test {
@@ -17,7 +18,7 @@ ColorValue Rgb(double r, double g, double b) {
 
 void LightTest::SetUp() {
     AnimationTest::SetUp();
-    for (const char* library : {kTestPrimRendererLibrary, kTestPrimsLibrary})
+    for (const char* library : {PrimRendererStandIn::kLibrary, kTestPrimsLibrary})
         InstallExtension(library);
     const std::string path = InstallExtension(kTestLightsLibrary);
     const std::string comPath = InstallExtension(kTestLightsComLibrary);

@@ -8,6 +8,7 @@
 #include "platform/icons/RIconCache.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/PrimComponent.h"
+#include "scene/tree/Instance.h"
 #include "tests/scene/primitives/ExternalPrimTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -31,6 +32,10 @@ TEST_F(ExternalPrimTest, UnregisteredKindsBecomeExternalPrimitivesOfThatKind) {
     ASSERT_NE(prim->GetPrimComponent(), nullptr);
     EXPECT_EQ(prim->GetPrimComponent()->GetComponentID(), kSphere);
     EXPECT_NE(prim->GetShadingDomain(), nullptr);
+
+    // Kinds a block's tag could not carry back make no master: the reader skips the block.
+    for (uint32_t kind : {FourCharCode(" abc"), FourCharCode("a bc"), FourCharCode("ab{c")})
+        EXPECT_EQ(std::unique_ptr<TInstanciableBase>(CreateMasterByKind(kind)), nullptr) << kind;
 }
 
 // 'sp  ' binds every entry, 'noth' none (the missing-entry stub), 'cprm' answers its box
@@ -133,6 +138,7 @@ TEST_F(ExternalPrimTest, FacetsAreTheExtensionsOwnUnlessRenderedFacetsOfPatchesA
     for (const FacetRecord& facet : own) EXPECT_EQ(facet.state, 0);
     sphere->ForEachFacet(CollectRecord<FacetRecord>, &rendered, true, kFixedOne);
     sphere->TPrimBase::ForEachFacet(CollectRecord<FacetRecord>, &base, true, kFixedOne);
+    // The test renderer answers none: the sphere's own would be 48.
     EXPECT_EQ(rendered.size(), base.size()) << "the primitive renderer's facets";
 
     std::unique_ptr<TExternalPrim> box = NewPrim(kComPrim);
@@ -247,6 +253,15 @@ TEST_F(ExternalPrimTest, CopiesKeepTheKindAndTheParameters) {
     FixedBBox3 box;
     prim->GetBB(&box);
     EXPECT_EQ(box.max.x, ToRaw(3));
+
+    std::unique_ptr<TTree> instance(sphere->NewInstance());
+    auto* shown = dynamic_cast<TInstance*>(instance.get());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetInstanciable(), sphere.get()) << "an instance of a copy";
+    shown->GetBBox(box, 0);
+    EXPECT_EQ(box.max.x, ToRaw(3));
+    std::unique_ptr<TInstanciableBase> master(shown->GetInstanciable());
+    shown->SetInstanciable(nullptr);
 
     // A component of another kind makes the master that kind.
     std::unique_ptr<TExternalPrim> box3 = NewPrim(kComPrim);
