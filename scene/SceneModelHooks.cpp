@@ -1,5 +1,6 @@
 #include "scene/SceneModelHooks.h"
 
+#include "drawing2d/values/ColorValue.h"
 #include "scene/deformers/DeformerChain.h"
 
 namespace {
@@ -53,6 +54,18 @@ bool ShowShapes() {
     return true;
 }
 
+void DefaultCameraColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&low, &low, &high);
+}
+
+void DefaultLightColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&high, &low, &low);
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -65,6 +78,7 @@ SceneModelHooks Defaults() {
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
             .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
+            .newCameraCOMFace = NoCOMFace<TCamera>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
@@ -75,7 +89,10 @@ SceneModelHooks Defaults() {
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
             .cancelBakes = CancelNoBakes,
-            .showCamerasAndLights = ShowShapes};
+            .showCamerasAndLights = ShowShapes,
+            .getCameraColor = DefaultCameraColor,
+            .getLightColor = DefaultLightColor,
+            .newLightCOMFace = NoCOMFace<TLight>};
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "components/ComponentRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
+#include "scene/lights/LightComponent.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/ExternalPrim.h"
 #include "scene/primitives/PrimComponent.h"
+#include "scene/cameras/CameraComponent.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
 #include "scene/primitives/SceneObjectCodes.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int16_t kFamilyNames = 5110;
 constexpr int32_t kPrimName = 4;
+constexpr int32_t kCameraName = 7;
 constexpr const char* kMainPrimitiveName = " MainPrimitive";
 constexpr const char* kPrimRendererName = " PrimRend";
 
@@ -34,6 +37,8 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
     SetMasterFallback(NewExternalPrim);
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
+    RegisterLightFamilies(registry);
+    RegisterCameraFamily(registry, FamilyName(kCameraName).GetBuffer());
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
 }

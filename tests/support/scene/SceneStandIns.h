@@ -11,6 +11,9 @@ class TComponentRegistry;
 // primitive needs the primitive renderers' library (PrimRendererStandIn::kLibrary).
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
+inline constexpr const char* kTestCamerasLibrary = "TestCameras.so";    // 'coni', 'shap', 'bare'
+inline constexpr const char* kTestLightsLibrary = "TestLights.so";        // lights and gels
+inline constexpr const char* kTestLightsComLibrary = "TestLightsCom.so";  // 'clit', 'cgel'
 
 void RegisterSceneFamilies(TComponentRegistry& registry);
 std::unique_ptr<TComponentRegistry> StartSceneComponents();
