@@ -105,6 +105,7 @@ public:
     void SetIndex(int32_t index) { index_ = index; }
     // The name an 'ob  ' field gave, until the scene resolves it.
     const RString255& GetPendingMasterName() const { return pendingMasterName_; }
+    void SetPendingMasterName(const RString255& name) { pendingMasterName_ = name; }
 
     // --- Extension caches (InstanceCaches.cpp) ---
     // A null key fails with -1.
