@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "foundation/hooks/FoundationHooks.h"
 #include "foundation/text/RStreamable.h"
 #include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzShaderFamily.h"
@@ -72,11 +74,17 @@ void CheckOldForm(TGroup& universe) {
     });
 }
 
+// Alert 9804 of a far node is answered at once, as a user would.
+int16_t AnswerAlert(int16_t, std::string_view, std::string_view, std::string_view, bool) {
+    return 1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     StartFuzzShading();
+    GetFoundationHooks().alerts.showAlertWithParams = AnswerAlert;
     const int16_t version = (data[0] & 1) != 0 ? 3 : 4;
     GetSceneModelContext().camerasAndLightsExcluded = (data[0] & 2) != 0 ? 1 : 0;
     gTaggedTextVersion = version;
