@@ -8,6 +8,7 @@
 #include "framework/progress/ProgressTask.h"
 #include "scene/BlockReadDepth.h"
 #include "scene/SceneModelContext.h"
+#include "scene/SceneModelHooks.h"
 #include "scene/links/BehaviourList.h"
 #include "scene/masters/ReadWarningAlert.h"
 #include "scene/tree/NodeConversion.h"
@@ -36,7 +37,7 @@ Tags NodeFieldTags(TTree& node) {
 }
 
 TEST_F(NodeBlockTest, FieldsAreWrittenInOrderWhenTheirConditionsHold) {
-    StartLinks();
+    StartLinksAndDeformers();
     struct Case {
         const char* name;
         int16_t version;
@@ -55,6 +56,15 @@ TEST_F(NodeBlockTest, FieldsAreWrittenInOrderWhenTheirConditionsHold) {
         {"a per-axis scale writes the old scale block", 4,
          [](TTree& node, NodeBlockTest&) { node.SetXYZScaling(V(2, 1, 1)); },
          {"AnTr", "Cloa", "tran", "XYZs", "defo", "MPSt"}},
+        {"a deformer on a unit scale", 4,
+         [](TTree& node, NodeBlockTest& test) { node.SetDeformer(test.NewDeformer().get()); },
+         {"AnTr", "Cloa", "tran", "XYZs", "defo", "MPSt"}},
+        {"a deformer with a per-axis scale follows the old scale block", 4,
+         [](TTree& node, NodeBlockTest& test) {
+             node.SetXYZScaling(V(1, 1, 3));
+             node.SetDeformer(test.NewDeformer().get());
+         },
+         {"AnTr", "Cloa", "tran", "XYZs", "defo", "def2", "MPSt"}},
         {"a link and two behaviours", 4,
          [](TTree& node, NodeBlockTest& test) {
              node.SetLink(test.NewLink(kHinge).get());
@@ -85,7 +95,7 @@ TEST_F(NodeBlockTest, FieldsAreWrittenInOrderWhenTheirConditionsHold) {
 
 // Each block read into a fresh group writes back byte for byte.
 TEST_F(NodeBlockTest, BlocksReadBackAndWriteTheSameBytes) {
-    StartLinks();
+    StartLinksAndDeformers();
     for (int16_t v : {4, 3}) {
         SCOPED_TRACE(v);
         FormatVersion version(v);
@@ -99,7 +109,9 @@ TEST_F(NodeBlockTest, BlocksReadBackAndWriteTheSameBytes) {
         TBehaviourList list;
         list.AppendChild(NewBehaviour(kApplying).release());
         group->SetBehaviours(&list);
+        group->SetDeformer(NewDeformer().get());
         TGroup* inner = CreateGroup();
+        inner->SetDeformer(NewDeformer().get());
         // Old files hold orthonormal matrices only: a turn would not come back bit for bit.
         inner->SetTransform(group_test::Placement(V(1, -2, 3.5), v > 3 ? 0.5 : 0));
         group->InsertLast(inner, nullptr);
@@ -114,6 +126,13 @@ TEST_F(NodeBlockTest, BlocksReadBackAndWriteTheSameBytes) {
         RString255 name;
         back->GetName(name);
         EXPECT_EQ(name.GetByteLength(), 255);
+        if (v == 3) continue;
+        EXPECT_NE(back->GetDeformer(), nullptr) << "under 'def2'";
+        EXPECT_NE(static_cast<TTree*>(back->GetFirstChild())->GetDeformer(), nullptr)
+            << "under 'defo'";
+        EXPECT_NE(back->GetLink(), nullptr);
+        ASSERT_NE(back->GetBehaviours(), nullptr);
+        EXPECT_EQ(back->GetBehaviours()->Count(), 1);
     }
 }
 
@@ -126,10 +145,11 @@ TEST_F(NodeBlockTest, ReadValuesBecomeTheNodesState) {
     };
     const Case cases[] = {
         {"gr { shLv 5 }", -1, true, ""},
-        {"gr { shLv 0 }", 0, true, ""},
+        {"gr { shLv 0 MPSt 1 }", 0, true, ""},
         {"gr { Cloa 0 nm \"Lamp\" }", -1, false, "Lamp"},
         {"gr { zzzz { a 1 } nm \"After\" }", -1, true, "After"},
     };
+    // Without the animation module no path is shown.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         Owned<TGroup> group;
@@ -139,6 +159,7 @@ TEST_F(NodeBlockTest, ReadValuesBecomeTheNodesState) {
         RString255 name;
         group->GetName(name);
         EXPECT_EQ(std::string(name.GetBuffer()), c.name);
+        EXPECT_FALSE(group->IsPathShown());
         const bool written = Written(*group).find("shLv") != std::string::npos;
         EXPECT_EQ(written, c.shadingLevel != -1);
     }
@@ -172,6 +193,20 @@ TEST_F(NodeBlockTest, TheOldScaleBlockGivesTheScaleOnlyWithoutACurrentOne) {
     Owned<TGroup> back;
     ASSERT_EQ(ReadGroup(text, back), 0);
     EXPECT_EQ(Written(*back), text);
+}
+
+TEST_F(NodeBlockTest, AShownPathGetsOneDisplayRecordWithTheAnimationModule) {
+    static std::vector<TTree*> asked;
+    asked.clear();
+    GetSceneModelHooks().createPathDisplayRecord = [](TTree* node) -> void* {
+        asked.push_back(node);
+        return node;
+    };
+    StartUp(true);
+    Owned<TGroup> group;
+    ASSERT_EQ(ReadGroup("gr { MPSt 1 MPSt 1 }", group), 0);
+    EXPECT_TRUE(group->IsPathShown());
+    EXPECT_EQ(asked, std::vector<TTree*>{group.get()});
 }
 
 TEST_F(NodeBlockTest, AnOldNodeTooFarOutIsPutAtTheOriginAfterTheAlert) {

@@ -50,6 +50,39 @@ std::string NestedGroups(int32_t depth) {
     return text;
 }
 
+constexpr uint32_t kDeformerFamily = FourCharCode("defo");
+constexpr uint32_t kTestDeformer = FourCharCode("tdfm");
+
+// A deformer of a built-in component: its copies keep the component's record, which the
+// copy of a component without extension does not carry over by itself.
+class RecordedDeformer final : public TDeformerComponent {
+public:
+    TDeformerComponent* CloneDeformer(int32_t mode) override {
+        auto* copy = new RecordedDeformer;
+        CopyDeformerInto(copy, mode);
+        copy->SetRecord(GetRecord());
+        return copy;
+    }
+};
+
+TComponentInstance* NewPlainDeformer() {
+    return new RecordedDeformer;
+}
+
+void NodeBlockTest::StartLinksAndDeformers() {
+    StartLinks();
+    registry_->RegisterFamily("Deformers", kDeformerFamily, nullptr, nullptr,
+                              kNoDefaultComponent, nullptr);
+    registry_->RegisterBuiltInComponent(kDeformerFamily, "Test", kTestDeformer, NewPlainDeformer,
+                                        "", nullptr, 0);
+}
+
+std::unique_ptr<TDeformerComponent> NodeBlockTest::NewDeformer() {
+    TComponentInstance* made = registry_->CreateInstance(kDeformerFamily, kTestDeformer);
+    EXPECT_NE(made, nullptr);
+    return std::unique_ptr<TDeformerComponent>(static_cast<TDeformerComponent*>(made));
+}
+
 NodeBlockTest* NodeBlockTest::current_ = nullptr;
 
 void NodeBlockTest::SetUp() {

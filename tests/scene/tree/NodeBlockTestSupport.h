@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scene/deformers/DeformerComponent.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/Instance.h"
 #include "tests/scene/links/LinkTestSupport.h"
@@ -59,6 +61,10 @@ class NodeBlockTest : public LinkTest {
 public:
     using LinkTest::NewBehaviour;
     using LinkTest::NewLink;
+    // Starts the links and adds a deformer family with one built-in component, which has
+    // no parameters.
+    void StartLinksAndDeformers();
+    std::unique_ptr<TDeformerComponent> NewDeformer();
 
 protected:
     void SetUp() override;
