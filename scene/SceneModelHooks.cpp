@@ -1,5 +1,7 @@
 #include "scene/SceneModelHooks.h"
 
+#include "drawing2d/values/ColorValue.h"
+
 namespace {
 
 void DeleteNoRecord(uint16_t, void*) {}
@@ -47,6 +49,22 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+bool ShowShapes() {
+    return true;
+}
+
+void DefaultCameraColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&low, &low, &high);
+}
+
+void DefaultLightColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&high, &low, &low);
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -58,6 +76,7 @@ SceneModelHooks Defaults() {
             .newGroupCOMFace = NoCOMFace<TGroup>,
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
+            .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
@@ -67,7 +86,11 @@ SceneModelHooks Defaults() {
             .releaseRenderCaches = KeepNoRenderCaches,
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
-            .cancelBakes = CancelNoBakes};
+            .cancelBakes = CancelNoBakes,
+            .showCamerasAndLights = ShowShapes,
+            .getCameraColor = DefaultCameraColor,
+            .getLightColor = DefaultLightColor,
+            .newLightCOMFace = NoCOMFace<TLight>};
 }
 
 }  // namespace

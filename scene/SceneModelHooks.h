@@ -4,9 +4,12 @@
 #include "scene/shading/ShadingHooks.h"
 
 struct IUnknown;
+struct ColorValue;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
+class TLight;
+class TPrimBase;
 class TRayService;
 class TSceneFace;
 class TTree;
@@ -40,6 +43,8 @@ struct SceneModelHooks {
     IUnknown* (*newGroupCOMFace)(TGroup* group);
     IUnknown* (*newMasterCOMFace)(TInstanciableBase* master);
     IUnknown* (*newInstanceCOMFace)(TInstance* instance);
+    // A primitive master's face, which holds the master's face inside. Default: none.
+    IUnknown* (*newPrimitiveCOMFace)(TPrimBase* primitive);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).
@@ -70,6 +75,15 @@ struct SceneModelHooks {
     bool (*getRasterUVMaps)(TTree* instance, void* request, void* images);
     // The instance's pending bakes are cancelled. Default: nothing.
     void (*cancelBakes)(TTree* instance);
+
+    // The shell's preference for showing the shapes of cameras and lights. Default: on.
+    bool (*showCamerasAndLights)();
+    // The shell's preferred colour of cameras. Default: RGB 0.3125, 0.3125, 0.8125.
+    void (*getCameraColor)(ColorValue* out);
+    // The shell's preferred colour of lights. Default: RGB 0.8125, 0.3125, 0.3125.
+    void (*getLightColor)(ColorValue* out);
+    // A light's face, linked with its instance face. Default: none.
+    IUnknown* (*newLightCOMFace)(TLight* light);
 };
 
 SceneModelHooks& GetSceneModelHooks();

@@ -72,12 +72,12 @@ void TInstanciableBase::SetScene(TSceneFace* scene) {
     SetTimeManager(scene->GetTimeManager());
 }
 
-bool TInstanciableBase::RayHit(int32_t, const FixedVector2&, FixedVector3*) {
+bool TInstanciableBase::RayHit(int32_t, const KVPrimRay*, KVPrimHit*) {
     FailAbstractCall();
     return false;
 }
 
-void TInstanciableBase::GetAllInfo(int32_t, void*) {
+void TInstanciableBase::GetAllInfo(int32_t, KVPrimInfo*) {
     FailAbstractCall();
 }
 

@@ -18,6 +18,9 @@ struct FixedNumber;
 struct FixedVector2;
 struct FixedVector3;
 struct ShadingUVInfo;
+struct KVPrimHit;
+struct KVPrimInfo;
+struct KVPrimRay;
 
 // A master: the shared definition (a primitive's geometry, a text, a mesh, a whole scene)
 // that any number of instance nodes show. Every master has an id, a name, the list of
@@ -55,8 +58,10 @@ public:
     // With a scene, the master has animation data exactly when the scene has, and runs on
     // the scene's time manager.
     virtual void SetScene(TSceneFace* scene);
-    virtual bool RayHit(int32_t face, const FixedVector2& uv, FixedVector3* hit);
-    virtual void GetAllInfo(int32_t value, void* info);
+    // The ray, the hit and the info are those of primitive extensions
+    // (hostapi/PrimitiveEntries.h).
+    virtual bool RayHit(int32_t mode, const KVPrimRay* ray, KVPrimHit* hit);
+    virtual void GetAllInfo(int32_t value, KVPrimInfo* info);
     virtual void GetUVSpace(int32_t index, ShadingUVInfo* out);
     virtual int32_t GetNbrUVSpace();
     virtual bool UV2XYZ(const FixedVector2& uv, int16_t uvSpace, FixedVector3* point);

@@ -1,0 +1,36 @@
+#include "tests/scene/cameras/CameraTestSupport.h"
+
+namespace {
+
+void RegisterCameras(TComponentRegistry& registry) {
+    RegisterAnimationKinds(registry);
+    RegisterCameraFamily(registry, "Cameras");
+}
+
+}  // namespace
+
+void CameraTest::StartCameras() {
+    const std::string path = InstallExtension("TestCameras.so");
+    StartUp(false, RegisterCameras);
+    ASSERT_NE(registry_, nullptr);
+    library_ = LoadLibraryA(path.c_str());
+    ASSERT_NE(library_, nullptr);
+    auto state = reinterpret_cast<TestCamerasStateProc>(
+        reinterpret_cast<void*>(GetProcAddress(library_, "TestCamerasStateOf")));
+    ASSERT_NE(state, nullptr);
+    state_ = state();
+    *state_ = TestCamerasState{};
+}
+
+void CameraTest::TearDown() {
+    if (library_ != nullptr) FreeLibrary(library_);
+    AnimationTest::TearDown();
+}
+
+std::unique_ptr<TCameraComponent> CameraTest::NewCamera(uint32_t id) {
+    TComponentInstance* instance = registry_->CreateInstance(kCameraFamily, id);
+    auto* camera = dynamic_cast<TCameraComponent*>(instance);
+    EXPECT_NE(camera, nullptr);
+    if (camera == nullptr) delete instance;
+    return std::unique_ptr<TCameraComponent>(camera);
+}
