@@ -83,14 +83,17 @@ bool Forward(TPrimComponent* component, KVEntry TPrimEntries::*field, CCall&& cC
 
 }  // namespace
 
-TExternalPrim::TExternalPrim(uint32_t kind) : kind_(kind) {
+TExternalPrim::TExternalPrim(uint32_t kind, WithoutComponent) : kind_(kind) {
     deformBox_.SetEmpty();
+    GetOrCreateShadingDomain();
+}
+
+TExternalPrim::TExternalPrim(uint32_t kind) : TExternalPrim(kind, WithoutComponent{}) {
     if (TComponentRegistry* registry = GetComponentRegistry()) {
         TComponentInstance* made = registry->CreateInstance(kPrimFamily, kind);
         component_ = dynamic_cast<TPrimComponent*>(made);
         if (component_ == nullptr) delete made;
     }
-    GetOrCreateShadingDomain();
 }
 
 TExternalPrim::~TExternalPrim() {
@@ -179,7 +182,9 @@ TTree* TExternalPrim::NewInstance() {
 }
 
 TInstanciableBase* TExternalPrim::Clone(int32_t mode) {
-    auto copy = std::make_unique<TExternalPrim>(kind_);
+    // The copy takes this one's component: the registry is not asked again for a kind
+    // that may be missing.
+    std::unique_ptr<TExternalPrim> copy(new TExternalPrim(kind_, WithoutComponent{}));
     CopyTo(mode, copy.get());
     return copy.release();
 }
@@ -447,12 +452,12 @@ void TExternalPrim::ReadInlineParam(uint32_t tag, RStream& stream) {
     if (!known) TPrimBase::ReadTag(tag, stream);
 }
 
+// Version 4 says so when the master has no component (a 'void' slot), so that reading
+// the block back does not make one of the kind; version 3 has no way to.
 void TExternalPrim::WriteFields(RStream& stream) {
-    if (component_ != nullptr) {
-        if (gTaggedTextVersion <= 3)
-            component_->GetBlock().WriteFields(stream);
-        else
-            WriteComponent(stream, kComponentTag, component_);
-    }
+    if (gTaggedTextVersion > 3)
+        WriteComponent(stream, kComponentTag, component_);
+    else if (component_ != nullptr)
+        component_->GetBlock().WriteFields(stream);
     TPrimBase::WriteFields(stream);
 }

@@ -85,6 +85,10 @@ public:
     void GetComponentName(RString& name) const;
 
 private:
+    // Without a component: a copy takes its source's.
+    struct WithoutComponent {};
+    TExternalPrim(uint32_t kind, WithoutComponent);
+
     // The component, first invalidated when its animated parameters must be read again.
     TPrimComponent* CurrentComponent();
     // The component becomes the 'PRIM' group; the old one is deleted.

@@ -107,6 +107,8 @@ void TPrimBase::GetFlatness(FixedNumber* flatness) {
     FixedBBox3 box;
     box.SetEmpty();
     GetBB(&box);
+    // An axis the primitive does not reach (the empty box's) has no size.
+    box.ClearInvertedAxes();
     FixedVector3 size;
     box.GetSize(&size);
     const FixedNumber median = Median(size.x, size.y, size.z);
@@ -154,6 +156,11 @@ void TPrimBase::Invalidate() {
 void TPrimBase::Delete() {
     if (deformedCopies_.Count() != 0) return RaiseFailure(kFailGeneral, 0);
     delete this;
+}
+
+void TPrimBase::CopyTo(int32_t mode, TPrimBase* target) {
+    CopyDataTo(mode, target);
+    target->fidelity_ = fidelity_;
 }
 
 void TPrimBase::ReadTag(uint32_t tag, RStream& stream) {

@@ -73,7 +73,8 @@ public:
 
     void SetFidelity(FixedNumber fidelity) { fidelity_ = fidelity; }
     FixedNumber GetFidelity() const { return fidelity_; }
-    void CopyTo(int32_t mode, TPrimBase* target) { CopyDataTo(mode, target); }
+    // The master's data, then the fidelity: a copy renders as finely as its source.
+    void CopyTo(int32_t mode, TPrimBase* target);
 
     TComponentInstance* GetPrimitiveRenderer() const { return primitiveRenderer_; }
 

@@ -8,6 +8,7 @@
 #include "platform/icons/RIconCache.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/PrimComponent.h"
+#include "scene/tree/Instance.h"
 #include "tests/scene/primitives/ExternalPrimTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 
@@ -133,6 +134,7 @@ TEST_F(ExternalPrimTest, FacetsAreTheExtensionsOwnUnlessRenderedFacetsOfPatchesA
     for (const FacetRecord& facet : own) EXPECT_EQ(facet.state, 0);
     sphere->ForEachFacet(CollectRecord<FacetRecord>, &rendered, true, kFixedOne);
     sphere->TPrimBase::ForEachFacet(CollectRecord<FacetRecord>, &base, true, kFixedOne);
+    // The test renderer answers none: the sphere's own would be 48.
     EXPECT_EQ(rendered.size(), base.size()) << "the primitive renderer's facets";
 
     std::unique_ptr<TExternalPrim> box = NewPrim(kComPrim);
@@ -247,6 +249,15 @@ TEST_F(ExternalPrimTest, CopiesKeepTheKindAndTheParameters) {
     FixedBBox3 box;
     prim->GetBB(&box);
     EXPECT_EQ(box.max.x, ToRaw(3));
+
+    std::unique_ptr<TTree> instance(sphere->NewInstance());
+    auto* shown = dynamic_cast<TInstance*>(instance.get());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetInstanciable(), sphere.get()) << "an instance of a copy";
+    shown->GetBBox(box, 0);
+    EXPECT_EQ(box.max.x, ToRaw(3));
+    std::unique_ptr<TInstanciableBase> master(shown->GetInstanciable());
+    shown->SetInstanciable(nullptr);
 
     // A component of another kind makes the master that kind.
     std::unique_ptr<TExternalPrim> box3 = NewPrim(kComPrim);

@@ -1,6 +1,7 @@
 #include "tests/scene/primitives/ExternalPrimTestSupport.h"
 
 #include "components/ComponentRegistry.h"
+#include "tests/support/scene/PrimRendererStandIn.h"
 #include "tests/support/scene/SceneStandIns.h"
 
 void ExternalPrimTest::SetUp() {
@@ -11,7 +12,7 @@ void ExternalPrimTest::SetUp() {
             const std::string path = InstallExtension(library);
             if (std::string(library) == kTestPrimsComLibrary) comPath = path;
         },
-        {kTestPrimRendererLibrary, kTestPrimsLibrary, kTestPrimsComLibrary});
+        {PrimRendererStandIn::kLibrary, kTestPrimsLibrary, kTestPrimsComLibrary});
     ASSERT_NE(registry_, nullptr);
     comLibrary_ = LoadLibraryA(comPath.c_str());
     ASSERT_NE(comLibrary_, nullptr);

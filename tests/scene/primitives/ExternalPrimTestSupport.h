@@ -6,6 +6,7 @@
 
 #include "extensions/primscom/TestPrimsComState.h"
 #include "scene/primitives/ExternalPrim.h"
+#include "scene/primitives/PrimComponent.h"
 #include "tests/scene/masters/MasterTestSupport.h"
 #include "winsys/api/WinBase.h"
 

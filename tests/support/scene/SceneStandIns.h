@@ -7,8 +7,8 @@ class TComponentRegistry;
 // The stand-in extensions of the scene's objects, and the component layer started as the
 // 3D application starts it for its scenes: the animation kinds and the scene's object
 // families registered, then the extension folder discovered. A test copies the libraries
-// it needs into its extension folder first (AnimationTest::InstallExtension).
-inline constexpr const char* kTestPrimRendererLibrary = "TestPrimRenderer.so";  // 'main', 'wmqP'
+// it needs into its extension folder first (AnimationTest::InstallExtension); every
+// primitive needs the primitive renderers' library (PrimRendererStandIn::kLibrary).
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
 
