@@ -13,6 +13,7 @@
 #include "render/RenderUnit.h"
 #include "scene/animation/AnimationKinds.h"
 #include "scene/links/IKSolver.h"
+#include "scene/primitives/SceneObjectFamilies.h"
 #include "scene/shading/ShaderFamily.h"
 
 namespace {
@@ -22,6 +23,7 @@ void RegisterProgramFamilies(TComponentRegistry& registry) {
     RegisterX3DIOFamilies(registry);
     RegisterAnimationKinds(registry);
     RegisterShaderFamily(registry);
+    RegisterSceneObjectFamilies(registry);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ typedef int32_t (*XPrimRendererGetNbrUVSpaceProc)(void* data);
 typedef uint8_t (*XPrimRendererUV2XYZProc)(void* data, const GeometryVector2* uv, int16_t uvSpace,
                                            GeometryVector3* point);
 /* tolerance: how far a facet may stray from the surface. */
-typedef void (*XPrimRendererForEachRenderedFacetProc)(void* data, KVFacetProc callback,
-                                                      void* user, const GeometryFixed* tolerance);
+typedef void (*XPrimRendererForEachRenderedFacetProc)(void* data, KVFacetProc callback, void* user,
+                                                      const GeometryFixed* tolerance);
 typedef void (*XPrimRendererGetBBProc)(void* data, GeometryBox* box);
 typedef void (*XPrimRendererPrimitiveModifiedProc)(void* data, int32_t code);
 typedef void (*XPrimRendererSetPrimitiveProc)(void* data, void* primitive);
@@ -91,8 +91,8 @@ typedef void (*XPrimRendererSetPrimitiveProc)(void* data, void* primitive);
 typedef void (*XPrimRendererDrawProc)(void* data, intptr_t a, intptr_t b);
 typedef void (*XPrimRendererGetBoxesProc)(void* data, intptr_t a, intptr_t b, intptr_t c,
                                           intptr_t d, intptr_t e);
-typedef void (*XPrimRendererDrawLAProc)(void* data, intptr_t a, intptr_t b, intptr_t c,
-                                        intptr_t d, intptr_t e);
+typedef void (*XPrimRendererDrawLAProc)(void* data, intptr_t a, intptr_t b, intptr_t c, intptr_t d,
+                                        intptr_t e);
 typedef void (*XPrimRendererDehydrateProc)(void* data, int16_t flag);
 
 /* A COM primitive's table: the component slots 0 to 9, then these. A slot may answer

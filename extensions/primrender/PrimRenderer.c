@@ -11,8 +11,8 @@
 #define EXPORT __attribute__((visibility("default")))
 
 enum {
-    kMainFamily = 0x6D61696E,    /* 'main' */
-    kSecondFamily = 0x776D7150,  /* 'wmqP' */
+    kMainFamily = 0x6D61696E,   /* 'main' */
+    kSecondFamily = 0x776D7150, /* 'wmqP' */
 };
 
 typedef struct RendererData {

@@ -13,10 +13,10 @@
 enum { kTestPrimRendererLogCapacity = 64 };
 
 typedef struct TestPrimRendererCall {
-    const char* entry;  /* the entry's name after "XPrimRenderer", or "New", "Clone", "Delete" */
-    uint32_t family;    /* of the instance called */
-    int32_t serial;     /* of the instance called: 1 for the first made after a reset */
-    int32_t number;     /* the mode, value, index, UV space, code or flag passed */
+    const char* entry;   /* the entry's name after "XPrimRenderer", or "New", "Clone", "Delete" */
+    uint32_t family;     /* of the instance called */
+    int32_t serial;      /* of the instance called: 1 for the first made after a reset */
+    int32_t number;      /* the mode, value, index, UV space, code or flag passed */
     const void* pointer; /* the primitive, the ray, the user data or the UV point passed */
     GeometryFixed tolerance; /* ForEachRenderedFacet */
 } TestPrimRendererCall;
@@ -28,14 +28,14 @@ typedef struct TestPrimRendererLog {
 
 typedef struct TestPrimRendererAnswers {
     GeometryBox box;
-    uint8_t hit;       /* RayHit's answer; with it, hitRecord is copied out */
+    uint8_t hit; /* RayHit's answer; with it, hitRecord is copied out */
     KVPrimHit hitRecord;
-    KVPrimInfo info;   /* GetAllInfo copies it out */
+    KVPrimInfo info;    /* GetAllInfo copies it out */
     uint8_t pointFound; /* UV2XYZ's answer; with it, point is copied out */
     GeometryVector3 point;
-    int32_t uvSpaces;  /* GetNbrUVSpace */
+    int32_t uvSpaces;    /* GetNbrUVSpace */
     UVSpaceInfo uvSpace; /* GetUVSpace copies it out */
-    int32_t facets;    /* ForEachRenderedFacet delivers this many copies of facet */
+    int32_t facets;      /* ForEachRenderedFacet delivers this many copies of facet */
     FacetRecord facet;
 } TestPrimRendererAnswers;
 

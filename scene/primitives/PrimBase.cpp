@@ -21,12 +21,10 @@ constexpr FixedNumber kFlatnessDivisions{128 * 0x10000};
 // Calls the renderer's C entry of the field as call(entry, data); 1637 when there is no
 // renderer, it has no C table or it left the entry out.
 template <typename Proc, typename Call>
-void CallRenderer(TComponentInstance* renderer, KVEntry TPrimRendererEntries::*field,
-                  Call&& call) {
+void CallRenderer(TComponentInstance* renderer, KVEntry TPrimRendererEntries::*field, Call&& call) {
     auto* table =
         renderer != nullptr ? dynamic_cast<TPrimRendererEntries*>(renderer->GetEntries()) : nullptr;
-    if (table == nullptr || !IsBoundEntry(table->*field))
-        return RaiseFailure(kFailMissingEntry, 0);
+    if (table == nullptr || !IsBoundEntry(table->*field)) return RaiseFailure(kFailMissingEntry, 0);
     auto entry = reinterpret_cast<Proc>(table->*field);
     CallExtension(renderer, [&] { call(entry, renderer->GetData()); });
 }

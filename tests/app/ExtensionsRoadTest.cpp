@@ -198,9 +198,9 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     ASSERT_NO_FATAL_FAILURE(Open());
     {
         const Picture opened = Shot("opened");
-        EXPECT_EQ(RowsShown(opened, false), 4 + 7) << "plug-in kinds, then 3D importers and "
+        EXPECT_EQ(RowsShown(opened, false), 4 + 8) << "plug-in kinds, then 3D importers and "
                                                       "exporters, animation, links, behaviours, "
-                                                      "time manager, shaders";
+                                                      "time manager, shaders, primitives";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }

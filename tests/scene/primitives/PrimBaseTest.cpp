@@ -93,8 +93,7 @@ TEST_F(PrimBaseTest, FlatnessIsTheMiddleSideOverFidelityTimes128WithAFloor) {
         {0.001, 0.001, 0.001, 1.0, 16},  // below the floor
         {512, 256, 10, 2.0, 0x10000},    // 256 / 256
         {10, 512, 256, 2.0, 0x10000},    // the middle side, wherever it lies
-        {256, 10, 512, 1.0, 0x20000},
-        {100, 100, 100, 0.5, 0x19000},  // 100 / 64
+        {256, 10, 512, 1.0, 0x20000},   {100, 100, 100, 0.5, 0x19000},  // 100 / 64
     };
     std::unique_ptr<TTestPrim> prim = NewPrim();
     for (const Case& c : cases) {
@@ -299,11 +298,21 @@ TEST_F(PrimBaseTest, FidelityIsWrittenAfterTheMasterFieldsAndReadBack) {
 TEST_F(PrimBaseTest, BothRendererFamiliesBindEverySixteenEntries) {
     using Table = TPrimRendererEntries;
     const KVEntry Table::*fields[] = {
-        &Table::externComponentNew, &Table::externComponentClone, &Table::externComponentDelete,
-        &Table::rayHit,            &Table::getAllInfo,           &Table::getUVSpace,
-        &Table::getNbrUVSpace,     &Table::uv2XYZ,               &Table::forEachRenderedFacet,
-        &Table::getBB,             &Table::primitiveModified,    &Table::setPrimitive,
-        &Table::draw,              &Table::getBoxes,             &Table::drawLA,
+        &Table::externComponentNew,
+        &Table::externComponentClone,
+        &Table::externComponentDelete,
+        &Table::rayHit,
+        &Table::getAllInfo,
+        &Table::getUVSpace,
+        &Table::getNbrUVSpace,
+        &Table::uv2XYZ,
+        &Table::forEachRenderedFacet,
+        &Table::getBB,
+        &Table::primitiveModified,
+        &Table::setPrimitive,
+        &Table::draw,
+        &Table::getBoxes,
+        &Table::drawLA,
         &Table::dehydrate,
     };
     for (uint32_t family : {kMainPrimitiveFamily, kPrimRendererFamily}) {

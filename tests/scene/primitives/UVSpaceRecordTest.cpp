@@ -54,7 +54,7 @@ TEST(UVSpaceRecordTest, ABlockReadBackKeepsEveryFieldAndWritesTheSameText) {
     EXPECT_TRUE(SameBytes(read, info)) << block;
     EXPECT_EQ(WrittenBlock(read), block);
     // The fields in their order.
-    const char* tags[] = {"id", "min", "max", "wrpu", "wrpv", "flat", "ofuv",
+    const char* tags[] = {"id",   "min",  "max",  "wrpu", "wrpv", "flat", "ofuv",
                           "prju", "prjv", "offs", "prjx", "prjy", "prjz"};
     size_t at = 0;
     for (const char* tag : tags) {
