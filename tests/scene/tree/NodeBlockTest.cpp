@@ -9,6 +9,7 @@
 #include "scene/BlockReadDepth.h"
 #include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/lights/Light.h"
 #include "scene/links/BehaviourList.h"
 #include "scene/masters/ReadWarningAlert.h"
 #include "scene/tree/NodeConversion.h"
@@ -16,6 +17,8 @@
 #include "tests/scene/tree/NodeBlockTestSupport.h"
 #include "tests/support/foundation/FailureTestHelpers.h"
 #include "tests/support/foundation/TaggedTextTestSupport.h"
+#include "tests/support/scene/PrimRendererStandIn.h"
+#include "tests/support/scene/SceneStandIns.h"
 #include "tests/support/scene/TestScene.h"
 
 namespace {
@@ -307,6 +310,29 @@ TEST_F(NodeBlockTest, ChildrenAreMadeByTheirTags) {
         }
         EXPECT_EQ(first->GetType(), c.made);
         EXPECT_NE(first->GetConversionRecord(), nullptr);
+    }
+}
+
+TEST_F(NodeBlockTest, LightBlocksMakeLightsUnlessCamerasAndLightsAreExcluded) {
+    registry_ = StartSceneStandIns([&](const char* library) { InstallExtension(library); },
+                                   {PrimRendererStandIn::kLibrary, "TestLights.so"});
+    Owned<TGroup> written(CreateGroup());
+    TLight* lamp = TLight::CreateLight(FourCharCode("spot"));
+    ASSERT_NE(lamp, nullptr);
+    lamp->SetName(RString255("Lamp"));
+    written->InsertLast(lamp, nullptr);
+    const std::string text = Written(*written);
+    for (uint8_t excluded : {0, 1}) {
+        SCOPED_TRACE(int{excluded});
+        GetSceneModelContext().camerasAndLightsExcluded = excluded;
+        Owned<TGroup> group;
+        ASSERT_EQ(ReadGroup(text, group), 0) << text;
+        auto* light = dynamic_cast<TLight*>(group->GetFirstChild());
+        EXPECT_EQ(light != nullptr, excluded == 0);
+        if (light == nullptr) continue;
+        RString255 name;
+        light->GetName(name);
+        EXPECT_EQ(std::string(name.GetBuffer()), "Lamp");
     }
 }
 
