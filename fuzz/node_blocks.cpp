@@ -1,5 +1,6 @@
-// Node blocks of every kind in tagged text, read as the children of a universe: the first
-// byte picks the format version (odd: 3, else 4) and the cameras-and-lights exclusion, the
+// Node blocks of every kind in tagged text, read as the children of a universe, with the
+// stand-ins of lights, cameras and primitives discovered as the program discovers them: the
+// first byte picks the format version (odd: 3, else 4) and the cameras-and-lights exclusion, the
 // rest is the list of child blocks. Whatever reads writes again; in the current format
 // that text reads back into a universe that writes the same text, and in the old one the
 // tree is converted and prepared and written again.
@@ -14,7 +15,7 @@
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/text/RStreamable.h"
 #include "foundation/text/TaggedText.h"
-#include "fuzz/FuzzShaderFamily.h"
+#include "fuzz/FuzzSceneStandIns.h"
 #include "fuzz/FuzzSupport.h"
 #include "scene/SceneModelContext.h"
 #include "scene/tree/Group.h"
@@ -83,7 +84,9 @@ int16_t AnswerAlert(int16_t, std::string_view, std::string_view, std::string_vie
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    StartFuzzShading();
+    StartFuzzSceneStandIns("fuzz-nodes",
+                           {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so", "TestPrims.DTA",
+                            "TestCameras.so", "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
     GetFoundationHooks().alerts.showAlertWithParams = AnswerAlert;
     const int16_t version = (data[0] & 1) != 0 ? 3 : 4;
     GetSceneModelContext().camerasAndLightsExcluded = (data[0] & 2) != 0 ? 1 : 0;
