@@ -2,7 +2,8 @@
    with the film (x, y) at the focal length in front of it, x to the camera's right and y
    up. Points nearer than kNear in front of it, or beside it, or behind it cannot be
    projected. It binds neither "XCameraGetPrimitiveID" nor "XCameraClip3D", so the host's
-   defaults answer those. 'bare' is a camera that binds none of the camera entries. */
+   defaults answer those. 'shap' is the same pinhole showing the test sphere 'sp  '; 'bare'
+   is a camera that binds none of the camera entries. */
 
 #include <math.h>
 #include <stdlib.h>
@@ -124,18 +125,29 @@ static void Register(const char* component, const char* entry, KVEntry function)
     gExport(function, name);
 }
 
+static uint32_t SphereShape(void* data) {
+    (void)data;
+    return (uint32_t)'s' << 24 | (uint32_t)'p' << 16 | (uint32_t)' ' << 8 | ' ';
+}
+
+static void RegisterPinhole(const char* component) {
+    Register(component, "ExternComponentNew", (KVEntry)NewPinhole);
+    Register(component, "ExternComponentClone", (KVEntry)ClonePinhole);
+    Register(component, "ExternComponentDelete", (KVEntry)DeletePinhole);
+    Register(component, "XCameraSetTransform", (KVEntry)SetTransform);
+    Register(component, "XCameraUVToRay", (KVEntry)UVToRay);
+    Register(component, "XCameraXYZToUV", (KVEntry)TestPinholeXYZToUV);
+    Register(component, "XCameraClipLine3D", (KVEntry)ClipLine3D);
+}
+
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
     gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    Register("coni", "ExternComponentNew", (KVEntry)NewPinhole);
-    Register("coni", "ExternComponentClone", (KVEntry)ClonePinhole);
-    Register("coni", "ExternComponentDelete", (KVEntry)DeletePinhole);
-    Register("coni", "XCameraSetTransform", (KVEntry)SetTransform);
-    Register("coni", "XCameraUVToRay", (KVEntry)UVToRay);
-    Register("coni", "XCameraXYZToUV", (KVEntry)TestPinholeXYZToUV);
-    Register("coni", "XCameraClipLine3D", (KVEntry)ClipLine3D);
+    RegisterPinhole("coni");
+    RegisterPinhole("shap");
+    Register("shap", "XCameraGetPrimitiveID", (KVEntry)SphereShape);
     Register("bare", "ExternComponentNew", (KVEntry)NewPinhole);
     Register("bare", "ExternComponentDelete", (KVEntry)DeletePinhole);
 }

@@ -13,3 +13,10 @@ resource 'COMP' (129) {
     'came', 'bare', "Test Bare Camera", "Bare", version = "1.0",
     comment = "A camera without camera entries.", apiVersion = 1,
 }
+resource 'COMP' (130) {
+    'came', 'shap', "Test Sphere Camera", "Sphere Camera", version = "1.0",
+    comment = "The pinhole, shown as the test sphere.", apiVersion = 1,
+}
+resource 'pMAP' (130) {
+    { 'foca', 'qfix', 1, "Focal Length" },
+}

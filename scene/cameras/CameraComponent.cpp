@@ -16,15 +16,24 @@ constexpr NamedEntry<TCameraEntries> kCameraEntries[] = {
     {&TCameraEntries::clipLine3D, "XCameraClipLine3D"},
 };
 
-// A C entry every camera must have: 1637 when the extension left it out.
+}  // namespace
+
 template <typename Proc>
-Proc RequiredEntry(const TComponentInstance* instance, KVEntry TCameraEntries::*field) {
-    Proc entry = BoundEntry<Proc>(instance, field);
+Proc TCameraComponent::Entry(KVEntry TCameraEntries::*field) {
+    if (GetEntries() != lookedUp_) {
+        lookedUp_ = GetEntries();
+        cameraEntries_ = dynamic_cast<const TCameraEntries*>(lookedUp_);
+    }
+    if (cameraEntries_ == nullptr || !IsBoundEntry(cameraEntries_->*field)) return nullptr;
+    return reinterpret_cast<Proc>(cameraEntries_->*field);
+}
+
+template <typename Proc>
+Proc TCameraComponent::RequiredEntry(KVEntry TCameraEntries::*field) {
+    Proc entry = Entry<Proc>(field);
     if (entry == nullptr) RaiseFailure(kFailMissingEntry, 0);
     return entry;
 }
-
-}  // namespace
 
 void TCameraEntries::BindEntries() {
     TXCodeEntries::BindEntries();
@@ -58,7 +67,7 @@ void TCameraComponent::SetTransform(const KVNodeTransform& transform) {
         CallExtension(this, [&] { slots->SetTransform(GetCOMObject(), &transform); });
         return;
     }
-    auto set = RequiredEntry<XCameraSetTransformProc>(this, &TCameraEntries::setTransform);
+    auto set = RequiredEntry<XCameraSetTransformProc>(&TCameraEntries::setTransform);
     CallExtension(this, [&] { set(GetData(), &transform); });
 }
 
@@ -70,7 +79,7 @@ void TCameraComponent::UVToRay(const FixedVector2& pixel, FixedVector3* origin,
         CallExtension(this, [&] { slots->UVToRay(GetCOMObject(), &pixel, origin, direction); });
         return;
     }
-    auto toRay = RequiredEntry<XCameraUVToRayProc>(this, &TCameraEntries::uvToRay);
+    auto toRay = RequiredEntry<XCameraUVToRayProc>(&TCameraEntries::uvToRay);
     CallExtension(this, [&] { toRay(GetData(), &pixel, origin, direction); });
 }
 
@@ -80,7 +89,7 @@ bool TCameraComponent::XYZToUV(const FixedVector3& point, FixedVector2* pixel) {
     if (const KVCameraVtbl* slots = FamilySlots<KVCameraVtbl>(this)) {
         CallExtension(this, [&] { slots->XYZToUV(GetCOMObject(), &point, pixel, &projectable); });
     } else {
-        auto toUV = RequiredEntry<XCameraXYZToUVProc>(this, &TCameraEntries::xyzToUV);
+        auto toUV = RequiredEntry<XCameraXYZToUVProc>(&TCameraEntries::xyzToUV);
         CallExtension(this, [&] { toUV(GetData(), &point, pixel, &projectable); });
     }
     return projectable != 0;
@@ -88,7 +97,7 @@ bool TCameraComponent::XYZToUV(const FixedVector3& point, FixedVector2* pixel) {
 
 uint32_t TCameraComponent::GetPrimitiveID() {
     uint32_t kind = 0;
-    if (auto get = BoundEntry<XCameraGetPrimitiveIDProc>(this, &TCameraEntries::getPrimitiveID)) {
+    if (auto get = Entry<XCameraGetPrimitiveIDProc>(&TCameraEntries::getPrimitiveID)) {
         CallExtension(this, [&] { kind = get(GetData()); });
     } else if (const KVCameraVtbl* slots = FamilySlots<KVCameraVtbl>(this)) {
         CallExtension(this, [&] { kind = slots->GetPrimitiveID(GetCOMObject()); });
@@ -98,7 +107,7 @@ uint32_t TCameraComponent::GetPrimitiveID() {
 
 int32_t TCameraComponent::Clip3D(void* record, int32_t a, int32_t b, int32_t c, int32_t d) {
     int32_t answer = 0;
-    if (auto clip = BoundEntry<XCameraClip3DProc>(this, &TCameraEntries::clip3D)) {
+    if (auto clip = Entry<XCameraClip3DProc>(&TCameraEntries::clip3D)) {
         CallExtension(this, [&] { answer = clip(GetData(), record, a, b, c, d); });
     } else if (const KVCameraVtbl* slots = FamilySlots<KVCameraVtbl>(this)) {
         CallExtension(this, [&] { answer = slots->Clip3D(GetCOMObject(), record, a, b, c, d); });
@@ -108,7 +117,7 @@ int32_t TCameraComponent::Clip3D(void* record, int32_t a, int32_t b, int32_t c, 
 
 bool TCameraComponent::ClipLine3D(FixedVector3* a, FixedVector3* b) {
     uint8_t rejected = 0;
-    if (auto clip = BoundEntry<XCameraClipLine3DProc>(this, &TCameraEntries::clipLine3D)) {
+    if (auto clip = Entry<XCameraClipLine3DProc>(&TCameraEntries::clipLine3D)) {
         CallExtension(this, [&] { rejected = clip(GetData(), a, b); });
     } else if (const KVCameraVtbl* slots = FamilySlots<KVCameraVtbl>(this)) {
         CallExtension(this, [&] { rejected = slots->ClipLine3D(GetCOMObject(), a, b); });

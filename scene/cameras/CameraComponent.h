@@ -48,4 +48,17 @@ public:
     int32_t Clip3D(void* record, int32_t a, int32_t b, int32_t c, int32_t d);
     // True when nothing of the segment is left; false (ends untouched) without the entry.
     bool ClipLine3D(FixedVector3* a, FixedVector3* b);
+
+private:
+    // The C entry of the field as a Proc, or null for a COM instance, another table or an
+    // unbound entry. Views project points by the million: the table is looked up once per
+    // entry table the instance has, not at every call.
+    template <typename Proc>
+    Proc Entry(KVEntry TCameraEntries::*field);
+    // Raises 1637 when the entry is missing.
+    template <typename Proc>
+    Proc RequiredEntry(KVEntry TCameraEntries::*field);
+
+    const TExternComponentEntries* lookedUp_ = nullptr;
+    const TCameraEntries* cameraEntries_ = nullptr;
 };

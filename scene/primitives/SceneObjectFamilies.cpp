@@ -6,6 +6,7 @@
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/ExternalPrim.h"
 #include "scene/primitives/PrimComponent.h"
+#include "scene/cameras/CameraComponent.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
 #include "scene/primitives/SceneObjectCodes.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int16_t kFamilyNames = 5110;
 constexpr int32_t kPrimName = 4;
+constexpr int32_t kCameraName = 7;
 constexpr const char* kMainPrimitiveName = " MainPrimitive";
 constexpr const char* kPrimRendererName = " PrimRend";
 
@@ -35,6 +37,7 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
     SetMasterFallback(NewExternalPrim);
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
+    RegisterCameraFamily(registry, FamilyName(kCameraName).GetBuffer());
     RegisterLightFamilies(registry);
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);

@@ -1,17 +1,11 @@
 #include "tests/scene/cameras/CameraTestSupport.h"
 
-namespace {
+#include "tests/support/scene/SceneStandIns.h"
 
-void RegisterCameras(TComponentRegistry& registry) {
-    RegisterAnimationKinds(registry);
-    RegisterCameraFamily(registry, "Cameras");
-}
-
-}  // namespace
-
-void CameraTest::StartCameras() {
-    const std::string path = InstallExtension("TestCameras.so");
-    StartUp(false, RegisterCameras);
+void CameraTest::StartCameras(std::initializer_list<const char*> others, bool withModule) {
+    const std::string path = InstallExtension(kTestCamerasLibrary);
+    for (const char* library : others) InstallExtension(library);
+    StartUp(withModule, RegisterSceneFamilies);
     ASSERT_NE(registry_, nullptr);
     library_ = LoadLibraryA(path.c_str());
     ASSERT_NE(library_, nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include "extensions/cameras/TestCamerasState.h"
@@ -22,13 +23,14 @@ inline FixedVector3 Point(double x, double y, double z) {
     return {Raw(x), Raw(y), Raw(z)};
 }
 
-// The component layer started over an extension folder holding the test cameras, with the
-// camera family registered; the pinhole's call record is emptied at the start.
+// The component layer started as for a scene over an extension folder holding the test
+// cameras; the pinhole's call record is emptied at the start.
 class CameraTest : public AnimationTest {
 protected:
     void TearDown() override;
 
-    void StartCameras();
+    // With the other stand-in libraries installed too, and the test animation module.
+    void StartCameras(std::initializer_list<const char*> others = {}, bool withModule = false);
     std::unique_ptr<TCameraComponent> NewCamera(uint32_t id = kPinhole);
     TestCamerasState& State() { return *state_; }
 

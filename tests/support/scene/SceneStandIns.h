@@ -11,6 +11,7 @@ class TComponentRegistry;
 // primitive needs the primitive renderers' library (PrimRendererStandIn::kLibrary).
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
+inline constexpr const char* kTestCamerasLibrary = "TestCameras.so";    // 'coni', 'bare'
 
 void RegisterSceneFamilies(TComponentRegistry& registry);
 std::unique_ptr<TComponentRegistry> StartSceneComponents();
