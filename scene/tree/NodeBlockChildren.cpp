@@ -5,6 +5,7 @@
 #include "foundation/text/TaggedText.h"
 #include "framework/progress/ProgressTask.h"
 #include "scene/SceneModelContext.h"
+#include "scene/cameras/Camera.h"
 #include "scene/lights/Light.h"
 #include "scene/masters/InstanciableBase.h"
 #include "scene/masters/SceneFace.h"
@@ -18,7 +19,6 @@ using namespace NodeBlockTags;
 namespace {
 
 constexpr uint32_t kGroupTag = FourCharCode("gr  ");
-constexpr uint32_t kCameraTag = FourCharCode("ca  ");
 constexpr uint32_t kSceneMasterTag = FourCharCode("sc  ");
 
 TTree* NodeOf(TTreeBase* node) {
@@ -51,6 +51,8 @@ TTree* NewNodeFor(uint32_t tag) {
             return CreatePrimitiveInstance();
         case TSceneInstance::kTag:
             return new TSceneInstance;
+        case TCamera::kTag:
+            return new TCamera;
         case TLight::kTag:
             return new TLight;
         default:
@@ -129,7 +131,7 @@ void TTree::HandOverConversionRecord(TTree* target) {
 }
 
 void TTree::ReadListItem(uint32_t tag, RStream& stream, PointerList*) {
-    const bool excluded = tag == kCameraTag || tag == TLight::kTag;
+    const bool excluded = tag == TCamera::kTag || tag == TLight::kTag;
     ReadNode node(excluded && GetSceneModelContext().camerasAndLightsExcluded != 0
                       ? nullptr
                       : NewNodeFor(tag));

@@ -15,6 +15,7 @@
 #include "scene/cameras/Camera.h"
 #include "scene/primitives/ExternalPrim.h"
 #include "tests/scene/cameras/CameraTestSupport.h"
+#include "tests/support/scene/PrimRendererStandIn.h"
 #include "tests/support/scene/SceneStandIns.h"
 #include "tests/support/scene/TestScene.h"
 #include "tests/support/scene/TestSceneModule.h"
@@ -54,7 +55,7 @@ class CameraNodeTest : public CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
-        StartCameras({kTestPrimRendererLibrary, kTestPrimsLibrary});
+        StartCameras({PrimRendererStandIn::kLibrary, kTestPrimsLibrary});
     }
     void TearDown() override {
         cameras_.clear();
@@ -338,7 +339,7 @@ namespace {
 // The component is the group after the node's; the deformer and the shading domain are
 // off, and the component too while the transform is not animated.
 TEST_F(CameraTest, DeclaresItsComponentAfterTheNodesParameters) {
-    StartCameras({kTestPrimRendererLibrary}, true);
+    StartCameras({PrimRendererStandIn::kLibrary}, true);
     for (bool animated : {true, false}) {
         std::unique_ptr<TCamera> camera(CreateCamera(kPinhole));
         camera->SetTransformAnimated(animated);

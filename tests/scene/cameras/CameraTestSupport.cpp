@@ -1,5 +1,6 @@
 #include "tests/scene/cameras/CameraTestSupport.h"
 
+#include "platform/icons/RIconCache.h"
 #include "tests/support/scene/SceneStandIns.h"
 
 void CameraTest::StartCameras(std::initializer_list<const char*> others, bool withModule) {
@@ -18,6 +19,8 @@ void CameraTest::StartCameras(std::initializer_list<const char*> others, bool wi
 
 void CameraTest::TearDown() {
     if (library_ != nullptr) FreeLibrary(library_);
+    // Cameras put their icons in the shared cache, whose bitmaps belong to this test.
+    FreeIconCache();
     AnimationTest::TearDown();
 }
 
