@@ -9,6 +9,8 @@
 #include "scene/BlockReadDepth.h"
 #include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/cameras/Camera.h"
+#include "scene/cameras/CameraComponent.h"
 #include "scene/lights/Light.h"
 #include "scene/links/BehaviourList.h"
 #include "scene/masters/ReadWarningAlert.h"
@@ -313,13 +315,21 @@ TEST_F(NodeBlockTest, ChildrenAreMadeByTheirTags) {
     }
 }
 
-TEST_F(NodeBlockTest, LightBlocksMakeLightsUnlessCamerasAndLightsAreExcluded) {
+TEST_F(NodeBlockTest, CameraAndLightBlocksMakeTheirNodesUnlessExcluded) {
     registry_ = StartSceneStandIns([&](const char* library) { InstallExtension(library); },
-                                   {PrimRendererStandIn::kLibrary, "TestLights.so"});
-    Owned<TGroup> written(CreateGroup());
+                                   {PrimRendererStandIn::kLibrary, kTestCamerasLibrary,
+                                    "TestLights.so"});
+    TCamera* camera = new TCamera;
+    std::unique_ptr<TComponentInstance> pinhole(
+        registry_->CreateInstance(FourCharCode("came"), FourCharCode("coni")));
+    ASSERT_NE(dynamic_cast<TCameraComponent*>(pinhole.get()), nullptr);
+    camera->SetCameraComponent(static_cast<TCameraComponent*>(pinhole.get()));
+    camera->SetName(RString255("Eye"));
     TLight* lamp = TLight::CreateLight(FourCharCode("spot"));
     ASSERT_NE(lamp, nullptr);
     lamp->SetName(RString255("Lamp"));
+    Owned<TGroup> written(CreateGroup());
+    written->InsertLast(camera, nullptr);
     written->InsertLast(lamp, nullptr);
     const std::string text = Written(*written);
     for (uint8_t excluded : {0, 1}) {
@@ -327,12 +337,22 @@ TEST_F(NodeBlockTest, LightBlocksMakeLightsUnlessCamerasAndLightsAreExcluded) {
         GetSceneModelContext().camerasAndLightsExcluded = excluded;
         Owned<TGroup> group;
         ASSERT_EQ(ReadGroup(text, group), 0) << text;
-        auto* light = dynamic_cast<TLight*>(group->GetFirstChild());
-        EXPECT_EQ(light != nullptr, excluded == 0);
-        if (light == nullptr) continue;
-        RString255 name;
-        light->GetName(name);
-        EXPECT_EQ(std::string(name.GetBuffer()), "Lamp");
+        std::vector<std::string> read;
+        for (TTreeBase* child = group->GetFirstChild(); child != nullptr;
+             child = child->GetRightSibling()) {
+            auto* node = static_cast<TTree*>(child);
+            RString255 name;
+            node->GetName(name);
+            const char* kind = dynamic_cast<TCamera*>(node) != nullptr  ? "camera "
+                               : dynamic_cast<TLight*>(node) != nullptr ? "light "
+                                                                        : "other ";
+            read.push_back(kind + std::string(name.GetBuffer()));
+        }
+        const std::vector<std::string> kept = {"camera Eye", "light Lamp"};
+        EXPECT_EQ(read, excluded != 0 ? std::vector<std::string>{} : kept);
+        if (excluded == 0) {
+            EXPECT_EQ(Written(*group), text);
+        }
     }
 }
 
