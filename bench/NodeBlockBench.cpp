@@ -1,6 +1,7 @@
-// Reading a scene tree of 10,000 nodes from its node blocks, beside building the same tree
-// by calls (the reader's own cost is what it adds to the calls it makes), and beside
-// skipping the same text value by value (the tagged text reader's share).
+// Reading a scene tree of 10,000 nodes (groups, instances, cameras and lights, these two
+// through the stand-in extensions) from its node blocks, beside building the same tree by
+// calls (the reader's own cost is what it adds to the calls it makes), and beside skipping
+// the same text value by value (the tagged text reader's share).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
-#include "foundation/resources/ResourceChain.h"
-#include "foundation/resources/ResourceFile.h"
+#include "fuzz/FuzzSceneStandIns.h"
+#include "scene/cameras/Camera.h"
+#include "scene/cameras/CameraComponent.h"
+#include "scene/lights/Light.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "scene/tree/Group.h"
@@ -18,49 +21,86 @@
 namespace {
 
 constexpr int kNodes = 10000;
-// One node in eight is a group; the rest are instances.
+// One node in eight is a group, one in fifty a camera and one in fifty a light; the rest
+// are instances.
 constexpr int kGroupEvery = 8;
+constexpr int kCameraEvery = 50;
+constexpr int kLightEvery = 50;
+
+enum class Kind { kGroup, kInstance, kCamera, kLight };
+
+const char* NameOf(Kind kind) {
+    switch (kind) {
+        case Kind::kGroup:
+            return "Group ";
+        case Kind::kCamera:
+            return "Camera ";
+        case Kind::kLight:
+            return "Light ";
+        default:
+            return "Object ";
+    }
+}
 
 // What each node of the tree is, in the order the writer meets them as built below.
 struct NodePlan {
     int parent;  // index of an earlier group, -1 for the root
-    bool group;
+    Kind kind;
     std::string name;
     FixedVector3 position;
 };
 
 std::vector<NodePlan> Plan() {
     std::mt19937 random(2718);
-    std::vector<NodePlan> plan{{-1, true, "Universe", {}}};
+    std::vector<NodePlan> plan{{-1, Kind::kGroup, "Universe", {}}};
     std::vector<int> groups{0};
     for (int i = 1; i < kNodes; ++i) {
-        const bool group = i % kGroupEvery == 0;
+        const Kind kind = i % kGroupEvery == 0    ? Kind::kGroup
+                          : i % kCameraEvery == 1 ? Kind::kCamera
+                          : i % kLightEvery == 3  ? Kind::kLight
+                                                  : Kind::kInstance;
         const int parent = groups[random() % groups.size()];
         const FixedVector3 position{FixedNumber(static_cast<int32_t>(random() % 0x100000)),
                                     FixedNumber(static_cast<int32_t>(random() % 0x100000)),
                                     FixedNumber(-static_cast<int32_t>(random() % 0x100000))};
-        plan.push_back({parent, group, (group ? "Group " : "Object ") + std::to_string(i), position});
-        if (group) groups.push_back(i);
+        plan.push_back({parent, kind, NameOf(kind) + std::to_string(i), position});
+        if (kind == Kind::kGroup) groups.push_back(i);
     }
     return plan;
 }
 
-// Groups take their icon from the program's resources, which stay open for the run.
-void OpenProgramResources() {
-    static RResourceFile* const data = [] {
-        RResourceFile* file = OpenResourceFile(VELMORA_DATA_FILE);
-        SetCurrentResourceFile(file);
-        return file;
-    }();
-    benchmark::DoNotOptimize(data);
+// Groups take their icons from the program's resources; cameras and lights their
+// components from the stand-ins.
+void StartStandIns() {
+    StartFuzzSceneStandIns("bench-nodes",
+                           {"PrimRenderer.so", "PrimRenderer.DTA", "TestCameras.so",
+                            "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
+}
+
+TTree* NewNode(Kind kind) {
+    switch (kind) {
+        case Kind::kGroup:
+            return CreateGroup();
+        case Kind::kCamera: {
+            auto* camera = new TCamera;
+            std::unique_ptr<TComponentInstance> pinhole(GetComponentRegistry()->CreateInstance(
+                FourCharCode("came"), FourCharCode("coni")));
+            camera->SetCameraComponent(dynamic_cast<TCameraComponent*>(pinhole.get()));
+            return camera;
+        }
+        case Kind::kLight:
+            return TLight::CreateLight(FourCharCode("spot"));
+        default:
+            return CreatePrimitiveInstance();
+    }
 }
 
 TGroup* Build(const std::vector<NodePlan>& plan) {
-    OpenProgramResources();
+    StartStandIns();
     std::vector<TTree*> nodes;
     nodes.reserve(plan.size());
     for (const NodePlan& p : plan) {
-        TTree* node = p.group ? static_cast<TTree*>(CreateGroup()) : CreatePrimitiveInstance();
+        TTree* node = NewNode(p.kind);
         node->SetName(RString255(p.name.c_str()));
         TTransform placement;
         placement.SetPosition(p.position);
