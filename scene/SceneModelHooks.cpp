@@ -1,6 +1,7 @@
 #include "scene/SceneModelHooks.h"
 
 #include "drawing2d/values/ColorValue.h"
+#include "scene/deformers/DeformerChain.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TRayService* NoRayService(TTree*) {
     return nullptr;
 }
 
-TInstanciableBase* NoDeformedCopy(TInstanciableBase*, TTree*) {
+TInstanciableBase* NoDeformedCopy(TInstanciableBase*, TTree*, std::unique_ptr<TDeformerChain>) {
     return nullptr;
 }
 

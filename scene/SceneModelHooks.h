@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "scene/shading/ShadingHooks.h"
 
 struct IUnknown;
 struct ColorValue;
+class TDeformerChain;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
@@ -57,10 +59,12 @@ struct SceneModelHooks {
     // caller owns it. Default: none.
     TRayService* (*newRayService)(TTree* universe);
 
-    // The master's deformed copy for an instance node, found or made; the master keeps its
-    // copies with the instances that use them. Default: none, so the instance shows its
-    // master.
-    TInstanciableBase* (*findDeformedCopy)(TInstanciableBase* master, TTree* instance);
+    // The master's deformed copy for an instance node under the chain of deformations acting
+    // on it, found or made; the master keeps its copies with the instances that use them,
+    // each copy keeping the chain it was made with (a chain not kept is deleted). Default:
+    // none, so the instance shows its master.
+    TInstanciableBase* (*findDeformedCopy)(TInstanciableBase* master, TTree* instance,
+                                           std::unique_ptr<TDeformerChain> deformers);
     // Whether the master deforms through an interface of its own, so that its instances
     // need a copy even without deformers. Default: false.
     bool (*hasDeformInterface)(TInstanciableBase* master);

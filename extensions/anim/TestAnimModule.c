@@ -255,9 +255,28 @@ static void MarkModified(AnimData data, int16_t n) {
     SetKey(param, manager->time, *(const int32_t*)param->address);
 }
 
+/* A group changed when a keyed value of its sub-object differs from its value at the
+   time; those values are written in place, so that the owner reads the sub-object anew. */
+static uint8_t RefreshGroup(const Param* group, int32_t time) {
+    AnimObject* son = FindObject(group->address);
+    uint8_t changed = 0;
+    for (int32_t i = 0; son != NULL && i < son->paramCount; ++i) {
+        Param* param = &son->params[i];
+        if (param->isGroup || param->valueType != kFixedType || param->keyCount == 0) continue;
+        int32_t value = ValueAt(param, time);
+        if (value == *(const int32_t*)param->address) continue;
+        *(int32_t*)param->address = value;
+        changed = 1;
+    }
+    return changed;
+}
+
 static uint8_t CheckParamForRead(AnimData data, int16_t n) {
     AnimObject* object = data;
     Note("CheckParamForRead", object, n);
+    Param* group = ParamAt(object, n);
+    if (group != NULL && group->isGroup && ManagerOf(object) != NULL)
+        return RefreshGroup(group, ManagerOf(object)->time);
     Param* param = FixedParam(object, n);
     TimeManager* manager = ManagerOf(object);
     if (param == NULL || param->keyCount == 0 || manager == NULL) return 0;

@@ -12,6 +12,10 @@ TDeformerComponent* TDeformerComponent::CloneDeformer(int32_t mode) {
 
 void TDeformerComponent::DeformPoint(const FixedVector3&, FixedVector3&) {}
 
+bool TDeformerComponent::IsEqualTo(TDeformerComponent* other) {
+    return ParamBlocksEqual(this, other);
+}
+
 void TDeformerComponent::SetBox(const FixedVector3& min, const FixedVector3& max) {
     boxMin_ = min;
     boxMax_ = max;
@@ -47,4 +51,9 @@ TDeformerComponent* TFramedDeformerComponent::CloneDeformer(int32_t mode) {
 
 void TFramedDeformerComponent::DeformPoint(const FixedVector3& in, FixedVector3& out) {
     FixedAffineTransformApply(&out, &frame_, &in);
+}
+
+bool TFramedDeformerComponent::IsEqualTo(TDeformerComponent* other) {
+    const auto* framed = dynamic_cast<const TFramedDeformerComponent*>(other);
+    return framed != nullptr && framed->frame_.Equal(&frame_);
 }

@@ -17,6 +17,8 @@ public:
     virtual TDeformerComponent* CloneDeformer(int32_t mode);
     // Writes the deformed point; a deformer that cannot deform leaves out as it was.
     virtual void DeformPoint(const FixedVector3& in, FixedVector3& out);
+    // Of the same extension kind with equal parameter values (ParamBlocksEqual).
+    virtual bool IsEqualTo(TDeformerComponent* other);
 
     // Stores the box and its largest side.
     void SetBox(const FixedVector3& min, const FixedVector3& max);
@@ -44,6 +46,8 @@ public:
     TDeformerComponent* CloneDeformer(int32_t mode) override;
     // out := M * in + t.
     void DeformPoint(const FixedVector3& in, FixedVector3& out) override;
+    // Another framed deformer with the same matrix and translation.
+    bool IsEqualTo(TDeformerComponent* other) override;
 
     const FixedAffineTransform& GetFrame() const { return frame_; }
 

@@ -364,6 +364,18 @@ void TShadingDomain::ShadeLayer(const Layer& layer, ShadingRequest* request) {
     request->doneMask |= type;
 }
 
+void TShadingDomain::GetUVAt(const FixedVector3& point, FixedVector2* uv,
+                             const ShadingFlags* flags, uint8_t useStored) const {
+    ShadingHit hit;
+    hit.position = point;
+    hit.u = uv->x;
+    hit.v = uv->y;
+    ShadingUVInfo info{};
+    mapping_.MapPoint(&hit, &info, flags, useStored);
+    uv->x = hit.u;
+    uv->y = hit.v;
+}
+
 void TShadingDomain::GetMainColors(ColorValue* inOut, ColorValue* out) {
     if (primer_ == nullptr) {
         *out = *inOut;

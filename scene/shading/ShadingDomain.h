@@ -104,6 +104,11 @@ public:
     ShadingFlags* GetShadingFlags(ShadingFlags* flags);
     // Layered shading of the request's point; parent may be none.
     void Shade(ShadingRequest* request, TShadingDomain* parent, const ShadingFlags* flags);
+    // The (u, v) of a point of the object (its own coordinates) in the domain's mapping;
+    // without a mapping of its own (kinds 0 and -1) useStored gives the stored coordinates
+    // and 0 leaves uv as it was.
+    void GetUVAt(const FixedVector3& point, FixedVector2* uv, const ShadingFlags* flags,
+                 uint8_t useStored) const;
     // The primer's colour at a fixed point, in both colours; the incoming colour without
     // a primer.
     void GetMainColors(ColorValue* inOut, ColorValue* out);

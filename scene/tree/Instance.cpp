@@ -3,10 +3,13 @@
 #include "foundation/failure/Failure.h"
 #include "foundation/text/TaggedText.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/deformers/DeformerChain.h"
 #include "scene/masters/InstanciableBase.h"
 #include "scene/masters/SceneFace.h"
+#include "scene/primitives/PrimBase.h"
 #include "scene/shading/ShadingDomain.h"
 #include "scene/transform/Transform.h"
+#include "scene/tree/NodeConversion.h"
 #include "scene/tree/NodeLists.h"
 #include "winsys/api/WinCom.h"
 
@@ -16,6 +19,25 @@ constexpr uint32_t kMasterNameTag = FourCharCode("ob  ");
 constexpr uint32_t kURLTag = FourCharCode("ur  ");
 constexpr uint32_t kURLKindTag = FourCharCode("uK  ");
 constexpr int32_t kMasterMovedCode = 4;
+
+bool Deforms(const PointerList* chain) {
+    return chain != nullptr && chain->Count() != 0;
+}
+
+// The caller's callback and data, behind the instance's own UVs.
+struct FacetDelivery {
+    TPrimitiveInstance* instance;
+    KVFacetProc callback;
+    void* data;
+};
+
+void DeliverWithOwnUVs(const FacetRecord* facet, void* data) {
+    auto* delivery = static_cast<FacetDelivery*>(data);
+    FacetRecord mapped = *facet;
+    for (FacetVertex& vertex : mapped.vertices)
+        if (!delivery->instance->GetVertexUV(vertex)) break;
+    delivery->callback(&mapped, delivery->data);
+}
 
 }  // namespace
 
@@ -64,7 +86,9 @@ bool TInstance::IsEmpty() {
 
 void TInstance::GetBBox(FixedBBox3& box, int16_t) {
     box.SetEmpty();
-    if (master_ != nullptr) master_->GetBB(&box);
+    if (master_ == nullptr) return;
+    TInstanciableBase* shown = Deforms(GetDeformerChain()) ? GetEffectiveMaster() : master_;
+    shown->GetBB(&box);
 }
 
 void TInstance::GetName(RString& name) {
@@ -129,10 +153,12 @@ void TInstance::CreateCOMInterface() {
 
 void TInstance::SetScene(TSceneFace* scene) {
     TTree::SetScene(scene);
-    if (scene != nullptr && master_ == nullptr && pendingMasterName_.GetByteLength() != 0) {
-        if (TInstanciableBase* named = scene->GetNamedObject(pendingMasterName_)) {
+    TConversionRecord* record = GetConversionRecord();
+    if (scene != nullptr && master_ == nullptr && record != nullptr &&
+        record->masterName.GetByteLength() != 0) {
+        if (TInstanciableBase* named = scene->GetNamedObject(record->masterName)) {
             SetInstanciable(named);
-            pendingMasterName_.AssignNulTerminated("");
+            record->masterName.AssignNulTerminated("");
         }
     }
     if (master_ != nullptr) master_->SetScene(scene);
@@ -201,9 +227,12 @@ void TInstance::GlobalTransformInvalidated() {
 
 void TInstance::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
-        case kMasterNameTag:
-            pendingMasterName_ = TaggedText::GetString(stream);
+        case kMasterNameTag: {
+            // A file's reader gives every node a record; one read alone still keeps the name.
+            if (GetConversionRecord() == nullptr) CreateConversionRecord();
+            GetConversionRecord()->masterName = TaggedText::GetString(stream);
             return;
+        }
         case kURLTag:
             SetURL(TaggedText::GetString(stream));
             return;
@@ -248,6 +277,8 @@ void TInstance::SetInstanciable(TInstanciableBase* master) {
 
 TInstanciableBase* TInstance::GetEffectiveMaster() {
     if (deformedMaster_ != nullptr) return deformedMaster_;
+    // Without master there is nothing to deform (BuildDeformedMaster would fail).
+    if (master_ == nullptr) return nullptr;
     BuildDeformedMaster();
     return deformedMaster_ != nullptr ? deformedMaster_ : master_;
 }
@@ -268,6 +299,12 @@ void TInstance::CopyDataTo(int16_t mode, TInstance* target, CloneMap* cloneMap, 
     target->url_.Assign(url_);
     target->hasURL_ = hasURL_;
     target->urlKind_ = urlKind_;
+}
+
+const RString255& TInstance::GetPendingMasterName() const {
+    static const RString255 none;
+    const TConversionRecord* record = GetConversionRecord();
+    return record != nullptr ? record->masterName : none;
 }
 
 void TInstance::GetURL(RString& url) const {
@@ -311,17 +348,41 @@ void TPrimitiveInstance::MasterChanged(int32_t code) {
     TInstance::MasterChanged(code);
 }
 
+void TPrimitiveInstance::ForEachFacet(KVFacetProc callback, void* data, bool rendered,
+                                      FixedNumber precision) {
+    auto* primitive = dynamic_cast<TPrimBase*>(GetEffectiveMaster());
+    if (primitive == nullptr) return;
+    // The own mapping measures from the bounds.
+    UpdateBounds(false);
+    FacetDelivery delivery{this, callback, data};
+    primitive->ForEachFacet(DeliverWithOwnUVs, &delivery, rendered, precision);
+}
+
+bool TPrimitiveInstance::GetVertexUV(FacetVertex& vertex) {
+    const TShadingDomain* own = GetOwnShadingDomain();
+    const int32_t kind = own != nullptr ? own->GetMappingKind() : TShadingDomainMapping::kUnset;
+    if (kind != TShadingDomainMapping::kBox && kind != TShadingDomainMapping::kCylindrical &&
+        kind != TShadingDomainMapping::kSpherical)
+        return false;
+    FixedVector2 uv{vertex.u, vertex.v};
+    own->GetUVAt(vertex.position, &uv, &GetShadingFlags(), 0);
+    vertex.u = uv.x;
+    vertex.v = uv.y;
+    return true;
+}
+
 bool TPrimitiveInstance::NeedsDeformedCopy() {
     return GetInstanciable() != nullptr &&
            GetSceneModelHooks().hasDeformInterface(GetInstanciable());
 }
 
 void TPrimitiveInstance::BuildDeformedMaster() {
-    // Nodes carry no deformers yet, so only a master that deforms itself needs a copy
-    // (and there is a master then).
-    if (!NeedsDeformedCopy()) return;
+    PointerList* chain = GetDeformerChain();
+    if (!Deforms(chain) && !NeedsDeformedCopy()) return;
     DropDeformedMaster();
-    SetDeformedMaster(GetSceneModelHooks().findDeformedCopy(GetInstanciable(), this));
+    if (GetInstanciable() == nullptr) RaiseFailure(kFailGeneral, 0);
+    SetDeformedMaster(GetSceneModelHooks().findDeformedCopy(
+        GetInstanciable(), this, std::make_unique<TDeformerChain>(chain)));
 }
 
 TTreeBase* TSceneInstance::Clone(int16_t mode, CloneMap* cloneMap) {

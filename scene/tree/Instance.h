@@ -5,6 +5,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/strings/RHeapString.h"
 #include "hostapi/ExtensionCacheRecord.h"
+#include "hostapi/PrimitiveEntries.h"
 #include "hostapi/ShadingRecords.h"
 #include "scene/masters/InstanceFace.h"
 #include "scene/tree/ThreeDObject.h"
@@ -46,7 +47,8 @@ public:
     bool IsOpen() override { return true; }
     bool IsClosed() override { return true; }
     bool IsEmpty() override;
-    // The effective master's box; empty without master.
+    // With deformations acting on the instance, the effective master's box; otherwise the
+    // master's; empty without master.
     void GetBBox(FixedBBox3& box, int16_t flag) override;
     // The own name, or the master's when it is empty; without master the caller's string
     // stays as it was when the own name is empty.
@@ -78,6 +80,9 @@ public:
     // Drops the shading flags and the constant-shading result.
     void InvalidateShadingCache() override;
 
+    // The facets of what the instance shows; none here.
+    virtual void ForEachFacet(KVFacetProc, void*, bool, FixedNumber) {}
+
     virtual int16_t GetInstanceKind() = 0;
     virtual bool NeedsDeformedCopy() { return false; }
     virtual void BuildDeformedMaster() {}
@@ -91,7 +96,7 @@ public:
     // there); an unset own mapping takes the master's kind, or spherical.
     void SetInstanciable(TInstanciableBase* master);
     TInstanciableBase* GetInstanciable() const { return master_; }
-    // The deformed copy when one is or can be made, else the master.
+    // The deformed copy when one is or can be made, else the master (none without).
     TInstanciableBase* GetEffectiveMaster();
     // A 3D object's data, then (with the flag) the master: through the clone map, one
     // copy per master when one is given; then the URL and its kind.
@@ -103,9 +108,9 @@ public:
     void SetURLKind(int16_t kind) { urlKind_ = kind; }
     int32_t GetIndex() const { return index_; }
     void SetIndex(int32_t index) { index_ = index; }
-    // The name an 'ob  ' field gave, until the scene resolves it.
-    const RString255& GetPendingMasterName() const { return pendingMasterName_; }
-    void SetPendingMasterName(const RString255& name) { pendingMasterName_ = name; }
+    // The name an 'ob  ' field gave, kept in the conversion record until the scene resolves
+    // it; empty without record.
+    const RString255& GetPendingMasterName() const;
 
     // --- Extension caches (InstanceCaches.cpp) ---
     // A null key fails with -1.
@@ -155,7 +160,6 @@ private:
     RHeapString url_;
     uint8_t hasURL_ = 0;
     int16_t urlKind_ = 0;
-    RString255 pendingMasterName_;
     ShadingChannels cachedShading_;
     uint8_t shadingCacheValid_ = 0;
 };
@@ -176,9 +180,18 @@ public:
     // The domain of GetShadingDomain (true) takes the bounds as its box too.
     const FixedBBox3& UpdateBounds(bool force) override;
     void MasterChanged(int32_t code) override;
+    // The effective master's facets (a primitive's, rendered or not, within the
+    // precision), each vertex's (u, v) taken from the own mapping (GetVertexUV).
+    void ForEachFacet(KVFacetProc callback, void* data, bool rendered,
+                      FixedNumber precision) override;
+    // With an own mapping of kind box, cylinder or sphere, the vertex's (u, v) becomes
+    // that of its position there (with the node's shading flags); false, leaving the
+    // vertex, otherwise.
+    bool GetVertexUV(FacetVertex& vertex);
     // The master's deform interface asks for one.
     bool NeedsDeformedCopy() override;
-    // Fails with -1 without master when a copy is needed.
+    // With deformations acting on the instance, or a master that deforms itself, the
+    // master's copy for the node's deformer chain; fails with -1 without master then.
     void BuildDeformedMaster() override;
 };
 

@@ -97,12 +97,11 @@ bool NamesSceneMaster(TInstance& instance) {
 }
 
 // Old files wrote scene instances as 'in  ': the node read becomes a scene instance with
-// its data, children, master name and conversion record.
+// its data, children and conversion record, which holds the master name.
 TSceneInstance* AsSceneInstance(TInstance& read) {
     auto* instance = new TSceneInstance;
     ReadNode made(instance);
     read.CopyDataTo(0, instance, nullptr, false);
-    instance->SetPendingMasterName(read.GetPendingMasterName());
     read.HandOverConversionRecord(instance);
     while (TTreeBase* child = read.GetFirstChild()) {
         child->UnLink();

@@ -2,6 +2,7 @@
 
 #include "foundation/streams/RMemoryStream.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/deformers/DeformerChain.h"
 #include "scene/shading/ShadingDomain.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/NodeLists.h"
@@ -189,7 +190,9 @@ TEST_F(InstanceTest, ADeformingMasterGivesACopyUntilTheInstanceMoves) {
     EXPECT_EQ(instance->GetEffectiveMaster(), master.get());
 
     hooks.hasDeformInterface = [](TInstanciableBase*) { return true; };
-    hooks.findDeformedCopy = [](TInstanciableBase*, TTree*) -> TInstanciableBase* {
+    hooks.findDeformedCopy = [](TInstanciableBase*, TTree*,
+                                std::unique_ptr<TDeformerChain> chain) -> TInstanciableBase* {
+        EXPECT_EQ(chain->Count(), 0);
         ++finds;
         return deformed;
     };

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "scene/links/BehaviourList.h"
+#include "scene/masters/NotificationCodes.h"
+#include "scene/tree/LinkChainSnapshot.h"
 #include "tests/scene/links/LinkTestSupport.h"
 #include "tests/scene/tree/NodeTestSupport.h"
+#include "tests/support/scene/TestDeformer.h"
+#include "tests/support/scene/TestScene.h"
 
 namespace {
 
@@ -87,8 +91,35 @@ protected:
         return uppers;
     }
 
+    // The chain's nodes below the root joined an animated scene.
+    void Animate() {
+        scene_.animated = true;
+        scene_.timeManager = NewTimeManager();
+        root_->SetSceneForSubtree(&scene_);
+    }
+
+    void At(int32_t time) { SetTime(scene_.timeManager, time); }
+
     TTree* root_ = nullptr;
+    TTestScene scene_;
 };
+
+struct SnapshotDeleter {
+    void operator()(LinkChainSnapshot* snapshot) const { LinkChainSnapshot::Free(snapshot); }
+};
+using OwnedSnapshot = std::unique_ptr<LinkChainSnapshot, SnapshotDeleter>;
+
+std::vector<double> AnglesOf(const std::vector<TTree*>& nodes) {
+    std::vector<double> angles;
+    for (TTree* node : nodes)
+        angles.push_back(node->GetLink() != nullptr ? GetParam(*node->GetLink(), kAngle) : -9);
+    return angles;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4) << i;
+}
 
 // Each freedom names the link of its place in the chain: the node's own first, then up
 // through consecutive links only.
@@ -330,6 +361,133 @@ TEST_F(NodeLinkTest, TheInverseKinematicsBehaviourPlacesARealChain) {
     EXPECT_EQ(SolverState().lastPlacedNode, static_cast<void*>(&end.GetChainNode()));
     EXPECT_LT(SquaredDistance(WorldOf(end, {0, 0, 0}), {1.2, 1.4, 0}), before);
     EXPECT_GT(CState().increments, 0);
+}
+
+// A snapshot holds the node's linked chain, the node first, down to the node the chain
+// hangs from; a plain list of such copies puts the whole chain back.
+TEST_F(NodeLinkTest, ASnapshotOfALinkedChainPutsItBack) {
+    StartLinks();
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    Hinge(*n[2], -2, 2, 0.3);
+    Hinge(*n[3], -2, 2, -0.4);
+    OwnedSnapshot taken(LinkChainSnapshot::Create());
+    taken->Capture(n[3]);
+    ASSERT_EQ(taken->Count(), 3);
+    ExpectNear(AnglesOf({taken->At(1), taken->At(2), taken->At(3)}), {-0.4, 0.3, -9});
+    const Point before = WorldOf(*n[3], {1, 0, 0});
+
+    // A copy of the snapshot outlives it; copying over copies replaces them.
+    OwnedSnapshot kept(LinkChainSnapshot::Create());
+    kept->Capture(n[1]);
+    kept->CopyFrom(*taken);
+    taken.reset();
+    ASSERT_EQ(kept->Count(), 3);
+
+    TurnHinge(*n[3], 1.0);
+    TurnHinge(*n[2], -1.0);
+    Place(*n[1], 0.5, 0, 0, Vector(0, 2, 0));
+    // Without animation data a snapshot's links give back nothing but data: the pose stays.
+    kept->Restore(n[3]);
+    ExpectNear(AnglesOf({n[3], n[2]}), {1.0, -1.0});
+
+    // A shorter list puts back only the first nodes.
+    PointerList first;
+    first.Append(kept->At(1));
+    LinkChainSnapshot::Restore(n[3], first);
+    ExpectNear(AnglesOf({n[3], n[2]}), {-0.4, -1.0});
+
+    PointerList copies;
+    for (int32_t i = 1; i <= kept->Count(); ++i) copies.Append(kept->At(i));
+    LinkChainSnapshot::Restore(n[3], copies);
+    ExpectNear(AnglesOf({n[3], n[2]}), {-0.4, 0.3});
+    EXPECT_LT(SquaredDistance(WorldOf(*n[3], {1, 0, 0}), before), 1e-6);
+    EXPECT_EQ(n[3]->GetChainNode().GetNbrFreedom(), 2);
+
+    // A node without link is a chain of its own.
+    OwnedSnapshot lone(LinkChainSnapshot::Create());
+    lone->Capture(n[1]);
+    EXPECT_EQ(lone->Count(), 1);
+}
+
+// With animation data, a node's link and deformer follow their keys: asked for after the
+// time changed, they take the values at the new time, which move the chain and the
+// deformations of the nodes below.
+TEST_F(NodeLinkTest, LinksAndDeformersFollowTheirAnimation) {
+    StartLinks(false, true);
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}});
+    Animate();
+    Hinge(*n[1], -2, 2);
+    TestDeformer lift;
+    n[0]->SetDeformer(&lift);
+    auto key = [&](int32_t time, double angle, double z) {
+        At(time);
+        SetParam(*n[1]->GetLink(), kAngle, angle);
+        auto* deformer = static_cast<TestDeformer*>(n[0]->GetDeformer());
+        deformer->shift.z = FixedNumber{ToRaw(z)};
+        deformer->GetTimeBased().MarkModified(1);
+    };
+    key(0, 0.5, 1);
+    key(10, 1.5, 3);
+
+    const struct {
+        int32_t time;
+        double angle, z;
+    } cases[] = {{0, 0.5, 1}, {10, 1.5, 3}, {5, 1.0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        At(c.time);
+        scene_.notices.clear();
+        EXPECT_NEAR(GetParam(*n[1]->GetLink(), kAngle), c.angle, 1e-4);
+        const Point p = WorldOf(*n[1], {1, 0, 0});
+        EXPECT_NEAR(p.x, 1 + std::cos(c.angle), 1e-3);
+        EXPECT_NEAR(p.y, std::sin(c.angle), 1e-3);
+        // Into the group's frame, lifted along its z (the hinge turns about z), and back.
+        PointerList* chain = n[1]->GetDeformerChain();
+        ASSERT_NE(chain, nullptr);
+        FixedVector3 p1 = Vector(1, 0, 0);
+        for (int32_t i = 1; i <= chain->Count(); ++i) {
+            FixedVector3 out = p1;
+            static_cast<TDeformerComponent*>(chain->At(i))->DeformPoint(p1, out);
+            p1 = out;
+        }
+        EXPECT_NEAR(FromRaw(p1.x.raw), 1, 1e-3);
+        EXPECT_NEAR(FromRaw(p1.y.raw), 0, 1e-3);
+        EXPECT_NEAR(FromRaw(p1.z.raw), c.z, 1e-3);
+        // Each reread is told once: the link's node and the deformer's.
+        int rereads = 0;
+        for (const NotificationRecord& notice : scene_.notices)
+            rereads += notice.code == kNoticeAnimationReread;
+        EXPECT_EQ(rereads, 2);
+    }
+}
+
+// Restored from a snapshot, the links take back the animation data they had, with the
+// pose of the current time kept as a key: keys the drag made elsewhere are gone.
+TEST_F(NodeLinkTest, ASnapshotGivesTheLinksTheirAnimationBack) {
+    StartLinks(false, true);
+    std::vector<TTree*> n = MakeChain({{0, 0, 0}, {1, 0, 0}});
+    Animate();
+    Hinge(*n[1], -2, 2);
+    At(0);
+    SetParam(*n[1]->GetLink(), kAngle, 0.5);
+    At(10);
+    SetParam(*n[1]->GetLink(), kAngle, 1.5);
+    At(5);
+    OwnedSnapshot snapshot(LinkChainSnapshot::Create());
+    snapshot->Capture(n[1]);
+
+    At(10);
+    SetParam(*n[1]->GetLink(), kAngle, 2.0);
+    At(5);
+    SetParam(*n[1]->GetLink(), kAngle, 1.2);
+    snapshot->Restore(n[1]);
+    EXPECT_NEAR(GetParam(*n[1]->GetLink(), kAngle), 1.2, 1e-4);
+    const Point p = WorldOf(*n[1], {1, 0, 0});
+    EXPECT_NEAR(p.y, std::sin(1.2), 1e-3);
+    At(10);
+    EXPECT_NEAR(GetParam(*n[1]->GetLink(), kAngle), 1.5, 1e-4);
+    At(0);
+    EXPECT_NEAR(GetParam(*n[1]->GetLink(), kAngle), 0.5, 1e-4);
 }
 
 }  // namespace
