@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "foundation/failure/Failure.h"
+#include "foundation/streams/RMemoryStream.h"
+#include "foundation/text/TaggedText.h"
 #include "fuzz/FuzzSceneStandIns.h"
 #include "scene/cameras/Camera.h"
 #include "scene/cameras/CameraComponent.h"
 #include "scene/lights/Light.h"
-#include "foundation/streams/RMemoryStream.h"
-#include "foundation/text/TaggedText.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/Instance.h"
 
@@ -72,9 +72,8 @@ std::vector<NodePlan> Plan() {
 // Groups take their icons from the program's resources; cameras and lights their
 // components from the stand-ins.
 void StartStandIns() {
-    StartFuzzSceneStandIns("bench-nodes",
-                           {"PrimRenderer.so", "PrimRenderer.DTA", "TestCameras.so",
-                            "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
+    StartFuzzSceneStandIns("bench-nodes", {"PrimRenderer.so", "PrimRenderer.DTA", "TestCameras.so",
+                                           "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
 }
 
 TTree* NewNode(Kind kind) {
@@ -83,8 +82,8 @@ TTree* NewNode(Kind kind) {
             return CreateGroup();
         case Kind::kCamera: {
             auto* camera = new TCamera;
-            std::unique_ptr<TComponentInstance> pinhole(GetComponentRegistry()->CreateInstance(
-                FourCharCode("came"), FourCharCode("coni")));
+            std::unique_ptr<TComponentInstance> pinhole(
+                GetComponentRegistry()->CreateInstance(FourCharCode("came"), FourCharCode("coni")));
             camera->SetCameraComponent(dynamic_cast<TCameraComponent*>(pinhole.get()));
             return camera;
         }

@@ -23,9 +23,8 @@
 
 namespace {
 
-constexpr std::initializer_list<int16_t> kExpected = {-1,  -5,    -7,    -36,
-                                                      -39, -108,  17001, 32000,
-                                                      static_cast<int16_t>(35521 - 65536)};
+constexpr std::initializer_list<int16_t> kExpected = {
+    -1, -5, -7, -36, -39, -108, 17001, 32000, static_cast<int16_t>(35521 - 65536)};
 
 struct TreeDeleter {
     void operator()(TGroup* group) const { group->DeleteTree(nullptr); }
@@ -84,9 +83,9 @@ int16_t AnswerAlert(int16_t, std::string_view, std::string_view, std::string_vie
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    StartFuzzSceneStandIns("fuzz-nodes",
-                           {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so", "TestPrims.DTA",
-                            "TestCameras.so", "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
+    StartFuzzSceneStandIns(
+        "fuzz-nodes", {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so", "TestPrims.DTA",
+                       "TestCameras.so", "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
     GetFoundationHooks().alerts.showAlertWithParams = AnswerAlert;
     const int16_t version = (data[0] & 1) != 0 ? 3 : 4;
     GetSceneModelContext().camerasAndLightsExcluded = (data[0] & 2) != 0 ? 1 : 0;
@@ -96,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list += " }";
     FuzzText text(reinterpret_cast<const uint8_t*>(list.data()), list.size());
     Universe universe = NewUniverse();
-    Guarded(kExpected, [&] {
-        universe->ReadList(RStreamable::kAnyItemTag, text.Stream(), nullptr);
-    });
+    Guarded(kExpected,
+            [&] { universe->ReadList(RStreamable::kAnyItemTag, text.Stream(), nullptr); });
     if (GetSceneModelContext().blockReadDepth != 0) std::abort();
     if (version > 3)
         CheckCurrentForm(*universe);

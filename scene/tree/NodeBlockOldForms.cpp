@@ -6,8 +6,8 @@
 #include "components/ComponentBlocks.h"
 #include "components/ParamComponentInstance.h"
 #include "foundation/failure/Failure.h"
-#include "foundation/streams/RStream.h"
 #include "foundation/geometry/FixedStreams.h"
+#include "foundation/streams/RStream.h"
 #include "foundation/text/TaggedText.h"
 #include "scene/animation/PositionParam.h"
 #include "scene/animation/TimeManager.h"
@@ -151,9 +151,8 @@ void WriteOldPlacement(RStream& stream, TTree& node) {
     const auto& m = transform.GetRotation().m;
     const FixedVector3 p = transform.GetPosition();
     const FixedNumber values[kMatrixCount] = {
-        m[0][0], m[0][1], m[0][2], p.x,        m[1][0],    m[1][1],    m[1][2], p.y,
-        m[2][0], m[2][1], m[2][2], p.z,        oldScale.x, oldScale.y, oldScale.z,
-        transform.GetScale()};
+        m[0][0], m[0][1], m[0][2], p.x, m[1][0],    m[1][1],    m[1][2],    p.y,
+        m[2][0], m[2][1], m[2][2], p.z, oldScale.x, oldScale.y, oldScale.z, transform.GetScale()};
     WriteTaggedFixedArray(stream, kOldMatrixTag, kMatrixCount, values);
     transform.WriteHotPoint(stream, kHotPointTag);
 }
@@ -196,8 +195,7 @@ void WriteOldScaleBlock(RStream& stream, const FixedVector3& scale, TScaleParam&
     WriteTaggedFixed(stream, kScaleTags[0], scale.x);
     WriteTaggedFixed(stream, kScaleTags[1], scale.y);
     WriteTaggedFixed(stream, kScaleTags[2], scale.z);
-    for (const FixedField& field : kIdentityFrame)
-        WriteTaggedFixed(stream, field.tag, field.value);
+    for (const FixedField& field : kIdentityFrame) WriteTaggedFixed(stream, field.tag, field.value);
     scaleParam.WriteWithKeyword(stream, kTracksTag);
     TaggedText::PutEnd(stream);
     TaggedText::PutEnd(stream);

@@ -50,27 +50,34 @@ TEST_F(NodeBlockTest, FieldsAreWrittenInOrderWhenTheirConditionsHold) {
         Tags tags;
     };
     const Case cases[] = {
-        {"a plain node", 4, [](TTree&, NodeBlockTest&) {},
+        {"a plain node",
+         4,
+         [](TTree&, NodeBlockTest&) {},
          {"AnTr", "Cloa", "tran", "XYZs", "MPSt"}},
-        {"named, with a shading level", 4,
+        {"named, with a shading level",
+         4,
          [](TTree& node, NodeBlockTest&) {
              node.SetName(RString255("Arm"));
              node.SetShadingLevel(0);
          },
          {"nm", "AnTr", "Cloa", "tran", "XYZs", "shLv", "MPSt"}},
-        {"a per-axis scale writes the old scale block", 4,
+        {"a per-axis scale writes the old scale block",
+         4,
          [](TTree& node, NodeBlockTest&) { node.SetXYZScaling(V(2, 1, 1)); },
          {"AnTr", "Cloa", "tran", "XYZs", "defo", "MPSt"}},
-        {"a deformer on a unit scale", 4,
+        {"a deformer on a unit scale",
+         4,
          [](TTree& node, NodeBlockTest& test) { node.SetDeformer(test.NewDeformer().get()); },
          {"AnTr", "Cloa", "tran", "XYZs", "defo", "MPSt"}},
-        {"a deformer with a per-axis scale follows the old scale block", 4,
+        {"a deformer with a per-axis scale follows the old scale block",
+         4,
          [](TTree& node, NodeBlockTest& test) {
              node.SetXYZScaling(V(1, 1, 3));
              node.SetDeformer(test.NewDeformer().get());
          },
          {"AnTr", "Cloa", "tran", "XYZs", "defo", "def2", "MPSt"}},
-        {"a link and two behaviours", 4,
+        {"a link and two behaviours",
+         4,
          [](TTree& node, NodeBlockTest& test) {
              node.SetLink(test.NewLink(kHinge).get());
              TBehaviourList list;
@@ -79,9 +86,12 @@ TEST_F(NodeBlockTest, FieldsAreWrittenInOrderWhenTheirConditionsHold) {
              node.SetBehaviours(&list);
          },
          {"AnTr", "Cloa", "tran", "link", "XYZs", "treb", "treb", "MPSt"}},
-        {"a child", 4, [](TTree& node, NodeBlockTest&) { node.InsertLast(CreateGroup(), nullptr); },
+        {"a child",
+         4,
+         [](TTree& node, NodeBlockTest&) { node.InsertLast(CreateGroup(), nullptr); },
          {"AnTr", "Cloa", "tran", "XYZs", "MPSt", "so"}},
-        {"the old format places by the matrix", 3,
+        {"the old format places by the matrix",
+         3,
          [](TTree& node, NodeBlockTest& test) {
              node.SetName(RString255("Arm"));
              node.SetLink(test.NewLink(kHinge).get());
@@ -171,8 +181,7 @@ TEST_F(NodeBlockTest, ReadValuesBecomeTheNodesState) {
 }
 
 TEST_F(NodeBlockTest, TheOldScaleBlockGivesTheScaleOnlyWithoutACurrentOne) {
-    const std::string affi =
-        "defo { affi { ScaX 3 ScaY 4 ScaZ 5 R1,1 1 Tra1 0 } } ";
+    const std::string affi = "defo { affi { ScaX 3 ScaY 4 ScaZ 5 R1,1 1 Tra1 0 } } ";
     struct Case {
         const char* name;
         std::string block;
@@ -237,8 +246,8 @@ TEST_F(NodeBlockTest, AnOldNodeTooFarOutIsPutAtTheOriginAfterTheAlert) {
         alertsShown_.clear();
         Owned<TGroup> group;
         ASSERT_EQ(ReadGroup(block, group), 0) << block;
-        EXPECT_EQ(alertsShown_, c.alert ? std::vector<int16_t>{kFarNodeAlert}
-                                        : std::vector<int16_t>{});
+        EXPECT_EQ(alertsShown_,
+                  c.alert ? std::vector<int16_t>{kFarNodeAlert} : std::vector<int16_t>{});
         const FixedVector3 placed = group->GetStoredLocalTransform().GetPosition();
         EXPECT_TRUE(placed.Equal(&c.placed)) << placed.x.raw << " " << placed.z.raw;
     }
@@ -316,9 +325,9 @@ TEST_F(NodeBlockTest, ChildrenAreMadeByTheirTags) {
 }
 
 TEST_F(NodeBlockTest, CameraAndLightBlocksMakeTheirNodesUnlessExcluded) {
-    registry_ = StartSceneStandIns([&](const char* library) { InstallExtension(library); },
-                                   {PrimRendererStandIn::kLibrary, kTestCamerasLibrary,
-                                    "TestLights.so"});
+    registry_ =
+        StartSceneStandIns([&](const char* library) { InstallExtension(library); },
+                           {PrimRendererStandIn::kLibrary, kTestCamerasLibrary, "TestLights.so"});
     TCamera* camera = new TCamera;
     std::unique_ptr<TComponentInstance> pinhole(
         registry_->CreateInstance(FourCharCode("came"), FourCharCode("coni")));

@@ -33,7 +33,7 @@ std::vector<std::string> FieldTags(const std::string& block) {
         std::string first;
         if (!(words >> first)) continue;
         if (depth == 1 && first != "}") tags.push_back(first);
-        for (std::string word = first;; ) {
+        for (std::string word = first;;) {
             if (word == "{") ++depth;
             if (word == "}") --depth;
             if (!(words >> word)) break;
@@ -71,8 +71,8 @@ TComponentInstance* NewPlainDeformer() {
 
 void NodeBlockTest::StartLinksAndDeformers() {
     StartLinks();
-    registry_->RegisterFamily("Deformers", kDeformerFamily, nullptr, nullptr,
-                              kNoDefaultComponent, nullptr);
+    registry_->RegisterFamily("Deformers", kDeformerFamily, nullptr, nullptr, kNoDefaultComponent,
+                              nullptr);
     registry_->RegisterBuiltInComponent(kDeformerFamily, "Test", kTestDeformer, NewPlainDeformer,
                                         "", nullptr, 0);
 }
