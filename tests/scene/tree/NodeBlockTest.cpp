@@ -190,6 +190,10 @@ TEST_F(NodeBlockTest, TheOldScaleBlockGivesTheScaleOnlyWithoutACurrentOne) {
     const Case cases[] = {
         {"only the old block", "gr { " + affi + "}", V(3, 4, 5)},
         {"a current scale first", "gr { XYZs 2,1,1 " + affi + "}", V(2, 1, 1)},
+        {"keys of the old tracks, the last one staying",
+         "gr { defo { affi { ScaX 3 ACom { Junk { 0 9 void 0 } ScaZ { 0 2 void 0 1800 6 void 0 "
+         "} } } } }",
+         V(3, 1, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
