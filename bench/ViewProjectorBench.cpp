@@ -46,7 +46,8 @@ struct Scene {
         pinhole.focalLength = Raw(141.73228);
         points.reserve(kPoints);
         for (int i = 0; i < kPoints; ++i) {
-            points.push_back({Raw(std::fmod(i * 0.37, 10.0) - 5), Raw(std::fmod(i * 0.71, 10.0) - 5),
+            points.push_back({Raw(std::fmod(i * 0.37, 10.0) - 5),
+                              Raw(std::fmod(i * 0.71, 10.0) - 5),
                               Raw(std::fmod(i * 0.13, 10.0) - 5)});
         }
     }

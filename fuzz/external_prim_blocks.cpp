@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::initializer_list<int16_t> kExpected = {-1, -5, -7, -36, -39, -108, 1032, 17001,
-                                                      32000};
+constexpr std::initializer_list<int16_t> kExpected = {-1,   -5,   -7,    -36,  -39,
+                                                      -108, 1032, 17001, 32000};
 
 // The program's folder holds the primitive renderers and the test primitives.
 void SetUpOnce() {

@@ -33,11 +33,11 @@ typedef struct KVCameraPixel {
    "XCameraUVToRay" and "XCameraXYZToUV" are required; the others have host defaults: no
    primitive kind ('came'), "XCameraClip3D" 0 and "XCameraClipLine3D" 0 (not clipped). */
 typedef void (*XCameraSetTransformProc)(void* data, const KVNodeTransform* transform);
-typedef void (*XCameraUVToRayProc)(void* data, const KVCameraPixel* pixel,
-                                   KVCameraVector* origin, KVCameraVector* direction);
+typedef void (*XCameraUVToRayProc)(void* data, const KVCameraPixel* pixel, KVCameraVector* origin,
+                                   KVCameraVector* direction);
 /* *projectable is 1 when the point lies where the camera can project it. */
-typedef void (*XCameraXYZToUVProc)(void* data, const KVCameraVector* point,
-                                   KVCameraPixel* pixel, uint8_t* projectable);
+typedef void (*XCameraXYZToUVProc)(void* data, const KVCameraVector* point, KVCameraPixel* pixel,
+                                   uint8_t* projectable);
 /* A 'prim' component kind that shows the camera, or 0 for none. */
 typedef uint32_t (*XCameraGetPrimitiveIDProc)(void* data);
 /* The renderer's clipping of its own record against the camera's volume; the host passes
@@ -54,10 +54,10 @@ typedef uint8_t (*XCameraClipLine3DProc)(void* data, KVCameraVector* a, KVCamera
 typedef struct KVCameraVtbl {
     KVComponentVtbl component;
     int32_t (*SetTransform)(KVComponentObject* self, const KVNodeTransform* transform);
-    int32_t (*UVToRay)(KVComponentObject* self, const KVCameraPixel* pixel,
-                       KVCameraVector* origin, KVCameraVector* direction);
-    int32_t (*XYZToUV)(KVComponentObject* self, const KVCameraVector* point,
-                       KVCameraPixel* pixel, uint8_t* projectable);
+    int32_t (*UVToRay)(KVComponentObject* self, const KVCameraPixel* pixel, KVCameraVector* origin,
+                       KVCameraVector* direction);
+    int32_t (*XYZToUV)(KVComponentObject* self, const KVCameraVector* point, KVCameraPixel* pixel,
+                       uint8_t* projectable);
     uint32_t (*GetPrimitiveID)(KVComponentObject* self);
     int32_t (*Clip3D)(KVComponentObject* self, void* record, int32_t a, int32_t b, int32_t c,
                       int32_t d);

@@ -61,8 +61,7 @@ typedef struct KVLightVtbl {
     int32_t (*GetNewTrace)(KVComponentObject* self, void* trace);
     /* 0 for none. */
     uint32_t (*GetPrimitiveID)(KVComponentObject* self);
-    int32_t (*ForEachShadowBuffer)(KVComponentObject* self, KVShadowBufferProc proc,
-                                   void* refcon);
+    int32_t (*ForEachShadowBuffer)(KVComponentObject* self, KVShadowBufferProc proc, void* refcon);
 } KVLightVtbl;
 
 typedef struct KVGelVtbl {

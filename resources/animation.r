@@ -50,7 +50,7 @@ resource 'STR#' (9361, "Parameter names") {
     /* 33 */ "Camera",
     /* 34 */ "Light",
     /* 35 */ "Gel",
-    /* 36 */ "",
+    /* 36 */ "Primitive",
     /* 37 */ "Object Shading",
     /* 38 */ "Operand A",
     /* 39 */ "Operand B",

@@ -27,11 +27,11 @@ struct SceneModelContext {
     int16_t masterShadingDomainParam = 0;
     // The index of the external primitives' component parameter ('PRIM').
     int16_t externalPrimParam = 0;
+    // The index of the cameras' component parameter ('CAMC').
+    int16_t cameraParam = 0;
     // The indexes of the lights' component and gel parameters ('LITC', 'GELC').
     int16_t lightParam = 0;
     int16_t gelParam = 0;
-    // The index of the cameras' component parameter ('CAMC').
-    int16_t cameraParam = 0;
     TNotificationSink sink;
     // 0 while a scene's top level is being read, 1 otherwise; handed to the modules with
     // every notice.

@@ -78,6 +78,7 @@ SceneModelHooks Defaults() {
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
             .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
+            .newCameraCOMFace = NoCOMFace<TCamera>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,

@@ -6,6 +6,7 @@
 
 struct IUnknown;
 struct ColorValue;
+class TCamera;
 class TDeformerChain;
 class TGroup;
 class TInstance;
@@ -47,6 +48,8 @@ struct SceneModelHooks {
     IUnknown* (*newInstanceCOMFace)(TInstance* instance);
     // A primitive master's face, which holds the master's face inside. Default: none.
     IUnknown* (*newPrimitiveCOMFace)(TPrimBase* primitive);
+    // A camera node's face. Default: none.
+    IUnknown* (*newCameraCOMFace)(TCamera* camera);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).

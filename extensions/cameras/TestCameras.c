@@ -14,7 +14,11 @@
 
 #define EXPORT __attribute__((visibility("default")))
 
-enum { kOne = 0x10000, kNear = kOne / 256, kFocalLength = 141 * kOne + 47991 /* 50 mm in points */ };
+enum {
+    kOne = 0x10000,
+    kNear = kOne / 256,
+    kFocalLength = 141 * kOne + 47991 /* 50 mm in points */
+};
 
 static TestCamerasState gState;
 static KVDLLExportProc gExport;

@@ -1,5 +1,5 @@
-/* The test lights 'spot', 'tops', 'dist' and 'bare' and the test gel 'half'
-   (TestLightsState.h). */
+/* The test lights 'spot', 'tops', 'dist' and 'bare' and the test gels 'half', 'movi' and
+   'bmap' (TestLightsState.h). */
 
 #include <math.h>
 #include <stdlib.h>
@@ -53,6 +53,12 @@ static void DeleteData(void* data) {
     free(data);
 }
 
+static void Invalidate(void* data) {
+    const TestLightData* light = data;
+    gState.invalidated[gState.invalidations % kTestLightsKeptInvalidations] = light->params;
+    ++gState.invalidations;
+}
+
 static void SetTransform(void* data, const KVNodeTransform* transform) {
     TestLightData* light = data;
     light->transform = *transform;
@@ -75,7 +81,7 @@ static void Axis(const TestLightData* light, double axis[3]) {
     for (int r = 0; r < 3 && length > 0; ++r) axis[r] /= length;
 }
 
-/* 'colo' times 'brit'; lit when the light is not black. */
+/* 'colo' times 'brit'. */
 static uint8_t Shine(const TestLightData* light, ShadingColor* color) {
     const double brightness = FromFixed(light->params.brightness);
     color->model = 0;
@@ -83,7 +89,7 @@ static uint8_t Shine(const TestLightData* light, ShadingColor* color) {
     color->c2 = Clamped(FromFixed(light->params.color.c2) * brightness);
     color->c3 = Clamped(FromFixed(light->params.color.c3) * brightness);
     color->c4 = 0;
-    return (color->c1 | color->c2 | color->c3) != 0;
+    return 1;
 }
 
 static void Record(const ShadingVector* point, const ShadingVector* direction) {
@@ -102,7 +108,8 @@ static uint8_t SpotColor(void* data, const ShadingVector* point, const ShadingVe
     Axis(light, axis);
     const double d[3] = {FromFixed(direction->x), FromFixed(direction->y), FromFixed(direction->z)};
     const double length = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const double cosine = length > 0 ? (d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2]) / length : -1;
+    const double cosine =
+        length > 0 ? (d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2]) / length : -1;
     const double halfAngle = FromFixed(light->params.cone) * (3.14159265358979323846 / 180);
     if (cosine < cos(halfAngle)) {
         memset(color, 0, sizeof *color);
@@ -153,9 +160,9 @@ static uint8_t NotShown(void* data) {
     return 0;
 }
 
-static uint32_t ConeKind(void* data) {
+static uint32_t SphereKind(void* data) {
     (void)data;
-    return ('c' << 24) | ('o' << 16) | ('n' << 8) | 'e';
+    return ('s' << 24) | ('p' << 16) | (' ' << 8) | ' ';
 }
 
 static void* NewGel(void) {
@@ -197,9 +204,16 @@ static void RegisterLight(const char* component, XLightGetColorProc color,
     Register("lite", component, "ExternComponentNew", (KVEntry)NewLight);
     Register("lite", component, "ExternComponentClone", (KVEntry)CloneLight);
     Register("lite", component, "ExternComponentDelete", (KVEntry)DeleteData);
+    Register("lite", component, "XCodeInval", (KVEntry)Invalidate);
     Register("lite", component, "XLightSetTransform", (KVEntry)SetTransform);
     Register("lite", component, "XLightGetColor", (KVEntry)color);
     Register("lite", component, "XLightGetDirection", (KVEntry)direction);
+}
+
+static void RegisterGel(const char* component) {
+    Register("gel ", component, "ExternComponentNew", (KVEntry)NewGel);
+    Register("gel ", component, "ExternComponentDelete", (KVEntry)DeleteData);
+    Register("gel ", component, "XGelGetValue", (KVEntry)GelValue);
 }
 
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
@@ -208,13 +222,13 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
     (void)directDraw;
     gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
     RegisterLight("spot", SpotColor, PointDirection);
-    Register("lite", "spot", "XLightGetPrimitiveID", (KVEntry)ConeKind);
+    Register("lite", "spot", "XLightGetPrimitiveID", (KVEntry)SphereKind);
     RegisterLight("tops", EverywhereColor, PointDirection);
     Register("lite", "tops", "XLightIsVisibleInPers", (KVEntry)NotShown);
     RegisterLight("dist", EverywhereColor, DistantDirection);
     Register("lite", "bare", "ExternComponentNew", (KVEntry)NewLight);
     Register("lite", "bare", "ExternComponentDelete", (KVEntry)DeleteData);
-    Register("gel ", "half", "ExternComponentNew", (KVEntry)NewGel);
-    Register("gel ", "half", "ExternComponentDelete", (KVEntry)DeleteData);
-    Register("gel ", "half", "XGelGetValue", (KVEntry)GelValue);
+    RegisterGel("half");
+    RegisterGel("movi");
+    RegisterGel("bmap");
 }

@@ -50,3 +50,18 @@ resource 'pMAP' (132) {
     { 'shad', 'bool', 0, "Shadows" },
     { 'colo', 'colo', 1, "Color" },
 }
+resource 'COMP' (133) {
+    'gel ', 'movi', "Test Movie Gel", "Movie", version = "1.0",
+    comment = "Stands for a gel that plays a movie.", apiVersion = 1,
+}
+resource 'pMAP' (133) {
+    { 'colo', 'colo', 1, "Color" },
+}
+resource 'COMP' (134) {
+    'gel ', 'bmap', "Test Picture Gel", "Picture", version = "1.0",
+    comment = "Stands for a gel that shows a picture.", apiVersion = 1,
+}
+resource 'pMAP' (134) {
+    { 'colo', 'colo', 1, "Color" },
+    { 'MAPV', 'mptr', 0, "Picture" },
+}

@@ -14,14 +14,17 @@ extern "C" {
    library's "TestLightsStateOf".
 
    Every light shines along its 'dire' (in its own space, (0, 0, -1) at first) turned by
-   the rotation of the last transform it was sent, with 'colo' times 'brit':
+   the rotation of the last transform it was sent, with 'colo' times 'brit', and answers
+   lit wherever it shines, whatever that colour:
    - 'spot' from the transform's origin, lighting only inside the cone of half-angle
      'cone' (degrees) around that axis;
    - 'tops' from the transform's origin in every direction; the perspective views do not
      show it;
    - 'dist' from infinitely far, everywhere along its axis;
    - 'bare' binds none of the light entries.
-   The gel 'half' passes the half-plane u >= 0 in its 'colo'. */
+   The gels 'half', 'movi' and 'bmap' (which holds a picture it does not read) pass the
+   half-plane u >= 0 in their 'colo'. 'spot' is shown
+   by the primitive 'sp  '. */
 
 typedef struct TestLightParams {
     KVParamVector3 direction; /* 'dire' */
@@ -39,9 +42,15 @@ typedef struct TestLightData {
 
 typedef struct TestGelData {
     KVParamColor color; /* 'colo' */
+    void* picture;      /* 'MAPV' of 'bmap', the host's */
 } TestGelData;
 
+enum { kTestLightsKeptInvalidations = 8 };
+
 typedef struct TestLightsState {
+    int32_t invalidations; /* "XCodeInval" calls of the lights */
+    /* The parameters at call n in entry n modulo the count: the last calls. */
+    TestLightParams invalidated[kTestLightsKeptInvalidations];
     int32_t transforms; /* "XLightSetTransform" calls */
     KVNodeTransform lastTransform;
     int32_t colors; /* "XLightGetColor" calls */

@@ -119,8 +119,7 @@ static void Triangle(const TestSphereParams* params, const double (*corners)[2],
                      KVFacetProc callback, void* user) {
     FacetRecord facet;
     memset(&facet, 0, sizeof facet);
-    for (int k = 0; k < 3; ++k)
-        SetVertex(params, corners[k][0], corners[k][1], &facet.vertices[k]);
+    for (int k = 0; k < 3; ++k) SetVertex(params, corners[k][0], corners[k][1], &facet.vertices[k]);
     callback(&facet, user);
 }
 

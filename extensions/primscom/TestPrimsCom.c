@@ -167,16 +167,23 @@ static int32_t SetDeformBox(KVDeformInterface* self, const GeometryVector3* min,
 static const KVPrimVtbl kPrimSlots = {
     {QueryInterface, TestAddRef, TestRelease, TestInitialize, TestClone, TestNothing,
      TestGetParamsBuffer, TestNothing, TestHandleEvent, TestGetResID},
-    IsPatchBased, ForEachPatch, ForEachFacette, GetBB, GetNbrUVSpace, GetUVSpace, UV2XYZ,
-    RayHit, GetAllInfo,
+    IsPatchBased,
+    ForEachPatch,
+    ForEachFacette,
+    GetBB,
+    GetNbrUVSpace,
+    GetUVSpace,
+    UV2XYZ,
+    RayHit,
+    GetAllInfo,
 };
 static const KVDeformVtbl kDeformSlots = {
     DeformQueryInterface, DeformAddRef, DeformRelease, {NULL}, Sample, Query, SetDeformBox,
 };
 
 static KVComponentObject* NewObject(const KVGuid* interfaceID) {
-    KVComponentObject* object = TestNewObject(&kPrimSlots.component, interfaceID,
-                                              sizeof(ComPrimData));
+    KVComponentObject* object =
+        TestNewObject(&kPrimSlots.component, interfaceID, sizeof(ComPrimData));
     if (object == NULL) return NULL;
     Data(object)->params.halfSize = 2 * kOne;
     Data(object)->deform.lpVtbl = &kDeformSlots;

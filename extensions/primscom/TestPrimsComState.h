@@ -23,8 +23,8 @@ typedef TestPrimsComState* (*TestPrimsComStateProc)(void);
 
 /* In the order of the primitive's parameter map: 'size', 'dirq'. */
 typedef struct TestComPrimParams {
-    int32_t halfSize;     /* the box reaches this far from the origin on each axis */
-    uint8_t directQuery;  /* the deform query answers itself instead of being sampled */
+    int32_t halfSize;    /* the box reaches this far from the origin on each axis */
+    uint8_t directQuery; /* the deform query answers itself instead of being sampled */
 } TestComPrimParams;
 
 #ifdef __cplusplus

@@ -18,6 +18,7 @@
 #include "scene/cameras/CameraComponent.h"
 #include "scene/links/ComponentSlot.h"
 #include "scene/masters/SceneFace.h"
+#include "winsys/api/WinCom.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TCamera::TCamera() : filmWidth_(DefaultFilmWidth()), filmHeight_(DefaultFilmHeig
 TCamera::~TCamera() {
     AttachToView(kNoPreset, nullptr);
     delete component_;
+    if (comInterface_ != nullptr) comInterface_->Release();
 }
 
 TCamera* CreateCamera(uint32_t kind) {
@@ -133,6 +135,10 @@ void TCamera::SetScene(TSceneFace* scene) {
         scene->SetRenderingCamera(this);
         renderingOnRead_ = 0;
     }
+}
+
+void TCamera::CreateCOMInterface() {
+    if (comInterface_ == nullptr) comInterface_ = GetSceneModelHooks().newCameraCOMFace(this);
 }
 
 void TCamera::GetMainColors(ColorValue* inOut, ColorValue* out) {

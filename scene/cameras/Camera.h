@@ -50,6 +50,8 @@ public:
     // The instance's; then the component is given the shape again, and a camera read as
     // the rendering camera becomes the scene's.
     void SetScene(TSceneFace* scene) override;
+    // The camera's own face, made once through the hook; released when the camera goes.
+    void CreateCOMInterface() override;
     // Both are the shell's camera colour.
     void GetMainColors(ColorValue* inOut, ColorValue* out) override;
     int16_t GetInstanceKind() override { return kCameraKind; }
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<TCameraComponent> savedComponent_;
     std::unique_ptr<TTransform> savedTransform_;
     TCameraComponent* component_ = nullptr;
+    IUnknown* comInterface_ = nullptr;
 };
 
 // A new camera of the kind.

@@ -52,7 +52,8 @@ FixedNumber Quotient(FixedNumber a, FixedNumber b) {
 }  // namespace
 
 void TCamera::SaveForRestore() {
-    if (savedTransform_ == nullptr) savedTransform_ = std::make_unique<TTransform>(GetGlobalTransform());
+    if (savedTransform_ == nullptr)
+        savedTransform_ = std::make_unique<TTransform>(GetGlobalTransform());
     if (component_ != nullptr)
         savedComponent_.reset(static_cast<TCameraComponent*>(component_->CloneWithMode(0)));
 }

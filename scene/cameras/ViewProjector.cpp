@@ -43,8 +43,7 @@ bool TViewProjector::ProjectPoint(const FixedVector3& point, FixedVector2* pixel
     return projectable;
 }
 
-void TViewProjector::PixelToRay(const FixedVector2& pixel, FixedVector2* point,
-                                RayStages* stages) {
+void TViewProjector::PixelToRay(const FixedVector2& pixel, FixedVector2* point, RayStages* stages) {
     FixedPlane target;
     if (plane != nullptr) {
         target = *plane;
@@ -71,7 +70,8 @@ void TViewProjector::PixelToRay(const FixedVector2& pixel, FixedVector2* point,
     }
     FixedVector3 hit;
     target.IntersectLine(&origin, &direction, &hit);
-    const FixedVector3 local = objectTransform != nullptr ? objectTransform->InverseMapPoint(hit) : hit;
+    const FixedVector3 local =
+        objectTransform != nullptr ? objectTransform->InverseMapPoint(hit) : hit;
     point->Set(local.x, local.y);
     if (stages != nullptr) *stages = {origin, direction, hit, local};
 }

@@ -14,6 +14,7 @@
 #include "scene/links/ComponentSlot.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/masters/SceneFace.h"
+#include "scene/primitives/ExternalPrim.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ void TLight::CreateCOMInterface() {
 void TLight::SetScene(TSceneFace* scene) {
     TPrimitiveHolder::SetScene(scene);
     UpdatePrimitive();
+    // The shape chosen for the scene is a new master; it joins the scene as the old one did.
+    GetPrimitive()->SetScene(scene);
 }
 
 void TLight::GetMainColors(ColorValue* inOut, ColorValue* out) {

@@ -52,7 +52,7 @@ public:
     // The instance's, then the shape is chosen again: none outside a top-level scene.
     void SetScene(TSceneFace* scene) override;
     // Both get the shell's light colour.
-    void GetMainColors(ColorValue* inOut, ColorValue* out);
+    void GetMainColors(ColorValue* inOut, ColorValue* out) override;
     int16_t GetInstanceKind() override { return kLightKind; }
     void DescribeParams() override;
 

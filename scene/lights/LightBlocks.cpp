@@ -62,7 +62,8 @@ void TLight::ReadTag(uint32_t tag, RStream& stream) {
             only_ = TaggedText::GetBoolean(stream) ? 1 : 0;
             return;
         default:
-            if (light_ != nullptr || componentRead_ != 0) return TPrimitiveHolder::ReadTag(tag, stream);
+            if (light_ != nullptr || componentRead_ != 0)
+                return TPrimitiveHolder::ReadTag(tag, stream);
             ReadInlineBlock(tag, stream);
     }
 }

@@ -86,7 +86,8 @@ bool TLightComponent::GetColor(const FixedVector3& point, const FixedVector3& di
                                void* request, ColorValue* color, void* shadow) {
     int32_t lit = -1;
     if (auto get = BoundEntry<XLightGetColorProc>(this, &TLightEntries::getColor)) {
-        CallExtension(this, [&] { lit = get(GetData(), &point, &direction, request, color, shadow); });
+        CallExtension(this,
+                      [&] { lit = get(GetData(), &point, &direction, request, color, shadow); });
     } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this)) {
         CallExtension(this, [&] {
             lit = slots->GetColor(GetCOMObject(), &point, &direction, request, color, shadow);
@@ -162,8 +163,8 @@ uint32_t TLightComponent::GetPrimitiveID() {
 }
 
 void TLightComponent::ForEachShadowBuffer(KVShadowBufferProc proc, void* refcon) {
-    if (auto each = BoundEntry<XLightForEachShadowBufferProc>(this,
-                                                              &TLightEntries::forEachShadowBuffer)) {
+    if (auto each =
+            BoundEntry<XLightForEachShadowBufferProc>(this, &TLightEntries::forEachShadowBuffer)) {
         CallExtension(this, [&] { each(GetData(), proc, refcon); });
     } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this)) {
         CallExtension(this, [&] { slots->ForEachShadowBuffer(GetCOMObject(), proc, refcon); });

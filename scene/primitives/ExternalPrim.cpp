@@ -7,8 +7,10 @@
 #include "components/ComponentBlocks.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/Failure.h"
+#include "foundation/memory/Memory.h"
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceHandle.h"
+#include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TagReadScope.h"
 #include "hostapi/DeformInterface.h"
 #include "platform/icons/RIconCache.h"
@@ -81,6 +83,22 @@ bool Forward(TPrimComponent* component, KVEntry TPrimEntries::*field, CCall&& cC
     return Answered(result);
 }
 
+// Whether a block written under the kind reads back as the same kind: a tag text ends at
+// its first space and the token reader splits at white space, so not every code survives.
+bool SurvivesAsTag(uint32_t kind) {
+    RMemoryStream out;
+    TaggedText::PutTagText(out, kind);
+    out.Write(" {", 2);
+    const int32_t length = out.GetPosition();
+    uint8_t* text = out.DetachBuffer();
+    RMemoryStream in(text, length, RStream::kReadable);
+    uint32_t read = 0;
+    const bool same =
+        TaggedText::ReadTagToken(in, read) == TaggedText::TokenKind::kWord && read == kind;
+    FreeMemory(text);
+    return same;
+}
+
 }  // namespace
 
 TExternalPrim::TExternalPrim(uint32_t kind, WithoutComponent) : kind_(kind) {
@@ -102,7 +120,8 @@ TExternalPrim::~TExternalPrim() {
 }
 
 TInstanciableBase* NewExternalPrim(uint32_t kind) {
-    return new TExternalPrim(kind);
+    // A master that could not be written back is not made: the reader skips its block.
+    return SurvivesAsTag(kind) ? new TExternalPrim(kind) : nullptr;
 }
 
 // --- Component ---
@@ -118,6 +137,15 @@ void TExternalPrim::ReplaceComponent(TPrimComponent* component) {
     component_ = component;
     ChangeParamGroup(component != nullptr ? &component->GetTimeBased() : nullptr, PrimParam());
     delete old;
+    FollowComponentKind();
+}
+
+// The kind is the component's, so that the block is written under the tag that makes the
+// same component again (in the older form, the only place the component is named).
+void TExternalPrim::FollowComponentKind() {
+    if (component_ == nullptr || component_->GetComponentID() == kind_) return;
+    kind_ = component_->GetComponentID();
+    iconKey_ = 0;
 }
 
 TComponentInstance* TExternalPrim::GetComponent() {
@@ -128,11 +156,7 @@ void TExternalPrim::SetComponent(TComponentInstance* component) {
     auto* source = dynamic_cast<TPrimComponent*>(component);
     if (component != nullptr && source == nullptr) return RaiseFailure(kFailGeneral, 0);
     SetComponentParam<TPrimComponent>(this, component_, PrimParam(), source);
-    // The kind follows the component, so that the block is written under its id.
-    if (component_ != nullptr && component_->GetComponentID() != kind_) {
-        kind_ = component_->GetComponentID();
-        iconKey_ = 0;
-    }
+    FollowComponentKind();
     Invalidate();
 }
 
@@ -233,7 +257,8 @@ void TExternalPrim::AddIcon() {
         }
     }
     if (iconKey_ == 0)
-        iconKey_ = GetIconCache()->AddIcon(kDefaultIconID, kIconPlain | kIconDarkened | kIconDimmed);
+        iconKey_ =
+            GetIconCache()->AddIcon(kDefaultIconID, kIconPlain | kIconDarkened | kIconDimmed);
 }
 
 // --- Geometry ---

@@ -9,7 +9,8 @@ struct KVDeformInterface;
 
 // A primitive master whose geometry comes from a primitive extension ('prim'): every kind
 // code the program does not build in. The kind is the component's identifier and the
-// master's file tag. The component is the master's parameter group 'PRIM'.
+// master's file tag; a component of another kind, set or read, makes the master that kind.
+// The component is the master's parameter group 'PRIM'.
 //
 // A geometry question goes to the component's C entry, or to its COM slot; an entry the
 // extension left out, or a slot answering "not implemented", falls back to the
@@ -93,6 +94,7 @@ private:
     TPrimComponent* CurrentComponent();
     // The component becomes the 'PRIM' group; the old one is deleted.
     void ReplaceComponent(TPrimComponent* component);
+    void FollowComponentKind();
     void UpdateIfDirty();
     void ReleaseDeformInterface();
     void AddIcon();
@@ -108,5 +110,6 @@ private:
     uint8_t componentRead_ = 0;
 };
 
-// The master factory's fallback: an external primitive of the kind.
+// The master factory's fallback: an external primitive of the kind; none for a kind that a
+// block's tag cannot carry (a space first, white space or a brace inside).
 TInstanciableBase* NewExternalPrim(uint32_t kind);

@@ -37,8 +37,8 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
     SetMasterFallback(NewExternalPrim);
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
-    RegisterCameraFamily(registry, FamilyName(kCameraName).GetBuffer());
     RegisterLightFamilies(registry);
+    RegisterCameraFamily(registry, FamilyName(kCameraName).GetBuffer());
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
 }

@@ -79,9 +79,17 @@ TEST_F(CameraTest, PinholeClipsSegmentsAtItsNearPlane) {
         FixedVector3 clippedA, clippedB;
     } cases[] = {
         {"in front", Point(1, 2, -3), Point(-1, 0, -5), false, Point(1, 2, -3), Point(-1, 0, -5)},
-        {"first end behind", Point(0, 0, 1), Point(4, 8, -1), false,
-         {Raw(2 + 2.0 / 256), Raw(4 + 4.0 / 256), nearZ}, Point(4, 8, -1)},
-        {"second end behind", Point(4, 8, -1), Point(0, 0, 1), false, Point(4, 8, -1),
+        {"first end behind",
+         Point(0, 0, 1),
+         Point(4, 8, -1),
+         false,
+         {Raw(2 + 2.0 / 256), Raw(4 + 4.0 / 256), nearZ},
+         Point(4, 8, -1)},
+        {"second end behind",
+         Point(4, 8, -1),
+         Point(0, 0, 1),
+         false,
+         Point(4, 8, -1),
          {Raw(2 + 2.0 / 256), Raw(4 + 4.0 / 256), nearZ}},
         {"both behind", Point(0, 0, 1), Point(3, 3, 2), true, Point(0, 0, 1), Point(3, 3, 2)},
     };

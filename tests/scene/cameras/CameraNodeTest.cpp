@@ -19,6 +19,7 @@
 #include "tests/support/scene/SceneStandIns.h"
 #include "tests/support/scene/TestScene.h"
 #include "tests/support/scene/TestSceneModule.h"
+#include "winsys/api/WinCom.h"
 
 namespace {
 
@@ -79,12 +80,9 @@ TEST_F(CameraNodeTest, PresetsPlaceTheCameraAroundTheBox) {
         FixedVector3 position;
         FixedVector3 axis;  // the third column: the camera looks along its negative
     } cases[] = {
-        {0, Point(1 + d, 2 + d, 3 + d), Point(k, k, k)},
-        {1, Point(1, 2, 3 + d), Point(0, 0, 1)},
-        {2, Point(1, 2, 3 - d), Point(0, 0, -1)},
-        {3, Point(1 + d, 2, 3), Point(1, 0, 0)},
-        {4, Point(1 - d, 2, 3), Point(-1, 0, 0)},
-        {5, Point(1, 2 + d, 3), Point(0, 1, 0)},
+        {0, Point(1 + d, 2 + d, 3 + d), Point(k, k, k)}, {1, Point(1, 2, 3 + d), Point(0, 0, 1)},
+        {2, Point(1, 2, 3 - d), Point(0, 0, -1)},        {3, Point(1 + d, 2, 3), Point(1, 0, 0)},
+        {4, Point(1 - d, 2, 3), Point(-1, 0, 0)},        {5, Point(1, 2 + d, 3), Point(0, 1, 0)},
         {6, Point(1, 2 - d, 3), Point(0, -1, 0)},
     };
     for (const Case& c : cases) {
@@ -136,7 +134,13 @@ TEST_F(CameraNodeTest, RenderBoxKeepsTheFilmSideThatFits) {
     } cases[] = {
         {"640 by 480", 640, 480, {0, 0}, -45.3543, -34.0157, 45.3543, 34.0157},
         {"tall", 480, 640, {0, 0}, -25.5118, -34.0157, 25.5118, 34.0157},
-        {"wide, moved", 1000, 200, {Raw(5), Raw(-3)}, 5 - 51.0235, -3 - 10.2047, 5 + 51.0235,
+        {"wide, moved",
+         1000,
+         200,
+         {Raw(5), Raw(-3)},
+         5 - 51.0235,
+         -3 - 10.2047,
+         5 + 51.0235,
          -3 + 10.2047},
     };
     for (const Case& c : cases) {
@@ -352,7 +356,8 @@ TEST_F(CameraTest, DeclaresItsComponentAfterTheNodesParameters) {
         const TestAnimLog& log = CallLog();
         for (int32_t i = 0; i < log.count && i < kTestAnimLogCapacity; ++i) {
             const TestAnimCall& call = log.calls[i];
-            if (call.timeBased == &camera->GetTimeBased() && std::string(call.name) == "EnableParam")
+            if (call.timeBased == &camera->GetTimeBased() &&
+                std::string(call.name) == "EnableParam")
                 disabled.push_back(call.n);
         }
         std::vector<int32_t> expected = {context.nodeParams.deformer,
@@ -362,6 +367,37 @@ TEST_F(CameraTest, DeclaresItsComponentAfterTheNodesParameters) {
         if (!animated) expected.insert(expected.begin(), context.nodeParams.transform);
         EXPECT_EQ(disabled, expected) << "animated " << animated;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A COM face that counts its releases.
+class CountingFace : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return static_cast<ULONG>(++releases); }
+    int releases = 0;
+};
+
+CountingFace gCameraFace;
+int gCameraFacesMade = 0;
+
+TEST_F(CameraNodeTest, MakesItsFaceOnceAndReleasesItWhenItGoes) {
+    gCameraFace.releases = 0;
+    gCameraFacesMade = 0;
+    GetSceneModelHooks().newCameraCOMFace = [](TCamera*) -> IUnknown* {
+        ++gCameraFacesMade;
+        return &gCameraFace;
+    };
+    TCamera& camera = NewNode();
+    camera.CreateCOMInterface();
+    camera.CreateCOMInterface();
+    EXPECT_EQ(gCameraFacesMade, 1);
+    cameras_.clear();
+    EXPECT_EQ(gCameraFace.releases, 1);
 }
 
 }  // namespace

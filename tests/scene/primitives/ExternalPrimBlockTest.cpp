@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scene/masters/MasterFactory.h"
 #include "tests/scene/primitives/ExternalPrimTestSupport.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
 
@@ -90,6 +91,22 @@ TEST_F(ExternalPrimTest, AMasterWithoutComponentKeepsNoneThroughVersion4) {
     ASSERT_EQ(ReadInto(*fresh, written), 0);
     EXPECT_EQ(fresh->GetPrimComponent(), nullptr);
     EXPECT_EQ(Written(*fresh), written);
+}
+
+// The component a block names, not the block's tag, decides the kind: the older form
+// names the component by the tag alone.
+TEST_F(ExternalPrimTest, AComponentOfAnotherKindReadMakesTheMasterThatKind) {
+    FormatVersion format(4);
+    const std::string block = "zzzz {\n prim {\n  sp {\n   radi 2\n   }\n  }\n }\n";
+    std::unique_ptr<TInstanciableBase> master(CreateMasterByKind(FourCharCode("zzzz")));
+    ASSERT_EQ(ReadInto(*master, block), 0);
+    EXPECT_EQ(master->GetTag(), kSphere);
+    FormatVersion older(3);
+    const std::string written = Written(*master);
+    EXPECT_EQ(written.rfind("sp {", 0), 0u) << written;
+    std::unique_ptr<TInstanciableBase> again(CreateMasterByKind(kSphere));
+    ASSERT_EQ(ReadInto(*again, written), 0);
+    EXPECT_EQ(Written(*again), written);
 }
 
 }  // namespace

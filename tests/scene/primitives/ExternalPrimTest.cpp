@@ -32,6 +32,10 @@ TEST_F(ExternalPrimTest, UnregisteredKindsBecomeExternalPrimitivesOfThatKind) {
     ASSERT_NE(prim->GetPrimComponent(), nullptr);
     EXPECT_EQ(prim->GetPrimComponent()->GetComponentID(), kSphere);
     EXPECT_NE(prim->GetShadingDomain(), nullptr);
+
+    // Kinds a block's tag could not carry back make no master: the reader skips the block.
+    for (uint32_t kind : {FourCharCode(" abc"), FourCharCode("a bc"), FourCharCode("ab{c")})
+        EXPECT_EQ(std::unique_ptr<TInstanciableBase>(CreateMasterByKind(kind)), nullptr) << kind;
 }
 
 // 'sp  ' binds every entry, 'noth' none (the missing-entry stub), 'cprm' answers its box

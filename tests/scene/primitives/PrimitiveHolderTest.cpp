@@ -28,17 +28,14 @@ TEST_F(ExternalPrimTest, AHolderShowsItsShapeOnlyWhenItHasOneAndShapesAreShown) 
     struct Case {
         uint32_t asked;
         uint32_t kind;
-        bool shown;  // the shell's preference
-        double half; // the box's half width; 1 with a z half of 2: the fixed box
+        bool shown;   // the shell's preference
+        double half;  // the box's half width; 1 with a z half of 2: the fixed box
         bool fixed;
     };
     const Case cases[] = {
-        {kSphere, kSphere, true, 1, false},
-        {kSphere, kSphere, false, 1, true},
-        {kNoShape, kNoShape, true, 1, true},
-        {FourCharCode("zzzz"), kNoShape, true, 1, true},
-        {0, kNoShape, true, 1, true},
-        {kComPrim, kComPrim, true, 2, false},
+        {kSphere, kSphere, true, 1, false},  {kSphere, kSphere, false, 1, true},
+        {kNoShape, kNoShape, true, 1, true}, {FourCharCode("zzzz"), kNoShape, true, 1, true},
+        {0, kNoShape, true, 1, true},        {kComPrim, kComPrim, true, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.asked << " shown " << c.shown);

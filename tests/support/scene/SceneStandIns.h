@@ -11,15 +11,17 @@ class TComponentRegistry;
 // primitive needs the primitive renderers' library (PrimRendererStandIn::kLibrary).
 inline constexpr const char* kTestPrimsLibrary = "TestPrims.so";        // 'sp  ', 'noth'
 inline constexpr const char* kTestPrimsComLibrary = "TestPrimsCom.so";  // 'cprm'
-inline constexpr const char* kTestCamerasLibrary = "TestCameras.so";    // 'coni', 'bare'
+inline constexpr const char* kTestCamerasLibrary = "TestCameras.so";    // 'coni', 'shap', 'bare'
+inline constexpr const char* kTestLightsLibrary = "TestLights.so";        // lights and gels
+inline constexpr const char* kTestLightsComLibrary = "TestLightsCom.so";  // 'clit', 'cgel'
 
 void RegisterSceneFamilies(TComponentRegistry& registry);
 std::unique_ptr<TComponentRegistry> StartSceneComponents();
 
 // Installs each library through install(library), then starts the layer.
 template <typename Install>
-std::unique_ptr<TComponentRegistry> StartSceneStandIns(Install&& install,
-                                                       std::initializer_list<const char*> libraries) {
+std::unique_ptr<TComponentRegistry> StartSceneStandIns(
+    Install&& install, std::initializer_list<const char*> libraries) {
     for (const char* library : libraries) install(library);
     return StartSceneComponents();
 }
