@@ -44,6 +44,12 @@ FixedNumber& Axis(FixedVector3& v, int axis) {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 }
 
+// A count of pixels as a fixed number, held to the range fixed numbers have.
+FixedNumber Pixels(int32_t count) {
+    const int32_t held = count > 32767 ? 32767 : count < -32768 ? -32768 : count;
+    return static_cast<int32_t>(static_cast<uint32_t>(held) << 16);
+}
+
 FixedNumber Quotient(FixedNumber a, FixedNumber b) {
     FixedNumber out;
     return *FixedDivide(&out, &a, &b);
@@ -106,8 +112,8 @@ void TCamera::GetRenderUVBox(CameraUVBox& box) {
 // The film's aspect against the picture's: the side that fits keeps the film's length,
 // the other follows the picture.
 void TCamera::GetRenderUVBox(CameraUVBox& box, int32_t width, int32_t height) {
-    const FixedNumber pictureWidth = width * kFixedOne;
-    const FixedNumber pictureHeight = height * kFixedOne;
+    const FixedNumber pictureWidth = Pixels(width);
+    const FixedNumber pictureHeight = Pixels(height);
     const FixedNumber rw = Quotient(pictureWidth, filmWidth_);
     const FixedNumber rh = Quotient(pictureHeight, filmHeight_);
     FixedNumber boxWidth = filmWidth_;

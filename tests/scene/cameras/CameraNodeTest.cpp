@@ -142,6 +142,8 @@ TEST_F(CameraNodeTest, RenderBoxKeepsTheFilmSideThatFits) {
          -3 - 10.2047,
          5 + 51.0235,
          -3 + 10.2047},
+        // Beyond what fixed numbers hold the format is held at 32767 pixels: square here.
+        {"huge", 100000, 40000, {0, 0}, -34.0157, -34.0157, 34.0157, 34.0157},
     };
     for (const Case& c : cases) {
         camera.SetOffset(c.offset, false);
