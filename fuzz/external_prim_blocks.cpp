@@ -9,69 +9,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "components/ComponentHooks.h"
-#include "components/ComponentRegistry.h"
-#include "components/ComponentStartup.h"
-#include "foundation/files/FileTypes.h"
-#include "foundation/files/FourCharCode.h"
-#include "foundation/resources/ResourceChain.h"
+#include "fuzz/FuzzSceneStandIns.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/PlatformHooks.h"
-#include "platform/toolbox/ToolboxClient.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/ExternalPrim.h"
-#include "scene/primitives/SceneObjectFamilies.h"
-#include "winsys/control/FileMappings.h"
-#include "winsys/control/WinsysControl.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::initializer_list<int16_t> kExpected = {-1,   -5,   -7,    -36,  -39,
                                                       -108, 1032, 17001, 32000};
 
-class FolderClient : public RToolboxClient {
-public:
-    void GetProgramFolder(RString& folder) override { folder.AssignNulTerminated(path.c_str()); }
-    std::string path;
-};
-
 // The program's folder holds the primitive renderers and the test primitives.
 void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ResetWinsys();
-    InstallPlatformHooks();
-    GetComponentHooks().showStartupStatus = [](int16_t, const char*) {};
-    const fs::path root = fs::temp_directory_path() / ("fuzz-prims-" + std::to_string(getpid()));
-    fs::create_directories(root / "Extensions");
-    for (const char* file : {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so", "TestPrims.DTA",
-                             "TestPrimsCom.so"})
-        fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / file, root / "Extensions" / file,
-                      fs::copy_options::overwrite_existing);
-    static FolderClient client;
-    std::string folder;
-    PosixToWin32Path(root.string().c_str(), folder);
-    client.path = folder + "\\";
-    SetToolboxClient(&client);
-    auto* types = new PointerList;
-    auto* library = new FileTypeRecord;
-    library->SetTypeCode(FourCharCode("KVEX"));
-    library->AddExtension(TextToFourCharCode("SO"));
-    types->Append(library);
-    SetRegisteredFileTypes(types);
-    RResourceFile* data = OpenResourceFile(VELMORA_DATA_FILE);
-    if (data == nullptr) std::abort();
-    SetCurrentResourceFile(data);
-    // Kept to the end of the process, as the program keeps it.
-    if (StartComponentLayer({nullptr, RegisterSceneObjectFamilies}).release() == nullptr)
-        std::abort();
+    StartFuzzSceneStandIns("fuzz-prims", {"PrimRenderer.so", "PrimRenderer.DTA", "TestPrims.so",
+                                          "TestPrims.DTA", "TestPrimsCom.so"});
 }
 
 std::string Written(TInstanciableBase& master, int16_t version) {

@@ -44,6 +44,14 @@ struct SceneModelContext {
     uint8_t keepReleasedRenderCaches = 0;
     // The makers of masters by kind code.
     MasterFactoryTable masterFactory;
+    // The write-counters option of the scene body being written: camera and light nodes
+    // are written among a node's children only while it is set. Set outside a body write,
+    // so that a tree written on its own keeps all its nodes.
+    uint8_t writeCounters = 1;
+    // Set from a scene file's 'clrt': camera and light node blocks are skipped on reading.
+    uint8_t camerasAndLightsExcluded = 0;
+    // How many node, master and shader blocks the current read is inside (BlockReadDepth.h).
+    int32_t blockReadDepth = 0;
 };
 
 SceneModelContext& GetSceneModelContext();
