@@ -329,18 +329,17 @@ using BlankBytes = ClassBytes<kBlank, ' ', '\t', '\r', '\n'>;
 using WordEndBytes = ClassBytes<kEndsWord, ' ', '\t', '\r', '\n', '"', '#', '{', '}'>;
 using StringStopBytes = ClassBytes<kInString, '"', '\\', '\x01'>;
 
-// FindFrom, 16 bytes a step while the window holds them.
-template <typename Bytes>
-[[gnu::always_inline]] inline const uint8_t* FindFast(const uint8_t* p, const WindowReader& in,
-                                                      ByteClass byteClass, bool wanted = true) {
+// The first byte from p on that ends a plain run inside a string, 16 bytes a step while
+// the window holds them; the window's end when there is none.
+[[gnu::always_inline]] inline const uint8_t* FindStringStop(const uint8_t* p,
+                                                            const WindowReader& in) {
 #if defined(__SSE2__)
     for (; in.End() - p >= kBlockBytes; p += kBlockBytes) {
-        uint32_t found = Bytes::In(LoadBlock(p));
-        if (!wanted) found = ~found & 0xFFFF;
-        if (found != 0) return p + std::countr_zero(found);
+        if (const uint32_t stops = StringStopBytes::In(LoadBlock(p)))
+            return p + std::countr_zero(stops);
     }
 #endif
-    return FindFrom(p, in, byteClass, wanted);
+    return FindFrom(p, in, kInString);
 }
 
 #if defined(__SSE2__)
@@ -375,7 +374,7 @@ template <typename Bytes>
 
 // Passes the blanks ahead in the window; answers where it stopped.
 [[gnu::always_inline]] inline const uint8_t* PassBlanks(WindowReader& in) {
-    in.Skip(FindFast<BlankBytes>(in.Here(), in, kBlank, false));
+    in.Skip(Find(in, kBlank, false));
     return in.Here();
 }
 
@@ -383,7 +382,7 @@ template <typename Bytes>
 [[gnu::always_inline]] inline const uint8_t* PlainWordEnd(const WindowReader& in,
                                                           const uint8_t* start) {
     if (start == in.End() || (kClasses[*start] & kOpensToken) != 0) return nullptr;
-    const uint8_t* end = FindFast<WordEndBytes>(start, in, kEndsWord);
+    const uint8_t* end = FindFrom(start, in, kEndsWord);
     return end != in.End() ? end : nullptr;
 }
 
@@ -392,7 +391,7 @@ template <typename Bytes>
 [[gnu::always_inline]] inline const uint8_t* PlainStringEnd(const WindowReader& in,
                                                             const uint8_t* start) {
     if (start == in.End() || *start != '"') return nullptr;
-    const uint8_t* end = FindFast<StringStopBytes>(start + 1, in, kInString);
+    const uint8_t* end = FindStringStop(start + 1, in);
     return end != in.End() && *end == '"' ? end : nullptr;
 }
 
