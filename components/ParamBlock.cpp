@@ -25,9 +25,9 @@ public:
     explicit TextListReader(TParamTextList* list) : list_(list) {}
     void Read(RStream& stream) { ReadList(kAnyItemTag, stream, list_); }
     void ReadListItem(uint32_t, RStream& stream, PointerList* list) override {
-        auto* text = new RString255;
-        list->Append(text);
-        TaggedText::GetStringInto(stream, *text);
+        char text[TaggedText::kTokenBufferSize];
+        const int32_t length = TaggedText::GetText(stream, text);
+        list->Push(new RString255(text, length));
     }
 
 private:

@@ -45,9 +45,17 @@ bool IsDigit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
-// A byte that a number's text goes on with: a decimal character or an exponent's letter.
+// A byte that a number's text goes on with: a decimal character or an exponent's letter,
+// one bit each from '-' on.
 bool ContinuesDecimal(uint8_t c) {
-    return IsDecimalChar(c) || c == 'e' || c == 'E';
+    constexpr uint64_t kContinuing = [] {
+        uint64_t bits = 0;
+        for (char byte : {'-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'e', 'E'})
+            bits |= uint64_t{1} << (byte - '-');
+        return bits;
+    }();
+    const unsigned offset = static_cast<unsigned>(c) - '-';
+    return offset < 64 && (kContinuing >> offset & 1) != 0;
 }
 
 // The common short numbers: an optional "-", up to 5 integer digits, and "." with up to 8
@@ -58,37 +66,37 @@ static_assert(1 + kPlainWholeDigits + 1 + kPlainFractionDigits <=
                   DecimalAccumulator::kCollectedCharacters &&
               kPlainFractionDigits <= DecimalAccumulator::kExactDigits);
 
-// The digits from p on, up to count of them and short of end, as a number; p stops after
-// the last one taken.
-[[gnu::always_inline]] inline uint64_t TakeDigits(const uint8_t*& p, const uint8_t* end,
-                                                  int32_t count) {
-    const uint8_t* const limit = end - p > count ? p + count : end;
+// The longest short number and the byte after it.
+constexpr int64_t kPlainNumberBytes = 1 + kPlainWholeDigits + 1 + kPlainFractionDigits + 1;
+
+// The digits from p on, up to count of them, as a number; p stops after the last one taken.
+[[gnu::always_inline]] inline uint64_t TakeDigits(const uint8_t*& p, int32_t count) {
+    const uint8_t* const limit = p + count;
     uint64_t value = 0;
     for (; p != limit && IsDigit(*p); ++p) value = value * 10 + (*p - '0');
     return value;
 }
 
-// The end of a short number after blanks, which ends inside the window on a byte that
-// cannot continue it, and its value as the accumulator gives it; else null. Taken
-// straight from the window, so that the common numbers pay no call or state per character.
+// The end of a short number after blanks, with the window holding the longest one and the
+// byte after it, and its value as the accumulator gives it; else null. Taken straight from
+// the window, so that the common numbers pay no call, state or bounds check per character.
 [[gnu::always_inline]] inline const uint8_t* PlainDecimalEnd(const WindowReader& in,
                                                              FixedNumber* out) {
     const uint8_t* p = in.Here();
     const uint8_t* const end = in.End();
     while (p != end && *p <= ' ' && text_bytes::IsBlank(*p)) ++p;
-    if (p == end) return nullptr;
+    if (end - p < kPlainNumberBytes) return nullptr;
     const bool negative = *p == '-';
     if (negative) ++p;
     const uint8_t* const whole = p;
-    const uint64_t wholeValue = TakeDigits(p, end, kPlainWholeDigits);
-    if (p == whole || p == end) return nullptr;
+    const uint64_t wholeValue = TakeDigits(p, kPlainWholeDigits);
+    if (p == whole) return nullptr;
     uint64_t fraction = 0;
     int32_t fractionDigits = 0;
     if (*p == '.') {
         const uint8_t* const first = ++p;
-        fraction = TakeDigits(p, end, kPlainFractionDigits);
+        fraction = TakeDigits(p, kPlainFractionDigits);
         fractionDigits = static_cast<int32_t>(p - first);
-        if (p == end) return nullptr;
     }
     if (ContinuesDecimal(*p)) return nullptr;
     *out = DecimalAccumulator::Compose(

@@ -53,6 +53,27 @@ double ApplyExponent(double value, int32_t exponent) {
     if (lookAhead >= 0 && !IsBlank(lookAhead)) in.Back(static_cast<uint8_t>(lookAhead));
 }
 
+// A number whose digits end inside the window, its blanks, sign, digits and a blank that
+// ends it taken from there in one pass, as the byte loops of ReadLong take them. False,
+// taking nothing, for any other text, which those loops read (failures included).
+[[gnu::always_inline]] inline bool TakeWindowLong(WindowReader& in, int32_t& value) {
+    const uint8_t* p = in.Here();
+    const uint8_t* const end = in.End();
+    while (p != end && IsBlank(*p)) ++p;
+    if (p == end) return false;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    const uint8_t* const digits = p;
+    uint32_t magnitude = 0;
+    for (; p != end && IsDigit(*p); ++p)
+        magnitude = magnitude * 10 + static_cast<uint32_t>(*p - '0');
+    if (p == digits || p == end) return false;
+    if (IsBlank(*p)) ++p;
+    in.Skip(p);
+    value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+    return true;
+}
+
 }  // namespace
 
 uint8_t RStream::SkipWhite() {
@@ -72,6 +93,7 @@ uint32_t RStream::ReadDigits(int32_t& lookAhead) {
 
 void RStream::ReadLong(int32_t& value) {
     WindowReader in(*this);
+    if (TakeWindowLong(in, value)) return;
     int32_t c = SkipBlanks(in);
     if (c < 0) return Fail(kFailStreamNoNumber);
     bool negative = c == '-';

@@ -15,8 +15,7 @@ public:
     explicit RFixedString(const RString& other) : RString(Capacity) {
         InitBuffer(other.GetBuffer(), other.GetByteLength());
     }
-    RFixedString(const void* bytes, int32_t length) requires(Capacity == 15 || Capacity == 31)
-        : RString(Capacity) {
+    RFixedString(const void* bytes, int32_t length) requires(Capacity <= 255) : RString(Capacity) {
         InitBuffer(bytes, length);
     }
     RFixedString(const RFixedString&) = default;

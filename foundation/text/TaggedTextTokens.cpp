@@ -1,7 +1,11 @@
 // The token reader, the skipping of values and the tag conversions. Tokens are scanned in
 // tight loops over the stream's read window; bytes beyond it come one at a time through Read.
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RStream.h"
@@ -62,6 +66,21 @@ uint32_t TagOfBytes(const uint8_t* bytes, int64_t length) {
     int32_t i = 0;
     for (; i < kept && bytes[i] != 0; ++i) tag = tag << 8 | (bytes[i] == '\'' ? 0 : bytes[i]);
     for (; i < 4; ++i) tag = tag << 8 | ' ';
+    return tag;
+}
+
+// TagOfBytes of bytes whose first four can be read, whether or not they all belong to the
+// token: the four as one word, those past a short token made blanks.
+[[gnu::always_inline]] inline uint32_t TagOfReadableBytes(const uint8_t* bytes, int64_t length) {
+    const int64_t kept = length < 4 ? length : 4;
+    const uint32_t keep = ~0u << (8 * (4 - kept));
+    const uint32_t word = static_cast<uint32_t>(bytes[0]) << 24 |
+                          static_cast<uint32_t>(bytes[1]) << 16 |
+                          static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+    const uint32_t tag = (word & keep) | (0x20202020u & ~keep);
+    // A NUL or a "'" among the kept bytes (the blanks after them are neither).
+    const auto hasZeroByte = [](uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
+    if (hasZeroByte(tag) || hasZeroByte(tag ^ 0x27272727u)) return TagOfBytes(bytes, length);
     return tag;
 }
 
@@ -276,6 +295,83 @@ TokenKind SkipToken(WindowReader& in) {
     return ScanToken(in, text, false);
 }
 
+#if defined(__SSE2__)
+constexpr int64_t kBlockBytes = 16;
+
+// Bit i set where byte i of the block is one of the bytes.
+template <char... Bytes>
+[[gnu::always_inline]] inline uint32_t MaskOf(__m128i block) {
+    return static_cast<uint32_t>(
+        _mm_movemask_epi8((_mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)) | ...)));
+}
+
+[[gnu::always_inline]] inline __m128i LoadBlock(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// The bytes of a class, for the 16-byte steps; checked against the class table.
+template <ByteClass byteClass, char... Bytes>
+struct ClassBytes {
+    static_assert([] {
+        for (int c = 0; c < 256; ++c)
+            if (((kClasses[c] & byteClass) != 0) != ((c == static_cast<uint8_t>(Bytes)) || ...))
+                return false;
+        return true;
+    }());
+#if defined(__SSE2__)
+    [[gnu::always_inline]] static uint32_t In(__m128i block) {
+        return MaskOf<Bytes...>(block);
+    }
+#endif
+};
+using BlankBytes = ClassBytes<kBlank, ' ', '\t', '\r', '\n'>;
+using WordEndBytes = ClassBytes<kEndsWord, ' ', '\t', '\r', '\n', '"', '#', '{', '}'>;
+using StringStopBytes = ClassBytes<kInString, '"', '\\', '\x01'>;
+
+// The first byte from p on that ends a plain run inside a string, 16 bytes a step while
+// the window holds them; the window's end when there is none.
+[[gnu::always_inline]] inline const uint8_t* FindStringStop(const uint8_t* p,
+                                                            const WindowReader& in) {
+#if defined(__SSE2__)
+    for (; in.End() - p >= kBlockBytes; p += kBlockBytes) {
+        if (const uint32_t stops = StringStopBytes::In(LoadBlock(p)))
+            return p + std::countr_zero(stops);
+    }
+#endif
+    return FindFrom(p, in, kInString);
+}
+
+#if defined(__SSE2__)
+// A tag after blanks that is a plain word or a brace, all within the 16 bytes at the
+// window's cursor, taken as ReadTagToken takes it below: one block classified for the
+// blanks, the word and its end. False, taking nothing, for any other text.
+[[gnu::always_inline]] inline bool TakeShortTag(WindowReader& in, uint32_t& tag, TokenKind& kind) {
+    const uint8_t* const here = in.Here();
+    if (in.End() - here < kBlockBytes) return false;
+    const __m128i block = LoadBlock(here);
+    const uint32_t blanks = BlankBytes::In(block);
+    const uint32_t others = ~blanks & 0xFFFF;
+    if (others == 0) return false;
+    const int first = std::countr_zero(others);
+    const uint8_t* const start = here + first;
+    if ((kClasses[*start] & kOpensToken) != 0) {
+        if (*start != '{' && *start != '}') return false;
+        in.Skip(start + 1);
+        tag = TagOfBytes(start, 1);
+        kind = *start == '{' ? TokenKind::kBegin : TokenKind::kEnd;
+        return true;
+    }
+    const uint32_t after = WordEndBytes::In(block) >> first >> 1;
+    if (after == 0) return false;
+    const int length = 1 + std::countr_zero(after);
+    in.Skip(start + length);
+    tag = first <= kBlockBytes - 4 ? TagOfReadableBytes(start, length) : TagOfBytes(start, length);
+    kind = TokenKind::kWord;
+    return true;
+}
+#endif
+
 // Passes the blanks ahead in the window; answers where it stopped.
 [[gnu::always_inline]] inline const uint8_t* PassBlanks(WindowReader& in) {
     in.Skip(Find(in, kBlank, false));
@@ -295,7 +391,7 @@ TokenKind SkipToken(WindowReader& in) {
 [[gnu::always_inline]] inline const uint8_t* PlainStringEnd(const WindowReader& in,
                                                             const uint8_t* start) {
     if (start == in.End() || *start != '"') return nullptr;
-    const uint8_t* end = FindFrom(start + 1, in, kInString);
+    const uint8_t* end = FindStringStop(start + 1, in);
     return end != in.End() && *end == '"' ? end : nullptr;
 }
 
@@ -312,6 +408,28 @@ TokenKind SkipToken(WindowReader& in) {
     TokenKind kind = ScanToken(in, text, false);
     tag = text.Tag();
     return kind;
+}
+
+// ReadTagToken past the tags in 16 bytes, apart from it so that those need no room for it.
+[[gnu::noinline]] TokenKind ReadTagTokenByBytes(RStream& stream, uint32_t& tag) {
+    {
+        WindowReader in(stream, text_bytes::kStopAtEnd);
+        // Most tags are plain words that end inside the window, taken from it as they stand,
+        // and the braces that open and close blocks.
+        const uint8_t* start = PassBlanks(in);
+        if (const uint8_t* end = PlainWordEnd(in, start)) {
+            in.Skip(end);
+            tag = in.End() - start >= 4 ? TagOfReadableBytes(start, end - start)
+                                        : TagOfBytes(start, end - start);
+            return TokenKind::kWord;
+        }
+        if (start != in.End() && (*start == '{' || *start == '}')) {
+            in.Skip(start + 1);
+            tag = TagOfBytes(start, 1);
+            return *start == '{' ? TokenKind::kBegin : TokenKind::kEnd;
+        }
+    }
+    return ScanTagToken(stream, tag);
 }
 
 }  // namespace
@@ -382,23 +500,13 @@ TokenKind ReadTypedToken(RStream& stream, char* buffer, bool keep) {
 }
 
 TokenKind ReadTagToken(RStream& stream, uint32_t& tag) {
+#if defined(__SSE2__)
     {
         WindowReader in(stream, text_bytes::kStopAtEnd);
-        // Most tags are plain words that end inside the window, taken from it as they stand,
-        // and the braces that open and close blocks.
-        const uint8_t* start = PassBlanks(in);
-        if (const uint8_t* end = PlainWordEnd(in, start)) {
-            in.Skip(end);
-            tag = TagOfBytes(start, end - start);
-            return TokenKind::kWord;
-        }
-        if (start != in.End() && (*start == '{' || *start == '}')) {
-            in.Skip(start + 1);
-            tag = TagOfBytes(start, 1);
-            return *start == '{' ? TokenKind::kBegin : TokenKind::kEnd;
-        }
+        if (TokenKind kind; TakeShortTag(in, tag, kind)) return kind;
     }
-    return ScanTagToken(stream, tag);
+#endif
+    return ReadTagTokenByBytes(stream, tag);
 }
 
 int16_t ReadToken(RStream& stream, char* buffer, bool keep) {

@@ -166,6 +166,10 @@ const char* const kInputs[] = {
     "$00000009\rabc$",
     "1.5,-2.25e1,3 0.5,0.5,0.5,0.5,1 7,3600 12.125,4,-0.75e-1\r\n1,2,3 1,0,0,0x",
     "0.5,-12.25,99999 1.,-0,32767.99999999 123456,1.5.3,7- 0.00000763,2 ",
+    // Tokens that start, end or run on past 16 bytes of blanks, words and strings.
+    "             \r\n ab'c {  x \"a string of more than sixteen \\\" bytes\" }\r\n"
+    "                    y $00000001\rz$ tail",
+    "a$b cdefghijklmnopqrstuvw {x} ''''  \t\tq 12345678901234567 \"0123456789abcdef\"",
     "",
 };
 
