@@ -14,6 +14,7 @@
 #include "foundation/resources/ResourceChain.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "platform/PlatformHooks.h"
+#include "platform/icons/RIconCache.h"
 #include "scene/animation/TimeManager.h"
 #include "winsys/control/FileMappings.h"
 #include "winsys/control/WinsysControl.h"
@@ -65,6 +66,9 @@ void AnimationTest::TearDown() {
     ResetComponentHooks();
     SetCurrentModuleInstance(nullptr);
     fs::remove_all(root_);
+    // Cameras, lights and primitives enter their icons in the shared cache, whose bitmaps
+    // belong to this test's windowing state.
+    FreeIconCache();
     ResetWinsys();
 }
 

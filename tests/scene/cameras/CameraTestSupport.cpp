@@ -18,8 +18,6 @@ void CameraTest::StartCameras(std::initializer_list<const char*> others, bool wi
 }
 
 void CameraTest::TearDown() {
-    // Cameras enter their icon; the cache must not outlive the windowing state it drew in.
-    FreeIconCache();
     if (library_ != nullptr) FreeLibrary(library_);
     // Cameras put their icons in the shared cache, whose bitmaps belong to this test.
     FreeIconCache();
