@@ -1,6 +1,7 @@
 #include "scene/SceneModelHooks.h"
 
 #include "drawing2d/values/ColorValue.h"
+#include "scene/RenderJobFace.h"
 #include "scene/deformers/DeformerChain.h"
 
 namespace {
@@ -29,6 +30,10 @@ uint32_t NoModuleKind(uint32_t) {
 }
 
 TRayService* NoRayService(TTree*) {
+    return nullptr;
+}
+
+std::unique_ptr<TRenderJobFace> NoRenderJob(TScene*) {
     return nullptr;
 }
 
@@ -82,6 +87,7 @@ SceneModelHooks Defaults() {
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
+            .newRenderJob = NoRenderJob,
             .findDeformedCopy = NoDeformedCopy,
             .hasDeformInterface = NoDeformInterface,
             .dropFromDeformedCopies = KeepNoDeformedCopies,
