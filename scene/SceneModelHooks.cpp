@@ -49,6 +49,10 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+void LeaveAmbientColor(TComponentInstance*, ColorValue*) {}
+
+void RunNoEffectsDialog(TSceneFace*, int16_t) {}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -64,6 +68,8 @@ SceneModelHooks Defaults() {
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
+            .getAmbientColor = LeaveAmbientColor,
+            .runRenderEffectsDialog = RunNoEffectsDialog,
             .findDeformedCopy = NoDeformedCopy,
             .hasDeformInterface = NoDeformInterface,
             .dropFromDeformedCopies = KeepNoDeformedCopies,
