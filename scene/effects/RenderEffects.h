@@ -21,6 +21,8 @@ public:
     void DescribeParams() override;
     // A new list with copies (mode) of the filters.
     TParamGroup* CloneWithMode(int32_t mode) override;
+    // Invalidates each filter whose group changed with the time.
+    void UpdateChangedChildren() override;
     void DeclareChild(int32_t index, void* child) override;
     void* CloneChild(int32_t mode, void* child) override;
     void DeleteChild(void* child) override;
@@ -69,11 +71,10 @@ public:
     void SetBackground(TAnimParamComponent* component);
     void SetBackdrop(TAnimParamComponent* component);
     void SetAmbient(TAnimParamComponent* component);
-    // None deletes the list; otherwise the list gets copies of the given list's filters
-    // after its own.
+    // None deletes the list; otherwise the list (made when missing) takes copies of the
+    // given list's filters, in order; a filter of the same component in the same place
+    // keeps its instance and takes the values.
     void SetPostFilters(TEffectsParamList* filters);
-    // Appends a copy of the filter, making the list when missing.
-    void AddPostFilter(TAnimParamComponent* filter);
 
     // A new effects object (mode 1 for the animatable clone).
     TRenderEffects* Clone(int32_t mode);
