@@ -328,7 +328,9 @@ void TRenderEffects::WriteFields(RStream& stream) {
     }
     if (atmosphere_ != nullptr) WriteComponent(stream, kAtmosphereFamily, atmosphere_);
     if (!version4) return;
-    if (ambient_ != nullptr) WriteComponent(stream, kAmbientFamily, ambient_);
+    // Also without an ambient (an empty slot), so that effects reading it have none rather
+    // than the default one.
+    WriteComponent(stream, kAmbientFamily, ambient_);
     if (filters_ == nullptr) return;
     for (int32_t i = 1; i <= filters_->Count(); ++i) WriteComponentBlock(filters_->At(i), stream);
 }

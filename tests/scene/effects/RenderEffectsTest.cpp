@@ -335,6 +335,11 @@ TEST_F(RenderEffectsTest, ReadingReplacesSlotsAndAppendsFiltersSkippingUnknownOn
     EXPECT_EQ(LongOf(filters->At(1), "amnt"), 4);
     EXPECT_EQ(LongOf(filters->At(2), "widt"), 6);
     EXPECT_EQ(LongOf(filters->At(3), "amnt"), 7);
+
+    // Effects without an ambient stay so: new effects reading them keep no default one.
+    TRenderEffects again;
+    ReadInto(again, Written(effects));
+    EXPECT_EQ(again.GetAmbient(), nullptr);
 }
 
 TEST_F(RenderEffectsTest, AnimatedEffectsDeclareTheirGroupsAndOpenTheirDialogPage) {
