@@ -152,16 +152,16 @@ typedef void (*XRendererInvalAllFCachesProc)(void* data, int32_t what);         
 /* zoom: pixels per unit of the camera plane. */
 typedef intptr_t (*XRendererPreDrawProc)(void* data, int32_t zero, const RenderRect* area,
                                          const GeometryFixed* zoom, int32_t mode,
-                                         int32_t flag);                         /* 14 */
-typedef void (*XRendererPostDrawProc)(void* data, intptr_t handle);             /* 15 */
-typedef void (*XRendererDrawGridLineProc)(void* data);                          /* 16, never called */
+                                         int32_t flag);             /* 14 */
+typedef void (*XRendererPostDrawProc)(void* data, intptr_t handle); /* 15 */
+typedef void (*XRendererDrawGridLineProc)(void* data);              /* 16, never called */
 typedef intptr_t (*XRendererPreZCacheProc)(void* data, int32_t zero, const RenderRect* area,
                                            const GeometryFixed* zoom, int32_t mode); /* 17 */
 typedef void (*XRendererPostZCacheProc)(void* data, intptr_t handle);                /* 18 */
 typedef uint16_t (*XRendererGetZBDoesFlagsProc)(void* data);                         /* 19 */
-typedef void (*XRendererGetNumZBsProc)(void* data);        /* 20, never called */
-typedef void (*XRendererCopyMainToCacheProc)(void* data);  /* 21, never called */
-typedef void (*XRendererGetZBNamesProc)(void* data);       /* 22, never called */
+typedef void (*XRendererGetNumZBsProc)(void* data);       /* 20, never called */
+typedef void (*XRendererCopyMainToCacheProc)(void* data); /* 21, never called */
+typedef void (*XRendererGetZBNamesProc)(void* data);      /* 22, never called */
 typedef uint8_t (*XRendererRayTraceProc)(void* data, const GeometryFixed point[2],
                                          KVRayTraceRecord* record); /* 23 */
 /* The segment from start to end (world); hit and second are the renderer's results. */
@@ -181,25 +181,25 @@ typedef void (*XRendererZBufferClearProc)(void* data, const RenderRect* area); /
 typedef void (*XRendererDrawInstanceProc)(void* data, intptr_t handle, void* instance,
                                           const RenderRect* area, const GeometryFixed* zoom,
                                           int32_t mode, uint8_t* result); /* 28 */
-typedef void (*XRendererInvalZCacheProc)(void* data);                    /* 29 */
-typedef void (*XRendererValidateSizesProc)(void* data, RenderRect view); /* 30 */
+typedef void (*XRendererInvalZCacheProc)(void* data);                     /* 29 */
+typedef void (*XRendererValidateSizesProc)(void* data, RenderRect view);  /* 30 */
 typedef void (*XRendererDrawAllProc)(void* data, const KVDrawAllTarget* target,
                                      const GeometryFixed* scale, int32_t pass); /* 31 */
 typedef uint8_t (*XRendererCanRayTraceProc)(void* data);                        /* 32 */
 typedef uint8_t (*XRendererCanZBufferProc)(void* data);                         /* 33 */
-typedef void (*XRendererCanLineArtProc)(void* data);                            /* 34, never called */
-typedef uint8_t (*XRendererCanGBMaskProc)(void* data);                          /* 35 */
-typedef uint8_t (*XRendererCanGBOtherProc)(void* data);                         /* 36 */
+typedef void (*XRendererCanLineArtProc)(void* data);    /* 34, never called */
+typedef uint8_t (*XRendererCanGBMaskProc)(void* data);  /* 35 */
+typedef uint8_t (*XRendererCanGBOtherProc)(void* data); /* 36 */
 typedef void (*XRendererSetAmbientLightProc)(void* data, const RenderColor* color);   /* 37 */
 typedef void (*XRendererSetRenderBoundsProc)(void* data, const GeometryFixed box[4]); /* 38 */
 typedef void (*XRendererDehydrateProc)(void* data, int32_t what);                     /* 39 */
 /* In ticks of the program's clock. */
-typedef int32_t (*XRendererGetPreprocessTimeProc)(void* data);            /* 40 */
+typedef int32_t (*XRendererGetPreprocessTimeProc)(void* data);              /* 40 */
 typedef void (*XRendererSetZBClipFurtherProc)(void* data, RenderRect area); /* 41 */
 /* The size of one pixel in render-box units. */
 typedef void (*XRendererSetRTPixelSizeProc)(void* data, GeometryFixed horizontal,
                                             GeometryFixed vertical); /* 42 */
-typedef void (*XRendererGetExtraBufferParametersProc)(void* data); /* 43, never called */
+typedef void (*XRendererGetExtraBufferParametersProc)(void* data);   /* 43, never called */
 
 /* The COM tables of the render effects: the component slots 0 to 9, then the family's.
    Colours are in and out. */
@@ -276,9 +276,8 @@ VELMORA_RENDER_ASSERT(offsetof(KVChannelDescriptor, components) == VELMORA_WORDS
 VELMORA_RENDER_ASSERT(offsetof(KVChannelDescriptor, padding) == VELMORA_WORDS(1) + 18,
                       "channel padding");
 /* 24 bytes with 4-byte addresses; 8-byte ones also round the size up to their multiple. */
-VELMORA_RENDER_ASSERT(sizeof(KVChannelDescriptor) ==
-                          (VELMORA_WORDS(1) + 20 + sizeof(void*) - 1) / sizeof(void*) *
-                              sizeof(void*),
+VELMORA_RENDER_ASSERT(sizeof(KVChannelDescriptor) == (VELMORA_WORDS(1) + 20 + sizeof(void*) - 1) /
+                                                         sizeof(void*) * sizeof(void*),
                       "channel descriptor size");
 #define VELMORA_CHANNELS_END (KVChannelCount * sizeof(KVChannelDescriptor))
 VELMORA_RENDER_ASSERT(offsetof(KVBufferRecord, channels) == 0, "buffer channels");

@@ -55,6 +55,5 @@ void TBandBuffers::Describe(int32_t position, int16_t components, bool planar, b
     channel.pixelStep = static_cast<int32_t>(pixelBits);
     channel.rowStep = static_cast<int32_t>(width_ * pixelBits);
     channel.components = components;
-    if (on && bytes > 0)
-        channel.base = bytes_[position].Allocate(static_cast<size_t>(bytes));
+    if (on && bytes > 0) channel.base = bytes_[position].Allocate(static_cast<size_t>(bytes));
 }

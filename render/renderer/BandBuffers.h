@@ -23,7 +23,9 @@ public:
     // The band's top-left pixel in the whole image.
     void SetOrigin(int16_t left, int16_t top);
     KVBufferRecord* Record() { return &record_; }
-    const KVChannelDescriptor& Channel(int32_t position) const { return record_.channels[position]; }
+    const KVChannelDescriptor& Channel(int32_t position) const {
+        return record_.channels[position];
+    }
 
 private:
     // A channel's bytes, from the program's allocator.

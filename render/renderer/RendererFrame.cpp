@@ -60,8 +60,8 @@ void RendererBandArea(const FixedNumber box[4], FixedNumber pixelSize, int16_t h
     area[kMinY] = Step(area[kMaxY], -int32_t{height}, pixelSize);
 }
 
-void DrawRendererBand(TRendererInstance& renderer, const FixedNumber box[4],
-                      FixedNumber pixelSize, TBandBuffers& band, TBandProgress* progress) {
+void DrawRendererBand(TRendererInstance& renderer, const FixedNumber box[4], FixedNumber pixelSize,
+                      TBandBuffers& band, TBandProgress* progress) {
     const KVBufferRecord* record = band.Record();
     FixedNumber area[4];
     RendererBandArea(box, pixelSize, record->bandLeft, record->bandTop, band.Width(), band.Height(),

@@ -48,8 +48,8 @@ void RendererBandArea(const FixedNumber box[4], FixedNumber pixelSize, int16_t h
                       int16_t width, int16_t height, FixedNumber area[4]);
 
 // XRendererDrawRT for the band, with its area and the progress record.
-void DrawRendererBand(TRendererInstance& renderer, const FixedNumber box[4],
-                      FixedNumber pixelSize, TBandBuffers& band, TBandProgress* progress);
+void DrawRendererBand(TRendererInstance& renderer, const FixedNumber box[4], FixedNumber pixelSize,
+                      TBandBuffers& band, TBandProgress* progress);
 
 // The z-buffer drawing of a whole image of width x height pixels: XRendererPrepareDraw
 // with the box origin's pixel position, then XRendererDrawAll with passes 6 and 7.

@@ -64,11 +64,11 @@ void TRendererInstance::SetCamera(TTree* camera) {
 }
 
 void TRendererInstance::SetEffects(TRenderEnvironmentFace* environment) {
-    KVRenderEnvironment* object = environment != nullptr ? environment->GetRendererObject() : nullptr;
+    KVRenderEnvironment* object =
+        environment != nullptr ? environment->GetRendererObject() : nullptr;
     if (environment == nullptr || environment->HasAtmosphere())
         CallRequired<XRendererSetAtmosphereProc>(&E::setAtmosphere, object);
-    if (environment == nullptr || environment->HasBackdrop() ||
-        environment->IsBackdropOverrideOn())
+    if (environment == nullptr || environment->HasBackdrop() || environment->IsBackdropOverrideOn())
         CallRequired<XRendererSetBackdropProc>(&E::setBackdrop, object);
     if (environment == nullptr || environment->HasBackground())
         CallRequired<XRendererSetBackgroundProc>(&E::setBackground, object);
@@ -111,7 +111,9 @@ void TRendererInstance::InvalAllFCaches(int32_t what) {
 intptr_t TRendererInstance::PreDraw(int32_t zero, const ShortRect* area, const FixedNumber* zoom,
                                     int32_t mode, int32_t flag) {
     auto proc = Entry<XRendererPreDrawProc>(&E::preDraw);
-    return proc == nullptr ? 0 : Answer<XRendererPreDrawProc, intptr_t>(proc, zero, area, zoom, mode, flag);
+    return proc == nullptr
+               ? 0
+               : Answer<XRendererPreDrawProc, intptr_t>(proc, zero, area, zoom, mode, flag);
 }
 
 void TRendererInstance::PostDraw(intptr_t handle) {
@@ -121,7 +123,8 @@ void TRendererInstance::PostDraw(intptr_t handle) {
 intptr_t TRendererInstance::PreZCache(int32_t zero, const ShortRect* area, const FixedNumber* zoom,
                                       int32_t mode) {
     auto proc = Entry<XRendererPreZCacheProc>(&E::preZCache);
-    return proc == nullptr ? 0 : Answer<XRendererPreZCacheProc, intptr_t>(proc, zero, area, zoom, mode);
+    return proc == nullptr ? 0
+                           : Answer<XRendererPreZCacheProc, intptr_t>(proc, zero, area, zoom, mode);
 }
 
 void TRendererInstance::PostZCache(intptr_t handle) {
@@ -233,7 +236,8 @@ TComponentInstance* NewRendererInstance() {
 
 TRendererInstance* CreateDefaultRenderer() {
     TComponentRegistry* registry = GetComponentRegistry();
-    if (registry == nullptr || registry->FindComponent(kRendererFamily, kDefaultRenderer) == nullptr)
+    if (registry == nullptr ||
+        registry->FindComponent(kRendererFamily, kDefaultRenderer) == nullptr)
         return nullptr;
     TComponentInstance* instance = registry->CreateInstance(kRendererFamily, kDefaultRenderer);
     if (auto* renderer = dynamic_cast<TRendererInstance*>(instance)) return renderer;

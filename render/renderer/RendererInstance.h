@@ -28,14 +28,14 @@ public:
     void RemoveInstance(TTree* instance);
     void InstanceModified(TTree* instance, int32_t what);
     void Draw(void* port, const ShortRect& area, int32_t mode);
-    void InvalAllFCaches(int32_t what);                              // missing: nothing
+    void InvalAllFCaches(int32_t what);  // missing: nothing
     intptr_t PreDraw(int32_t zero, const ShortRect* area, const FixedNumber* zoom, int32_t mode,
-                     int32_t flag);                                  // missing: 0
-    void PostDraw(intptr_t handle);                                  // missing: nothing
+                     int32_t flag);  // missing: 0
+    void PostDraw(intptr_t handle);  // missing: nothing
     intptr_t PreZCache(int32_t zero, const ShortRect* area, const FixedNumber* zoom,
-                       int32_t mode);                                // missing: 0
-    void PostZCache(intptr_t handle);                                // missing: nothing
-    uint16_t GetZBDoesFlags();                                       // missing: 0
+                       int32_t mode);  // missing: 0
+    void PostZCache(intptr_t handle);  // missing: nothing
+    uint16_t GetZBDoesFlags();         // missing: 0
     bool RayTrace(const FixedNumber point[2], KVRayTraceRecord* record);
     bool Collide(const FixedVector3* start, const FixedVector3* end, FixedVector3* hit,
                  FixedVector3* second, KVInstanceFilterProc filter);
@@ -46,16 +46,16 @@ public:
     void ZBufferClear(const ShortRect* area);
     void DrawInstance(intptr_t handle, TTree* instance, const ShortRect* area,
                       const FixedNumber* zoom, int32_t mode, uint8_t* result);
-    void InvalZCache();                                              // missing: nothing
-    void ValidateSizes(const ShortRect& view);                       // missing: nothing
+    void InvalZCache();                         // missing: nothing
+    void ValidateSizes(const ShortRect& view);  // missing: nothing
     void DrawAll(const KVDrawAllTarget* target, const FixedNumber* scale, int32_t pass);
     bool CanRayTrace();
     bool CanZBuffer();
-    bool CanGBMask();                                                // missing: false
-    bool CanGBOther();                                               // missing: false
+    bool CanGBMask();   // missing: false
+    bool CanGBOther();  // missing: false
     void SetAmbientLight(const ColorValue* color);
     void SetRenderBounds(const FixedNumber box[4]);
-    void Dehydrate(int32_t what);                                    // missing: nothing
+    void Dehydrate(int32_t what);  // missing: nothing
     int32_t GetPreprocessTime();
     void SetZBClipFurther(const ShortRect& area);
     void SetRTPixelSize(FixedNumber horizontal, FixedNumber vertical);
