@@ -20,7 +20,8 @@ typedef struct TestRendererCall {
 } TestRendererCall;
 
 typedef struct TestRendererAnswers {
-    uint8_t canRayTrace; /* 'reco' only */
+    uint8_t canRayTrace; /* 'reco' only; 'zbuf' answers no */
+    uint8_t canZBuffer;  /* 'reco' only; 'zbuf' answers yes */
     uint8_t canGBMask;
     uint8_t canGBOther;
     uint8_t rayHits;

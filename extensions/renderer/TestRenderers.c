@@ -212,9 +212,8 @@ static uint8_t CanRayTrace(void* data) {
 }
 
 static uint8_t CanZBuffer(void* data) {
-    (void)data;
     Note("CanZBuffer", 0, NULL);
-    return 1;
+    return ((const TestRenderer*)data)->zBufferOnly ? 1 : gAnswers.canZBuffer;
 }
 
 static uint8_t CanGBMask(void* data) {
