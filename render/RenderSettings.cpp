@@ -1,5 +1,6 @@
 #include "render/RenderSettings.h"
 
+#include <memory>
 #include <string>
 
 #include "components/ComponentBlocks.h"
@@ -74,27 +75,22 @@ TRenderSettings::TRenderSettings()
     : width_(FixedFromPoints(216)),
       height_(FixedFromPoints(144)),
       resolution_(FixedFromPoints(72)),
-      animRange_(new TAnimRange),
+      animRange_(std::make_unique<TAnimRange>()),
       outputFileType_(TImageApplication::GetDefaultStillType()) {
     name_.AssignNulTerminated(
         GetFoundationHooks().alerts.getIndexedString(kNameList, kDefaultNameItem).c_str());
-    renderer_ = NewDefaultRenderer();
+    renderer_.reset(NewDefaultRenderer());
 }
 
-TRenderSettings::~TRenderSettings() {
-    delete renderer_;
-    delete animRange_;
-}
+TRenderSettings::~TRenderSettings() = default;
 
 TComponentInstance* TRenderSettings::GetRenderer() const {
     if (renderer_ == nullptr) RaiseFailure(kFailNoRenderer, 0);
-    return renderer_;
+    return renderer_.get();
 }
 
 void TRenderSettings::SetRenderer(TComponentInstance* instance) {
-    TComponentInstance* clone = instance != nullptr ? instance->Clone() : nullptr;
-    delete renderer_;
-    renderer_ = clone;
+    renderer_.reset(instance != nullptr ? instance->Clone() : nullptr);
 }
 
 void TRenderSettings::CopyFrom(const TRenderSettings& other) {
@@ -112,17 +108,12 @@ void TRenderSettings::CopyFrom(const TRenderSettings& other) {
     cameraName_ = other.cameraName_;
     SetOutputFormat(other.outputFileType_, other.outputPlugIn_);
     outputFormatOption_ = other.outputFormatOption_;
-    SetRenderer(other.renderer_);
+    SetRenderer(other.renderer_.get());
     outputOption_ = other.outputOption_;
     movie_ = other.movie_;
-    if (other.animRange_ != nullptr) CopyAnimRange(*other.animRange_);
+    animRange_->CopyFrom(*other.animRange_);
     resultName_ = other.resultName_;
     movieUntouched_ = other.movieUntouched_;
-}
-
-void TRenderSettings::CopyAnimRange(const TAnimRange& other) {
-    if (animRange_ == nullptr) animRange_ = new TAnimRange;
-    animRange_->CopyFrom(other);
 }
 
 void TRenderSettings::ResetFromDefaults() {
@@ -178,12 +169,12 @@ void TRenderSettings::WriteFields(RStream& stream) {
     TaggedText::PutTokenLong(stream, kFileTypeTag, static_cast<int32_t>(outputFileType_));
     TaggedText::PutTokenLong(stream, kHoursTag, hours_);
     TaggedText::PutTokenLong(stream, kMinutesTag, minutes_);
-    if (renderer_ != nullptr) WriteComponent(stream, kRendererTag, renderer_);
+    if (renderer_ != nullptr) WriteComponent(stream, kRendererTag, renderer_.get());
     TaggedText::PutTokenLong(stream, kOutputOptionTag, outputOption_);
     TaggedText::PutTokenName(stream, kOutputFileTag, outputFile_.GetBuffer());
     TaggedText::PutTokenBoolean(stream, kMovieTag, movie_ != 0);
     TaggedText::PutTokenBoolean(stream, kUntouchedTag, movieUntouched_ != 0);
-    if (animRange_ != nullptr) animRange_->WriteTagged(stream, kRangeTag);
+    animRange_->WriteTagged(stream, kRangeTag);
 }
 
 void TRenderSettings::ReadFrom(RStream& stream) {
@@ -252,13 +243,10 @@ void TRenderSettings::ReadTag(uint32_t tag, RStream& stream) {
             return ReadOutputFile(stream, false);
         case kRendererTag: {
             TComponentInstance* renderer = ReadComponentList(stream, kRendererFamily);
-            if (renderer == nullptr) return;
-            delete renderer_;
-            renderer_ = renderer;
+            if (renderer != nullptr) renderer_.reset(renderer);
             return;
         }
         case kRangeTag:
-            if (animRange_ == nullptr) animRange_ = new TAnimRange;
             return animRange_->ReadFrom(stream);
         case kActiveTag:
             return RStreamable::ReadFrom(stream);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "foundation/geometry/FixedMath.h"
 #include "foundation/memory/PooledObject.h"
@@ -111,8 +112,8 @@ public:
     void SetMovie(bool movie) { movie_ = movie ? 1 : 0; }
     bool IsMovieUntouched() const { return movieUntouched_ != 0; }
     void SetMovieUntouched(bool untouched) { movieUntouched_ = untouched ? 1 : 0; }
-    // Null only after a read that failed before the range was made.
-    TAnimRange* GetAnimRange() const { return animRange_; }
+    // Every record has one, from construction on.
+    TAnimRange* GetAnimRange() const { return animRange_.get(); }
 
     // A block of format version 4 under the tag; below version 4 the 'RSet' list holding
     // the record under 'PSet' and again under 'ASet'.
@@ -129,7 +130,6 @@ public:
 private:
     void ReadOutputFile(RStream& stream, bool relative);
     void CheckOutputFile(RStream& stream);
-    void CopyAnimRange(const TAnimRange& other);
 
     uint32_t platform_ = 0;
     RString31 name_;
@@ -149,10 +149,10 @@ private:
     uint8_t movie_ = 0;
     uint8_t movieUntouched_ = 1;
     uint8_t useNamedCamera_ = 1;
-    TAnimRange* animRange_ = nullptr;
+    std::unique_ptr<TAnimRange> animRange_;
     uint32_t outputFileType_ = 0;
     int32_t outputFormatOption_ = 0;
     PlugInRecord* outputPlugIn_ = nullptr;
-    TComponentInstance* renderer_ = nullptr;
+    std::unique_ptr<TComponentInstance> renderer_;
     RString255 resultName_;
 };
