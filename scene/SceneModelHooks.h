@@ -11,6 +11,8 @@ class TInstance;
 class TInstanciableBase;
 class TPrimBase;
 class TRayService;
+class TRenderJobFace;
+class TScene;
 class TSceneFace;
 class TTree;
 
@@ -56,6 +58,8 @@ struct SceneModelHooks {
     // A renderer of the default kind given the universe, to serve as a ray service; the
     // caller owns it. Default: none.
     TRayService* (*newRayService)(TTree* universe);
+    // The render job of a top-level scene; the scene owns it. Default: none.
+    std::unique_ptr<TRenderJobFace> (*newRenderJob)(TScene* scene);
 
     // The master's deformed copy for an instance node under the chain of deformations acting
     // on it, found or made; the master keeps its copies with the instances that use them,
