@@ -54,6 +54,10 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+void LeaveAmbientColor(TComponentInstance*, ColorValue*) {}
+
+void RunNoEffectsDialog(TSceneFace*, int16_t) {}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -70,6 +74,8 @@ SceneModelHooks Defaults() {
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
             .newRenderJob = NoRenderJob,
+            .getAmbientColor = LeaveAmbientColor,
+            .runRenderEffectsDialog = RunNoEffectsDialog,
             .findDeformedCopy = NoDeformedCopy,
             .hasDeformInterface = NoDeformInterface,
             .dropFromDeformedCopies = KeepNoDeformedCopies,
