@@ -2,9 +2,11 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "render/DirectionSphereView.h"
+#include "render/RenderJob.h"
 
 REGISTER_CLASS(TDirectionSphereView)
 
 void InitRenderUnit() {
-    // The registration above comes with this unit; linking it in is what counts.
+    // The class registration above comes with this unit; linking it in is what counts.
+    InstallRenderJob();
 }

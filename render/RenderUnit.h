@@ -1,5 +1,5 @@
 #pragma once
 
-// Files the rendering layer's view classes with the class registry ("TDirectionSphereView").
-// The application runs it while it starts.
+// Files the rendering layer's view classes with the class registry ("TDirectionSphereView")
+// and gives the scene model its render jobs. The application runs it while it starts.
 void InitRenderUnit();

@@ -1,5 +1,6 @@
 #include "scene/SceneModelHooks.h"
 
+#include "scene/RenderJobFace.h"
 #include "scene/deformers/DeformerChain.h"
 
 namespace {
@@ -28,6 +29,10 @@ uint32_t NoModuleKind(uint32_t) {
 }
 
 TRayService* NoRayService(TTree*) {
+    return nullptr;
+}
+
+std::unique_ptr<TRenderJobFace> NoRenderJob(TScene*) {
     return nullptr;
 }
 
@@ -68,6 +73,7 @@ SceneModelHooks Defaults() {
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
+            .newRenderJob = NoRenderJob,
             .getAmbientColor = LeaveAmbientColor,
             .runRenderEffectsDialog = RunNoEffectsDialog,
             .findDeformedCopy = NoDeformedCopy,

@@ -13,6 +13,8 @@ class TInstance;
 class TInstanciableBase;
 class TPrimBase;
 class TRayService;
+class TRenderJobFace;
+class TScene;
 class TSceneFace;
 class TTree;
 
@@ -58,6 +60,8 @@ struct SceneModelHooks {
     // A renderer of the default kind given the universe, to serve as a ray service; the
     // caller owns it. Default: none.
     TRayService* (*newRayService)(TTree* universe);
+    // The render job of a top-level scene; the scene owns it. Default: none.
+    std::unique_ptr<TRenderJobFace> (*newRenderJob)(TScene* scene);
 
     // The ambient light component's colour (TAmbientComponent::GetColor): its C entry, else
     // its COM slot. Default: the colour left as it is.

@@ -92,6 +92,10 @@ uint32_t TImageApplication::GetDefaultMovieType() {
     return gDefaultMovieType;
 }
 
+uint32_t TImageApplication::GetDefaultStillType() {
+    return kBitmapType;
+}
+
 TImageApplication::TImageApplication(RPlatformShell* shell) : RApplication(shell) {}
 
 TImageApplication::~TImageApplication() {

@@ -152,12 +152,13 @@ public:
     void SetMakesNewDocuments(bool makes) { makesNewDocuments_ = makes; }
     RBehavior* GetBatchEnhancement() const { return batchEnhancement_; }
 
-    // Process-wide: the last open and save types and the default movie type.
+    // Process-wide: the last open and save types and the default still and movie types.
     static uint32_t GetLastOpenFileType();
     static void SetLastOpenFileType(uint32_t type);
     static uint32_t GetLastSaveFileType();
     static void SetLastSaveFileType(uint32_t type);
     static uint32_t GetDefaultMovieType();
+    static uint32_t GetDefaultStillType();
 
 protected:
     // Raises 35527 when the kind has no movie document maker or no movie kind reads it.
