@@ -6,6 +6,7 @@
 
 #include "hostapi/ComSlots.h"
 #include "hostapi/GeometryRecords.h"
+#include "hostapi/RenderEffectEntries.h"
 
 /* Renderers ('rend'), the render environment they are handed, and the COM tables of the
    render effects ('atmo', 'back', 'drop', 'ambi', 'post').
@@ -201,40 +202,7 @@ typedef void (*XRendererSetRTPixelSizeProc)(void* data, GeometryFixed horizontal
                                             GeometryFixed vertical); /* 42 */
 typedef void (*XRendererGetExtraBufferParametersProc)(void* data);   /* 43, never called */
 
-/* The COM tables of the render effects: the component slots 0 to 9, then the family's.
-   Colours are in and out. */
-typedef struct KVAtmosphereVtbl {
-    KVComponentVtbl component;
-    int32_t (*Local)(KVComponentObject* self, const GeometryVector3* from,
-                     const GeometryVector3* to, RenderColor* color);
-    int32_t (*Global)(KVComponentObject* self, const GeometryVector3* origin,
-                      const GeometryVector3* direction, RenderColor* color);
-} KVAtmosphereVtbl;
-typedef struct KVBackgroundVtbl {
-    KVComponentVtbl component;
-    int32_t (*GetDirectionColor)(KVComponentObject* self, const GeometryVector3* direction,
-                                 RenderColor* color);
-} KVBackgroundVtbl;
-typedef struct KVBackdropVtbl {
-    KVComponentVtbl component;
-    int32_t (*GetUVColor)(KVComponentObject* self, const GeometryFixed point[2],
-                          const GeometryFixed box[4], RenderColor* color);
-} KVBackdropVtbl;
-typedef struct KVAmbientVtbl {
-    KVComponentVtbl component;
-    int32_t (*GetColor)(KVComponentObject* self, RenderColor* color);
-} KVAmbientVtbl;
-/* Filter: the scene's interface, the picture's image object, the 20 extra buffers' image
-   objects (none where not asked), the result port's interface or none, 0 in place of the
-   renderer, and the render job. GetNeeds: the needs word (kept as it was before the
-   call) and 0 in place of the renderer. */
-typedef struct KVPostFilterVtbl {
-    KVComponentVtbl component;
-    int32_t (*Filter)(KVComponentObject* self, void* scene, void* picture,
-                      void* const extraBuffers[KVExtraBufferCount], void* port, void* renderer,
-                      void* renderJob);
-    int32_t (*GetNeeds)(KVComponentObject* self, uint32_t* needs, void* renderer);
-} KVPostFilterVtbl;
+/* The render effects' entries and COM tables are those of hostapi/RenderEffectEntries.h. */
 
 #define VELMORA_SLOT(type, field, slot) \
     VELMORA_RENDER_ASSERT(offsetof(type, field) == (slot) * sizeof(void*), #field " slot")
@@ -293,13 +261,7 @@ VELMORA_RENDER_ASSERT(sizeof(KVBufferRecord) ==
 VELMORA_RENDER_ASSERT(offsetof(KVDrawAllTarget, scale) == 8, "draw-all scale");
 VELMORA_RENDER_ASSERT(sizeof(KVDrawAllTarget) == 12, "draw-all target size");
 
-VELMORA_SLOT(KVAtmosphereVtbl, Local, 10);
-VELMORA_SLOT(KVAtmosphereVtbl, Global, 11);
-VELMORA_SLOT(KVBackgroundVtbl, GetDirectionColor, 10);
-VELMORA_SLOT(KVBackdropVtbl, GetUVColor, 10);
-VELMORA_SLOT(KVAmbientVtbl, GetColor, 10);
-VELMORA_SLOT(KVPostFilterVtbl, Filter, 10);
-VELMORA_SLOT(KVPostFilterVtbl, GetNeeds, 11);
+VELMORA_RENDER_ASSERT((int)KVExtraBufferCount == (int)KVPostFilterBufferCount, "one buffer set");
 #undef VELMORA_CHANNELS_END
 #undef VELMORA_WORDS
 #undef VELMORA_SLOT

@@ -4,6 +4,8 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "render/effects/RenderEffectComponents.h"
+#include "render/renderer/RendererEntries.h"
+#include "render/renderer/RendererInstance.h"
 #include "scene/SceneModelHooks.h"
 
 namespace {
@@ -17,14 +19,6 @@ struct RenderFamily {
     InstanceCreator instances;
     uint32_t defaultComponent;
 };
-
-TExternComponentEntries* NewRendererEntries(ExtensionModule* module) {
-    return new TExternComponentEntries(module);
-}
-
-TComponentInstance* NewRendererInstance() {
-    return new TComponentInstance;
-}
 
 // In the order of registration.
 const RenderFamily kRenderFamilies[] = {

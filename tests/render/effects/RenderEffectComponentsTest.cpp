@@ -12,6 +12,7 @@
 #include "foundation/utilities/ValueRecords.h"
 #include "render/effects/RenderEffectHooks.h"
 #include "render/effects/RenderFamilies.h"
+#include "render/renderer/RendererInstance.h"
 #include "scene/SceneModelHooks.h"
 #include "tests/scene/AnimationTestSupport.h"
 #include "winsys/api/WinBase.h"
@@ -103,12 +104,15 @@ TEST_F(RenderEffectComponentsTest, FamiliesAreRegisteredInOrderWithTheirNamesAnd
         const char* family;
         const char* name;
         uint32_t defaultComponent;
+        InstanceCreator instances;
     };
     const Expected expected[] = {
-        {"rend", "Renderers", Code("wmqR")},   {"atmo", "Atmospheres", kNoDefaultComponent},
-        {"back", "Backgrounds", kNoDefaultComponent}, {"ambi", "Ambient Lights", Code("cobr")},
-        {"drop", "Backdrops", kNoDefaultComponent},
-        {"post", "Post-Render Filters", kNoDefaultComponent},
+        {"rend", "Renderers", Code("wmqR"), NewRendererInstance},
+        {"atmo", "Atmospheres", kNoDefaultComponent, NewAtmosphereComponent},
+        {"back", "Backgrounds", kNoDefaultComponent, NewBackgroundComponent},
+        {"ambi", "Ambient Lights", Code("cobr"), NewAmbientComponent},
+        {"drop", "Backdrops", kNoDefaultComponent, NewBackdropComponent},
+        {"post", "Post-Render Filters", kNoDefaultComponent, NewPostFilterComponent},
     };
     std::vector<uint32_t> order;
     for (int32_t i = 1; i <= registry_->CountFamilies(); ++i)
@@ -120,6 +124,7 @@ TEST_F(RenderEffectComponentsTest, FamiliesAreRegisteredInOrderWithTheirNamesAnd
         ASSERT_NE(family, nullptr) << e.family;
         EXPECT_STREQ(family->name, e.name);
         EXPECT_EQ(family->defaultComponent, e.defaultComponent) << e.family;
+        EXPECT_EQ(family->instanceCreator, e.instances) << e.family;
     }
     std::vector<uint32_t> rendering;
     for (uint32_t code : order)
