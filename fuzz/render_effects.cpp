@@ -99,8 +99,8 @@ void SetUpOnce() {
         registry->RegisterFamily(family, Code(family), nullptr, NewInstance, kNoDefaultComponent,
                                  nullptr);
     for (const Component& component : Components()) {
-        registry->RegisterBuiltInComponent(Code(component.family), component.id,
-                                           Code(component.id), NewInstance, nullptr, nullptr, 0);
+        registry->RegisterBuiltInComponent(Code(component.family), component.id, Code(component.id),
+                                           NewInstance, nullptr, nullptr, 0);
         registry->FindComponent(Code(component.family), Code(component.id))
             ->SetResourceID(component.mapID);
     }

@@ -79,8 +79,7 @@ static void FogGlobal(void* data, const ShadingVector* origin, const ShadingVect
     ScaleColour(in, kOne / 2, out);
 }
 
-static void ColourInEveryDirection(void* data, const ShadingVector* direction,
-                                   ShadingColor* out) {
+static void ColourInEveryDirection(void* data, const ShadingVector* direction, ShadingColor* out) {
     gState.lastTo = *direction;
     Record("XBgGetDirectionColor", data);
     memcpy(out, data, sizeof *out);

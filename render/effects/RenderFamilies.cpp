@@ -27,8 +27,7 @@ const RenderFamily kRenderFamilies[] = {
     {3, FourCharCode("back"), NewBackgroundEntries, NewBackgroundComponent, kNoDefaultComponent},
     {11, FourCharCode("ambi"), NewAmbientEntries, NewAmbientComponent, FourCharCode("cobr")},
     {12, FourCharCode("drop"), NewBackdropEntries, NewBackdropComponent, kNoDefaultComponent},
-    {13, FourCharCode("post"), NewPostFilterEntries, NewPostFilterComponent,
-     kNoDefaultComponent},
+    {13, FourCharCode("post"), NewPostFilterEntries, NewPostFilterComponent, kNoDefaultComponent},
 };
 
 void AmbientColorOf(TComponentInstance* ambient, ColorValue* colour) {

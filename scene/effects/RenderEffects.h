@@ -12,7 +12,7 @@ class TSceneFace;
 // each filter's animatable interface is the sub-group 'pst#'. The list owns its filters.
 class TEffectsParamList : public TParamGroup {
 public:
-    static constexpr uint32_t kGroupType = 0x50456C4C;  // 'PElL'
+    static constexpr uint32_t kGroupType = 0x50456C4C;    // 'PElL'
     static constexpr uint32_t kFilterGroup = 0x70737423;  // 'pst#'
 
     TEffectsParamList() = default;

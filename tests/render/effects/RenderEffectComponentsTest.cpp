@@ -1,5 +1,3 @@
-#include "render/effects/RenderEffectComponents.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "extensions/effects/TestEffectsState.h"
 #include "foundation/failure/Failure.h"
 #include "foundation/utilities/ValueRecords.h"
+#include "render/effects/RenderEffectComponents.h"
 #include "render/effects/RenderEffectHooks.h"
 #include "render/effects/RenderFamilies.h"
 #include "render/renderer/RendererInstance.h"

@@ -1,5 +1,3 @@
-#include "scene/effects/RenderEffects.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "foundation/utilities/ValueRecords.h"
 #include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/effects/RenderEffects.h"
 #include "tests/scene/AnimationTestSupport.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
 #include "tests/support/scene/TestScene.h"
@@ -91,8 +90,8 @@ protected:
         if (component == nullptr) delete made;
         return std::unique_ptr<TAnimParamComponent>(component);
     }
-    std::unique_ptr<TAnimParamComponent> MakeLong(uint32_t family, const char* id,
-                                                  const char* tag, int32_t value) {
+    std::unique_ptr<TAnimParamComponent> MakeLong(uint32_t family, const char* id, const char* tag,
+                                                  int32_t value) {
         auto component = Make(family, id);
         component->SetParamByTag(Code(tag), &value);
         return component;
@@ -289,8 +288,8 @@ TEST_F(RenderEffectsTest, VersionThreeKeepsOnlyTheKindsItKnows) {
         bool kept;
     };
     const Case cases[] = {
-        {kBackground, "colo", true},  {kBackground, "tsky", false}, {kBackdrop, "bmap", true},
-        {kBackdrop, "tgrd", false},   {kAtmosphere, "tfog", true},  {kAmbient, "cobr", false},
+        {kBackground, "colo", true}, {kBackground, "tsky", false}, {kBackdrop, "bmap", true},
+        {kBackdrop, "tgrd", false},  {kAtmosphere, "tfog", true},  {kAmbient, "cobr", false},
         {kFilter, "tinv", false},
     };
     FormatVersion version(3);
@@ -358,8 +357,8 @@ TEST_F(RenderEffectsTest, AnimatedEffectsDeclareTheirGroupsAndOpenTheirDialogPag
     EXPECT_EQ(effects.GetNbrSons(), 5);
 
     const EffectsGroupIndexes& groups = GetSceneModelContext().effectsGroups;
-    for (int16_t index : {groups.atmosphere, groups.background, groups.backdrop, groups.ambient,
-                          groups.filters})
+    for (int16_t index :
+         {groups.atmosphere, groups.background, groups.backdrop, groups.ambient, groups.filters})
         EXPECT_TRUE(effects.PosePropertiesDialog(index, 0));
     EXPECT_EQ(pages, (std::vector<int16_t>{2, 3, 4, 1, 5}));
 
