@@ -27,6 +27,7 @@ typedef struct TestEffectsState {
     void* lastRenderer;
     void* lastJob;
     uint32_t needsOnEntry; /* the needs word when the needs query began */
+    int32_t invalidations; /* "XCodeInval" calls of the fog */
     int16_t failure;
     int32_t failureMessage;
 } TestEffectsState;

@@ -198,9 +198,10 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     ASSERT_NO_FATAL_FAILURE(Open());
     {
         const Picture opened = Shot("opened");
-        EXPECT_EQ(RowsShown(opened, false), 4 + 8) << "plug-in kinds, then 3D importers and "
-                                                      "exporters, animation, links, behaviours, "
-                                                      "time manager, shaders, primitives";
+        // More rows than the list shows: as many as fit.
+        EXPECT_EQ(RowsShown(opened, false), std::min(4 + 8 + 6, kListHeight / row_))
+            << "plug-in kinds, then 3D importers and exporters, animation, links, behaviours, "
+               "time manager, shaders, primitives, the six rendering families";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }

@@ -9,6 +9,7 @@
 #include "components/ComponentRegistry.h"
 #include "components/EntryTable.h"
 #include "components/ParamComponentInstance.h"
+#include "extensions/effects/TestEffectsState.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "foundation/text/TaggedText.h"
 #include "foundation/utilities/ValueRecords.h"
@@ -18,6 +19,7 @@
 #include "tests/scene/AnimationTestSupport.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
 #include "tests/support/scene/TestScene.h"
+#include "winsys/api/WinBase.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ constexpr uint32_t kBackground = FourCharCode("back");
 constexpr uint32_t kBackdrop = FourCharCode("drop");
 constexpr uint32_t kAmbient = FourCharCode("ambi");
 constexpr uint32_t kFilter = FourCharCode("post");
+constexpr int32_t kOne = 0x10000;
 
 // The code of a four-character text such as "tgrd".
 uint32_t Code(const char* text) {
@@ -76,10 +79,19 @@ size_t Occurrences(const std::string& text, const std::string& word) {
 class RenderEffectsTest : public AnimationTest {
 protected:
     void Start(bool withModule = false) {
-        InstallExtension("TestEffects.so");
+        const std::string effects = InstallExtension("TestEffects.so");
         InstallExtension("ColorBrightness.so");
         StartUp(withModule, RegisterEffectFamilies);
         ASSERT_NE(registry_, nullptr);
+        library_ = LoadLibraryA(effects.c_str());
+        ASSERT_NE(library_, nullptr);
+        state_ = reinterpret_cast<TestEffectsStateProc>(
+            reinterpret_cast<void*>(GetProcAddress(library_, "TestEffectsStateOf")))();
+        *state_ = TestEffectsState{};
+    }
+    void TearDown() override {
+        if (library_ != nullptr) FreeLibrary(library_);
+        AnimationTest::TearDown();
     }
 
     // A new component of the registry, owned by the test.
@@ -116,6 +128,10 @@ protected:
         filters.AppendChild(MakeLong(kFilter, "tinv", "amnt", 3).release());
         effects.SetPostFilters(&filters);
     }
+
+    HMODULE library_ = nullptr;
+    // The C test effects' record of calls.
+    TestEffectsState* state_ = nullptr;
 };
 
 TEST_F(RenderEffectsTest, NewEffectsHaveTheDefaultAmbientAndNothingElse) {
@@ -365,6 +381,30 @@ TEST_F(RenderEffectsTest, AnimatedEffectsDeclareTheirGroupsAndOpenTheirDialogPag
     scene.animated = false;
     effects.SetScene(&scene);
     EXPECT_FALSE(effects.HasAnimData());
+}
+
+TEST_F(RenderEffectsTest, AComponentChangedByTheTimeIsInvalidatedBeforeItIsHandedOut) {
+    Start(true);
+    TTestScene scene;
+    scene.animated = true;
+    scene.timeManager = NewTimeManager();
+    TRenderEffects effects;
+    effects.SetAtmosphere(Make(kAtmosphere, "tfog").get());
+    effects.SetScene(&scene);
+    TAnimParamComponent* fog = effects.GetAtmosphere();
+    // Keys of the density at two times.
+    for (const auto& [time, density] : {std::pair{0, kOne / 4}, std::pair{100, kOne / 2}}) {
+        SetTime(scene.timeManager, time);
+        fog->SetParamByTag(Code("dens"), &density);
+    }
+    state_->invalidations = 0;
+    EXPECT_EQ(effects.GetAtmosphere(), fog);
+    EXPECT_EQ(state_->invalidations, 0) << "nothing changed at the same time";
+
+    SetTime(scene.timeManager, 0);
+    EXPECT_EQ(effects.GetAtmosphere(), fog);
+    EXPECT_EQ(state_->invalidations, 1);
+    EXPECT_EQ(LongOf(fog, "dens"), kOne / 4);
 }
 
 }  // namespace
