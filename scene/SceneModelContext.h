@@ -35,6 +35,13 @@ struct SceneModelContext {
     EffectsGroupIndexes effectsGroups;
     // The index of the masters' shading domain parameter ('CSDE').
     int16_t masterShadingDomainParam = 0;
+    // The index of the external primitives' component parameter ('PRIM').
+    int16_t externalPrimParam = 0;
+    // The index of the cameras' component parameter ('CAMC').
+    int16_t cameraParam = 0;
+    // The indexes of the lights' component and gel parameters ('LITC', 'GELC').
+    int16_t lightParam = 0;
+    int16_t gelParam = 0;
     TNotificationSink sink;
     // 0 while a scene's top level is being read, 1 otherwise; handed to the modules with
     // every notice.

@@ -213,6 +213,8 @@ public:
 
     // --- Other ---
     int32_t GetID() const { return id_; }
+    // The next id of the counter, as a new node takes it.
+    void TakeNewID();
     // Everything but the id, scene, shading level, transform-animated and path-shown flags,
     // module records and children; mode 1 is a full copy.
     void CopyDataTo(int16_t mode, TTree* target);
