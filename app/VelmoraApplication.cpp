@@ -11,6 +11,7 @@
 #include "images/movies/MovieDocument.h"
 #include "images/movies/MovieViewsUnit.h"
 #include "render/RenderUnit.h"
+#include "render/effects/RenderFamilies.h"
 #include "scene/animation/AnimationKinds.h"
 #include "scene/links/IKSolver.h"
 #include "scene/primitives/SceneObjectFamilies.h"
@@ -24,6 +25,7 @@ void RegisterProgramFamilies(TComponentRegistry& registry) {
     RegisterAnimationKinds(registry);
     RegisterShaderFamily(registry);
     RegisterSceneObjectFamilies(registry);
+    RegisterRenderFamilies(registry);
 }
 
 }  // namespace

@@ -16,4 +16,5 @@ resource 'STR#' (5110, "Component families") {
     /* 10 */ "3D Exporters",
     /* 11 */ "Ambient Lights",
     /* 12 */ "Backdrops",
+    /* 13 */ "Post-Render Filters",
 }

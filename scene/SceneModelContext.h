@@ -18,11 +18,21 @@ struct NodeParamIndexes {
     int16_t shadingDomain = 0;  // 'ISDE', declared by 3D objects
 };
 
+// The indexes of the render effects' groups, as NodeParamIndexes.
+struct EffectsGroupIndexes {
+    int16_t atmosphere = 0;  // 'ATMO'
+    int16_t background = 0;  // 'BACK'
+    int16_t backdrop = 0;    // 'DROP'
+    int16_t ambient = 0;     // 'AMBI'
+    int16_t filters = 0;     // 'post'
+};
+
 // The scene model's process-wide state, in one place that tests reset.
 struct SceneModelContext {
     // The next id of a new master or node.
     int32_t gNextObjectID = 0;
     NodeParamIndexes nodeParams;
+    EffectsGroupIndexes effectsGroups;
     // The index of the masters' shading domain parameter ('CSDE').
     int16_t masterShadingDomainParam = 0;
     // The index of the external primitives' component parameter ('PRIM').

@@ -55,6 +55,10 @@ bool BakeNoImages(TTree*, void*, void*) {
 
 void CancelNoBakes(TTree*) {}
 
+void LeaveAmbientColor(TComponentInstance*, ColorValue*) {}
+
+void RunNoEffectsDialog(TSceneFace*, int16_t) {}
+
 bool ShowShapes() {
     return true;
 }
@@ -88,6 +92,8 @@ SceneModelHooks Defaults() {
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
             .newRenderJob = NoRenderJob,
+            .getAmbientColor = LeaveAmbientColor,
+            .runRenderEffectsDialog = RunNoEffectsDialog,
             .findDeformedCopy = NoDeformedCopy,
             .hasDeformInterface = NoDeformInterface,
             .dropFromDeformedCopies = KeepNoDeformedCopies,

@@ -4,9 +4,10 @@
 
 #include "scene/shading/ShadingHooks.h"
 
-struct IUnknown;
 struct ColorValue;
+struct IUnknown;
 class TCamera;
+class TComponentInstance;
 class TDeformerChain;
 class TGroup;
 class TInstance;
@@ -65,6 +66,13 @@ struct SceneModelHooks {
     TRayService* (*newRayService)(TTree* universe);
     // The render job of a top-level scene; the scene owns it. Default: none.
     std::unique_ptr<TRenderJobFace> (*newRenderJob)(TScene* scene);
+
+    // The ambient light component's colour (TAmbientComponent::GetColor): its C entry, else
+    // its COM slot. Default: the colour left as it is.
+    void (*getAmbientColor)(TComponentInstance* ambient, ColorValue* colour);
+    // The render-effects dialog for the scene's document, opened on page 1 to 5. Default:
+    // nothing, as there is no such dialog yet.
+    void (*runRenderEffectsDialog)(TSceneFace* scene, int16_t page);
 
     // The master's deformed copy for an instance node under the chain of deformations acting
     // on it, found or made; the master keeps its copies with the instances that use them,
