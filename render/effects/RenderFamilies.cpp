@@ -4,6 +4,8 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "render/effects/RenderEffectComponents.h"
+#include "render/renderer/RendererEntries.h"
+#include "render/renderer/RendererInstance.h"
 #include "scene/SceneModelHooks.h"
 
 namespace {
@@ -18,14 +20,6 @@ struct RenderFamily {
     uint32_t defaultComponent;
 };
 
-TExternComponentEntries* NewRendererEntries(ExtensionModule* module) {
-    return new TExternComponentEntries(module);
-}
-
-TComponentInstance* NewRendererInstance() {
-    return new TComponentInstance;
-}
-
 // In the order of registration.
 const RenderFamily kRenderFamilies[] = {
     {1, FourCharCode("rend"), NewRendererEntries, NewRendererInstance, FourCharCode("wmqR")},
@@ -33,8 +27,7 @@ const RenderFamily kRenderFamilies[] = {
     {3, FourCharCode("back"), NewBackgroundEntries, NewBackgroundComponent, kNoDefaultComponent},
     {11, FourCharCode("ambi"), NewAmbientEntries, NewAmbientComponent, FourCharCode("cobr")},
     {12, FourCharCode("drop"), NewBackdropEntries, NewBackdropComponent, kNoDefaultComponent},
-    {13, FourCharCode("post"), NewPostFilterEntries, NewPostFilterComponent,
-     kNoDefaultComponent},
+    {13, FourCharCode("post"), NewPostFilterEntries, NewPostFilterComponent, kNoDefaultComponent},
 };
 
 void AmbientColorOf(TComponentInstance* ambient, ColorValue* colour) {
