@@ -35,6 +35,13 @@ struct SceneModelContext {
     EffectsGroupIndexes effectsGroups;
     // The index of the masters' shading domain parameter ('CSDE').
     int16_t masterShadingDomainParam = 0;
+    // The index of the external primitives' component parameter ('PRIM').
+    int16_t externalPrimParam = 0;
+    // The index of the cameras' component parameter ('CAMC').
+    int16_t cameraParam = 0;
+    // The indexes of the lights' component and gel parameters ('LITC', 'GELC').
+    int16_t lightParam = 0;
+    int16_t gelParam = 0;
     TNotificationSink sink;
     // 0 while a scene's top level is being read, 1 otherwise; handed to the modules with
     // every notice.
@@ -47,6 +54,14 @@ struct SceneModelContext {
     uint8_t keepReleasedRenderCaches = 0;
     // The makers of masters by kind code.
     MasterFactoryTable masterFactory;
+    // The write-counters option of the scene body being written: camera and light nodes
+    // are written among a node's children only while it is set. Set outside a body write,
+    // so that a tree written on its own keeps all its nodes.
+    uint8_t writeCounters = 1;
+    // Set from a scene file's 'clrt': camera and light node blocks are skipped on reading.
+    uint8_t camerasAndLightsExcluded = 0;
+    // How many node, master and shader blocks the current read is inside (BlockReadDepth.h).
+    int32_t blockReadDepth = 0;
 };
 
 SceneModelContext& GetSceneModelContext();

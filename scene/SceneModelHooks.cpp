@@ -1,5 +1,6 @@
 #include "scene/SceneModelHooks.h"
 
+#include "drawing2d/values/ColorValue.h"
 #include "scene/RenderJobFace.h"
 #include "scene/deformers/DeformerChain.h"
 
@@ -58,6 +59,22 @@ void LeaveAmbientColor(TComponentInstance*, ColorValue*) {}
 
 void RunNoEffectsDialog(TSceneFace*, int16_t) {}
 
+bool ShowShapes() {
+    return true;
+}
+
+void DefaultCameraColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&low, &low, &high);
+}
+
+void DefaultLightColor(ColorValue* out) {
+    const FixedNumber low = 0x5000;   // 0.3125
+    const FixedNumber high = 0xD000;  // 0.8125
+    out->SetRGB(&high, &low, &low);
+}
+
 SceneModelHooks Defaults() {
     return {.shading = DefaultShadingHooks(),
             .deleteObjectRecord = DeleteNoRecord,
@@ -70,6 +87,7 @@ SceneModelHooks Defaults() {
             .newMasterCOMFace = NoCOMFace<TInstanciableBase>,
             .newInstanceCOMFace = NoCOMFace<TInstance>,
             .newPrimitiveCOMFace = NoCOMFace<TPrimBase>,
+            .newCameraCOMFace = NoCOMFace<TCamera>,
             .createPathDisplayRecord = NoPathRecord,
             .getCatalogModuleKind = NoModuleKind,
             .newRayService = NoRayService,
@@ -82,7 +100,11 @@ SceneModelHooks Defaults() {
             .releaseRenderCaches = KeepNoRenderCaches,
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,
-            .cancelBakes = CancelNoBakes};
+            .cancelBakes = CancelNoBakes,
+            .showCamerasAndLights = ShowShapes,
+            .getCameraColor = DefaultCameraColor,
+            .getLightColor = DefaultLightColor,
+            .newLightCOMFace = NoCOMFace<TLight>};
 }
 
 }  // namespace

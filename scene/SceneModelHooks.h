@@ -7,10 +7,12 @@
 struct ColorValue;
 struct IUnknown;
 class TComponentInstance;
+class TCamera;
 class TDeformerChain;
 class TGroup;
 class TInstance;
 class TInstanciableBase;
+class TLight;
 class TPrimBase;
 class TRayService;
 class TRenderJobFace;
@@ -49,6 +51,8 @@ struct SceneModelHooks {
     IUnknown* (*newInstanceCOMFace)(TInstance* instance);
     // A primitive master's face, which holds the master's face inside. Default: none.
     IUnknown* (*newPrimitiveCOMFace)(TPrimBase* primitive);
+    // A camera node's face. Default: none.
+    IUnknown* (*newCameraCOMFace)(TCamera* camera);
 
     // The record of a node whose motion path is shown; the perspective window keeps it.
     // Default: none (the node keeps its 'MPSt' flag without a record).
@@ -90,6 +94,15 @@ struct SceneModelHooks {
     bool (*getRasterUVMaps)(TTree* instance, void* request, void* images);
     // The instance's pending bakes are cancelled. Default: nothing.
     void (*cancelBakes)(TTree* instance);
+
+    // The shell's preference for showing the shapes of cameras and lights. Default: on.
+    bool (*showCamerasAndLights)();
+    // The shell's preferred colour of cameras. Default: RGB 0.3125, 0.3125, 0.8125.
+    void (*getCameraColor)(ColorValue* out);
+    // The shell's preferred colour of lights. Default: RGB 0.8125, 0.3125, 0.3125.
+    void (*getLightColor)(ColorValue* out);
+    // A light's face, linked with its instance face. Default: none.
+    IUnknown* (*newLightCOMFace)(TLight* light);
 };
 
 SceneModelHooks& GetSceneModelHooks();

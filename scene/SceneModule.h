@@ -14,6 +14,9 @@ public:
     // A new record of the module for the node, owned by the node until it hands it back.
     virtual void* CreateObjectRecord(TTree* node) = 0;
     virtual void DeleteObjectRecord(void* record) = 0;
+    // A command of the module's own, with its object: a camera attaching itself to a view
+    // ('adtc') or leaving it ('rmtc'). Default: nothing.
+    virtual void Do(uint32_t, void*) {}
 
 protected:
     ~TSceneModule() = default;

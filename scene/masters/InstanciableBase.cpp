@@ -7,6 +7,7 @@
 #include "components/ComponentInstance.h"
 #include "foundation/failure/Failure.h"
 #include "platform/toolbox/ToolboxMessages.h"
+#include "scene/BlockReadDepth.h"
 #include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
 #include "scene/masters/InstanceFace.h"
@@ -135,6 +136,7 @@ void TInstanciableBase::DescribeParams() {
 }
 
 void TInstanciableBase::ReadFrom(RStream& stream) {
+    BlockReadDepth depth;
     readWarning_ = 0;
     RStreamable::ReadFrom(stream);
     if (readWarning_ == 0) return;

@@ -17,13 +17,20 @@ bool IsOffProgramThread() {
     return scheduler != nullptr && scheduler->GetCurrentThread() != scheduler->GetProgramThread();
 }
 
+int16_t ShowAlertOnProgramThread(int16_t alertID, std::string_view text) {
+    if (IsOffProgramThread()) return kNotShown;
+    return GetFoundationHooks().alerts.showAlertWithParams(alertID, text, "", "", true);
+}
+
 }  // namespace
 
 bool AskToGoOnAfterReadWarning(const RString& masterName) {
-    if (IsOffProgramThread()) return false;
     const std::string_view name(masterName.GetBuffer(),
                                 static_cast<size_t>(masterName.GetByteLength()));
-    const int16_t answer =
-        GetFoundationHooks().alerts.showAlertWithParams(kReadWarningAlert, name, "", "", true);
+    const int16_t answer = ShowAlertOnProgramThread(kReadWarningAlert, name);
     return answer != kStopItem && answer != kNotShown;
+}
+
+bool ShowFarNodeAlert() {
+    return ShowAlertOnProgramThread(kFarNodeAlert, "") != kNotShown;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class MasterList;
 class RString;
@@ -32,6 +33,20 @@ public:
     virtual TInstanciableBase* GetNamedObject(const RString&) { return nullptr; }
     // The camera the scene renders through, or none.
     virtual TTree* GetRenderingCamera() { return nullptr; }
+    virtual void SetRenderingCamera(TTree*) {}
+    // The scene's cameras.
+    virtual int32_t CountCameras() { return 0; }
+    virtual TTree* GetCameraAt(int32_t) { return nullptr; }
+    // The scene's lights.
+    virtual int32_t CountLights() { return 0; }
+    virtual TTree* GetLightAt(int32_t) { return nullptr; }
+    // The size in pixels of the pictures the scene renders.
+    virtual void GetProdFormat(int32_t& width, int32_t& height) {
+        width = 640;
+        height = 480;
+    }
+    // Whether the scene is the contents of a scene master inside another scene.
+    virtual bool IsContainedInAnotherScene() { return false; }
     // Takes the master out of the scene's master list.
     virtual void RemoveObject(TInstanciableBase*) {}
     // Of a scene master: gives up its universe, which the caller then owns; none when it

@@ -249,7 +249,7 @@ void TShComplex::WriteBlockFields(RStream& stream) {
 }
 
 void TShComplex::ReadChildren(RStream& stream) {
-    if (readNesting_ > kMaxReadNesting) return RaiseFailure(kFailIO, 0);
+    BlockReadDepth depth;
     PointerList read;
     ListItems items([&](uint32_t tag, RStream& from) { read.Append(ReadChild(tag, from)); });
     std::optional<CaughtFailure> failure = CatchFailure([&] {
@@ -276,8 +276,6 @@ TShElement* TShComplex::ReadChild(uint32_t tag, RStream& stream) {
         return nullptr;
     }
     std::unique_ptr<TShElement> owned(element);
-    if (auto* complex = dynamic_cast<TShComplex*>(element))
-        complex->readNesting_ = readNesting_ + 1;
     element->GetBlock().ReadFrom(stream);
     element->Invalidate();
     return owned.release();

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/containers/PointerList.h"
+#include "scene/BlockReadDepth.h"
 #include "scene/shading/ShElement.h"
 
 // Failure of a child tag or index that names no slot of the element.
@@ -21,15 +22,16 @@ struct ShChildGroup {
 // its slot's index.
 //
 // Written after the element's own fields as 'ssub' { ... }: each slot in order, as the
-// child under its element type or 'void' {} when empty. A tree read from a file nests at
-// most kMaxReadNesting complex elements; a deeper one fails with -36 (kFailIO), so that
-// no file decides how deep the reader recurses.
+// child under its element type or 'void' {} when empty. Reading the children counts one
+// level of the scene model's block read depth, which node and master blocks share: a tree
+// read on its own nests at most kMaxReadNesting complex elements, and a deeper one fails
+// with -36 (kFailIO), so that no file decides how deep the reader recurses.
 class TShComplex : public TShElement {
 public:
     static constexpr uint32_t kChildrenTag = FourCharCode("ssub");
     static constexpr uint32_t kEmptySlotTag = FourCharCode("void");
     static constexpr uint32_t kShaderFamily = FourCharCode("shdr");
-    static constexpr int32_t kMaxReadNesting = 32;
+    static constexpr int32_t kMaxReadNesting = kMaxBlockReadDepth;
 
     // The slots and their groups come from a table that outlives the element.
     TShComplex(uint32_t elementType, int32_t editorView, const ShChildGroup* groups,
@@ -109,5 +111,4 @@ private:
     const ShChildGroup* groups_;
     int32_t slotCount_;
     // How many complex elements the file being read nests down to this one.
-    int32_t readNesting_ = 1;
 };

@@ -69,7 +69,7 @@ public:
     void GetUVSpace(int16_t index, ShadingUVInfo* out, int16_t flag) override;
     // From the own domain when it has a primer, else from the master's domain; the
     // colours stay as given without either.
-    void GetMainColors(ColorValue* inOut, ColorValue* out);
+    virtual void GetMainColors(ColorValue* inOut, ColorValue* out);
 
     // Releases the render cache of a UV space; -1 fails with -1.
     void FreeRasterUVMaps(int32_t index);

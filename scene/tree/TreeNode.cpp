@@ -91,6 +91,10 @@ void TTree::SetName(const RString& name) {
     NotifyChange(kNoticeNodeRenamed);
 }
 
+void TTree::TakeNewID() {
+    id_ = TakeNextObjectID();
+}
+
 void TTree::EndMove() {
     NotifyChange(kNoticeNodeMoved);
     if (scene_ != nullptr) scene_->PassOnMove(this);

@@ -173,6 +173,7 @@ public:
     // --- Per-axis scale ---
     void GetXYZScaling(FixedVector3& scale);
     void SetXYZScaling(const FixedVector3& scale) { scaleParam_.SetScale(scale); }
+    TScaleParam& GetXYZScaleParam() { return scaleParam_; }
 
     // --- Links (NodeLinks.cpp) ---
     // The link, refreshed from the animation data first.
@@ -213,6 +214,8 @@ public:
 
     // --- Other ---
     int32_t GetID() const { return id_; }
+    // The next id of the counter, as a new node takes it.
+    void TakeNewID();
     // Everything but the id, scene, shading level, transform-animated and path-shown flags,
     // module records and children; mode 1 is a full copy.
     void CopyDataTo(int16_t mode, TTree* target);
@@ -237,6 +240,19 @@ public:
     // Declares the node's parameters to the animation module.
     virtual void DescribeParams();
 
+    // --- Node block (NodeBlock*.cpp) ---
+    // The node's own fields, in the form of the version being written (gTaggedTextVersion);
+    // a derived class writes its fields after these, so a group's box follows its children.
+    void WriteFields(RStream& stream) override;
+    // A node block counts one level of the scene model's block read depth.
+    void ReadFrom(RStream& stream) override;
+    void ReadTag(uint32_t tag, RStream& stream) override;
+    // A child block of 'so  ', made by its tag and appended as the last child; a child
+    // that fails is deleted before the failure goes on.
+    void ReadListItem(uint32_t tag, RStream& stream, PointerList* list) override;
+    // The record moves to target, replacing target's; this node is left without one.
+    void HandOverConversionRecord(TTree* target);
+
 protected:
     void SetRenamable(bool renamable) { renamable_ = renamable; }
     // Called on each node InvalidateGlobalTransform reaches, after its own marks; derived
@@ -250,6 +266,12 @@ private:
     // What few nodes have, made on first use (NodeAttachments.h): the link, deformer and
     // behaviours, and the tables and caches that follow them.
     struct Attachments;
+
+    // Parts of the node block (NodeBlock.cpp).
+    void WriteCurrentPlacement(RStream& stream);
+    void ReadPathShown(bool shown);
+    void ReadDeformerBlock(RStream& stream);
+    void ReadBehaviour(RStream& stream);
 
     // Invalidating one node once its children are done.
     void MarkGlobalInvalid();
@@ -285,6 +307,9 @@ private:
         TTransform working;
         // Only while a file of the old format is read or written.
         std::unique_ptr<TConversionRecord> conversion;
+        // The perspective window's record while the node's motion path is shown; the
+        // window keeps it.
+        void* pathDisplay = nullptr;
     };
     std::unique_ptr<Apart> apart_;
     // Reading a cached world transform reads the valid flag and the transform's position,

@@ -120,15 +120,22 @@ protected:
         window_ = WaitForDialog("extensions window");
         ASSERT_NE(window_, 0u);
         const Picture shown = Shot("opened");
-        // The family list's paper: the first long white run of a row through the lists below
-        // their rows (eleven families reach past half the window's height), and its top,
-        // looked for where no row's text reaches.
-        const int y = shown.height * 3 / 5;
-        int x = 0;
-        int run = 0;
-        for (; x < shown.width && run < kLongRun; ++x) run = shown.At(x, y) == kWhite ? run + 1 : 0;
-        ASSERT_EQ(run, kLongRun) << "no list";
-        x -= kLongRun;
+        // The family list's paper: the leftmost first long white run of the rows through the
+        // lists' lower part, some of which pass between two families' texts (the families
+        // fill the list), and its top, looked for where no row's text reaches.
+        int x = shown.width;
+        int y = 0;
+        for (int row = shown.height * 3 / 5; row < shown.height * 3 / 5 + 24; ++row) {
+            int start = 0;
+            int run = 0;
+            for (; start < shown.width && run < kLongRun; ++start)
+                run = shown.At(start, row) == kWhite ? run + 1 : 0;
+            if (run == kLongRun && start - kLongRun < x) {
+                x = start - kLongRun;
+                y = row;
+            }
+        }
+        ASSERT_LT(x, shown.width) << "no list";
         int top = y;
         while (top > 0 && ColourAt(shown, x + kLongRun - 4, top - 1) == kWhite) --top;
         paper_ = {x, top};
@@ -198,9 +205,11 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     ASSERT_NO_FATAL_FAILURE(Open());
     {
         const Picture opened = Shot("opened");
-        EXPECT_EQ(RowsShown(opened, false), 4 + 8) << "plug-in kinds, then 3D importers and "
-                                                      "exporters, animation, links, behaviours, "
-                                                      "time manager, shaders, primitives";
+        EXPECT_EQ(RowsShown(opened, false), 4 + 10) << "plug-in kinds, then 3D importers and "
+                                                       "exporters, animation, links, behaviours, "
+                                                       "time manager, shaders, primitives, "
+                                                       "lights, gels; cameras below them, out "
+                                                       "of sight";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }

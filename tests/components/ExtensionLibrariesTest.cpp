@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -141,7 +142,8 @@ TEST_F(LibrariesTest, FailedLoadsGiveTheirLoadBack) {
 // Only files of this user's inside the extension folder that no one else may write load.
 TEST_F(LibrariesTest, UntrustedLibrariesAreNotLoaded) {
     namespace fs = std::filesystem;
-    fs::path folder = fs::path(testing::TempDir()) / "untrusted-extensions";
+    fs::path folder =
+        fs::path(testing::TempDir()) / ("untrusted-extensions-" + std::to_string(getpid()));
     fs::create_directories(folder);
     fs::path copy = folder / "TestComExtension.so";
     fs::copy_file(fs::path(VELMORA_EXTENSIONS_DIR) / "TestComExtension.so", copy,

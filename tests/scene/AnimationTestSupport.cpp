@@ -1,5 +1,7 @@
 #include "tests/scene/AnimationTestSupport.h"
 
+#include <unistd.h>
+
 #include "components/AnimationModule.h"
 #include "components/ComponentHooks.h"
 #include "components/ComponentStartup.h"
@@ -35,7 +37,8 @@ void AnimationTest::SetUp() {
     ResetAnimationContext();
     GetComponentHooks().showStartupStatus = [](int16_t, const char*) {};
     root_ = fs::path(testing::TempDir()) /
-            (std::string("scene-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+            (std::string("scene-") + std::to_string(getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "Extensions");
     client_.path = Win32PathOf(root_.string()) + "\\";

@@ -1,5 +1,7 @@
 #include "tests/support/components/DiscoveryTestSupport.h"
 
+#include <unistd.h>
+
 #include "components/HostEntries.h"
 #include "foundation/files/FileTypes.h"
 #include "foundation/files/FourCharCode.h"
@@ -30,7 +32,8 @@ void DiscoveryTest::SetUp() {
     alerts_.clear();
     root_ =
         fs::path(testing::TempDir()) /
-        (std::string("discovery-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        (std::string("discovery-") + std::to_string(getpid()) + "-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     extensions_ = root_ / "Extensions";
     fs::create_directories(extensions_);

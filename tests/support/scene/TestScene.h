@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "scene/masters/ChangeNotifier.h"
@@ -26,6 +27,16 @@ public:
     // The first of the masters whose name is the name.
     TInstanciableBase* GetNamedObject(const RString& name) override;
     TTree* GetRenderingCamera() override { return renderingCamera; }
+    void SetRenderingCamera(TTree* camera) override { renderingCamera = camera; }
+    int32_t CountCameras() override { return static_cast<int32_t>(cameras.size()); }
+    TTree* GetCameraAt(int32_t i) override { return cameras[static_cast<size_t>(i)]; }
+    int32_t CountLights() override { return static_cast<int32_t>(lights.size()); }
+    TTree* GetLightAt(int32_t i) override { return lights[static_cast<size_t>(i)]; }
+    void GetProdFormat(int32_t& width, int32_t& height) override {
+        width = prodWidth;
+        height = prodHeight;
+    }
+    bool IsContainedInAnotherScene() override { return contained; }
     void RemoveObject(TInstanciableBase* master) override { removed.push_back(master); }
 
     bool animated = false;
@@ -33,6 +44,11 @@ public:
     TTree* universe = nullptr;
     std::vector<TInstanciableBase*> masters;
     TTree* renderingCamera = nullptr;
+    std::vector<TTree*> cameras;
+    std::vector<TTree*> lights;
+    int32_t prodWidth = 640;
+    int32_t prodHeight = 480;
+    bool contained = false;
     std::vector<TInstanciableBase*> removed;
     std::vector<Record> calls;
     std::vector<NotificationRecord> notices;

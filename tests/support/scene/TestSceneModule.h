@@ -36,6 +36,7 @@ public:
 
     void* CreateObjectRecord(TTree* node) override;
     void DeleteObjectRecord(void* record) override;
+    void Do(uint32_t command, void* object) override { commands.push_back({command, object}); }
 
     // Called with each notice as it arrives, after it was recorded.
     std::function<void(const Notice&)> onNotice;
@@ -47,6 +48,13 @@ public:
     std::vector<TTree*> deleted;
     // What the shell manager handed back (records or none), in order.
     std::vector<void*> handedBack;
+    // Every command given to Do, in order.
+    struct Command {
+        uint32_t command;
+        void* object;
+        bool operator==(const Command&) const = default;
+    };
+    std::vector<Command> commands;
     std::set<ObjectRecord*> live;
 };
 
