@@ -65,7 +65,8 @@ static void DrawRT(void* data, int16_t width, int16_t height, const ShadingFixed
     FillChannel(&buffers->channels[KVChannelColor], width, height, renderer->rgb);
     for (int position = KVChannelDepth; position < KVChannelCount; ++position)
         FillChannel(&buffers->channels[position], width, height, NULL);
-    for (int32_t rows = 1; rows <= height; ++rows) progress(rows, record);
+    if (progress != NULL)
+        for (int32_t rows = 1; rows <= height; ++rows) progress(rows, record);
 }
 
 static uint8_t RayTrace(void* data, const ShadingFixed point[2], KVRayTraceRecord* record) {
