@@ -15,30 +15,26 @@
 
 /* Extra buffers a post-render filter may ask for: bit i of the needs word asks for buffer
    i, a one-channel 32-bit image of the picture's size. Bits above the last are ignored. */
-enum {
-    KVPostFilterBufferCount = 20,
-    KVPostFilterNeedsMask = 0xFFFFF
-};
+enum { KVPostFilterBufferCount = 20, KVPostFilterNeedsMask = 0xFFFFF };
 
 /* The C entries. */
-typedef void (*AtmosphericLocalProc)(void* data, const ShadingVector* from,
-                                     const ShadingVector* to, const ShadingColor* in,
-                                     ShadingColor* out);
+typedef void (*AtmosphericLocalProc)(void* data, const ShadingVector* from, const ShadingVector* to,
+                                     const ShadingColor* in, ShadingColor* out);
 typedef void (*AtmosphericGlobalProc)(void* data, const ShadingVector* origin,
                                       const ShadingVector* direction, const ShadingColor* in,
                                       ShadingColor* out);
 typedef void (*BgGetDirectionColorProc)(void* data, const ShadingVector* direction,
                                         ShadingColor* out);
 /* point: u and v; box: left, top, right and bottom of the render box. */
-typedef void (*BgGetUVColorProc)(void* data, const ShadingFixed point[2],
-                                 const ShadingFixed box[4], ShadingColor* out);
+typedef void (*BgGetUVColorProc)(void* data, const ShadingFixed point[2], const ShadingFixed box[4],
+                                 ShadingColor* out);
 typedef void (*AmbientGetColorProc)(void* data, ShadingColor* out);
 /* scene: the scene master; picture: the finished picture; buffers: the extra buffers, null
    where not asked; port: the result view's graphics port or null; renderer and job: the
    renderer instance and the render job. */
 typedef void (*PostRenderFilterFilterProc)(void* data, void* scene, void* picture,
-                                           void* const buffers[KVPostFilterBufferCount],
-                                           void* port, void* renderer, void* job);
+                                           void* const buffers[KVPostFilterBufferCount], void* port,
+                                           void* renderer, void* job);
 /* The host sets *needs to 0 before the call. */
 typedef void (*PostRenderFilterGetNeedsProc)(void* data, uint32_t* needs, void* renderer);
 
@@ -49,8 +45,7 @@ typedef void (*PostRenderFilterGetNeedsProc)(void* data, uint32_t* needs, void* 
 typedef struct KVAtmosphereVtbl {
     KVComponentVtbl component;
     int32_t (*AtmosphericLocal)(KVComponentObject* self, const ShadingVector* from,
-                                const ShadingVector* to, const ShadingColor* in,
-                                ShadingColor* out);
+                                const ShadingVector* to, const ShadingColor* in, ShadingColor* out);
     int32_t (*AtmosphericGlobal)(KVComponentObject* self, const ShadingVector* origin,
                                  const ShadingVector* direction, const ShadingColor* in,
                                  ShadingColor* out);

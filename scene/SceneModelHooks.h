@@ -6,8 +6,8 @@
 
 struct ColorValue;
 struct IUnknown;
-class TComponentInstance;
 class TCamera;
+class TComponentInstance;
 class TDeformerChain;
 class TGroup;
 class TInstance;

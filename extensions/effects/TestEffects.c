@@ -1,5 +1,6 @@
 /* The C test effects, each recording its calls in the library's state:
-   - 'atmo' 'tfog': light dimmed by its density ('dens') locally, halved globally;
+   - 'atmo' 'tfog': light dimmed by its density ('dens') locally, halved globally; it
+     counts its invalidations;
    - 'back' 'colo' and 'tsky': the colour 'colo' (the sky's only above the horizon);
    - 'drop' 'bmap' (a picture named by 'MAPV') and 'tgrd': the colour (u, v, 0);
    - 'post' 'tinv': asks for buffers 1 and 7 (and bit 24, beyond the last buffer);
@@ -35,6 +36,11 @@ static void* NewFog(void) {
     int32_t* density = NewParams();
     if (density != NULL) *density = kOne / 4;
     return density;
+}
+
+static void CountInvalidation(void* data) {
+    (void)data;
+    ++gState.invalidations;
 }
 
 static void DeleteParams(void* data) {
@@ -79,8 +85,7 @@ static void FogGlobal(void* data, const ShadingVector* origin, const ShadingVect
     ScaleColour(in, kOne / 2, out);
 }
 
-static void ColourInEveryDirection(void* data, const ShadingVector* direction,
-                                   ShadingColor* out) {
+static void ColourInEveryDirection(void* data, const ShadingVector* direction, ShadingColor* out) {
     gState.lastTo = *direction;
     Record("XBgGetDirectionColor", data);
     memcpy(out, data, sizeof *out);
@@ -156,6 +161,7 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
     RegisterComponent("atmo", "tfog", (KVEntry)NewFog);
     Register("atmo", "tfog", "XAtmosphericLocal", (KVEntry)FogLocal);
     Register("atmo", "tfog", "XAtmosphericGlobal", (KVEntry)FogGlobal);
+    Register("atmo", "tfog", "XCodeInval", (KVEntry)CountInvalidation);
     RegisterComponent("back", "colo", (KVEntry)NewParams);
     Register("back", "colo", "XBgGetDirectionColor", (KVEntry)ColourInEveryDirection);
     RegisterComponent("back", "tsky", (KVEntry)NewParams);

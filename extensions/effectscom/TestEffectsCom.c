@@ -19,8 +19,7 @@ static const KVGuid kAtmosphereInterface = {
 static const KVGuid kAtmosphereClass = {0x7A3C0062, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kFilterInterface = {0x7A3C0071, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kFilterClass = {0x7A3C0072, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
-static const KVGuid kAmbientInterface = {
-    0x7A3C0081, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
+static const KVGuid kAmbientInterface = {0x7A3C0081, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 static const KVGuid kAmbientClass = {0x7A3C0082, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE}};
 
 static TestEffectsState gState;

@@ -49,14 +49,14 @@ private:
 
 }  // namespace
 
-#define VELMORA_BIND_FAMILY(Entries, names)          \
-    void Entries::BindEntries() {                    \
-        TXCodeEntries::BindEntries();                \
-        BindNamedEntries(*this, names);              \
-    }                                                \
-    void Entries::UnbindEntries() {                  \
-        UnbindNamedEntries(*this, names);            \
-        TXCodeEntries::UnbindEntries();              \
+#define VELMORA_BIND_FAMILY(Entries, names) \
+    void Entries::BindEntries() {           \
+        TXCodeEntries::BindEntries();       \
+        BindNamedEntries(*this, names);     \
+    }                                       \
+    void Entries::UnbindEntries() {         \
+        UnbindNamedEntries(*this, names);   \
+        TXCodeEntries::UnbindEntries();     \
     }
 VELMORA_BIND_FAMILY(TAtmosphereEntries, kAtmosphereEntries)
 VELMORA_BIND_FAMILY(TBackgroundEntries, kBackgroundEntries)
@@ -118,9 +118,8 @@ void TAtmosphereComponent::Global(const FixedVector3* origin, const FixedVector3
             BoundEntry<AtmosphericGlobalProc>(this, &TAtmosphereEntries::atmosphericGlobal)) {
         CallExtension(this, [&] { global(GetData(), origin, direction, in, out); });
     } else if (const KVAtmosphereVtbl* slots = FamilySlots<KVAtmosphereVtbl>(this)) {
-        CallExtension(this, [&] {
-            slots->AtmosphericGlobal(GetCOMObject(), origin, direction, in, out);
-        });
+        CallExtension(
+            this, [&] { slots->AtmosphericGlobal(GetCOMObject(), origin, direction, in, out); });
     }
 }
 
@@ -183,8 +182,8 @@ void TPostFilterComponent::Filter(const PostFilterInput& input) {
         for (int i = 0; i < KVPostFilterBufferCount; ++i)
             if (input.buffers[i] != nullptr)
                 buffers[i] = objects.Keep(hooks.newImageCOMObject(input.buffers[i]));
-        void* port = input.port != nullptr ? objects.Keep(hooks.newPortCOMObject(input.port))
-                                           : nullptr;
+        void* port =
+            input.port != nullptr ? objects.Keep(hooks.newPortCOMObject(input.port)) : nullptr;
         CallExtension(this, [&] {
             slots->Filter(GetCOMObject(), scene, picture, buffers, port, nullptr, input.job);
         });

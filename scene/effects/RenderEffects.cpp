@@ -265,21 +265,30 @@ void TRenderEffects::DescribeParams() {
 
 int16_t TRenderEffects::PageForGroup(uint32_t group) {
     switch (group) {
-        case kAtmosphereGroup: return 2;
-        case kBackgroundGroup: return 3;
-        case kBackdropGroup: return 4;
-        case kFiltersGroup: return 5;
-        default: return 1;
+        case kAtmosphereGroup:
+            return 2;
+        case kBackgroundGroup:
+            return 3;
+        case kBackdropGroup:
+            return 4;
+        case kFiltersGroup:
+            return 5;
+        default:
+            return 1;
     }
 }
 
 bool TRenderEffects::PosePropertiesDialog(intptr_t value, int32_t) {
     const EffectsGroupIndexes& groups = Groups();
     uint32_t group = kAmbientGroup;
-    if (value == groups.atmosphere) group = kAtmosphereGroup;
-    else if (value == groups.background) group = kBackgroundGroup;
-    else if (value == groups.backdrop) group = kBackdropGroup;
-    else if (value == groups.filters) group = kFiltersGroup;
+    if (value == groups.atmosphere)
+        group = kAtmosphereGroup;
+    else if (value == groups.background)
+        group = kBackgroundGroup;
+    else if (value == groups.backdrop)
+        group = kBackdropGroup;
+    else if (value == groups.filters)
+        group = kFiltersGroup;
     GetSceneModelHooks().runRenderEffectsDialog(scene_, PageForGroup(group));
     return true;
 }
@@ -301,7 +310,8 @@ void TRenderEffects::ReadTag(uint32_t tag, RStream& stream) {
             return ReadSlot(background_, groups.background, kBackgroundFamily, stream);
         case kBackdropFamily:
             return ReadSlot(backdrop_, groups.backdrop, kBackdropFamily, stream);
-        case kAmbientFamily: return ReadSlot(ambient_, groups.ambient, kAmbientFamily, stream);
+        case kAmbientFamily:
+            return ReadSlot(ambient_, groups.ambient, kAmbientFamily, stream);
         case kFilterFamily: {
             TAnimParamComponent* filter = AsEffect(ReadComponentBlock(stream, kFilterFamily, 0));
             if (filter == nullptr) return;
@@ -309,7 +319,8 @@ void TRenderEffects::ReadTag(uint32_t tag, RStream& stream) {
             MakeFilterList().AppendChild(filter);
             return;
         }
-        default: RStreamable::ReadTag(tag, stream);
+        default:
+            RStreamable::ReadTag(tag, stream);
     }
 }
 
@@ -328,7 +339,9 @@ void TRenderEffects::WriteFields(RStream& stream) {
     }
     if (atmosphere_ != nullptr) WriteComponent(stream, kAtmosphereFamily, atmosphere_);
     if (!version4) return;
-    if (ambient_ != nullptr) WriteComponent(stream, kAmbientFamily, ambient_);
+    // Also without an ambient (an empty slot), so that effects reading it have none rather
+    // than the default one.
+    WriteComponent(stream, kAmbientFamily, ambient_);
     if (filters_ == nullptr) return;
     for (int32_t i = 1; i <= filters_->Count(); ++i) WriteComponentBlock(filters_->At(i), stream);
 }

@@ -12,7 +12,7 @@ class TSceneFace;
 // each filter's animatable interface is the sub-group 'pst#'. The list owns its filters.
 class TEffectsParamList : public TParamGroup {
 public:
-    static constexpr uint32_t kGroupType = 0x50456C4C;  // 'PElL'
+    static constexpr uint32_t kGroupType = 0x50456C4C;    // 'PElL'
     static constexpr uint32_t kFilterGroup = 0x70737423;  // 'pst#'
 
     TEffectsParamList() = default;
@@ -90,7 +90,8 @@ public:
     // 'ambi', 'atmo', 'back', 'drop' and 'post'; a scene reader hands the same tags of a
     // version 3 file's top level here.
     void ReadTag(uint32_t tag, RStream& stream) override;
-    // In the order background, backdrop, atmosphere, then (version 4) ambient and filters.
+    // In the order background, backdrop, atmosphere, then (version 4) ambient, an empty
+    // slot when there is none, and filters.
     void WriteFields(RStream& stream) override;
 
     // The dialog page for a group.

@@ -205,11 +205,11 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     ASSERT_NO_FATAL_FAILURE(Open());
     {
         const Picture opened = Shot("opened");
-        EXPECT_EQ(RowsShown(opened, false), 4 + 10) << "plug-in kinds, then 3D importers and "
-                                                       "exporters, animation, links, behaviours, "
-                                                       "time manager, shaders, primitives, "
-                                                       "lights, gels; cameras below them, out "
-                                                       "of sight";
+        // More families than the list shows: as many rows as fit.
+        EXPECT_EQ(RowsShown(opened, false), std::min(4 + 11 + 6, kListHeight / row_))
+            << "plug-in kinds, then 3D importers and exporters, animation, links, behaviours, "
+               "time manager, shaders, primitives, lights, gels, cameras and the six rendering "
+               "families; the last ones out of sight";
         EXPECT_EQ(RowsShown(opened, true), 0);
         EXPECT_FALSE(HasInk(opened, About(), Erase(opened))) << "no about button";
     }
