@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr std::initializer_list<int16_t> kExpected = {-1, -7, -36, -39, -108, 17001, 32000};
+// 17003: a file stream read again after its end.
+constexpr std::initializer_list<int16_t> kExpected = {-1, -7, -36, -39, -108, 17001, 17003, 32000};
 constexpr uint32_t kValueTag = FourCharCode("valu");
 
 // A renderer whose parameter block is one number.

@@ -134,7 +134,11 @@ int32_t RStream::ReadQuotedString(char* buffer) {
     while (c >= 0 && !(quoted ? c == '"' : IsBlank(c))) {
         if (c == '\\' && (c = in.Next()) < 0) break;
         buffer[stored++] = static_cast<char>(c);
-        if (stored == kTextLimit) break;
+        if (stored == kTextLimit) {
+            // A text of exactly the limit still ends with its quote: leave none behind.
+            if (quoted && (c = in.Next()) >= 0 && c != '"') in.Back(static_cast<uint8_t>(c));
+            break;
+        }
         c = in.Next();
     }
     buffer[stored] = '\0';

@@ -143,6 +143,18 @@ TEST_F(RenderSettingsTest, RoundTripsInBothFileVersions) {
     }
 }
 
+TEST_F(RenderSettingsTest, OutputFileOfFullLengthRoundTrips) {
+    TRenderSettings settings;
+    const std::string path = "/" + std::string(254, 'p');
+    settings.SetOutputFile(RString255(path.c_str()));
+    settings.SetMovie(true);
+    const std::string written = WrittenForScene(settings, 4);
+    TRenderSettings back;
+    ReadTagged(back, written);
+    EXPECT_EQ(Text(back.GetOutputFile()), path);
+    EXPECT_TRUE(back.IsMovie());
+}
+
 TEST_F(RenderSettingsTest, VersionThreeHoldsTheRecordTwice) {
     TRenderSettings settings;
     std::string v3 = Unindented(WrittenForScene(settings, 3));

@@ -117,6 +117,12 @@ TEST(StreamText, QuotedStrings) {
     EXPECT_EQ(tooLong.ReadQuotedString(buffer), 255);
     EXPECT_EQ(Rest(tooLong).size(), 46u);  // reading stopped at 255
 
+    // A text of exactly the limit, as the writer writes it, takes its closing quote along.
+    std::string fullText = "\"" + std::string(255, 'f') + "\" next";
+    RMemoryStream full(fullText.c_str());
+    EXPECT_EQ(full.ReadQuotedString(buffer), 255);
+    EXPECT_EQ(Rest(full), " next");
+
     // Escape pairs shifted over the edges of what the writer gathers at once.
     for (size_t lead = 250; lead <= 256; ++lead) {
         const std::string text = std::string(lead, 'q') + "\"\\\x01\"" + std::string(300, 'r');
