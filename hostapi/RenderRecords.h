@@ -5,11 +5,10 @@
 #include <stdint.h>
 
 #include "hostapi/ComSlots.h"
-#include "hostapi/GeometryRecords.h"
 #include "hostapi/RenderEffectEntries.h"
 
-/* Renderers ('rend'), the render environment they are handed, and the COM tables of the
-   render effects ('atmo', 'back', 'drop', 'ambi', 'post').
+/* Renderers ('rend') and the render environment they are handed; the render effects'
+   entries and COM tables are in hostapi/RenderEffectEntries.h.
 
    Numbers are 16.16 fixed point; a render box is four numbers (minimum x, minimum y,
    maximum x, maximum y) and a point in it two. Nodes, ports, images and handles are the
@@ -21,17 +20,11 @@
    at zero. */
 
 #ifdef __cplusplus
-#include "drawing2d/values/ColorValue.h"
 #include "foundation/geometry/ShortRect.h"
-typedef ColorValue RenderColor;
 typedef ShortRect RenderRect;
 #define VELMORA_RENDER_ZERO = {}
 #define VELMORA_RENDER_ASSERT static_assert
 #else
-typedef struct RenderColor {
-    int32_t model; /* 0 RGB, 1 CMYK */
-    int32_t c1, c2, c3, c4;
-} RenderColor;
 typedef struct RenderRect {
     int16_t top, left, bottom, right;
 } RenderRect;
@@ -49,15 +42,15 @@ typedef struct KVRenderEnvironmentVtbl {
     int32_t (*AddRef)(KVRenderEnvironment* self);
     int32_t (*Release)(KVRenderEnvironment* self);
     /* Light travelling from one point to another (world coordinates). */
-    int32_t (*AtmosphericLocal)(KVRenderEnvironment* self, const GeometryVector3* from,
-                                const GeometryVector3* to, RenderColor* color);
+    int32_t (*AtmosphericLocal)(KVRenderEnvironment* self, const ShadingVector* from,
+                                const ShadingVector* to, ShadingColor* color);
     /* Light arriving along a ray from infinity. */
-    int32_t (*AtmosphericGlobal)(KVRenderEnvironment* self, const GeometryVector3* origin,
-                                 const GeometryVector3* direction, RenderColor* color);
-    int32_t (*GetBackdropColor)(KVRenderEnvironment* self, const GeometryFixed point[2],
-                                const GeometryFixed box[4], RenderColor* color);
-    int32_t (*GetBackgroundColor)(KVRenderEnvironment* self, const GeometryVector3* direction,
-                                  RenderColor* color, uint8_t* found);
+    int32_t (*AtmosphericGlobal)(KVRenderEnvironment* self, const ShadingVector* origin,
+                                 const ShadingVector* direction, ShadingColor* color);
+    int32_t (*GetBackdropColor)(KVRenderEnvironment* self, const ShadingFixed point[2],
+                                const ShadingFixed box[4], ShadingColor* color);
+    int32_t (*GetBackgroundColor)(KVRenderEnvironment* self, const ShadingVector* direction,
+                                  ShadingColor* color, uint8_t* found);
 } KVRenderEnvironmentVtbl;
 struct KVRenderEnvironment {
     const KVRenderEnvironmentVtbl* lpVtbl;
@@ -70,9 +63,9 @@ typedef uint8_t (*KVInstanceFilterProc)(void* instance);
    own; the host zero-fills them. */
 typedef struct KVRayTraceRecord {
     uint8_t renderer0[16] VELMORA_RENDER_ZERO;
-    GeometryVector3 hitPoint; /* set by the renderer: world coordinates */
+    ShadingVector hitPoint; /* set by the renderer: world coordinates */
     uint8_t renderer1[12] VELMORA_RENDER_ZERO;
-    RenderColor color; /* set by the renderer: the colour seen along the ray */
+    ShadingColor color; /* set by the renderer: the colour seen along the ray */
     uint8_t renderer2[12] VELMORA_RENDER_ZERO;
     uint8_t wantsColor VELMORA_RENDER_ZERO; /* 1 when the caller wants the colour */
     uint8_t renderer3 VELMORA_RENDER_ZERO;
@@ -103,27 +96,23 @@ enum {
     KVChannelAlpha = 4,    /* 'A   ' */
     KVChannelID = 5,       /* 'I   ' */
     KVChannelSurface = 6,  /* 'S   ': two planes */
-    KVChannelCount = 7,
-    KVExtraBufferCount = 20
+    KVChannelCount = 7
 };
-
-/* A post-render filter's needs word asks for extra buffer i with bit i; the host reads
-   bits 0 to 19 only. */
-#define KVExtraBufferNeedsMask ((uint32_t)0xFFFFF)
 
 /* What XRendererDrawRT fills for one band. */
 typedef struct KVBufferRecord {
     KVChannelDescriptor channels[KVChannelCount];
     int16_t bandLeft; /* the band's top-left pixel in the whole image */
     int16_t bandTop;
-    void* extraBuffers[KVExtraBufferCount]; /* the buffers asked for, none elsewhere */
+    /* The extra buffers that the post-render filters' needs words ask for, none elsewhere. */
+    void* extraBuffers[KVPostFilterBufferCount];
 } KVBufferRecord;
 
 /* What XRendererDrawAll draws into: the image rectangle (0, 0, height, width) and the
    pixel scale (width in pixels over the render box's width). */
 typedef struct KVDrawAllTarget {
     RenderRect image;
-    GeometryFixed scale;
+    ShadingFixed scale;
 } KVDrawAllTarget;
 
 /* XRendererDrawRT's progress: rows finished so far, and the record handed with it. The
@@ -152,57 +141,55 @@ typedef void (*XRendererDrawProc)(void* data, void* port, RenderRect area, int32
 typedef void (*XRendererInvalAllFCachesProc)(void* data, int32_t what);                   /* 13 */
 /* zoom: pixels per unit of the camera plane. */
 typedef intptr_t (*XRendererPreDrawProc)(void* data, int32_t zero, const RenderRect* area,
-                                         const GeometryFixed* zoom, int32_t mode,
+                                         const ShadingFixed* zoom, int32_t mode,
                                          int32_t flag);             /* 14 */
 typedef void (*XRendererPostDrawProc)(void* data, intptr_t handle); /* 15 */
 typedef void (*XRendererDrawGridLineProc)(void* data);              /* 16, never called */
 typedef intptr_t (*XRendererPreZCacheProc)(void* data, int32_t zero, const RenderRect* area,
-                                           const GeometryFixed* zoom, int32_t mode); /* 17 */
-typedef void (*XRendererPostZCacheProc)(void* data, intptr_t handle);                /* 18 */
-typedef uint16_t (*XRendererGetZBDoesFlagsProc)(void* data);                         /* 19 */
+                                           const ShadingFixed* zoom, int32_t mode); /* 17 */
+typedef void (*XRendererPostZCacheProc)(void* data, intptr_t handle);               /* 18 */
+typedef uint16_t (*XRendererGetZBDoesFlagsProc)(void* data);                        /* 19 */
 typedef void (*XRendererGetNumZBsProc)(void* data);       /* 20, never called */
 typedef void (*XRendererCopyMainToCacheProc)(void* data); /* 21, never called */
 typedef void (*XRendererGetZBNamesProc)(void* data);      /* 22, never called */
-typedef uint8_t (*XRendererRayTraceProc)(void* data, const GeometryFixed point[2],
+typedef uint8_t (*XRendererRayTraceProc)(void* data, const ShadingFixed point[2],
                                          KVRayTraceRecord* record); /* 23 */
 /* The segment from start to end (world); hit and second are the renderer's results. */
-typedef uint8_t (*XRendererCollideProc)(void* data, const GeometryVector3* start,
-                                        const GeometryVector3* end, GeometryVector3* hit,
-                                        GeometryVector3* second,
+typedef uint8_t (*XRendererCollideProc)(void* data, const ShadingVector* start,
+                                        const ShadingVector* end, ShadingVector* hit,
+                                        ShadingVector* second,
                                         KVInstanceFilterProc filter); /* 24 */
 /* area: the part of the render box the band covers. */
 typedef void (*XRendererDrawRTProc)(void* data, int16_t width, int16_t height,
-                                    const GeometryFixed area[4], KVBufferRecord* buffers,
+                                    const ShadingFixed area[4], KVBufferRecord* buffers,
                                     KVBandProgressProc progress, void* progressRecord); /* 25 */
 /* view: none from the render job; origin: the render box origin's pixel position. */
 typedef void (*XRendererPrepareDrawProc)(void* data, void* port, void* image,
-                                         const RenderRect* view, const GeometryFixed origin[2],
+                                         const RenderRect* view, const ShadingFixed origin[2],
                                          KVDrawProgressProc progress, void* callerData); /* 26 */
 typedef void (*XRendererZBufferClearProc)(void* data, const RenderRect* area); /* 27, none: all */
 typedef void (*XRendererDrawInstanceProc)(void* data, intptr_t handle, void* instance,
-                                          const RenderRect* area, const GeometryFixed* zoom,
+                                          const RenderRect* area, const ShadingFixed* zoom,
                                           int32_t mode, uint8_t* result); /* 28 */
 typedef void (*XRendererInvalZCacheProc)(void* data);                     /* 29 */
 typedef void (*XRendererValidateSizesProc)(void* data, RenderRect view);  /* 30 */
 typedef void (*XRendererDrawAllProc)(void* data, const KVDrawAllTarget* target,
-                                     const GeometryFixed* scale, int32_t pass); /* 31 */
-typedef uint8_t (*XRendererCanRayTraceProc)(void* data);                        /* 32 */
-typedef uint8_t (*XRendererCanZBufferProc)(void* data);                         /* 33 */
+                                     const ShadingFixed* scale, int32_t pass); /* 31 */
+typedef uint8_t (*XRendererCanRayTraceProc)(void* data);                       /* 32 */
+typedef uint8_t (*XRendererCanZBufferProc)(void* data);                        /* 33 */
 typedef void (*XRendererCanLineArtProc)(void* data);    /* 34, never called */
 typedef uint8_t (*XRendererCanGBMaskProc)(void* data);  /* 35 */
 typedef uint8_t (*XRendererCanGBOtherProc)(void* data); /* 36 */
-typedef void (*XRendererSetAmbientLightProc)(void* data, const RenderColor* color);   /* 37 */
-typedef void (*XRendererSetRenderBoundsProc)(void* data, const GeometryFixed box[4]); /* 38 */
-typedef void (*XRendererDehydrateProc)(void* data, int32_t what);                     /* 39 */
+typedef void (*XRendererSetAmbientLightProc)(void* data, const ShadingColor* color); /* 37 */
+typedef void (*XRendererSetRenderBoundsProc)(void* data, const ShadingFixed box[4]); /* 38 */
+typedef void (*XRendererDehydrateProc)(void* data, int32_t what);                    /* 39 */
 /* In ticks of the program's clock. */
 typedef int32_t (*XRendererGetPreprocessTimeProc)(void* data);              /* 40 */
 typedef void (*XRendererSetZBClipFurtherProc)(void* data, RenderRect area); /* 41 */
 /* The size of one pixel in render-box units. */
-typedef void (*XRendererSetRTPixelSizeProc)(void* data, GeometryFixed horizontal,
-                                            GeometryFixed vertical); /* 42 */
-typedef void (*XRendererGetExtraBufferParametersProc)(void* data);   /* 43, never called */
-
-/* The render effects' entries and COM tables are those of hostapi/RenderEffectEntries.h. */
+typedef void (*XRendererSetRTPixelSizeProc)(void* data, ShadingFixed horizontal,
+                                            ShadingFixed vertical); /* 42 */
+typedef void (*XRendererGetExtraBufferParametersProc)(void* data);  /* 43, never called */
 
 #define VELMORA_SLOT(type, field, slot) \
     VELMORA_RENDER_ASSERT(offsetof(type, field) == (slot) * sizeof(void*), #field " slot")
@@ -216,7 +203,6 @@ VELMORA_SLOT(KVRenderEnvironmentVtbl, GetBackdropColor, 5);
 VELMORA_SLOT(KVRenderEnvironmentVtbl, GetBackgroundColor, 6);
 VELMORA_RENDER_ASSERT(sizeof(KVRenderEnvironmentVtbl) == VELMORA_WORDS(7), "environment slots");
 
-VELMORA_RENDER_ASSERT(sizeof(RenderColor) == 20, "colour size");
 VELMORA_RENDER_ASSERT(sizeof(RenderRect) == 8, "rectangle size");
 VELMORA_RENDER_ASSERT(offsetof(KVRayTraceRecord, hitPoint) == 16, "ray hit point");
 VELMORA_RENDER_ASSERT(offsetof(KVRayTraceRecord, renderer1) == 28, "ray renderer bytes");
@@ -261,7 +247,6 @@ VELMORA_RENDER_ASSERT(sizeof(KVBufferRecord) ==
 VELMORA_RENDER_ASSERT(offsetof(KVDrawAllTarget, scale) == 8, "draw-all scale");
 VELMORA_RENDER_ASSERT(sizeof(KVDrawAllTarget) == 12, "draw-all target size");
 
-VELMORA_RENDER_ASSERT((int)KVExtraBufferCount == (int)KVPostFilterBufferCount, "one buffer set");
 #undef VELMORA_CHANNELS_END
 #undef VELMORA_WORDS
 #undef VELMORA_SLOT

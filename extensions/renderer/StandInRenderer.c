@@ -38,7 +38,7 @@ static uint8_t Byte(int32_t component) {
     return (uint8_t)((component * 255 + 0x8000) >> 16);
 }
 
-static void SetAmbientLight(void* data, const RenderColor* color) {
+static void SetAmbientLight(void* data, const ShadingColor* color) {
     PlainRenderer* renderer = data;
     renderer->rgb[0] = Byte(color->c1);
     renderer->rgb[1] = Byte(color->c2);
@@ -58,23 +58,24 @@ static void FillChannel(const KVChannelDescriptor* channel, int16_t width, int16
             }
 }
 
-static void DrawRT(void* data, int16_t width, int16_t height, const GeometryFixed area[4],
+static void DrawRT(void* data, int16_t width, int16_t height, const ShadingFixed area[4],
                    KVBufferRecord* buffers, KVBandProgressProc progress, void* record) {
     const PlainRenderer* renderer = data;
     (void)area;
     FillChannel(&buffers->channels[KVChannelColor], width, height, renderer->rgb);
     for (int position = KVChannelDepth; position < KVChannelCount; ++position)
         FillChannel(&buffers->channels[position], width, height, NULL);
-    for (int32_t rows = 1; rows <= height; ++rows) progress(rows, record);
+    if (progress != NULL)
+        for (int32_t rows = 1; rows <= height; ++rows) progress(rows, record);
 }
 
-static uint8_t RayTrace(void* data, const GeometryFixed point[2], KVRayTraceRecord* record) {
+static uint8_t RayTrace(void* data, const ShadingFixed point[2], KVRayTraceRecord* record) {
     (void)data, (void)point, (void)record;
     return 0;
 }
 
-static uint8_t Collide(void* data, const GeometryVector3* start, const GeometryVector3* end,
-                       GeometryVector3* hit, GeometryVector3* second, KVInstanceFilterProc filter) {
+static uint8_t Collide(void* data, const ShadingVector* start, const ShadingVector* end,
+                       ShadingVector* hit, ShadingVector* second, KVInstanceFilterProc filter) {
     (void)data, (void)start, (void)end, (void)hit, (void)second, (void)filter;
     return 0;
 }
@@ -99,14 +100,14 @@ static uint16_t NoFlags(void* data) {
     return 0;
 }
 
-static intptr_t PreDraw(void* data, int32_t zero, const RenderRect* area, const GeometryFixed* zoom,
+static intptr_t PreDraw(void* data, int32_t zero, const RenderRect* area, const ShadingFixed* zoom,
                         int32_t mode, int32_t flag) {
     (void)data, (void)zero, (void)area, (void)zoom, (void)mode, (void)flag;
     return 0;
 }
 
 static intptr_t PreZCache(void* data, int32_t zero, const RenderRect* area,
-                          const GeometryFixed* zoom, int32_t mode) {
+                          const ShadingFixed* zoom, int32_t mode) {
     (void)data, (void)zero, (void)area, (void)zoom, (void)mode;
     return 0;
 }
@@ -124,7 +125,7 @@ static void TakeArea(void* data, const RenderRect* area) {
     (void)data, (void)area;
 }
 
-static void TakeBox(void* data, const GeometryFixed box[4]) {
+static void TakeBox(void* data, const ShadingFixed box[4]) {
     (void)data, (void)box;
 }
 
@@ -153,23 +154,23 @@ static void Draw(void* data, void* port, RenderRect area, int32_t mode) {
 }
 
 static void PrepareDraw(void* data, void* port, void* image, const RenderRect* view,
-                        const GeometryFixed origin[2], KVDrawProgressProc progress,
+                        const ShadingFixed origin[2], KVDrawProgressProc progress,
                         void* callerData) {
     (void)data, (void)port, (void)image, (void)view, (void)origin, (void)progress;
     (void)callerData;
 }
 
 static void DrawInstance(void* data, intptr_t handle, void* instance, const RenderRect* area,
-                         const GeometryFixed* zoom, int32_t mode, uint8_t* result) {
+                         const ShadingFixed* zoom, int32_t mode, uint8_t* result) {
     (void)data, (void)handle, (void)instance, (void)area, (void)zoom, (void)mode, (void)result;
 }
 
-static void DrawAll(void* data, const KVDrawAllTarget* target, const GeometryFixed* scale,
+static void DrawAll(void* data, const KVDrawAllTarget* target, const ShadingFixed* scale,
                     int32_t pass) {
     (void)data, (void)target, (void)scale, (void)pass;
 }
 
-static void SetRTPixelSize(void* data, GeometryFixed horizontal, GeometryFixed vertical) {
+static void SetRTPixelSize(void* data, ShadingFixed horizontal, ShadingFixed vertical) {
     (void)data, (void)horizontal, (void)vertical;
 }
 

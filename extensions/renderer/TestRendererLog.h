@@ -31,6 +31,8 @@ typedef struct TestRendererAnswers {
     /* DrawRT: with catchInBand its progress reports run under a frame of its own, which
        notes a failure and ends the band normally; without, a failure passes through. */
     uint8_t catchInBand;
+    /* Collide asks its filter about this instance, when there is one and a filter. */
+    void* collideAsks;
 } TestRendererAnswers;
 
 typedef struct TestRendererLog {
@@ -38,17 +40,20 @@ typedef struct TestRendererLog {
     TestRendererCall calls[kTestRendererLogCapacity];
     /* The last DrawRT's arguments, with its buffer record as it arrived. */
     int16_t bandWidth, bandHeight;
-    GeometryFixed bandArea[4];
+    ShadingFixed bandArea[4];
     KVBufferRecord buffers;
     int32_t rowsReported; /* progress reports that returned */
     int16_t caughtCode;   /* what the band's own frame caught, 0 for nothing */
     /* The last RayTrace's point and record as they arrived. */
-    GeometryFixed rayPoint[2];
+    ShadingFixed rayPoint[2];
     KVRayTraceRecord ray;
+    /* What the last Collide's filter answered (-1: not asked), and its segment's end. */
+    int16_t filterAnswer;
+    ShadingVector collideEnd;
     /* The last PrepareDraw's origin and DrawAll's target and scale. */
-    GeometryFixed origin[2];
+    ShadingFixed origin[2];
     KVDrawAllTarget drawAllTarget;
-    GeometryFixed drawAllScale;
+    ShadingFixed drawAllScale;
 } TestRendererLog;
 
 typedef const TestRendererLog* (*TestRendererCallsProc)(void);

@@ -63,8 +63,8 @@ NOTE_POINTER(LightSourceModified, void*)
 NOTE_POINTER(AddInstance, void*)
 NOTE_POINTER(RemoveInstance, void*)
 NOTE_POINTER(ZBufferClear, const RenderRect*)
-NOTE_POINTER(SetAmbientLight, const RenderColor*)
-NOTE_POINTER(SetRenderBounds, const GeometryFixed*)
+NOTE_POINTER(SetAmbientLight, const ShadingColor*)
+NOTE_POINTER(SetRenderBounds, const ShadingFixed*)
 
 #define NOTE_WORD(name, type)                 \
     static void name(void* data, type word) { \
@@ -99,7 +99,7 @@ static void Draw(void* data, void* port, RenderRect area, int32_t mode) {
     Note("Draw", mode, port);
 }
 
-static intptr_t PreDraw(void* data, int32_t zero, const RenderRect* area, const GeometryFixed* zoom,
+static intptr_t PreDraw(void* data, int32_t zero, const RenderRect* area, const ShadingFixed* zoom,
                         int32_t mode, int32_t flag) {
     (void)data, (void)zero, (void)zoom, (void)flag;
     Note("PreDraw", mode, area);
@@ -107,7 +107,7 @@ static intptr_t PreDraw(void* data, int32_t zero, const RenderRect* area, const 
 }
 
 static intptr_t PreZCache(void* data, int32_t zero, const RenderRect* area,
-                          const GeometryFixed* zoom, int32_t mode) {
+                          const ShadingFixed* zoom, int32_t mode) {
     (void)data, (void)zero, (void)zoom;
     Note("PreZCache", mode, area);
     return gAnswers.handle;
@@ -119,7 +119,7 @@ static uint16_t GetZBDoesFlags(void* data) {
     return gAnswers.zbFlags;
 }
 
-static uint8_t RayTrace(void* data, const GeometryFixed point[2], KVRayTraceRecord* record) {
+static uint8_t RayTrace(void* data, const ShadingFixed point[2], KVRayTraceRecord* record) {
     (void)data;
     Note("RayTrace", 0, record);
     memcpy(gLog.rayPoint, point, sizeof gLog.rayPoint);
@@ -127,10 +127,14 @@ static uint8_t RayTrace(void* data, const GeometryFixed point[2], KVRayTraceReco
     return gAnswers.rayHits;
 }
 
-static uint8_t Collide(void* data, const GeometryVector3* start, const GeometryVector3* end,
-                       GeometryVector3* hit, GeometryVector3* second, KVInstanceFilterProc filter) {
-    (void)data, (void)end, (void)second, (void)filter;
+static uint8_t Collide(void* data, const ShadingVector* start, const ShadingVector* end,
+                       ShadingVector* hit, ShadingVector* second, KVInstanceFilterProc filter) {
+    (void)data, (void)second;
     Note("Collide", 0, start);
+    gLog.collideEnd = *end;
+    gLog.filterAnswer = -1;
+    if (filter != NULL && gAnswers.collideAsks != NULL)
+        gLog.filterAnswer = filter(gAnswers.collideAsks);
     if (gAnswers.rayHits) *hit = *end;
     return gAnswers.rayHits;
 }
@@ -158,7 +162,7 @@ static void ReportRowsCatching(int16_t height, KVBandProgressProc progress, void
     gLog.caughtCode = frame.code;
 }
 
-static void DrawRT(void* data, int16_t width, int16_t height, const GeometryFixed area[4],
+static void DrawRT(void* data, int16_t width, int16_t height, const ShadingFixed area[4],
                    KVBufferRecord* buffers, KVBandProgressProc progress, void* record) {
     (void)data;
     Note("DrawRT", width, buffers);
@@ -173,7 +177,7 @@ static void DrawRT(void* data, int16_t width, int16_t height, const GeometryFixe
 }
 
 static void PrepareDraw(void* data, void* port, void* image, const RenderRect* view,
-                        const GeometryFixed origin[2], KVDrawProgressProc progress,
+                        const ShadingFixed origin[2], KVDrawProgressProc progress,
                         void* callerData) {
     (void)data, (void)port, (void)view;
     Note("PrepareDraw", 0, image);
@@ -182,7 +186,7 @@ static void PrepareDraw(void* data, void* port, void* image, const RenderRect* v
 }
 
 static void DrawInstance(void* data, intptr_t handle, void* instance, const RenderRect* area,
-                         const GeometryFixed* zoom, int32_t mode, uint8_t* result) {
+                         const ShadingFixed* zoom, int32_t mode, uint8_t* result) {
     (void)data, (void)area, (void)zoom, (void)mode;
     Note("DrawInstance", handle, instance);
     if (result != NULL) *result = 1;
@@ -198,7 +202,7 @@ static void SetZBClipFurther(void* data, RenderRect area) {
     Note("SetZBClipFurther", 0, NULL);
 }
 
-static void DrawAll(void* data, const KVDrawAllTarget* target, const GeometryFixed* scale,
+static void DrawAll(void* data, const KVDrawAllTarget* target, const ShadingFixed* scale,
                     int32_t pass) {
     (void)data;
     Note("DrawAll", pass, target);
@@ -234,7 +238,7 @@ static int32_t GetPreprocessTime(void* data) {
     return gAnswers.preprocessTime;
 }
 
-static void SetRTPixelSize(void* data, GeometryFixed horizontal, GeometryFixed vertical) {
+static void SetRTPixelSize(void* data, ShadingFixed horizontal, ShadingFixed vertical) {
     (void)data, (void)vertical;
     Note("SetRTPixelSize", horizontal, NULL);
 }

@@ -8,7 +8,7 @@
 #include "foundation/memory/Memory.h"
 
 TBandBuffers::TBandBuffers(int16_t width, int16_t height, uint32_t channels, uint32_t needs,
-                           void* const extraBuffers[KVExtraBufferCount])
+                           void* const extraBuffers[KVPostFilterBufferCount])
     : width_(width < 0 ? int16_t{0} : width), height_(height < 0 ? int16_t{0} : height) {
     std::memset(&record_, 0, sizeof record_);
     struct Layout {
@@ -22,8 +22,8 @@ TBandBuffers::TBandBuffers(int16_t width, int16_t height, uint32_t channels, uin
         const bool on = (channels >> position & 1) != 0;
         Describe(position, kLayouts[position].components, kLayouts[position].planar, on);
     }
-    const uint32_t asked = needs & KVExtraBufferNeedsMask;
-    for (int32_t i = 0; i < KVExtraBufferCount; ++i)
+    const uint32_t asked = needs & KVPostFilterNeedsMask;
+    for (int32_t i = 0; i < KVPostFilterBufferCount; ++i)
         if ((asked >> i & 1) != 0 && extraBuffers != nullptr)
             record_.extraBuffers[i] = extraBuffers[i];
 }

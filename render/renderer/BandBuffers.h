@@ -13,7 +13,7 @@ public:
     // channels: bit i turns on the channel at position i (KVChannelColor...). Raises -108
     // when a channel's bytes cannot be had or its steps do not fit 32 bits.
     TBandBuffers(int16_t width, int16_t height, uint32_t channels, uint32_t needs,
-                 void* const extraBuffers[KVExtraBufferCount]);
+                 void* const extraBuffers[KVPostFilterBufferCount]);
     ~TBandBuffers() = default;
     TBandBuffers(const TBandBuffers&) = delete;
     TBandBuffers& operator=(const TBandBuffers&) = delete;

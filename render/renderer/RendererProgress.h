@@ -24,6 +24,6 @@ protected:
     ~TDrawProgress() = default;
 };
 
-// The callbacks handed to the renderer with such a record.
+// The callbacks handed to the renderer with such a record; a null record hears nothing.
 extern "C" void ReportBandProgress(int32_t rows, void* record);
 extern "C" void ReportDrawProgress(int32_t value, int32_t maximum, void* data);

@@ -148,8 +148,8 @@ TEST_F(RendererFrameTest, ARendererThatCanDoNeitherDrawsNothing) {
 TEST_F(RendererFrameTest, AColourOnlyBandCarriesAllSevenDescriptors) {
     Start();
     Renderer renderer(New(kRecording));
-    void* extras[KVExtraBufferCount] = {};
-    for (int i = 0; i < KVExtraBufferCount; ++i) extras[i] = &extras[i];
+    void* extras[KVPostFilterBufferCount] = {};
+    for (int i = 0; i < KVPostFilterBufferCount; ++i) extras[i] = &extras[i];
     // Bits above 19 name no buffer: the record must not reach past the 20 it has.
     TBandBuffers band(5, 3, kColourOnly, 0xFFF00005u, extras);
     band.SetOrigin(7, 9);
@@ -176,7 +176,7 @@ TEST_F(RendererFrameTest, AColourOnlyBandCarriesAllSevenDescriptors) {
     }
     EXPECT_EQ(record.bandLeft, 7);
     EXPECT_EQ(record.bandTop, 9);
-    for (int i = 0; i < KVExtraBufferCount; ++i)
+    for (int i = 0; i < KVPostFilterBufferCount; ++i)
         EXPECT_EQ(record.extraBuffers[i], i == 0 || i == 2 ? extras[i] : nullptr) << i;
     // The band at pixel (7, 9), 5 x 3 pixels: x from -2 + 3.5 to 1.5 + 2.5, y from
     // 1 - 4.5 down to -3.5 - 1.5.

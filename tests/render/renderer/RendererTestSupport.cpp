@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "components/ComponentRegistry.h"
-#include "render/renderer/RendererEntries.h"
+#include "render/effects/RenderFamilies.h"
 
 namespace renderer_test {
 
@@ -16,11 +16,6 @@ Proc Export(HMODULE library, const char* name) {
     return entry;
 }
 
-void RegisterRendererFamily(TComponentRegistry& registry) {
-    registry.RegisterFamily("Renderers", FourCharCode("rend"), NewRendererEntries,
-                            NewRendererInstance, FourCharCode("wmqR"), nullptr);
-}
-
 }  // namespace
 
 void RendererTest::TearDown() {
@@ -31,7 +26,7 @@ void RendererTest::TearDown() {
 void RendererTest::Start(bool withStandIn) {
     const std::string path = InstallExtension("TestRenderers.so");
     if (withStandIn) InstallExtension("StandInRenderer.so");
-    StartUp(false, RegisterRendererFamily);
+    StartUp(false, RegisterRenderFamilies);
     library_ = LoadLibraryA(path.c_str());
     if (library_ == nullptr) throw std::runtime_error("cannot open " + path);
     Reset();
