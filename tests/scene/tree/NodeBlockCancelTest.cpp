@@ -9,6 +9,7 @@
 
 #include "foundation/failure/Failure.h"
 #include "foundation/streams/RMemoryStream.h"
+#include "foundation/text/TaggedText.h"
 #include "foundation/utilities/UISettings.h"
 #include "framework/progress/ProgressTask.h"
 #include "tests/framework/status/StatusBarFixture.h"
@@ -36,6 +37,8 @@ protected:
         currentProgressTask = &task_;
     }
     void TearDown() override {
+        // A write ended inside its blocks leaves the writer's indent; every file resets it.
+        TaggedText::ResetSettings(false);
         currentProgressTask = nullptr;
         task_.Finish();
         StatusBarTest::TearDown();
