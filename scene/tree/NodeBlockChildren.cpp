@@ -25,16 +25,21 @@ TTree* NodeOf(TTreeBase* node) {
     return static_cast<TTree*>(node);
 }
 
-// Cameras and lights are written only with the scene's counters.
-bool IsWrittenAsChild(TTree& child) {
-    if (child.GetType() != TInstance::kType) return true;
+bool IsCameraOrLight(TTree& child) {
+    if (child.GetType() != TInstance::kType) return false;
     const int16_t kind = static_cast<TInstance&>(child).GetInstanceKind();
-    if (kind != TInstance::kCameraKind && kind != TInstance::kLightKind) return true;
-    return GetSceneModelContext().writeCounters != 0;
+    return kind == TInstance::kCameraKind || kind == TInstance::kLightKind;
 }
 
+// Cameras and lights are written only with the scene's counters.
+bool IsWrittenAsChild(TTree& child) {
+    return !IsCameraOrLight(child) || GetSceneModelContext().writeCounters != 0;
+}
+
+// Old files name every other instance 'in  '; cameras and lights keep their own tags, which
+// alone make them cameras and lights again when read.
 void WriteChild(RStream& stream, TTree& child) {
-    if (child.GetType() == TInstance::kType && gTaggedTextVersion <= 3)
+    if (child.GetType() == TInstance::kType && !IsCameraOrLight(child) && gTaggedTextVersion <= 3)
         child.WriteTagged(stream, TPrimitiveInstance::kOldTag);
     else
         child.WriteTo(stream);

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "foundation/text/TaggedText.h"
 #include "scene/masters/MasterFactory.h"
 #include "tests/scene/primitives/ExternalPrimTestSupport.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
+#include "tests/support/foundation/FailureTestHelpers.h"
+#include "tests/support/foundation/TaggedTextTestSupport.h"
 
 namespace {
 
@@ -107,6 +110,53 @@ TEST_F(ExternalPrimTest, AComponentOfAnotherKindReadMakesTheMasterThatKind) {
     std::unique_ptr<TInstanciableBase> again(CreateMasterByKind(kSphere));
     ASSERT_EQ(ReadInto(*again, written), 0);
     EXPECT_EQ(Written(*again), written);
+}
+
+// The master a scene file's block makes: the factory's of the block's tag, read from the
+// rest; none when the factory makes none for the tag.
+std::unique_ptr<TInstanciableBase> ReadMasterBlock(const std::string& text) {
+    test_support::TextSource source(text);
+    uint32_t kind = 0;
+    if (TaggedText::ReadTagToken(source.stream(), kind) != TaggedText::TokenKind::kWord)
+        return nullptr;
+    std::unique_ptr<TInstanciableBase> master(CreateMasterByKind(kind));
+    if (master != nullptr && RaisedCode([&] { master->ReadFrom(source.stream()); }) != 0)
+        master.reset();
+    return master;
+}
+
+// Blocks of odd shapes make a master only when it can be written back: what it writes reads
+// back into a fresh master that writes it again the same, in each form it can take.
+TEST_F(ExternalPrimTest, OddBlocksMakeOnlyMastersThatWriteWhatReadsBack) {
+    const std::string voidBlock = "zzzz {\n radi 2void {\n   }\n  }\n }\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool makesMaster;
+    } cases[] = {
+        {"a kind without component, a number running into a 'void' word", voidBlock, true},
+        // The tag's first bytes are zero: no tag written can say that kind.
+        {"the same block under a tag of zero bytes", std::string(29, '\0') + voidBlock, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TInstanciableBase> master;
+        {
+            FormatVersion format(4);
+            master = ReadMasterBlock(c.text);
+        }
+        ASSERT_EQ(master != nullptr, c.makesMaster);
+        if (master == nullptr) continue;
+        for (int16_t version : {4, 3}) {
+            if (version == 3 && master->GetComponent() == nullptr) continue;
+            SCOPED_TRACE(version);
+            FormatVersion format(version);
+            const std::string written = Written(*master);
+            std::unique_ptr<TInstanciableBase> again = ReadMasterBlock(written);
+            ASSERT_NE(again, nullptr) << written;
+            EXPECT_EQ(Written(*again), written);
+        }
+    }
 }
 
 }  // namespace

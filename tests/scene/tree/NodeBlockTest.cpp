@@ -279,19 +279,25 @@ TEST_F(NodeBlockTest, AnOldNodeTooFarOutStopsAReadOffTheProgramThread) {
     EXPECT_TRUE(alertsShown_.empty());
 }
 
+// Cameras and lights keep their own tags in old files too: only they make them so again.
 TEST_F(NodeBlockTest, CamerasAndLightsFollowTheWriteCountersOption) {
-    for (uint8_t counters : {1, 0}) {
-        SCOPED_TRACE(int{counters});
-        GetSceneModelContext().writeCounters = counters;
-        Owned<TGroup> group(CreateGroup());
-        group->InsertLast(new KindInstance(TInstance::kCameraKind), nullptr);
-        group->InsertLast(CreateGroup(), nullptr);
-        group->InsertLast(new KindInstance(TInstance::kLightKind), nullptr);
-        const std::string text = Written(*group);
-        const size_t children = text.find("so {");
-        ASSERT_NE(children, std::string::npos);
-        const Tags expected = counters != 0 ? Tags{"ca", "gr", "li"} : Tags{"gr"};
-        EXPECT_EQ(FieldTags(text.substr(children)), expected) << text;
+    for (int16_t v : {4, 3}) {
+        for (uint8_t counters : {1, 0}) {
+            SCOPED_TRACE(std::to_string(v) + " " + std::to_string(counters));
+            FormatVersion version(v);
+            GetSceneModelContext().writeCounters = counters;
+            Owned<TGroup> group(CreateGroup());
+            group->InsertLast(new KindInstance(TInstance::kCameraKind), nullptr);
+            group->InsertLast(CreateGroup(), nullptr);
+            group->InsertLast(new KindInstance(TInstance::kLightKind), nullptr);
+            CreateConversionRecords(group.get());
+            PrepareOldNode(group.get(), v);
+            const std::string text = Written(*group);
+            const size_t children = text.find("so {");
+            ASSERT_NE(children, std::string::npos);
+            const Tags expected = counters != 0 ? Tags{"ca", "gr", "li"} : Tags{"gr"};
+            EXPECT_EQ(FieldTags(text.substr(children)), expected) << text;
+        }
     }
 }
 
