@@ -19,14 +19,18 @@
 void CallIntoExtension(void (*call)(void* data), void* data);
 void RunHostEntry(void (*body)(void* data), void* data);
 
+// A callable object of type Call passed on as a function and the object's address.
+template <typename Call>
+inline constexpr void (*kCallThunk)(void* data) = [](void* data) {
+    (*static_cast<Call*>(data))();
+};
+
 template <typename Call>
 void CallIntoExtension(Call&& call) {
-    using Stored = std::remove_reference_t<Call>;
-    CallIntoExtension([](void* data) { (*static_cast<Stored*>(data))(); }, &call);
+    CallIntoExtension(kCallThunk<std::remove_reference_t<Call>>, &call);
 }
 
 template <typename Body>
 void RunHostEntry(Body&& body) {
-    using Stored = std::remove_reference_t<Body>;
-    RunHostEntry([](void* data) { (*static_cast<Stored*>(data))(); }, &body);
+    RunHostEntry(kCallThunk<std::remove_reference_t<Body>>, &body);
 }
