@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "components/ComponentRecord.h"
 #include "foundation/failure/ExtensionBoundary.h"
@@ -67,6 +68,14 @@ private:
 // extension boundary around the call; a failure inside is raised on once the resources
 // are restored.
 void CallExtension(TComponentInstance* instance, void (*call)(void* data), void* data);
+
+// The same for one entry of the extension, its arguments passed straight on.
+template <typename Result, typename... Params, typename... Args>
+Result CallExtensionEntry(TComponentInstance* instance, Result (*entry)(Params...),
+                          Args&&... args) {
+    ResourceContextGuard guard(instance);
+    return CallEntryIntoExtension<Result, Params...>(entry, std::forward<Args>(args)...);
+}
 
 template <typename Call>
 void CallExtension(TComponentInstance* instance, Call&& call) {

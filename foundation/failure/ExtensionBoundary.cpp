@@ -29,16 +29,8 @@ struct Failure {
 
 }  // namespace
 
-// Never inlined: the boundary's jump must land in a frame of its own.
-[[gnu::noinline]] void CallIntoExtension(void (*call)(void* data), void* data) {
-    CatchFrame boundary;
-    // A failure that passed the extension's frames resumes here, the boundary already
-    // removed, and goes on as a C++ failure to the caller's frame.
-    if (KVDLLsetjmp(&boundary) != 0) return RaiseFailure(boundary.code, boundary.message);
-    call(data);
-    if (gTopHandler == &boundary) return;
-    // The extension left frames of its own behind (their stack is gone) or removed ours.
-    gTopHandler = boundary.previous;
+void RaiseLeftFrames(CatchFrameRecord* boundary) {
+    gTopHandler = boundary->previous;
     RaiseFailure(kFailStringTooLong, 0);
 }
 
