@@ -124,6 +124,10 @@ BENCHMARK(BM_ProjectPointDiscovered)->Unit(benchmark::kMillisecond);
 
 void BM_StepsAndDirectCall(benchmark::State& state) {
     Scene& scene = TheScene();
+    // Extension code lives in a library of its own, so its entry is reached through a
+    // pointer and never inlined; only the host's wrapper around it is left out.
+    auto* xyzToUV = &TestPinholeXYZToUV;
+    benchmark::DoNotOptimize(xyzToUV);
     for (auto _ : state) {
         int32_t sum = 0;
         for (const FixedVector3& p : scene.points) {
@@ -133,7 +137,7 @@ void BM_StepsAndDirectCall(benchmark::State& state) {
             const FixedVector3 inCamera = scene.camera.InverseMapPoint(onPlane);
             KVCameraPixel pixel{};
             uint8_t projectable = 0;
-            TestPinholeXYZToUV(&scene.pinhole, &inCamera, &pixel, &projectable);
+            xyzToUV(&scene.pinhole, &inCamera, &pixel, &projectable);
             if (projectable) sum += pixel.x.raw;
         }
         benchmark::DoNotOptimize(sum);
