@@ -1,13 +1,18 @@
 // A million points through TViewProjector::ProjectPoint with the test pinhole's entries
 // (object to world, onto a plane, into camera space, then the camera component's call into
 // the extension), beside the same three fixed-point steps followed by a direct call of the
-// pinhole's projection, without the host's call wrapper.
+// pinhole's projection, without the host's call wrapper. Twice: with the entries bound by
+// hand (no record, so no resources to switch), and with 'coni' as a scene makes it, from the
+// stand-in library discovered in an extension folder, its companion resource file made
+// current once around the loop.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "extensions/cameras/TestCamerasState.h"
+#include "fuzz/FuzzSceneStandIns.h"
 #include "hostapi/NodeTransformRecord.h"
 #include "scene/cameras/CameraComponent.h"
 #include "scene/cameras/ViewProjector.h"
@@ -86,8 +91,43 @@ void BM_ProjectPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectPoint)->Unit(benchmark::kMillisecond);
 
+void BM_ProjectPointDiscovered(benchmark::State& state) {
+    Scene& scene = TheScene();
+    // The node block benchmark's set, since the component layer starts once a process.
+    StartFuzzSceneStandIns("bench-nodes", {"PrimRenderer.so", "PrimRenderer.DTA", "TestCameras.so",
+                                           "TestCameras.DTA", "TestLights.so", "TestLights.DTA"});
+    std::unique_ptr<TComponentInstance> made(
+        GetComponentRegistry()->CreateInstance(FourCharCode("came"), FourCharCode("coni")));
+    auto* component = dynamic_cast<TCameraComponent*>(made.get());
+    if (component == nullptr) {
+        state.SkipWithError("no 'coni' in the extension folder");
+        return;
+    }
+    TViewProjector projector;
+    projector.objectTransform = &scene.object;
+    projector.plane = &scene.plane;
+    projector.cameraTransform = &scene.camera;
+    projector.camera = component;
+    // Made current once: each call then finds them so and opens nothing.
+    ResourceContextGuard resources(component);
+    for (auto _ : state) {
+        int32_t sum = 0;
+        for (const FixedVector3& p : scene.points) {
+            FixedVector2 pixel;
+            if (projector.ProjectPoint(p, &pixel)) sum += pixel.x.raw;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_ProjectPointDiscovered)->Unit(benchmark::kMillisecond);
+
 void BM_StepsAndDirectCall(benchmark::State& state) {
     Scene& scene = TheScene();
+    // Extension code lives in a library of its own, so its entry is reached through a
+    // pointer and never inlined; only the host's wrapper around it is left out.
+    auto* xyzToUV = &TestPinholeXYZToUV;
+    benchmark::DoNotOptimize(xyzToUV);
     for (auto _ : state) {
         int32_t sum = 0;
         for (const FixedVector3& p : scene.points) {
@@ -97,7 +137,7 @@ void BM_StepsAndDirectCall(benchmark::State& state) {
             const FixedVector3 inCamera = scene.camera.InverseMapPoint(onPlane);
             KVCameraPixel pixel{};
             uint8_t projectable = 0;
-            TestPinholeXYZToUV(&scene.pinhole, &inCamera, &pixel, &projectable);
+            xyzToUV(&scene.pinhole, &inCamera, &pixel, &projectable);
             if (projectable) sum += pixel.x.raw;
         }
         benchmark::DoNotOptimize(sum);

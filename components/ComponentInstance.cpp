@@ -83,15 +83,30 @@ void TComponentInstance::GetComponentName(RString& name) const {
     name.AssignNulTerminated(record_ != nullptr ? record_->GetName() : "");
 }
 
+namespace {
+
+// A caller that makes a component's resources current around many calls (one guard around
+// a loop) spares each call the companion's opening and closing.
+void SetUp(TComponentRecord* record) {
+    if (record != nullptr && !record->ResourcesCurrent()) record->SetupResources();
+}
+
+}  // namespace
+
 ResourceContextGuard::ResourceContextGuard(TComponentInstance* instance)
     : saved_(SaveResourceContext()) {
     if (instance == nullptr) RaiseFailure(kFailNoInstance, 0);
-    if (instance->GetRecord() != nullptr) instance->GetRecord()->SetupResources();
+    SetUp(instance->GetRecord());
 }
 
 ResourceContextGuard::ResourceContextGuard(TComponentRecord* record)
     : saved_(SaveResourceContext()) {
-    if (record != nullptr) record->SetupResources();
+    SetUp(record);
+}
+
+void CallExtension(TComponentInstance* instance, void (*call)(void* data), void* data) {
+    ResourceContextGuard guard(instance);
+    CallIntoExtension(call, data);
 }
 
 void ResourceContextGuard::Restore() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "components/ComponentRecord.h"
 #include "foundation/failure/ExtensionBoundary.h"
@@ -45,7 +47,8 @@ private:
 
 // Makes a component's resources current for the life of the guard, then puts back the
 // resource chain and the current module instance as they were, closing whatever file the
-// call left in front of the chain.
+// call left in front of the chain. When the component's resources are current already
+// (a guard of the same component encloses this one), nothing is opened.
 class ResourceContextGuard {
 public:
     // Raises 35527 without an instance.
@@ -64,8 +67,17 @@ private:
 // Every call from the program into an extension: the instance's resources current, the
 // extension boundary around the call; a failure inside is raised on once the resources
 // are restored.
+void CallExtension(TComponentInstance* instance, void (*call)(void* data), void* data);
+
+// The same for one entry of the extension, its arguments passed straight on.
+template <typename Result, typename... Params, typename... Args>
+Result CallExtensionEntry(TComponentInstance* instance, Result (*entry)(Params...),
+                          Args&&... args) {
+    ResourceContextGuard guard(instance);
+    return CallEntryIntoExtension<Result, Params...>(entry, std::forward<Args>(args)...);
+}
+
 template <typename Call>
 void CallExtension(TComponentInstance* instance, Call&& call) {
-    ResourceContextGuard guard(instance);
-    CallIntoExtension(call);
+    CallExtension(instance, kCallThunk<std::remove_reference_t<Call>>, &call);
 }

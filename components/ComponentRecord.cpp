@@ -139,6 +139,11 @@ void TExternalComponentRecord::SetupResources() {
         entries_->GetModule()->SetupResources();
 }
 
+bool TExternalComponentRecord::ResourcesCurrent() const {
+    return entries_ == nullptr || entries_->GetModule() == nullptr ||
+           entries_->GetModule()->ResourcesCurrent();
+}
+
 bool TExternalComponentRecord::HasResources() {
     return entries_ == nullptr || entries_->GetModule() == nullptr ||
            entries_->GetModule()->HasResources();
@@ -177,6 +182,10 @@ void TCOMComponentRecord::GetFileName(RString& name) const {
 
 void TCOMComponentRecord::SetupResources() {
     if (module_ != nullptr) module_->SetupResources();
+}
+
+bool TCOMComponentRecord::ResourcesCurrent() const {
+    return module_ == nullptr || module_->ResourcesCurrent();
 }
 
 bool TCOMComponentRecord::HasResources() {

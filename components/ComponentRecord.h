@@ -32,6 +32,8 @@ public:
     virtual void GetFileName(RString& name) const = 0;
     virtual void SetupResources() {}
     virtual bool HasResources() { return true; }
+    // Whether SetupResources would change nothing a lookup sees, so a call may skip it.
+    virtual bool ResourcesCurrent() const { return true; }
 
     uint32_t GetFamilyCode() const { return family_; }
     uint32_t GetComponentID() const { return component_; }
@@ -106,6 +108,7 @@ public:
     void GetFileName(RString& name) const override;
     void SetupResources() override;
     bool HasResources() override;
+    bool ResourcesCurrent() const override;
 
     TExternComponentEntries* GetEntries() const { return entries_; }
 
@@ -127,6 +130,7 @@ public:
     void GetFileName(RString& name) const override;
     void SetupResources() override;
     bool HasResources() override;
+    bool ResourcesCurrent() const override;
 
     // A new, initialised object, or null.
     KVComponentObject* CreateCOMObject();

@@ -183,6 +183,14 @@ void ExtensionModule::SetupResources() {
     SetCurrentModuleInstance(instance_);
 }
 
+bool ExtensionModule::ResourcesCurrent() const {
+    if (gCurrentModuleInstance != instance_) return false;
+    if (companionReference_ == kNoCompanion) return true;
+    // Only openings of the companion carry its reference number.
+    const RResourceFile* head = GetCurrentResourceFile();
+    return companionReference_ > 0 && head != nullptr && head->GetFileNumber() == companionReference_;
+}
+
 void ExtensionModule::OpenCompanion() {
     std::string posix;
     if (ResolveWin32Path(CompanionPath(path_).c_str(), posix) != 0) return;

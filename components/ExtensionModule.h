@@ -38,6 +38,9 @@ public:
                               void** object);
 
     void SetupResources();
+    // Whether SetupResources would change nothing a lookup sees: the module's instance is
+    // current and an opening of its companion, when it has one, heads the chain.
+    bool ResourcesCurrent() const;
     bool HasResources();
     void GetFileName(RString& name) const;
     // Both in Win32 syntax.

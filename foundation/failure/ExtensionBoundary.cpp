@@ -12,21 +12,6 @@ struct Failure {
     int32_t message = 0;
 };
 
-// False, with the failure, when the call was left by a failure.
-[[gnu::noinline]] bool RunUnderBoundary(void (*call)(void*), void* data, Failure* failure) {
-    CatchFrame boundary;
-    if (KVDLLsetjmp(&boundary) != 0) {
-        *failure = Failure{boundary.code, boundary.message};
-        return false;
-    }
-    call(data);
-    if (gTopHandler == &boundary) return true;
-    // The extension left frames of its own behind (their stack is gone) or removed ours.
-    gTopHandler = boundary.previous;
-    *failure = Failure{kFailStringTooLong, 0};
-    return false;
-}
-
 [[gnu::noinline]] bool RunCatching(void (*body)(void*), void* data, Failure* failure) {
     CatchFrame frame;
     try {
@@ -44,9 +29,9 @@ struct Failure {
 
 }  // namespace
 
-void CallIntoExtension(void (*call)(void* data), void* data) {
-    Failure failure;
-    if (!RunUnderBoundary(call, data, &failure)) RaiseFailure(failure.code, failure.message);
+void RaiseLeftFrames(CatchFrameRecord* boundary) {
+    gTopHandler = boundary->previous;
+    RaiseFailure(kFailStringTooLong, 0);
 }
 
 void RunHostEntry(void (*body)(void* data), void* data) {

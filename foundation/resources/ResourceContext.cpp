@@ -12,6 +12,8 @@ ResourceContext SaveResourceContext() {
 
 void RestoreResourceContext(const ResourceContext& context) {
     gCurrentModuleInstance = context.moduleInstance;
+    // Still the head (the common case after a call): nothing to look up.
+    if (GetCurrentResourceFile() == context.head) return;
     if (context.head == nullptr || FindResourceFileByNumber(context.headNumber) == context.head)
         SetCurrentResourceFile(context.head);
 }

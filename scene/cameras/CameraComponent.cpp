@@ -86,11 +86,12 @@ void TCameraComponent::UVToRay(const FixedVector2& pixel, FixedVector3* origin,
 bool TCameraComponent::XYZToUV(const FixedVector3& point, FixedVector2* pixel) {
     *pixel = FixedVector2{};
     uint8_t projectable = 0;
+    // Views project points by the million: the arguments go straight to the entry.
     if (const KVCameraVtbl* slots = FamilySlots<KVCameraVtbl>(this)) {
-        CallExtension(this, [&] { slots->XYZToUV(GetCOMObject(), &point, pixel, &projectable); });
+        CallExtensionEntry(this, slots->XYZToUV, GetCOMObject(), &point, pixel, &projectable);
     } else {
         auto toUV = RequiredEntry<XCameraXYZToUVProc>(&TCameraEntries::xyzToUV);
-        CallExtension(this, [&] { toUV(GetData(), &point, pixel, &projectable); });
+        CallExtensionEntry(this, toUV, GetData(), &point, pixel, &projectable);
     }
     return projectable != 0;
 }

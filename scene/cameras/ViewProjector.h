@@ -28,7 +28,9 @@ struct RayStages {
 // camera's transform (camera to global) and the camera component. Without a component the
 // film is the camera space's x and y, seen along its -z axis. The references are the
 // caller's; the camera component must already hold the camera's transform for
-// ProjectPoint and ProjectSegment (PixelToRay gives it the camera transform itself).
+// ProjectPoint and ProjectSegment (PixelToRay gives it the camera transform itself). A caller
+// projecting many points makes the component's resources current once around them
+// (ResourceContextGuard), so that each call into the camera finds them current.
 class TViewProjector {
 public:
     virtual ~TViewProjector() = default;

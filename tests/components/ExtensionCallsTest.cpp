@@ -42,6 +42,30 @@ TEST_F(CallsTest, ExtensionResourcesAreCurrentOnlyDuringTheCall) {
     EXPECT_EQ(gTopHandler, top);
 }
 
+// A caller making many calls makes the resources current once around them: the calls then
+// find them current and open nothing of their own, and the caller's come back at the end.
+TEST_F(CallsTest, CallsInsideTheComponentsOwnGuardKeepItsOpening) {
+    ExtensionModule* module = Module(ExtensionPath("TestExtension.so"));
+    std::unique_ptr<TComponentInstance> instance(CRecord(module, kTestComponent)->CreateInstance());
+    RResourceFile* before = GetCurrentResourceFile();
+    HINSTANCE programInstance = GetCurrentModuleInstance();
+    {
+        ResourceContextGuard resources(instance.get());
+        RResourceFile* companion = GetCurrentResourceFile();
+        ASSERT_NE(companion, before);
+        for (int call = 0; call < 2; ++call) {
+            CallExtension(instance.get(), [&] {
+                EXPECT_EQ(GetCurrentResourceFile(), companion);
+                EXPECT_EQ(GetCurrentModuleInstance(), module->GetInstance());
+            });
+            EXPECT_EQ(GetCurrentResourceFile(), companion);
+            EXPECT_EQ(GetCurrentModuleInstance(), module->GetInstance());
+        }
+    }
+    EXPECT_EQ(GetCurrentResourceFile(), before);
+    EXPECT_EQ(GetCurrentModuleInstance(), programInstance);
+}
+
 TEST_F(CallsTest, ExtensionsSwitchTheirOwnResourcesThroughHostEntries) {
     ExtensionModule* module = Module(ExtensionPath("TestExtension.so"));
     RResourceFile* before = GetCurrentResourceFile();
