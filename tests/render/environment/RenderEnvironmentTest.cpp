@@ -78,6 +78,7 @@ protected:
         AnimationTest::SetUp();
         InstallExtension("ColorBrightness.so");
         const std::string lights = InstallExtension(kTestLightsLibrary);
+        InstallExtension(kTestLightsComLibrary);
         const std::string c = InstallExtension("TestEffects.so");
         const std::string com = InstallExtension("TestEffectsCom.so");
         StartUp(false, RegisterFamilies);
@@ -132,6 +133,8 @@ private:
 
 TEST_F(RenderEnvironmentTest, WithoutEffectsOrVolumesOnlyTheBackdropAskedForIsOffered) {
     AddLight("tops", V(0, 0, 0));
+    // A COM light whose table leaves the volume slots null has no volume.
+    AddLight("clit", V(0, 0, 0));
     for (bool always : {false, true}) {
         TRenderEnvironment* environment = Environment(always);
         EXPECT_FALSE(environment->HasAtmosphere());
