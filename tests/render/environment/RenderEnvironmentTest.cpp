@@ -240,6 +240,19 @@ TEST_F(RenderEnvironmentTest, EffectsAreCalledByCEntryAndByComSlot) {
     EXPECT_EQ(colour.c1, kOne / 4);
 }
 
+TEST_F(RenderEnvironmentTest, AnEffectsFailurePassesOutOfTheSlotToTheCaller) {
+    auto fog = Make<TAtmosphereComponent>("atmo", "tfog");
+    effects_->SetAtmosphere(fog.get());
+    KVRenderEnvironment* object = Environment()->GetRendererObject();
+    cState_->failure = 1638;
+    const FixedVector3 from = V(0, 0, 0), to = V(1, 0, 0);
+    ColorValue colour = Colour(kOne, kOne, kOne);
+    const std::optional<CaughtFailure> failure =
+        CatchFailure([&] { object->lpVtbl->AtmosphericLocal(object, &from, &to, &colour); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, 1638);
+}
+
 TEST_F(RenderEnvironmentTest, TheBackdropAnswersInsideTheBoxUnlessOverridden) {
     auto grid = Make<TBackdropComponent>("drop", "tgrd");
     effects_->SetBackdrop(grid.get());
