@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "hostapi/ComSlots.h"
+#include "hostapi/GeometryRecords.h"
 #include "hostapi/NodeTransformRecord.h"
 #include "hostapi/ShadingRecords.h"
 
@@ -35,6 +36,17 @@ typedef uint32_t (*XLightGetPrimitiveIDProc)(void* data);
 typedef void (*KVShadowBufferProc)(void* refcon, void* buffer);
 typedef void (*XLightForEachShadowBufferProc)(void* data, KVShadowBufferProc proc, void* refcon);
 
+/* Ours, beyond the family's original table. A light with a volume lights the air inside a
+   box in its own space (its hot point scaled, its scale 1.0). XLightGetVolume answers
+   whether the light has a volume and fills the box; XLightVolumetricEffect adds the light
+   of the piece of a ray between the entry and exit points (local) to the colour, given
+   the colour arriving (in) and the colour to fill (out, which starts as in). A light
+   without XLightGetVolume has no volume. */
+typedef uint8_t (*XLightGetVolumeProc)(void* data, GeometryBox* box);
+typedef void (*XLightVolumetricEffectProc)(void* data, const ShadingVector* exit,
+                                           const ShadingVector* entry, const ShadingColor* in,
+                                           ShadingColor* out);
+
 /* A gel filters a light by the direction of the lit point in the light's own space:
    (u, v) = (-x, y) of that direction. It answers whether the light passes, and its colour
    (the light's colour is multiplied by it). */
@@ -62,6 +74,11 @@ typedef struct KVLightVtbl {
     /* 0 for none. */
     uint32_t (*GetPrimitiveID)(KVComponentObject* self);
     int32_t (*ForEachShadowBuffer)(KVComponentObject* self, KVShadowBufferProc proc, void* refcon);
+    /* Ours: slots 18 and 19, as the entries above. */
+    int32_t (*GetVolume)(KVComponentObject* self, GeometryBox* box);
+    int32_t (*VolumetricEffect)(KVComponentObject* self, const ShadingVector* exit,
+                                const ShadingVector* entry, const ShadingColor* in,
+                                ShadingColor* out);
 } KVLightVtbl;
 
 typedef struct KVGelVtbl {
@@ -85,7 +102,9 @@ VELMORA_SLOT(KVLightVtbl, ShadowEffect, 14);
 VELMORA_SLOT(KVLightVtbl, GetNewTrace, 15);
 VELMORA_SLOT(KVLightVtbl, GetPrimitiveID, 16);
 VELMORA_SLOT(KVLightVtbl, ForEachShadowBuffer, 17);
-VELMORA_LIGHT_ASSERT(sizeof(KVLightVtbl) == 18 * sizeof(void*), "light slots");
+VELMORA_SLOT(KVLightVtbl, GetVolume, 18);
+VELMORA_SLOT(KVLightVtbl, VolumetricEffect, 19);
+VELMORA_LIGHT_ASSERT(sizeof(KVLightVtbl) == 20 * sizeof(void*), "light slots");
 VELMORA_SLOT(KVGelVtbl, GetValue, 10);
 VELMORA_LIGHT_ASSERT(sizeof(KVGelVtbl) == 11 * sizeof(void*), "gel slots");
 #undef VELMORA_SLOT

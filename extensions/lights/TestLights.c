@@ -1,4 +1,4 @@
-/* The test lights 'spot', 'tops', 'dist' and 'bare' and the test gels 'half', 'movi' and
+/* The test lights 'spot', 'tops', 'dist', 'bare' and 'volu' and the test gels 'half', 'movi' and
    'bmap' (TestLightsState.h). */
 
 #include <math.h>
@@ -165,6 +165,30 @@ static uint32_t SphereKind(void* data) {
     return ('s' << 24) | ('p' << 16) | (' ' << 8) | ' ';
 }
 
+static uint8_t UnitVolume(void* data, GeometryBox* box) {
+    (void)data;
+    ++gState.volumes;
+    box->min.x = box->min.y = box->min.z = -kOne;
+    box->max.x = box->max.y = box->max.z = kOne;
+    return 1;
+}
+
+static void VolumeGlow(void* data, const ShadingVector* exit, const ShadingVector* entry,
+                       const ShadingColor* in, ShadingColor* out) {
+    const TestLightData* light = data;
+    if (gState.volumetricEffects < kTestLightsKeptInvalidations)
+        gState.volumetricOrder[gState.volumetricEffects] = data;
+    ++gState.volumetricEffects;
+    gState.lastExit = *exit;
+    gState.lastEntry = *entry;
+    const double dx = FromFixed(exit->x - entry->x), dy = FromFixed(exit->y - entry->y),
+                 dz = FromFixed(exit->z - entry->z);
+    const double glow = sqrt(dx * dx + dy * dy + dz * dz) * FromFixed(light->params.brightness);
+    out->c1 = in->c1 + ToFixed(glow * FromFixed(light->params.color.c1));
+    out->c2 = in->c2 + ToFixed(glow * FromFixed(light->params.color.c2));
+    out->c3 = in->c3 + ToFixed(glow * FromFixed(light->params.color.c3));
+}
+
 static void* NewGel(void) {
     TestGelData* gel = calloc(1, sizeof(TestGelData));
     if (gel != NULL) gel->color.c1 = gel->color.c2 = gel->color.c3 = kOne;
@@ -226,6 +250,9 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
     RegisterLight("tops", EverywhereColor, PointDirection);
     Register("lite", "tops", "XLightIsVisibleInPers", (KVEntry)NotShown);
     RegisterLight("dist", EverywhereColor, DistantDirection);
+    RegisterLight("volu", EverywhereColor, PointDirection);
+    Register("lite", "volu", "XLightGetVolume", (KVEntry)UnitVolume);
+    Register("lite", "volu", "XLightVolumetricEffect", (KVEntry)VolumeGlow);
     Register("lite", "bare", "ExternComponentNew", (KVEntry)NewLight);
     Register("lite", "bare", "ExternComponentDelete", (KVEntry)DeleteData);
     RegisterGel("half");

@@ -65,3 +65,14 @@ resource 'pMAP' (134) {
     { 'colo', 'colo', 1, "Color" },
     { 'MAPV', 'mptr', 0, "Picture" },
 }
+resource 'COMP' (135) {
+    'lite', 'volu', "Test Volume Light", "Volume", version = "1.0",
+    comment = "Light from the node that also lights the air in a box around it.",
+    apiVersion = 1,
+}
+resource 'pMAP' (135) {
+    { 'dire', 'dire', 1, "Direction" },
+    { 'brit', 'qfix', 1, "Brightness" },
+    { 'shad', 'bool', 0, "Shadows" },
+    { 'colo', 'colo', 1, "Color" },
+}

@@ -21,7 +21,9 @@ extern "C" {
    - 'tops' from the transform's origin in every direction; the perspective views do not
      show it;
    - 'dist' from infinitely far, everywhere along its axis;
-   - 'bare' binds none of the light entries.
+   - 'bare' binds none of the light entries;
+   - 'volu' shines as 'tops' and has a volume, the box -1.0 to 1.0 on each axis: its
+     volumetric effect answers out = in + length of the piece * 'brit' * 'colo'.
    The gels 'half', 'movi' and 'bmap' (which holds a picture it does not read) pass the
    half-plane u >= 0 in their 'colo'. 'spot' is shown
    by the primitive 'sp  '. */
@@ -58,6 +60,13 @@ typedef struct TestLightsState {
     ShadingVector lastDirection;
     int32_t gelValues; /* "XGelGetValue" calls */
     KVGelUV lastUV;
+    int32_t volumes; /* "XLightGetVolume" calls */
+    /* "XLightVolumetricEffect" calls, the data of the first calls in order, the last
+       call's points. */
+    int32_t volumetricEffects;
+    void* volumetricOrder[kTestLightsKeptInvalidations];
+    ShadingVector lastExit;
+    ShadingVector lastEntry;
 } TestLightsState;
 
 typedef TestLightsState* (*TestLightsStateProc)(void);

@@ -98,6 +98,8 @@ static int32_t GelValue(KVComponentObject* self, const KVGelUV* uv, ShadingColor
 static const KVLightVtbl kLightSlots = {
     TEST_COMPONENT_SLOTS, SetTransform, GetDirection,        GetColor, NotImplemented, ShadowEffect,
     GetNewTrace,          NoShape,      ForEachShadowBuffer,
+    NULL, /* no volume: GetVolume and VolumetricEffect left out */
+    NULL,
 };
 static const KVGelVtbl kGelSlots = {TEST_COMPONENT_SLOTS, GelValue};
 

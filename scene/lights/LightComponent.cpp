@@ -23,6 +23,8 @@ constexpr NamedEntry<TLightEntries> kLightEntries[] = {
     {&TLightEntries::getNewTrace, "XLightGetNewTrace"},
     {&TLightEntries::getPrimitiveID, "XLightGetPrimitiveID"},
     {&TLightEntries::forEachShadowBuffer, "XLightForEachShadowBuffer"},
+    {&TLightEntries::getVolume, "XLightGetVolume"},
+    {&TLightEntries::volumetricEffect, "XLightVolumetricEffect"},
 };
 
 constexpr NamedEntry<TGelEntries> kGelEntries[] = {
@@ -168,6 +170,32 @@ void TLightComponent::ForEachShadowBuffer(KVShadowBufferProc proc, void* refcon)
         CallExtension(this, [&] { each(GetData(), proc, refcon); });
     } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this)) {
         CallExtension(this, [&] { slots->ForEachShadowBuffer(GetCOMObject(), proc, refcon); });
+    }
+}
+
+// The volume slots came after the family's table: an object whose table leaves them null
+// has no volume.
+bool TLightComponent::GetVolume(FixedBBox3* box) {
+    int32_t has = 0;
+    if (auto get = BoundEntry<XLightGetVolumeProc>(this, &TLightEntries::getVolume)) {
+        CallExtension(this, [&] { has = get(GetData(), box); });
+    } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this);
+               slots != nullptr && slots->GetVolume != nullptr) {
+        CallExtension(this, [&] { has = slots->GetVolume(GetCOMObject(), box) >= 0; });
+    }
+    return (has & 0xFF) != 0;
+}
+
+void TLightComponent::VolumetricEffect(const FixedVector3& exit, const FixedVector3& entry,
+                                       const ColorValue* in, ColorValue* out) {
+    *out = *in;
+    if (auto effect =
+            BoundEntry<XLightVolumetricEffectProc>(this, &TLightEntries::volumetricEffect)) {
+        CallExtension(this, [&] { effect(GetData(), &exit, &entry, in, out); });
+    } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this);
+               slots != nullptr && slots->VolumetricEffect != nullptr) {
+        CallExtension(this,
+                      [&] { slots->VolumetricEffect(GetCOMObject(), &exit, &entry, in, out); });
     }
 }
 

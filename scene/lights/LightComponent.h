@@ -24,6 +24,8 @@ public:
     KVEntry getNewTrace = MissingEntryStub;
     KVEntry getPrimitiveID = MissingEntryStub;
     KVEntry forEachShadowBuffer = MissingEntryStub;
+    KVEntry getVolume = MissingEntryStub;
+    KVEntry volumetricEffect = MissingEntryStub;
 };
 
 // The entries of a C gel extension.
@@ -64,6 +66,12 @@ public:
     // 'bulb' without the entry, or when it answers 0.
     uint32_t GetPrimitiveID();
     void ForEachShadowBuffer(KVShadowBufferProc proc, void* refcon);
+    // Whether the light has a volume, and its box (local): false without the entry.
+    bool GetVolume(FixedBBox3* box);
+    // The light of the piece between the points (local) added to the colour; out starts
+    // as in, and stays so without the entry.
+    void VolumetricEffect(const FixedVector3& exit, const FixedVector3& entry,
+                          const ColorValue* in, ColorValue* out);
 };
 
 // A gel: the filter in front of a light, implemented by an extension.
