@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzText input(data, size);
     TNamedPositions positions;
     Guarded(kExpected, [&] { positions.ReadFrom(input.Stream()); });
-    const std::string text = Written(positions);
+    std::string text = Written(positions);
     Check(text.empty() == (positions.GetCount() == 0), "written", text, "");
     if (text.empty()) return 0;
 
