@@ -11,6 +11,7 @@
 #include "scene/SceneModelContext.h"
 #include "scene/SceneModelHooks.h"
 #include "scene/masters/InstanceFace.h"
+#include "scene/masters/MasterNames.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/masters/ReadWarningAlert.h"
 #include "scene/masters/SceneFace.h"
@@ -147,13 +148,8 @@ void TInstanciableBase::ReadTag(uint32_t tag, RStream& stream) {
     switch (tag) {
         case kAnimTag:
             return Read(stream);
-        case kNameTag: {
-            // A longer name from another writer keeps the bytes that fit.
-            const RString255 name = TaggedText::GetString(stream);
-            name_.AssignBytes(name.GetBuffer(),
-                              std::min(name.GetByteLength(), name_.GetCapacity()));
-            return;
-        }
+        case kNameTag:
+            return ReadFittingName(stream, name_);
         case kDomainTag:
             return ReadDomain(stream);
         default:
