@@ -47,8 +47,8 @@ static inline StandInHost StandInHostOpen(KVGetHostEntryProc getHostEntry) {
 /* Registers the function as the entry of the family's component; raises -108 when the
    name cannot be built. A failure of the host's registration passes on after the name's
    block is freed. */
-static inline void StandInExport(const StandInHost* host, const char* family,
-                                 const char* component, const char* entry, KVEntry function) {
+static inline void StandInExport(const StandInHost* host, const char* family, const char* component,
+                                 const char* entry, KVEntry function) {
     size_t familyLength = strlen(family);
     size_t componentLength = strlen(component);
     size_t entryLength = strlen(entry);
