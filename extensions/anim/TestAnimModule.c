@@ -10,8 +10,8 @@
 #include <string.h>
 
 #include "extensions/anim/TestAnimLog.h"
+#include "extensions/common/StandInHost.h"
 #include "hostapi/AnimationModuleEntries.h"
-#include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -49,7 +49,7 @@ typedef struct AnimObject {
 
 static TestAnimLog gLog;
 static AnimObject* gObjects;
-static KVDLLFailureProc gFailure;
+static StandInHost gHost;
 
 static void Note(const char* name, AnimObject* object, int32_t n) {
     if (gLog.count < kTestAnimLogCapacity) {
@@ -68,7 +68,7 @@ static void CopyBytes(void* to, const void* from, size_t size) {
 
 static void* Allocate(size_t size) {
     void* block = calloc(1, size);
-    if (block == NULL) gFailure(-108, 0);
+    if (block == NULL) gHost.failure(-108, 0);
     return block;
 }
 
@@ -385,21 +385,11 @@ static void DeleteModuleInstance(void* data) {
     (void)data;
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    KVDLLExportProc export = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    gFailure = (KVDLLFailureProc)HostEntry(getHostEntry, "KVDLLFailure");
+    gHost = StandInHostOpen(getHostEntry);
     const struct {
         KVEntry function;
         const char* name;
@@ -437,5 +427,5 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
         {(KVEntry)EnableEventCreater, "TMgr$ver1$EnableEventCreater"},
     };
     for (size_t i = 0; i < sizeof entries / sizeof entries[0]; ++i)
-        export(entries[i].function, entries[i].name);
+        gHost.exportEntry(entries[i].function, entries[i].name);
 }

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "hostapi/ExtensionEntries.h"
+#include "extensions/common/StandInHost.h"
 #include "hostapi/ParamBuffer.h"
 #include "hostapi/ShaderEntries.h"
 #ifdef CHECKER_VARIANTS
@@ -25,16 +25,7 @@ typedef struct CheckerParams {
     int32_t scale;       /* 'scal' */
 } CheckerParams;
 
-static KVDLLExportProc gExport;
-
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
+static StandInHost gHost;
 
 static KVParamColor Grey(int32_t level) {
     KVParamColor colour = {0, level, level, level, 0};
@@ -74,12 +65,7 @@ static void GetColor(void* data, ShadingColor* color, ShadingRequest* request,
 }
 
 static void Register(const char* component, const char* entry, KVEntry function) {
-    char name[64];
-    strcpy(name, "shdr$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, "shdr", component, entry, function);
 }
 
 static void RegisterChecker(const char* component) {
@@ -89,7 +75,6 @@ static void RegisterChecker(const char* component) {
 }
 
 #ifdef CHECKER_VARIANTS
-static KVDLLFailureProc gFailure;
 static CheckerVariantsState gState;
 
 EXPORT CheckerVariantsState* CheckerVariantsStateOf(void) {
@@ -136,7 +121,7 @@ static ShadingFlags* GetShadingFlags(void* data, ShadingFlags* flags) {
 
 static void FailingColor(void* data, ShadingColor* color, ShadingRequest* request,
                          ShadingShapePublic* shape) {
-    if (gState.failure != 0) gFailure(gState.failure, gState.failureMessage);
+    if (gState.failure != 0) gHost.failure(gState.failure, gState.failureMessage);
     GetColor(data, color, request, shape);
 }
 
@@ -165,9 +150,8 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
+    gHost = StandInHostOpen(getHostEntry);
 #ifdef CHECKER_VARIANTS
-    gFailure = (KVDLLFailureProc)HostEntry(getHostEntry, "KVDLLFailure");
     RegisterVariants();
 #else
     RegisterChecker("chkr");

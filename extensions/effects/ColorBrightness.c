@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "hostapi/ExtensionEntries.h"
+#include "extensions/common/StandInHost.h"
 #include "hostapi/ParamBuffer.h"
 #include "hostapi/RenderEffectEntries.h"
 
@@ -48,21 +48,12 @@ static void GetColor(void* data, ShadingColor* out) {
     out->c4 = Scaled(params->colour.c4, params->brightness);
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    KVDLLExportProc export = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    export((KVEntry)NewAmbient, "ambi$cobr$ExternComponentNew");
-    export((KVEntry)DeleteAmbient, "ambi$cobr$ExternComponentDelete");
-    export((KVEntry)GetColor, "ambi$cobr$XAmbientGetColor");
+    StandInHost host = StandInHostOpen(getHostEntry);
+    host.exportEntry((KVEntry)NewAmbient, "ambi$cobr$ExternComponentNew");
+    host.exportEntry((KVEntry)DeleteAmbient, "ambi$cobr$ExternComponentDelete");
+    host.exportEntry((KVEntry)GetColor, "ambi$cobr$XAmbientGetColor");
 }

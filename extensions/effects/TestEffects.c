@@ -11,16 +11,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/effects/TestEffectsState.h"
-#include "hostapi/ExtensionEntries.h"
 #include "hostapi/ParamBuffer.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
 enum { kOne = 0x10000, kParamsSize = 512 };
 
-static KVDLLExportProc gExport;
-static KVDLLFailureProc gFailure;
+static StandInHost gHost;
 static TestEffectsState gState;
 
 EXPORT TestEffectsState* TestEffectsStateOf(void) {
@@ -54,7 +53,7 @@ static void Record(const char* entry, void* data) {
     if (gState.failure == 0) return;
     int16_t code = gState.failure;
     gState.failure = 0;
-    gFailure(code, gState.failureMessage);
+    gHost.failure(code, gState.failureMessage);
 }
 
 static int32_t Scaled(int32_t component, int32_t factor) {
@@ -129,13 +128,7 @@ static void GetNeeds(void* data, uint32_t* needs, void* renderer) {
 
 static void Register(const char* family, const char* component, const char* entry,
                      KVEntry function) {
-    char name[64];
-    strcpy(name, family);
-    strcat(name, "$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, family, component, entry, function);
 }
 
 static void RegisterComponent(const char* family, const char* component, KVEntry make) {
@@ -143,21 +136,11 @@ static void RegisterComponent(const char* family, const char* component, KVEntry
     Register(family, component, "ExternComponentDelete", (KVEntry)DeleteParams);
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    gFailure = (KVDLLFailureProc)HostEntry(getHostEntry, "KVDLLFailure");
+    gHost = StandInHostOpen(getHostEntry);
     RegisterComponent("atmo", "tfog", (KVEntry)NewFog);
     Register("atmo", "tfog", "XAtmosphericLocal", (KVEntry)FogLocal);
     Register("atmo", "tfog", "XAtmosphericGlobal", (KVEntry)FogGlobal);

@@ -5,15 +5,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/lights/TestLightsState.h"
-#include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
 enum { kOne = 0x10000, kFarAway = 0x7FFFFFFF };
 
 static TestLightsState gState;
-static KVDLLExportProc gExport;
+static StandInHost gHost;
 
 EXPORT TestLightsState* TestLightsStateOf(void) {
     return &gState;
@@ -203,24 +203,9 @@ static uint8_t GelValue(void* data, const KVGelUV* uv, ShadingColor* color) {
     return uv->u >= 0;
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[40];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 static void Register(const char* family, const char* component, const char* entry,
                      KVEntry function) {
-    char name[64];
-    strcpy(name, family);
-    strcat(name, "$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, family, component, entry, function);
 }
 
 static void RegisterLight(const char* component, XLightGetColorProc color,
@@ -244,7 +229,7 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
+    gHost = StandInHostOpen(getHostEntry);
     RegisterLight("spot", SpotColor, PointDirection);
     Register("lite", "spot", "XLightGetPrimitiveID", (KVEntry)SphereKind);
     RegisterLight("tops", EverywhereColor, PointDirection);

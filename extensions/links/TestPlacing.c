@@ -5,45 +5,33 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/links/TestLinksState.h"
 
 enum { kPlacingPasses = 20, kSmallestStep = 4, kDataSize = 16 };
 
-static KVDLLExportProc gExport;
+static StandInHost gHost;
 static ZTXTTreeGetNbrFreedomProc gNbrFreedom;
 static ZTXTTreeGetFreedomRangeProc gFreedomRange;
 static ZTXTTreeGetTransformProc gTransform;
 static ZTXTTreeGetDerivativeProc gDerivative;
 static ZTXTTreeIncrementFreedomValueProc gIncrement;
 
-KVEntry TestHostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[40];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 void TestBindHost(KVGetHostEntryProc getHostEntry) {
-    gExport = (KVDLLExportProc)TestHostEntry(getHostEntry, "KVDLLExport");
-    gNbrFreedom = (ZTXTTreeGetNbrFreedomProc)TestHostEntry(getHostEntry, "ZTXTTreeGetNbrFreedom");
+    gHost = StandInHostOpen(getHostEntry);
+    gNbrFreedom =
+        (ZTXTTreeGetNbrFreedomProc)StandInHostEntry(getHostEntry, "ZTXTTreeGetNbrFreedom");
     gFreedomRange =
-        (ZTXTTreeGetFreedomRangeProc)TestHostEntry(getHostEntry, "ZTXTTreeGetFreedomRange");
-    gTransform = (ZTXTTreeGetTransformProc)TestHostEntry(getHostEntry, "ZTXTTreeGetTransform");
-    gDerivative = (ZTXTTreeGetDerivativeProc)TestHostEntry(getHostEntry, "ZTXTTreeGetDerivative");
-    gIncrement = (ZTXTTreeIncrementFreedomValueProc)TestHostEntry(getHostEntry,
-                                                                  "ZTXTTreeIncrementFreedomValue");
+        (ZTXTTreeGetFreedomRangeProc)StandInHostEntry(getHostEntry, "ZTXTTreeGetFreedomRange");
+    gTransform = (ZTXTTreeGetTransformProc)StandInHostEntry(getHostEntry, "ZTXTTreeGetTransform");
+    gDerivative =
+        (ZTXTTreeGetDerivativeProc)StandInHostEntry(getHostEntry, "ZTXTTreeGetDerivative");
+    gIncrement = (ZTXTTreeIncrementFreedomValueProc)StandInHostEntry(
+        getHostEntry, "ZTXTTreeIncrementFreedomValue");
 }
 
 void TestRegister(const char* family, const char* component, const char* entry, KVEntry function) {
-    char name[64];
-    strcpy(name, family);
-    strcat(name, "$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, family, component, entry, function);
 }
 
 /* Room for the largest parameter block of the behaviours. */

@@ -12,7 +12,6 @@
    the freedom's range, keeping only steps that bring it nearer, through the host's chain
    services. */
 
-KVEntry TestHostEntry(KVGetHostEntryProc getHostEntry, const char* name);
 /* Looks up "KVDLLExport" and the chain services. */
 void TestBindHost(KVGetHostEntryProc getHostEntry);
 void TestRegister(const char* family, const char* component, const char* entry, KVEntry function);

@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/primrender/PrimRendererLog.h"
-#include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -20,7 +20,7 @@ typedef struct RendererData {
     int32_t serial;
 } RendererData;
 
-static KVDLLExportProc gExport;
+static StandInHost gHost;
 static TestPrimRendererLog gLog;
 static TestPrimRendererAnswers gAnswers;
 static int32_t gSerials;
@@ -153,24 +153,9 @@ EXPORT void TestPrimRendererReset(const TestPrimRendererAnswers* answers) {
         memset(&gAnswers, 0, sizeof gAnswers);
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 static void RegisterAs(const char* family, const char* component, const char* entry,
                        KVEntry function) {
-    char name[64];
-    strcpy(name, family);
-    strcat(name, "$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, family, component, entry, function);
 }
 
 static void Register(const char* family, const char* entry, KVEntry function) {
@@ -200,7 +185,7 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
+    gHost = StandInHostOpen(getHostEntry);
     RegisterRenderer("main", (KVEntry)NewMain);
     RegisterRenderer("wmqP", (KVEntry)NewSecond);
     RegisterAs("main", "bare", "ExternComponentNew", (KVEntry)NewMain);

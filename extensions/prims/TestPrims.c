@@ -6,20 +6,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/prims/TestSphere.h"
-#include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
-static KVDLLExportProc gExport;
+static StandInHost gHost;
 
 static void Register(const char* component, const char* entry, KVEntry function) {
-    char name[64];
-    strcpy(name, "prim$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, "prim", component, entry, function);
 }
 
 static void* NewSphere(void) {
@@ -83,11 +78,7 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    struct {
-        uint8_t reserved[4];
-        char name[16];
-    } request = {{0}, "KVDLLExport"};
-    gExport = (KVDLLExportProc)getHostEntry((const HostEntryRequest*)&request);
+    gHost = StandInHostOpen(getHostEntry);
     Register("sp  ", "ExternComponentNew", (KVEntry)NewSphere);
     Register("sp  ", "ExternComponentClone", (KVEntry)CloneSphere);
     Register("sp  ", "ExternComponentDelete", (KVEntry)DeleteData);

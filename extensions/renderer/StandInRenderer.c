@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "hostapi/ExtensionEntries.h"
+#include "extensions/common/StandInHost.h"
 #include "hostapi/RenderRecords.h"
 
 #define EXPORT __attribute__((visibility("default")))
@@ -15,7 +15,7 @@ typedef struct PlainRenderer {
     uint8_t rgb[3];
 } PlainRenderer;
 
-static KVDLLExportProc gExport;
+static StandInHost gHost;
 
 static void* New(void) {
     return calloc(1, sizeof(PlainRenderer));
@@ -175,25 +175,14 @@ static void SetRTPixelSize(void* data, ShadingFixed horizontal, ShadingFixed ver
 }
 
 static void Register(const char* entry, KVEntry function) {
-    char name[64] = "rend$wmqR$";
-    strncat(name, entry, sizeof name - strlen(name) - 1);
-    gExport(function, name);
-}
-
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
+    StandInExport(&gHost, "rend", "wmqR", entry, function);
 }
 
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
+    gHost = StandInHostOpen(getHostEntry);
     Register("ExternComponentNew", (KVEntry)New);
     Register("ExternComponentClone", (KVEntry)Clone);
     Register("ExternComponentDelete", (KVEntry)Delete);

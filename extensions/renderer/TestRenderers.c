@@ -4,8 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/renderer/TestRendererLog.h"
-#include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -13,9 +13,7 @@ typedef struct TestRenderer {
     uint8_t zBufferOnly;
 } TestRenderer;
 
-static KVDLLExportProc gExport;
-static KVDLLsetjmpProc gSetjmp;
-static GetGTopHandlerProc gGetTopHandler;
+static StandInHost gHost;
 static TestRendererLog gLog;
 static TestRendererAnswers gAnswers;
 
@@ -150,10 +148,10 @@ static void ReportRows(int16_t height, KVBandProgressProc progress, void* record
 static void ReportRowsCatching(int16_t height, KVBandProgressProc progress, void* record) {
     CatchFrameRecord frame;
     memset(&frame, 0, sizeof frame);
-    CatchFrameRecord** top = gGetTopHandler();
+    CatchFrameRecord** top = gHost.topHandler();
     frame.previous = *top;
     *top = &frame;
-    if (gSetjmp(&frame) == 0) {
+    if (gHost.setjmp(&frame) == 0) {
         ReportRows(height, progress, record);
         *top = frame.previous;
         return;
@@ -308,11 +306,7 @@ _Static_assert(sizeof kSetUpEntries / sizeof kSetUpEntries[0] +
                "every renderer entry");
 
 static void Register(const char* component, const char* entry, KVEntry function) {
-    char name[64] = "rend$";
-    strcat(name, component);
-    strcat(name, "$");
-    strncat(name, entry, sizeof name - strlen(name) - 1);
-    gExport(function, name);
+    StandInExport(&gHost, "rend", component, entry, function);
 }
 
 static void RegisterAll(const char* component, const NamedEntry* entries, size_t count) {
@@ -325,24 +319,13 @@ static void RegisterData(const char* component, KVEntry newData) {
     Register(component, "ExternComponentDelete", (KVEntry)Delete);
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 #define COUNT(entries) (sizeof entries / sizeof entries[0])
 
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    gSetjmp = (KVDLLsetjmpProc)HostEntry(getHostEntry, "KVDLLsetjmp");
-    gGetTopHandler = (GetGTopHandlerProc)HostEntry(getHostEntry, "GetGTopHandler");
+    gHost = StandInHostOpen(getHostEntry);
     RegisterData("reco", (KVEntry)NewRecording);
     RegisterAll("reco", kSetUpEntries, COUNT(kSetUpEntries));
     RegisterAll("reco", kOtherEntries, COUNT(kOtherEntries));

@@ -7,8 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/params/TestParamValues.h"
-#include "hostapi/ExtensionEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -23,18 +23,7 @@ typedef struct TestData {
     TestParamBlock block;
 } TestData;
 
-static KVDLLsetjmpProc gSetjmp;
-static GetGTopHandlerProc gGetTopHandler;
-static KVDLLFailureProc gFailure;
-
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
+static StandInHost gHost;
 
 static void* NewData(void) {
     TestData* data = calloc(1, sizeof(TestData));
@@ -91,38 +80,35 @@ static void HandleEvent(void* data, uint32_t controlID) {
     if (controlID != kFailEvent) return;
     CatchFrameRecord frame;
     memset(&frame, 0, sizeof frame);
-    CatchFrameRecord** top = gGetTopHandler();
+    CatchFrameRecord** top = gHost.topHandler();
     frame.previous = *top;
     *top = &frame;
-    if (gSetjmp(&frame) == 0) {
-        gFailure(-36, 0x12345);
+    if (gHost.setjmp(&frame) == 0) {
+        gHost.failure(-36, 0x12345);
         *top = frame.previous; /* not reached */
         return;
     }
     /* The raise took the frame off the chain; note the failure and pass it on. */
     test->caughtCode = frame.code;
-    gFailure(frame.code, frame.message);
+    gHost.failure(frame.code, frame.message);
 }
 
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    KVDLLExportProc export = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    gSetjmp = (KVDLLsetjmpProc)HostEntry(getHostEntry, "KVDLLsetjmp");
-    gGetTopHandler = (GetGTopHandlerProc)HostEntry(getHostEntry, "GetGTopHandler");
-    gFailure = (KVDLLFailureProc)HostEntry(getHostEntry, "KVDLLFailure");
+    gHost = StandInHostOpen(getHostEntry);
 
-    export((KVEntry)NewData, "tfam$tcmp$ExternComponentNew");
-    export((KVEntry)CloneData, "tfam$tcmp$ExternComponentClone");
-    export((KVEntry)DeleteData, "tfam$tcmp$ExternComponentDelete");
-    export((KVEntry)Initialize, "tfam$tcmp$Initialize");
-    export((KVEntry)Terminate, "tfam$tcmp$Terminate");
-    export((KVEntry)GetResID, "tfam$tcmp$XCodeGetResID");
-    export((KVEntry)GetParamsBuffer, "tfam$tcmp$XCodeGetParamsBuffer");
-    export((KVEntry)Inval, "tfam$tcmp$XCodeInval");
-    export((KVEntry)HandleEvent, "tfam$tcmp$XCodeHandleEvent");
-    export((KVEntry)SetTimeBased, "tfam$tcmp$XCodeSetTimeBased");
-    export((KVEntry)NewPlainData, "tfam$tcm2$ExternComponentNew");
-    export((KVEntry)DeleteData, "tfam$tcm2$ExternComponentDelete");
+    gHost.exportEntry((KVEntry)NewData, "tfam$tcmp$ExternComponentNew");
+    gHost.exportEntry((KVEntry)CloneData, "tfam$tcmp$ExternComponentClone");
+    gHost.exportEntry((KVEntry)DeleteData, "tfam$tcmp$ExternComponentDelete");
+    gHost.exportEntry((KVEntry)Initialize, "tfam$tcmp$Initialize");
+    gHost.exportEntry((KVEntry)Terminate, "tfam$tcmp$Terminate");
+    gHost.exportEntry((KVEntry)GetResID, "tfam$tcmp$XCodeGetResID");
+    gHost.exportEntry((KVEntry)GetParamsBuffer, "tfam$tcmp$XCodeGetParamsBuffer");
+    gHost.exportEntry((KVEntry)Inval, "tfam$tcmp$XCodeInval");
+    gHost.exportEntry((KVEntry)HandleEvent, "tfam$tcmp$XCodeHandleEvent");
+    gHost.exportEntry((KVEntry)SetTimeBased, "tfam$tcmp$XCodeSetTimeBased");
+    gHost.exportEntry((KVEntry)NewPlainData, "tfam$tcm2$ExternComponentNew");
+    gHost.exportEntry((KVEntry)DeleteData, "tfam$tcm2$ExternComponentDelete");
 }

@@ -6,8 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/x3dio/TestX3DIORecord.h"
-#include "hostapi/ExtensionEntries.h"
 #include "hostapi/X3DIOEntries.h"
 
 #define EXPORT __attribute__((visibility("default")))
@@ -17,17 +17,8 @@ enum {
     kExporter = 0x74457870, /* 'tExp' */
 };
 
-static KVDLLFailureProc gFailure;
+static StandInHost gHost;
 static KVDLLxSetupResourceProc gSetupResource;
-
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
 
 static void* NewData(void) {
     return calloc(1, 16);
@@ -69,7 +60,8 @@ static int32_t ImporterWantsTopScene(void* data) {
 static void ImporterDoImport(void* data, const char* path, void* scene, void* top) {
     (void)data;
     Note(kImporter, "DoImport", path, scene, top);
-    if (Answers()->importFailure != 0) gFailure(Answers()->importFailure, Answers()->importMessage);
+    if (Answers()->importFailure != 0)
+        gHost.failure(Answers()->importFailure, Answers()->importMessage);
 }
 
 static void ExporterDoNeedDiskSpace(void* data, const char* path, void* scene, void* top,
@@ -124,31 +116,30 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    KVDLLExportProc export = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    gFailure = (KVDLLFailureProc)HostEntry(getHostEntry, "KVDLLFailure");
-    gSetupResource = (KVDLLxSetupResourceProc)HostEntry(getHostEntry, "KVDLLxSetupResource");
+    gHost = StandInHostOpen(getHostEntry);
+    gSetupResource = (KVDLLxSetupResourceProc)StandInHostEntry(getHostEntry, "KVDLLxSetupResource");
 
-    static const char* const kComponents[] = {"3Din$tImp$", "3Din$tImB$", "3Dou$tExp$",
-                                              "3Dou$tExB$"};
+    static const char* const kComponents[][2] = {
+        {"3Din", "tImp"}, {"3Din", "tImB"}, {"3Dou", "tExp"}, {"3Dou", "tExB"}};
     for (size_t i = 0; i < sizeof kComponents / sizeof kComponents[0]; ++i) {
-        char name[64];
-        strcpy(name, kComponents[i]);
-        strcat(name, "ExternComponentNew");
-        export((KVEntry)NewData, name);
-        strcpy(name + 10, "ExternComponentDelete");
-        export((KVEntry)DeleteData, name);
+        const char* family = kComponents[i][0];
+        const char* component = kComponents[i][1];
+        StandInExport(&gHost, family, component, "ExternComponentNew", (KVEntry)NewData);
+        StandInExport(&gHost, family, component, "ExternComponentDelete", (KVEntry)DeleteData);
     }
 
-    export((KVEntry)ImporterDoPrepare, "3Din$tImp$X3DIOImporterDoPrepare");
-    export((KVEntry)ImporterWantsOptionDialog, "3Din$tImp$X3DIOImporterWantsOptionDialog");
-    export((KVEntry)ImporterWantsTopScene, "3Din$tImp$X3DIOImporterWantsTopScene");
-    export((KVEntry)ImporterDoImport, "3Din$tImp$X3DIOImporterDoImport");
+    gHost.exportEntry((KVEntry)ImporterDoPrepare, "3Din$tImp$X3DIOImporterDoPrepare");
+    gHost.exportEntry((KVEntry)ImporterWantsOptionDialog,
+                      "3Din$tImp$X3DIOImporterWantsOptionDialog");
+    gHost.exportEntry((KVEntry)ImporterWantsTopScene, "3Din$tImp$X3DIOImporterWantsTopScene");
+    gHost.exportEntry((KVEntry)ImporterDoImport, "3Din$tImp$X3DIOImporterDoImport");
 
-    export((KVEntry)ExporterDoNeedDiskSpace, "3Dou$tExp$X3DIOExporterDoNeedDiskSpace");
-    export((KVEntry)ExporterDoPrepare, "3Dou$tExp$X3DIOExporterDoPrepare");
-    export((KVEntry)ExporterWantsOptionDialog, "3Dou$tExp$X3DIOExporterWantsOptionDialog");
-    export((KVEntry)ExporterDoExport, "3Dou$tExp$X3DIOExporterDoExport");
-    export((KVEntry)ExporterWantsPreview, "3Dou$tExp$X3DIOExporterWantsPreview");
-    export((KVEntry)ExporterPreviewSize, "3Dou$tExp$X3DIOExporterPreviewSize");
-    export((KVEntry)ExporterSetPreview, "3Dou$tExp$X3DIOExporterSetPreview");
+    gHost.exportEntry((KVEntry)ExporterDoNeedDiskSpace, "3Dou$tExp$X3DIOExporterDoNeedDiskSpace");
+    gHost.exportEntry((KVEntry)ExporterDoPrepare, "3Dou$tExp$X3DIOExporterDoPrepare");
+    gHost.exportEntry((KVEntry)ExporterWantsOptionDialog,
+                      "3Dou$tExp$X3DIOExporterWantsOptionDialog");
+    gHost.exportEntry((KVEntry)ExporterDoExport, "3Dou$tExp$X3DIOExporterDoExport");
+    gHost.exportEntry((KVEntry)ExporterWantsPreview, "3Dou$tExp$X3DIOExporterWantsPreview");
+    gHost.exportEntry((KVEntry)ExporterPreviewSize, "3Dou$tExp$X3DIOExporterPreviewSize");
+    gHost.exportEntry((KVEntry)ExporterSetPreview, "3Dou$tExp$X3DIOExporterSetPreview");
 }
