@@ -2,7 +2,6 @@
    is its parameter buffer. */
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "extensions/common/StandInHost.h"
 #include "hostapi/ParamBuffer.h"

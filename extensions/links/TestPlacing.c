@@ -3,7 +3,6 @@
 #include "extensions/links/TestPlacing.h"
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "extensions/common/StandInHost.h"
 #include "extensions/links/TestLinksState.h"

@@ -4,7 +4,6 @@
    channel that is on, and reported finished row by row. */
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "extensions/common/StandInHost.h"
 #include "hostapi/RenderRecords.h"

@@ -4,7 +4,6 @@
    recording was last told. */
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "extensions/common/StandInHost.h"
 #include "extensions/x3dio/TestX3DIORecord.h"
