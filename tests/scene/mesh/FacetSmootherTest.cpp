@@ -132,6 +132,7 @@ TEST(FacetSmoother, AFacetWoundAgainstItsNeighbourIsFlippedWhenOrienting) {
         ASSERT_EQ(SmoothFacets(facets.Array(), c.mode, 30 * 0x10000, nullptr), 0);
         EXPECT_TRUE(Same(facets.Positions(0), up)) << c.mode;
         EXPECT_TRUE(Same(facets.Positions(1), c.flipped ? downFlipped : down)) << c.mode;
+        // Unit normals in every mode: these facets' face normals are 0.894 long.
         for (const FacetVertex& v : facets[0].vertices) ExpectNear(v.normal, 0, 0, 1, "first");
         for (const FacetVertex& v : facets[1].vertices)
             ExpectNear(v.normal, 0, 0, c.flipped ? 1 : -1, "second");
@@ -244,6 +245,7 @@ TEST(FacetSmoother, ASmootherUsedAgainStartsFromNothing) {
     Facets first(Hinge(20));
     ASSERT_EQ(SmoothFacets(first.Array(), 1, 10 * 0x10000, &smoother), 0);
     EXPECT_EQ(smoother.GetCreaseAngle(), 10 * 0x10000);
+    EXPECT_NEAR(D(smoother.GetCreaseCosine()), std::cos(10 * M_PI / 180), 1e-4);
     // The second list lies where the first did; nothing of the first feeds its normals.
     Facets second({Hinge(20)[0], {P(0, 0, 0), P(0.5, 1, 0), P(-1, 0, 0)}});
     ASSERT_EQ(SmoothFacets(second.Array(), 1, 30 * 0x10000, &smoother), 0);
