@@ -1,9 +1,14 @@
-// Smoothing a mesh of 50,000 facets (a torus of 250 by 100 squares of two triangles, one
-// facet in seven wound the wrong way) with a crease angle of 30 degrees, orienting and
-// smoothing: the smoother on its pooled hash tables, beside a smoother of the same rules
-// on std::unordered_map (chains per position or pair of positions, records in
-// std::deque) that shares the records, their rules, the orientation and the output.
-// Both start from the same list in every iteration and must give the same facets.
+// Smoothing a mesh of 50,000 facets (250 by 100 squares of two triangles, one facet in
+// seven wound the wrong way) with a crease angle of 30 degrees, orienting and smoothing:
+// the smoother on its pooled hash tables, beside a smoother of the same rules on
+// std::unordered_map (chains per position or pair of positions, records in std::deque)
+// that shares the records, their rules, the orientation and the output. Both start from
+// the same list in every iteration and must give the same facets.
+//
+// Two meshes: /0 a torus, whose coordinates use all their bits; /1 a flat grid at whole
+// units, where the vector hash, which keeps only the top byte of a y that is not negative
+// and nothing but constants from zero fractions, gives all the points of one x one hash
+// value, in either container.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,30 +40,37 @@ FixedVector3 TorusPoint(int32_t i, int32_t j) {
             FixedFromDoubleUnchecked(ring * std::sin(a)), FixedFromDoubleUnchecked(std::sin(b))};
 }
 
-const std::vector<FacetRecord>& TorusFacets() {
-    static const std::vector<FacetRecord> facets = [] {
-        std::vector<FacetRecord> all;
-        for (int32_t i = 0; i < kAround; ++i) {
-            for (int32_t j = 0; j < kAcross; ++j) {
-                const FixedVector3 p = TorusPoint(i, j), q = TorusPoint(i + 1, j),
-                                   r = TorusPoint(i + 1, j + 1), s = TorusPoint(i, j + 1);
-                for (const auto& corners : {std::array{p, q, r}, std::array{p, r, s}}) {
-                    FacetRecord facet{};
-                    for (int32_t k = 0; k < 3; ++k) facet.vertices[k].position = corners[k];
-                    if (all.size() % 7 == 3)
-                        std::swap(facet.vertices[0].position, facet.vertices[1].position);
-                    all.push_back(facet);
-                }
-            }
-        }
-        return all;
-    }();
-    return facets;
+FixedVector3 GridPoint(int32_t i, int32_t j) {
+    return {i * 0x10000, j * 0x10000, 0};
 }
 
-void Fill(SegmentedArray* array) {
+std::vector<FacetRecord> MeshFacets(FixedVector3 (*point)(int32_t, int32_t)) {
+    std::vector<FacetRecord> all;
+    for (int32_t i = 0; i < kAround; ++i) {
+        for (int32_t j = 0; j < kAcross; ++j) {
+            const FixedVector3 p = point(i, j), q = point(i + 1, j), r = point(i + 1, j + 1),
+                               s = point(i, j + 1);
+            for (const auto& corners : {std::array{p, q, r}, std::array{p, r, s}}) {
+                FacetRecord facet{};
+                for (int32_t k = 0; k < 3; ++k) facet.vertices[k].position = corners[k];
+                if (all.size() % 7 == 3)
+                    std::swap(facet.vertices[0].position, facet.vertices[1].position);
+                all.push_back(facet);
+            }
+        }
+    }
+    return all;
+}
+
+const std::vector<FacetRecord>& Mesh(int64_t which) {
+    static const std::vector<FacetRecord> torus = MeshFacets(TorusPoint);
+    static const std::vector<FacetRecord> grid = MeshFacets(GridPoint);
+    return which == 0 ? torus : grid;
+}
+
+void Fill(SegmentedArray* array, int64_t mesh) {
     array->Init(sizeof(FacetRecord), 50000);
-    for (const FacetRecord& facet : TorusFacets()) array->Append(&facet);
+    for (const FacetRecord& facet : Mesh(mesh)) array->Append(&facet);
 }
 
 struct PositionHash {
@@ -173,34 +185,32 @@ bool SameFacets(const SegmentedArray& a, const SegmentedArray& b) {
     return true;
 }
 
-bool BothAgree() {
-    static const bool agree = [] {
-        SegmentedArray pooled;
-        SegmentedArray mapped;
-        Fill(&pooled);
-        Fill(&mapped);
-        if (SmoothFacets(&pooled, 1, kCreaseAngle, nullptr) != 0) return false;
-        MapSmoother(mapped.Count()).Smooth(&mapped);
-        return SameFacets(pooled, mapped);
-    }();
-    return agree;
+bool BothAgree(int64_t mesh) {
+    SegmentedArray pooled;
+    SegmentedArray mapped;
+    Fill(&pooled, mesh);
+    Fill(&mapped, mesh);
+    if (SmoothFacets(&pooled, 1, kCreaseAngle, nullptr) != 0) return false;
+    MapSmoother(mapped.Count()).Smooth(&mapped);
+    return SameFacets(pooled, mapped);
 }
 
 template <typename SmoothOnce>
 void RunSmoothing(benchmark::State& state, SmoothOnce smooth) {
-    if (!BothAgree()) {
+    const int64_t mesh = state.range(0);
+    if (!BothAgree(mesh)) {
         state.SkipWithError("the two smoothers disagree");
         return;
     }
     SegmentedArray facets;
     for (auto _ : state) {
         state.PauseTiming();
-        Fill(&facets);
+        Fill(&facets, mesh);
         state.ResumeTiming();
         smooth(&facets);
         benchmark::DoNotOptimize(facets.At(1));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(TorusFacets().size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Mesh(mesh).size()));
 }
 
 void BM_SmoothFacets(benchmark::State& state) {
@@ -208,12 +218,12 @@ void BM_SmoothFacets(benchmark::State& state) {
         benchmark::DoNotOptimize(SmoothFacets(facets, 1, kCreaseAngle, nullptr));
     });
 }
-BENCHMARK(BM_SmoothFacets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothFacets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SmoothFacetsOnUnorderedMap(benchmark::State& state) {
     RunSmoothing(state,
                  [](SegmentedArray* facets) { MapSmoother(facets->Count()).Smooth(facets); });
 }
-BENCHMARK(BM_SmoothFacetsOnUnorderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothFacetsOnUnorderedMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
