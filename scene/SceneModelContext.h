@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/geometry/FixedMath.h"
 #include "scene/masters/ChangeNotifier.h"
 #include "scene/masters/MasterFactory.h"
 
@@ -52,6 +53,10 @@ struct SceneModelContext {
     // Set while an instance frees its extension caches with a restart: released render
     // caches are kept alive to be started anew.
     uint8_t keepReleasedRenderCaches = 0;
+    // The facet smoother's vertex normals whose dot product lies strictly between minus
+    // and plus this meet at more than the crease angle, whose cosine it is: 30.0, beyond
+    // any dot product of unit vectors, until a crease angle is set.
+    FixedNumber creaseThreshold{30 * 0x10000};
     // The makers of masters by kind code.
     MasterFactoryTable masterFactory;
     // The write-counters option of the scene body being written: camera and light nodes
