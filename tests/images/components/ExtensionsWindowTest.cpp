@@ -400,6 +400,25 @@ TEST_F(ExtensionsWindowTest, AListLongerThanItsViewScrollsInsideIt) {
         EXPECT_GT(selected(sight), 0);
         EXPECT_EQ(selected(client), selected(sight)) << "selection pixels outside the list";
         Keep(window, "last-family");
+        // The thumb, at the bar's end above its arrow, dragged half its travel up.
+        RView* bar = Subview<RView>(window, "FAMV");
+        const int32_t thickness = bar->GetSize().h;
+        const POINT thumb = OnScreen(window, bar, {bar->GetSize().v - thickness * 3 / 2, 8});
+        const int travel = bar->GetSize().v - 3 * thickness;
+        InjectMouseMove(thumb.x, thumb.y);
+        InjectMouseButton(MouseButton::Left, true);
+        for (int step = 1; step <= 8; ++step)
+            InjectMouseMove(thumb.x, thumb.y - travel * step / 16);
+    });
+    Step([&](TAboutXWindow* window) {
+        auto* families = Subview<TCompFamilyListView>(window, "FAMI");
+        auto* scroller = Subview<RScrollView>(window, "FAMS");
+        LongPoint at;
+        LongPoint limit;
+        scroller->GetTranslation(&at);
+        scroller->GetTranslationLimit(&limit);
+        EXPECT_GT(at.v, limit.v / 4) << "half way";
+        EXPECT_LT(at.v, limit.v * 3 / 4) << "half way";
         // Row 2 a third out of sight above the list.
         const int32_t row = families->GetLineHeight();
         Subview<RScrollView>(window, "FAMS")->SetTranslation({row + row / 3, 0}, true);
