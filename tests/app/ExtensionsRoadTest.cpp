@@ -413,9 +413,10 @@ TEST_F(ExtensionsRoad, EveryFamilyIsReachedByKeysAndTheBarBringsTheFirstBack) {
     for (int click = 1; click <= clicks; ++click) {
         const Picture before = Seen();
         display_.Click(window_, UpArrow().x, UpArrow().y);
-        EXPECT_TRUE(WaitUntil([&] {
+        const bool scrolled = WaitUntil([&] {
             return Cut(Seen(), FamilyList()).pixels != Cut(before, FamilyList()).pixels;
-        })) << "click " << click << " scrolls nothing";
+        });
+        EXPECT_TRUE(scrolled) << "click " << click << " scrolls nothing";
     }
     EXPECT_TRUE(Cut(Shot("arrowed-back"), FamilyList()).pixels == Cut(opened, FamilyList()).pixels)
         << "the first rows, the selection out of sight below";

@@ -356,17 +356,17 @@ TEST_F(ExtensionsWindowTest, ShowsFamiliesComponentsAndPlugIns) {
 // brings it into sight and paints the selection nowhere outside the list, the labels below
 // it as they were; a click on a row partly out of sight brings it in whole.
 TEST_F(ExtensionsWindowTest, AListLongerThanItsViewScrollsInsideIt) {
-    static constexpr const char* kMore[] = {
-        "Importers",  "Exporters",  "Animation", "Links",     "Behaviours",
-        "Shaders",    "Primitives", "Lights",    "Gels",      "Atmospheres",
-        "Backgrounds", "Backdrops", "Deformers", "Post effects"};
+    static constexpr const char* kMore[] = {"Importers",  "Exporters",   "Animation",   "Links",
+                                            "Behaviours", "Shaders",     "Primitives",  "Lights",
+                                            "Gels",       "Atmospheres", "Backgrounds", "Backdrops",
+                                            "Deformers",  "Post effects"};
     for (size_t i = 0; i < std::size(kMore); ++i)
         registry_->RegisterFamily(kMore[i], FourCharCode("fm00") + static_cast<uint32_t>(i),
                                   nullptr, nullptr, kNoDefaultComponent, nullptr);
     constexpr int16_t kRows = 4 + 2 + static_cast<int16_t>(std::size(kMore));
     const auto inside = [](const RECT& inner, const RECT& outer) {
-        return inner.left >= outer.left && inner.top >= outer.top &&
-               inner.right <= outer.right && inner.bottom <= outer.bottom;
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
     };
     RECT labels{};
     std::vector<uint32_t> labelsBefore;
