@@ -29,9 +29,10 @@ resource 'STR#' (9922, "Component name padding") {
     /* 1 */ "_",
 }
 
-// The two lists lie on white paper, which their frames reach only as far as their last
-// rows, and draw their rows and then their selection through the shared drawers. Close is both the
-// default and the cancel item.
+// The two lists lie on white paper, each in a scroll view that clips it, with its scroll bar
+// along the paper's right edge, shown while rows are out of sight; a list's frame reaches
+// only as far as its last row. The lists draw their rows and then their selection through
+// the shared drawers. Close is both the default and the cancel item.
 resource 'View' (2650) {
     root = ByName { "TAboutXWindow", RWindow {
         location = {0, 0}, size = {364, 544}, kind = 1, target = 'FAMI',
@@ -53,14 +54,23 @@ resource 'View' (2650) {
                     { 10, ByName { "RWhiteDrawer", RDrawer {} } },
                 } } },
                 subviews = {
-                    ByName { "TCompFamilyListView", RTextListView {
-                        identifier = 'FAMI', location = {0, 0}, size = {208, 200},
-                        // The rows, then the selection's colours over them.
-                        drawers = ByName { "RDrawerList", RDrawerList { entries = {
-                            { 64, ObjectRef { 2 } }, { 64, ObjectRef { 7 } },
-                        } } },
-                        wantsTarget = 1, rows = 0, columns = 1, rowHeight = 16,
-                        columnWidth = 200
+                    ByCode { 'scrl', RScrollView {
+                        identifier = 'FAMS', location = {0, 0}, size = {208, 184},
+                        verticalBar = 'FAMV', barInsetTop = 1, barInsetBottom = -1,
+                        subviews = {
+                            ByName { "TCompFamilyListView", RTextListView {
+                                identifier = 'FAMI', location = {0, 0}, size = {208, 184},
+                                // The rows, then the selection's colours over them.
+                                drawers = ByName { "RDrawerList", RDrawerList { entries = {
+                                    { 64, ObjectRef { 2 } }, { 64, ObjectRef { 7 } },
+                                } } },
+                                wantsTarget = 1, rows = 0, columns = 1, rowHeight = 16,
+                                columnWidth = 184
+                            } },
+                        }
+                    } },
+                    ByName { "RScrollViewScrollBar", RScrollViewScrollBar {
+                        identifier = 'FAMV', location = {0, 184}, size = {208, 16}, axis = 0
                     } },
                 }
             } },
@@ -74,13 +84,23 @@ resource 'View' (2650) {
                     { 10, ByName { "RWhiteDrawer", RDrawer {} } },
                 } } },
                 subviews = {
-                    ByName { "TCompListView", RTextListView {
-                        identifier = 'COMP', location = {0, 0}, size = {208, 308},
-                        // The rows, then the selection's colours over them.
-                        drawers = ByName { "RDrawerList", RDrawerList { entries = {
-                            { 64, ObjectRef { 2 } }, { 64, ObjectRef { 7 } },
-                        } } },
-                        rows = 0, columns = 1, rowHeight = 16, columnWidth = 308
+                    ByCode { 'scrl', RScrollView {
+                        identifier = 'COMS', location = {0, 0}, size = {208, 292},
+                        verticalBar = 'COMV', barInsetTop = 1, barInsetBottom = -1,
+                        subviews = {
+                            ByName { "TCompListView", RTextListView {
+                                identifier = 'COMP', location = {0, 0}, size = {208, 292},
+                                // The rows, then the selection's colours over them.
+                                drawers = ByName { "RDrawerList", RDrawerList { entries = {
+                                    { 64, ObjectRef { 2 } }, { 64, ObjectRef { 7 } },
+                                } } },
+                                rows = 0, columns = 1, rowHeight = 16,
+                                columnWidth = 292
+                            } },
+                        }
+                    } },
+                    ByName { "RScrollViewScrollBar", RScrollViewScrollBar {
+                        identifier = 'COMV', location = {0, 292}, size = {208, 16}, axis = 0
                     } },
                 }
             } },

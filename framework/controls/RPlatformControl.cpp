@@ -248,8 +248,12 @@ void RPlatformControl::Draw(const LongRect&) {
 
 void RPlatformControl::MouseDown(const LongPoint& localPoint, REvent*, void*) {
     if (native_ == nullptr) return;
+    // The native control lies in the window's client area, whose coordinates are the root
+    // view's; a port point would miss it by the superviews' offsets.
+    LongPoint inRoot = localPoint;
+    LocalToRoot(&inRoot);
     ShortPoint inWindow;
-    LocalToWindowPoint(localPoint, &inWindow);
+    inRoot.ToShortPoint(&inWindow);
     pressValue_ = GetNativeValue();
     NativeControlUpdate update(this, true);
     native_->TrackClick(inWindow);

@@ -1,5 +1,6 @@
 #include "images/components/ExtensionsWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/dialogitems/RButton.h"
 #include "framework/dialogitems/RStaticText.h"
+#include "framework/scrollviews/RScrollView.h"
+#include "framework/scrollviews/RScrollViewScrollBar.h"
 #include "framework/views/ViewServer.h"
 #include "images/components/CompListView.h"
 #include "images/plugins/PlugInAbout.h"
@@ -40,6 +43,25 @@ void SetFieldText(RStaticText* field, const char* text) {
 const char* FileNameOf(const char* path) {
     const char* slash = std::strrchr(path, '\\');
     return slash != nullptr ? slash + 1 : path;
+}
+
+// The scroll view clips its list, so that no row or selection paints past it, and steps by
+// the list's rows.
+RScrollView* RequireScroller(RView& root, const char (&identifier)[5], const RTableView& list) {
+    auto* scroller = RequireSubview<RScrollView>(root, identifier);
+    scroller->SetClipsToVisible(true);
+    const int32_t row = std::max<int32_t>(list.GetLineHeight(), 1);
+    scroller->SetScrollUnits({row, row}, false, false);
+    return scroller;
+}
+
+// The vertical bar shows only while the content is taller than the view.
+void ShowBarWhenNeeded(RScrollView& scroller) {
+    RScrollViewScrollBar* bar = scroller.GetScrollBar(RScrollBar::kVertical);
+    if (bar == nullptr) return;
+    LongPoint limit;
+    scroller.GetTranslationLimit(&limit);
+    bar->Show(limit.v > 0, true);
 }
 
 bool IsListed(const ComponentFamily& family) {
@@ -86,16 +108,24 @@ void TAboutXWindow::Fill(const ExtensionPlugInLists& plugIns) {
     version_ = RequireSubview<RStaticText>(*this, "VERS");
     comment_ = RequireSubview<RStaticText>(*this, "COMT");
     about_ = RequireSubview<RView>(*this, "PSAB");
+    familyScroller_ = RequireScroller(*this, "FAMS", *families_);
+    componentScroller_ = RequireScroller(*this, "COMS", *components_);
     families_->Fill();
+    ShowBarWhenNeeded(*familyScroller_);
     components_->SetPlugInList(nullptr);
+    ShowBarWhenNeeded(*componentScroller_);
     ShowComponentRow(0);
 }
 
+// A row chosen by a click may lie partly out of sight; keys bring theirs in already.
 void TAboutXWindow::SelectionChanged(RObject* source) {
-    if (source != nullptr && source == families_)
+    if (source != nullptr && source == families_) {
+        families_->ScrollIntoView(true);
         ShowFamilyRow(families_->GetFirstSelectedItem());
-    else if (source != nullptr && source == components_)
+    } else if (source != nullptr && source == components_) {
+        components_->ScrollIntoView(true);
         ShowComponentRow(components_->GetFirstSelectedItem());
+    }
     RWindow::SelectionChanged(source);
 }
 
@@ -106,6 +136,7 @@ void TAboutXWindow::ShowFamilyRow(int16_t row) {
         components_->SetFamily(family->familyCode);
     else
         components_->SetPlugInList(nullptr);
+    ShowBarWhenNeeded(*componentScroller_);
     if (components_->GetRowCount() > 0) components_->SelectItem(1, false, true, true);
 }
 

@@ -8,6 +8,7 @@
 
 struct ComponentFamily;
 class PointerList;
+class RScrollView;
 class RStaticText;
 class TCompListView;
 
@@ -39,11 +40,13 @@ private:
 
 // The extensions window (view 2650): its family list 'FAMI' chooses what the component
 // list 'COMP' shows, and the selected component's or plug-in's file, version and comment
-// show in 'FILE', 'VERS' and 'COMT'; 'PSAB' shows a plug-in's about box.
+// show in 'FILE', 'VERS' and 'COMT'; 'PSAB' shows a plug-in's about box. Each list lies in
+// a scroll view ('FAMS', 'COMS') that clips it, steps a row at a time, shows its vertical
+// bar only while rows are out of sight, and keeps the selected row in sight.
 class TAboutXWindow : public RWindow {
 public:
-    // Finds the lists, fields and button (-5 for any missing), fills the family list and
-    // leaves the component list empty.
+    // Finds the lists, their scroll views, fields and button (-5 for any missing), fills
+    // the family list and leaves the component list empty.
     void Fill(const ExtensionPlugInLists& plugIns);
 
     void SelectionChanged(RObject* source) override;
@@ -59,6 +62,8 @@ private:
     ExtensionPlugInLists plugIns_{};
     TCompFamilyListView* families_ = nullptr;
     TCompListView* components_ = nullptr;
+    RScrollView* familyScroller_ = nullptr;
+    RScrollView* componentScroller_ = nullptr;
     RStaticText* file_ = nullptr;
     RStaticText* version_ = nullptr;
     RStaticText* comment_ = nullptr;

@@ -1,7 +1,8 @@
 // The extensions window as a user meets it: the built program, run from a copy of its
 // folder whose Extensions folder holds the test 3D importers and exporters and the checker
 // shader element, opened from
-// the Help menu and walked by keys and clicks, each step judged by the window's pixels.
+// the Help menu and walked by keys and clicks, each step judged by the screen's pixels where
+// the window shows.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,11 @@ constexpr int kAboutTop = 298;
 constexpr int kAboutWidth = 100;
 constexpr int kAboutHeight = 24;
 constexpr int kListHeight = 208;
+constexpr int kListWidth = 184;
+constexpr int kBarWidth = 16;
+// Plug-in kinds, then 3D importers and exporters, animation, links, behaviours, time
+// manager, shaders, primitives, lights, gels and cameras, then the six rendering families.
+constexpr int kFamilyRows = 4 + 11 + 6;
 
 constexpr int kLongRun = 150;
 
@@ -113,12 +119,27 @@ protected:
         if (HasFailure()) std::cerr << ReadFile(scratch_.ErrorLog());
         ProgramRoad::TearDown();
     }
+    bool UnderWindowManager() const override { return managed_; }
+    // The root window where the extensions window shows: what the user sees of it.
+    Picture Seen() const {
+        const Picture screen = display_.Grab(display_.Root());
+        const Corner at = display_.Origin(window_);
+        return MakePicture(size_.x, size_.y,
+                           [&](int x, int y) { return ColourAt(screen, at.x + x, at.y + y); });
+    }
 
     // Help > Extensions..., and where its family list lies.
     void Open() {
-        Menu("h", "e");
-        window_ = WaitForDialog("extensions window");
-        ASSERT_NE(window_, 0u);
+        // Keys typed while the window manager is still handing the frame the keyboard are
+        // lost; the menu is then asked for again.
+        for (int attempt = 0; attempt < 3 && window_ == 0; ++attempt) {
+            Menu("h", "e");
+            WaitUntil([&] { return (window_ = Dialog()) != 0; }, std::chrono::seconds(5));
+            if (window_ == 0) display_.PressKeys({"Escape"});
+        }
+        ASSERT_NE(window_, 0u) << "no extensions window";
+        const Picture grabbed = display_.Grab(window_);
+        size_ = {grabbed.width, grabbed.height};
         const Picture shown = Shot("opened");
         // The family list's paper: the leftmost first long white run of the rows through the
         // lists' lower part, some of which pass between two families' texts (the families
@@ -147,7 +168,7 @@ protected:
                  const std::function<bool(const Picture&)>& ready = nullptr) {
         Picture picture;
         EXPECT_TRUE(WaitUntil([&] {
-            const Picture again = display_.Grab(window_);
+            const Picture again = Seen();
             const bool settled = again.pixels == picture.pixels && (!ready || ready(again));
             picture = again;
             return settled;
@@ -192,10 +213,71 @@ protected:
     uint32_t Erase(const Picture& picture) const {
         return ColourAt(picture, paper_.x - 4, paper_.y + kFileTop);
     }
+    // The family list's rows in sight, without its bar.
+    Box FamilyList() const { return {paper_.x, paper_.y, kListWidth, kListHeight}; }
+    // Below the family list, left of the fields, down to the comment's label: only the
+    // labels show there.
+    Box BelowFamilies() const {
+        return {paper_.x, paper_.y + kListHeight, kFieldLeft - 4,
+                kCommentTop + kLineHeight - kListHeight};
+    }
+    // The middle of the bar's piece that lies the distance from its top or bottom end.
+    Corner OnBar(int fromTop) const {
+        const int y = fromTop >= 0 ? fromTop : kListHeight + fromTop;
+        return {paper_.x + kListWidth + kBarWidth / 2, paper_.y + y};
+    }
+    // The up arrow, and the thumb at either end of its track.
+    Corner UpArrow() const { return OnBar(kBarWidth / 2); }
+    Corner ThumbAtTop() const { return OnBar(kBarWidth * 3 / 2); }
+    Corner ThumbAtBottom() const { return OnBar(-kBarWidth * 3 / 2); }
 
+    // Clicks the first row, then arrows down from the fifth (whose components show every
+    // label) until the list stops changing. Answers the rows reached; the last shows at
+    // the list's bottom, and the labels and everything else below the list stay as they
+    // were.
+    int ArrowToTheLastFamily() {
+        display_.Click(window_, paper_.x + 20, paper_.y + 4);
+        MeasureRows();
+        display_.Click(window_, paper_.x + 20, Families(5).y + row_ / 2);
+        Picture before = Shot("fifth-family", [&](const Picture& picture) {
+            return Selected(picture, Families(5)) && Selected(picture, Components(1));
+        });
+        const Picture below = Cut(before, BelowFamilies());
+        int row = 5;
+        for (; row < kFamilyRows + 2; ++row) {
+            display_.PressKeys({"Down"});
+            Picture after;
+            const bool moved = WaitUntil(
+                [&] {
+                    after = Seen();
+                    return Cut(after, FamilyList()).pixels != Cut(before, FamilyList()).pixels;
+                },
+                std::chrono::seconds(row < kFamilyRows ? 20 : 2));
+            if (!moved) break;
+            before = Shot("family-" + std::to_string(row + 1));
+            EXPECT_TRUE(Cut(before, BelowFamilies()).pixels == below.pixels)
+                << "something painted below the list at row " << row + 1;
+        }
+        EXPECT_EQ(ColourAt(before, paper_.x + 150, paper_.y + kListHeight - row_ / 2), kSelection)
+            << "the last row shows selected at the list's bottom";
+        return row;
+    }
+    static Picture Cut(const Picture& picture, Box box) {
+        return MakePicture(box.width, box.height,
+                           [&](int x, int y) { return ColourAt(picture, box.x + x, box.y + y); });
+    }
+
+    bool managed_ = true;
     unsigned long window_ = 0;
+    Corner size_;
     Corner paper_;
     int row_ = 14;
+};
+
+// The same window on a server without a window manager.
+class ExtensionsRoadUnmanaged : public ExtensionsRoad {
+protected:
+    ExtensionsRoadUnmanaged() { managed_ = false; }
 };
 
 // What each row of the family list shows in the component list: the program's plug-ins
@@ -206,7 +288,7 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
     {
         const Picture opened = Shot("opened");
         // More families than the list shows: as many rows as fit.
-        EXPECT_EQ(RowsShown(opened, false), std::min(4 + 11 + 6, kListHeight / row_))
+        EXPECT_EQ(RowsShown(opened, false), std::min(kFamilyRows, kListHeight / row_))
             << "plug-in kinds, then 3D importers and exporters, animation, links, behaviours, "
                "time manager, shaders, primitives, lights, gels, cameras and the six rendering "
                "families; the last ones out of sight";
@@ -317,6 +399,46 @@ TEST_F(ExtensionsRoad, ListsTheShaderElementsInOrderThenTheChecker) {
     EXPECT_EQ(narrowest + 1, 8) << "Add";
     for (int map : {5, 6})
         for (int shorter : {3, 4, 7}) EXPECT_GT(widths[map - 1], widths[shorter - 1]) << map;
+}
+
+// Every family is reached by the arrow keys, the list scrolling to keep the selection in
+// sight and painting nothing below itself; the bar's up arrow brings the first rows back
+// as they first showed.
+TEST_F(ExtensionsRoad, EveryFamilyIsReachedByKeysAndTheBarBringsTheFirstBack) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const Picture opened = Shot("opened");
+    EXPECT_EQ(ArrowToTheLastFamily(), kFamilyRows);
+    // Each click scrolls a row; the last one what is left of a row.
+    const int clicks = (kFamilyRows * row_ - kListHeight + row_ - 1) / row_;
+    for (int click = 1; click <= clicks; ++click) {
+        const Picture before = Seen();
+        display_.Click(window_, UpArrow().x, UpArrow().y);
+        const bool scrolled = WaitUntil([&] {
+            return Cut(Seen(), FamilyList()).pixels != Cut(before, FamilyList()).pixels;
+        });
+        EXPECT_TRUE(scrolled) << "click " << click << " scrolls nothing";
+    }
+    EXPECT_TRUE(Cut(Shot("arrowed-back"), FamilyList()).pixels == Cut(opened, FamilyList()).pixels)
+        << "the first rows, the selection out of sight below";
+}
+
+// The thumb dragged to the top brings the first rows back as they first showed, and
+// dragged to the bottom the last ones with the last family selected.
+TEST_F(ExtensionsRoadUnmanaged, TheThumbDragsToEitherEndOfTheFamilies) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const Picture opened = Shot("opened");
+    EXPECT_EQ(ArrowToTheLastFamily(), kFamilyRows);
+    const Picture last = Shot("last-family");
+    display_.Drag(window_, ThumbAtBottom(), ThumbAtTop());
+    const Picture top = Shot("dragged-up", [&](const Picture& picture) {
+        return Cut(picture, FamilyList()).pixels == Cut(opened, FamilyList()).pixels;
+    });
+    EXPECT_TRUE(Cut(top, FamilyList()).pixels == Cut(opened, FamilyList()).pixels);
+    display_.Drag(window_, ThumbAtTop(), ThumbAtBottom());
+    const Picture bottom = Shot("dragged-down", [&](const Picture& picture) {
+        return Cut(picture, FamilyList()).pixels == Cut(last, FamilyList()).pixels;
+    });
+    EXPECT_TRUE(Cut(bottom, FamilyList()).pixels == Cut(last, FamilyList()).pixels);
 }
 
 }  // namespace

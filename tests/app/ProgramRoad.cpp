@@ -9,7 +9,7 @@ namespace program_test {
 
 void ProgramRoad::SetUp() {
     std::string error;
-    if (!server_.Start(error)) {
+    if (!server_.Start(error) || (UnderWindowManager() && !server_.StartWindowManager(error))) {
         if (std::getenv("CI") != nullptr) FAIL() << error;
         GTEST_SKIP() << error;
     }

@@ -25,6 +25,8 @@ protected:
     void TearDown() override;
     // The program the road runs: the built one, or a copy a road prepares in the scratch.
     virtual std::string Program() { return VELMORA_PROGRAM; }
+    // Whether openbox manages the program's windows, as on a user's desktop.
+    virtual bool UnderWindowManager() const { return false; }
 
     std::string Document(const std::string& name) const;
     Picture Frame() const { return display_.Grab(frame_); }

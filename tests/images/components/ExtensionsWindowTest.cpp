@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/utilities/ValueRecords.h"
 #include "framework/dialogitems/RStaticText.h"
+#include "framework/scrollviews/RScrollView.h"
 #include "framework/windows/WindowList.h"
 #include "images/components/CompListView.h"
 #include "images/components/ExtensionsWindow.h"
@@ -168,21 +170,24 @@ protected:
         });
         ScriptInput(ScriptedDialogApplication::Release);
     }
-    // A press on the middle of a list's row.
+    // A point in the view's own coordinates, on the screen.
+    static POINT OnScreen(RWindow* window, RView* view, LongPoint point) {
+        view->LocalToRoot(&point);
+        POINT screen{point.h, point.v};
+        ClientToScreen(ScriptedDialogApplication::HandleOf(window), &screen);
+        return screen;
+    }
+    // A press on the middle of a list's row, wherever its scroll view has moved it.
     static void PressRow(RWindow* window, RListView* list, int16_t row) {
         LongRect cell;
         list->GetCellRect({1, row}, &cell);
-        LongPoint at = {(cell.top + cell.bottom) / 2, (cell.left + cell.right) / 2};
-        for (RView* view = list; view != nullptr && view != window; view = view->GetSuperview()) {
-            at.v += view->GetLocation().v;
-            at.h += view->GetLocation().h;
-        }
-        POINT point{at.h, at.v};
-        ClientToScreen(ScriptedDialogApplication::HandleOf(window), &point);
+        const POINT point =
+            OnScreen(window, list, {(cell.top + cell.bottom) / 2, (cell.left + cell.right) / 2});
         InjectMouseMove(point.x, point.y);
         InjectMouseButton(MouseButton::Left, true);
     }
-    // The view's rectangle on the window's surface.
+    // The view's rectangle on the window's surface, placed by the frames of the views up to
+    // the window (none of them scrolled).
     static RECT OnSurface(RWindow* window, RView* view) {
         POINT origin{0, 0};
         for (RView* at = view; at != nullptr && at != window; at = at->GetSuperview()) {
@@ -196,6 +201,36 @@ protected:
         const LONG left = origin.x - frame.left;
         const LONG top = origin.y - frame.top;
         return {left, top, left + view->GetSize().h, top + view->GetSize().v};
+    }
+    // A rectangle in the view's own coordinates, on the window's surface.
+    static RECT ToSurface(RWindow* window, RView* view, const LongRect& rect) {
+        const POINT topLeft = OnScreen(window, view, {rect.top, rect.left});
+        const POINT bottomRight = OnScreen(window, view, {rect.bottom, rect.right});
+        RECT frame;
+        GetWindowRect(ScriptedDialogApplication::HandleOf(window), &frame);
+        return {topLeft.x - frame.left, topLeft.y - frame.top, bottomRight.x - frame.left,
+                bottomRight.y - frame.top};
+    }
+    // The part of the view in sight (all of the window's client area for the window).
+    static RECT InSight(RWindow* window, RView* view) {
+        return ToSurface(window, view, view->GetVisibleExtent());
+    }
+    // A list's row on the window's surface, in sight or not.
+    static RECT RowOnSurface(RWindow* window, RListView* list, int16_t row) {
+        LongRect cell;
+        list->GetCellRect({1, row}, &cell);
+        return ToSurface(window, list, cell);
+    }
+    // The window's pixels inside the rectangle, row by row, after its updates.
+    static std::vector<uint32_t> Pixels(RWindow* window, const RECT& rect) {
+        HWND handle = ScriptedDialogApplication::HandleOf(window);
+        UpdateWindow(handle);
+        const WindowSurface* surface = GetWindowSurface(handle);
+        std::vector<uint32_t> pixels;
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+                pixels.push_back(surface->pixels[static_cast<size_t>(y) * surface->width + x]);
+        return pixels;
     }
     // The colours the window shows inside the view's rectangle, after its updates.
     static std::set<uint32_t> Colours(RWindow* window, RView* view) {
@@ -313,6 +348,92 @@ TEST_F(ExtensionsWindowTest, ShowsFamiliesComponentsAndPlugIns) {
         CatchFailure([&] { OpenExtensionsWindow(lists_); });
     EXPECT_FALSE(failure.has_value()) << failure->code;
     EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(PendingScriptSteps(), 0u);
+}
+
+// More families than the list has room for: the family list scrolls inside its scroll view,
+// whose bar shows while the short component list's does not; arrowing to the last row
+// brings it into sight and paints the selection nowhere outside the list, the labels below
+// it as they were; a click on a row partly out of sight brings it in whole.
+TEST_F(ExtensionsWindowTest, AListLongerThanItsViewScrollsInsideIt) {
+    static constexpr const char* kMore[] = {"Importers",  "Exporters",   "Animation",   "Links",
+                                            "Behaviours", "Shaders",     "Primitives",  "Lights",
+                                            "Gels",       "Atmospheres", "Backgrounds", "Backdrops",
+                                            "Deformers",  "Post effects"};
+    for (size_t i = 0; i < std::size(kMore); ++i)
+        registry_->RegisterFamily(kMore[i], FourCharCode("fm00") + static_cast<uint32_t>(i),
+                                  nullptr, nullptr, kNoDefaultComponent, nullptr);
+    constexpr int16_t kRows = 4 + 2 + static_cast<int16_t>(std::size(kMore));
+    const auto inside = [](const RECT& inner, const RECT& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    RECT labels{};
+    std::vector<uint32_t> labelsBefore;
+    Step([&](TAboutXWindow* window) {
+        auto* families = Subview<TCompFamilyListView>(window, "FAMI");
+        ASSERT_EQ(families->GetRowCount(), kRows);
+        EXPECT_FALSE(inside(RowOnSurface(window, families, kRows), InSight(window, families)));
+        EXPECT_TRUE(Subview<RView>(window, "FAMV")->IsShown());
+        EXPECT_FALSE(Subview<RView>(window, "COMV")->IsShown());
+        PressRow(window, families, 5);
+    });
+    Step([&](TAboutXWindow* window) {
+        // The labels' column from the lists' paper down to the comment's label.
+        const RECT paper = OnSurface(window, Subview<RView>(window, "FAMP"));
+        const RECT comment = OnSurface(window, Subview<RView>(window, "COML"));
+        labels = {paper.left, paper.bottom, comment.right, comment.bottom};
+        labelsBefore = Pixels(window, labels);
+        for (int16_t row = 6; row <= kRows; ++row) ScriptedDialogApplication::Type(VK_DOWN);
+    });
+    Step([&](TAboutXWindow* window) {
+        auto* families = Subview<TCompFamilyListView>(window, "FAMI");
+        ASSERT_EQ(families->GetFirstSelectedItem(), kRows);
+        const RECT sight = InSight(window, Subview<RView>(window, "FAMS"));
+        EXPECT_TRUE(inside(RowOnSurface(window, families, kRows), sight));
+        EXPECT_TRUE(Pixels(window, labels) == labelsBefore) << "the labels below the lists";
+        const RECT client = InSight(window, window);
+        const auto selected = [&](const RECT& rect) {
+            const std::vector<uint32_t> pixels = Pixels(window, rect);
+            return std::count(pixels.begin(), pixels.end(), SelectionColour());
+        };
+        EXPECT_GT(selected(sight), 0);
+        EXPECT_EQ(selected(client), selected(sight)) << "selection pixels outside the list";
+        Keep(window, "last-family");
+        // The thumb, at the bar's end above its arrow, dragged half its travel up.
+        RView* bar = Subview<RView>(window, "FAMV");
+        const int32_t thickness = bar->GetSize().h;
+        const POINT thumb = OnScreen(window, bar, {bar->GetSize().v - thickness * 3 / 2, 8});
+        const int travel = bar->GetSize().v - 3 * thickness;
+        InjectMouseMove(thumb.x, thumb.y);
+        InjectMouseButton(MouseButton::Left, true);
+        for (int step = 1; step <= 8; ++step)
+            InjectMouseMove(thumb.x, thumb.y - travel * step / 16);
+    });
+    Step([&](TAboutXWindow* window) {
+        auto* families = Subview<TCompFamilyListView>(window, "FAMI");
+        auto* scroller = Subview<RScrollView>(window, "FAMS");
+        LongPoint at;
+        LongPoint limit;
+        scroller->GetTranslation(&at);
+        scroller->GetTranslationLimit(&limit);
+        EXPECT_GT(at.v, limit.v / 4) << "half way";
+        EXPECT_LT(at.v, limit.v * 3 / 4) << "half way";
+        // Row 2 a third out of sight above the list.
+        const int32_t row = families->GetLineHeight();
+        Subview<RScrollView>(window, "FAMS")->SetTranslation({row + row / 3, 0}, true);
+        PressRow(window, families, 2);
+    });
+    Step([&](TAboutXWindow* window) {
+        auto* families = Subview<TCompFamilyListView>(window, "FAMI");
+        EXPECT_EQ(families->GetFirstSelectedItem(), 2);
+        EXPECT_TRUE(inside(RowOnSurface(window, families, 2),
+                           InSight(window, Subview<RView>(window, "FAMS"))));
+        ScriptedDialogApplication::Press(window, Subview<RView>(window, "ok  "));
+    });
+    const std::optional<CaughtFailure> failure =
+        CatchFailure([&] { OpenExtensionsWindow(lists_); });
+    EXPECT_FALSE(failure.has_value()) << failure->code;
     EXPECT_EQ(PendingScriptSteps(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/controls/ControlUnit.h"
 #include "framework/dialogitems/DialogItemUnit.h"
 #include "framework/drawers/SharedDrawers.h"
+#include "framework/scrollviews/ScrollViewUnit.h"
 #include "framework/views/ViewGlobals.h"
 #include "framework/windows/RWindow.h"
 #include "platform/controls/ControlWindows.h"
@@ -141,6 +142,7 @@ public:
         RegisterControlClasses();
         InitControlUnit();
         InitDialogItemUnit();
+        InitScrollViewUnit();
         frame_ = std::make_unique<ScriptedDialogFrame>();
         application = std::make_unique<ScriptedDialogApplication>();
         // The shell's settings, as at start-up: the erase colour, the button rows, and
