@@ -19,8 +19,8 @@ extern "C" void* ZTXIteratorNext(RIterator* iterator) {
 }
 
 void AddIteratorHostEntries() {
-    FailIfError(HostEntryTable->AddEntry(reinterpret_cast<KVEntry>(ZTXIteratorReset),
-                                         "ZTXIteratorReset"));
-    FailIfError(HostEntryTable->AddEntry(reinterpret_cast<KVEntry>(ZTXIteratorNext),
-                                         "ZTXIteratorNext"));
+    FailIfError(
+        HostEntryTable->AddEntry(reinterpret_cast<KVEntry>(ZTXIteratorReset), "ZTXIteratorReset"));
+    FailIfError(
+        HostEntryTable->AddEntry(reinterpret_cast<KVEntry>(ZTXIteratorNext), "ZTXIteratorNext"));
 }

@@ -10,10 +10,10 @@
 typedef struct TestDeformersState {
     int32_t boxes; /* SetBox calls */
     GeometryBox lastBox;
-    int32_t points;      /* DeformPoint calls */
-    int32_t facetLists;  /* list operations called, */
-    int32_t patchLists;  /* whatever they answered */
-    int32_t sinkRefs;    /* the sink's count after the list operation's AddRef */
+    int32_t points;     /* DeformPoint calls */
+    int32_t facetLists; /* list operations called, */
+    int32_t patchLists; /* whatever they answered */
+    int32_t sinkRefs;   /* the sink's count after the list operation's AddRef */
 } TestDeformersState;
 
 typedef TestDeformersState* (*TestDeformersStateProc)(void);

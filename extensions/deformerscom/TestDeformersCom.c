@@ -118,8 +118,8 @@ static int32_t PatchesNotImplemented(KVComponentObject* self, KVDeformerSink* si
 
 static const KVDeformerVtbl kMoveSlots = {TEST_COMPONENT_SLOTS, SetBox, Move, MoveFacets,
                                           MovePatches};
-static const KVDeformerVtbl kBendSlots = {TEST_COMPONENT_SLOTS, SetBox, Bend,
-                                          FacetsNotImplemented, PatchesNotImplemented};
+static const KVDeformerVtbl kBendSlots = {TEST_COMPONENT_SLOTS, SetBox, Bend, FacetsNotImplemented,
+                                          PatchesNotImplemented};
 
 static KVComponentObject* NewMove(const KVGuid* interfaceID) {
     return TestNewObject(&kMoveSlots.component, interfaceID, sizeof(KVParamVector3));

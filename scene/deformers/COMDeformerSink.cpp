@@ -52,7 +52,7 @@ void* SinkGetIterator(KVDeformerSink* self) {
 }
 
 constexpr KVDeformerSinkVtbl kSinkSlots = {
-    SinkQueryInterface, SinkAddRef, SinkRelease,     SinkNext,
+    SinkQueryInterface, SinkAddRef,  SinkRelease,     SinkNext,
     SinkReset,          SinkGetInfo, SinkSetIterator, SinkGetIterator,
 };
 

@@ -78,15 +78,13 @@ void TDeformerChain::CombineLinearMaps() {
     }
 }
 
-void TDeformerChain::ForEachDeformedFacet(const ElementArray& facets,
-                                          const FixedNumber* precision,
+void TDeformerChain::ForEachDeformedFacet(const ElementArray& facets, const FixedNumber* precision,
                                           KVDeformRecordProc callback, void* data) {
     ForEachDeformed(&TDeformerComponent::DeformFacets, sizeof(FacetRecord), facets, precision,
                     callback, data);
 }
 
-void TDeformerChain::ForEachDeformedPatch(const ElementArray& patches,
-                                          const FixedNumber* precision,
+void TDeformerChain::ForEachDeformedPatch(const ElementArray& patches, const FixedNumber* precision,
                                           KVDeformRecordProc callback, void* data) {
     ForEachDeformed(&TDeformerComponent::DeformPatches, sizeof(PatchRecord), patches, precision,
                     callback, data);

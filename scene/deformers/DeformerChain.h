@@ -22,8 +22,7 @@ public:
 
     // Copies (mode 0) of the list's deformers, none giving the empty chain; then the
     // combined linear map.
-    explicit TDeformerChain(const PointerList* deformers,
-                            int32_t maxPassRecords = kMaxPassRecords);
+    explicit TDeformerChain(const PointerList* deformers, int32_t maxPassRecords = kMaxPassRecords);
 
     int32_t Count() const { return deformers_.Count(); }
     // 1-based.

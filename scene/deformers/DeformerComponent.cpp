@@ -60,8 +60,7 @@ TDeformerComponent* TDeformerComponent::CloneDeformer(int32_t mode) {
 }
 
 void TDeformerComponent::DeformPointAndNormal(const FixedVector3& point, FixedVector3& pointOut,
-                                              const FixedVector3& normal,
-                                              FixedVector3& normalOut) {
+                                              const FixedVector3& normal, FixedVector3& normalOut) {
     FixedVector3 t1, t2;
     NormalTangents(normal, &t1, &t2);
     const FixedNumber step = largestSide_.raw >> 7;

@@ -60,8 +60,8 @@ protected:
 
 private:
     struct ListKind;
-    void DeformList(const ListKind& kind, const ElementArray& records,
-                    const FixedNumber* precision, KVDeformRecordProc callback, void* data);
+    void DeformList(const ListKind& kind, const ElementArray& records, const FixedNumber* precision,
+                    KVDeformRecordProc callback, void* data);
 
     FixedVector3 boxMin_{};
     FixedVector3 boxMax_{};

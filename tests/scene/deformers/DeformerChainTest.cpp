@@ -30,7 +30,8 @@ public:
     void DeformFacets(const ElementArray& facets, const FixedNumber*, KVDeformRecordProc callback,
                       void* data) override {
         seen_->push_back(&facets);
-        for (int32_t i = 1; i <= facets.Count(); ++i) callback(const_cast<void*>(facets.At(i)), data);
+        for (int32_t i = 1; i <= facets.Count(); ++i)
+            callback(const_cast<void*>(facets.At(i)), data);
     }
 
 private:
@@ -158,8 +159,7 @@ TEST_F(DeformerChainTest, AFailingSecondPassLeavesNothingBehind) {
     TDeformerChain chain(&deformers.list);
     Collected<FacetRecord> out;
     const std::optional<CaughtFailure> failure = CatchFailure([&] {
-        chain.ForEachDeformedFacet(FacetArray(kFacets), nullptr, Collected<FacetRecord>::Add,
-                                   &out);
+        chain.ForEachDeformedFacet(FacetArray(kFacets), nullptr, Collected<FacetRecord>::Add, &out);
     });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, kTestDeformerFailure);

@@ -50,9 +50,8 @@ TEST_F(DeformerComponentTest, PointsAndBoxesGoToTheEntryOrTheSlotOrNowhere) {
         bool takesBox;
     };
     const Case cases[] = {
-        {kBend, V(2, 0, 5), false},     {kMove, V(3, 2, 4), true},
-        {kPart, V(9, 9, 9), false},     {kComMove, V(3, 2, 4), true},
-        {kComBend, V(2, 0, 5), true},   {kNeither, V(9, 9, 9), false},
+        {kBend, V(2, 0, 5), false},   {kMove, V(3, 2, 4), true},    {kPart, V(9, 9, 9), false},
+        {kComMove, V(3, 2, 4), true}, {kComBend, V(2, 0, 5), true}, {kNeither, V(9, 9, 9), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -83,8 +82,8 @@ TEST_F(DeformerComponentTest, ListsGoToTheListOperationOrThroughSubdivision) {
         double z;            // of the first output vertex, at (0, 0, 1), when not subdivided
     };
     const Case cases[] = {
-        {kMove, true, false, 4},   {kComMove, true, false, 4}, {kComBend, true, true, 1},
-        {kBend, false, true, 1},   {kPart, false, false, 1},   {kNeither, false, false, 1},
+        {kMove, true, false, 4}, {kComMove, true, false, 4}, {kComBend, true, true, 1},
+        {kBend, false, true, 1}, {kPart, false, false, 1},   {kNeither, false, false, 1},
     };
     const ElementArray facets = FacetArray({Facet(V(0, 0, 1), V(1, 0, 1), V(0, 1, 1))});
     const ElementArray patches = PatchArray({Patch(0.25)});

@@ -46,7 +46,7 @@ TEST(SubdivisionTest, AFacetSplitsTheEdgeItsDeformerBendsMost) {
         int32_t edge;           // first vertex of the split edge, -1 for none
     };
     const Case cases[] = {
-        {5, 5, 5, 2}, {5, 5, 3, 1}, {3, 5, 5, 2}, {5, 3, 5, 2},
+        {5, 5, 5, 2}, {5, 5, 3, 1}, {3, 5, 5, 2},  {5, 3, 5, 2},
         {5, 3, 3, 0}, {3, 5, 3, 1}, {2, 2, 2, -1}, {0, 0, 3, 2},
     };
     for (const Case& c : cases) {
@@ -60,8 +60,9 @@ TEST(SubdivisionTest, AFacetSplitsTheEdgeItsDeformerBendsMost) {
         EXPECT_EQ(ReplacedCorner(first.Record(), facet), b);
         EXPECT_EQ(ReplacedCorner(second.Record(), facet), a);
         const FacetVertex& middle = first.Record().vertices[b];
-        const FixedVector3 expected = {(facet.vertices[a].position.x + facet.vertices[b].position.x) / 2,
-                                       (facet.vertices[a].position.y + facet.vertices[b].position.y) / 2, 0};
+        const FixedVector3 expected = {
+            (facet.vertices[a].position.x + facet.vertices[b].position.x) / 2,
+            (facet.vertices[a].position.y + facet.vertices[b].position.y) / 2, 0};
         EXPECT_EQ(XYZ(middle.position), XYZ(expected));
         EXPECT_EQ(middle.u, expected.x);
         EXPECT_EQ(first.Record().uvSpace, 7);
@@ -72,8 +73,8 @@ TEST(SubdivisionTest, AFacetSplitsTheEdgeItsDeformerBendsMost) {
 // Corners A (0,0) B (0,3) C (3,0) D (3,3) of a patch on a grid of step 1: row r at y = r.
 TEST(SubdivisionTest, APatchSplitsAcrossOrAlongItsRowsOrByItsCentre) {
     const PatchRecord patch = Patch(1);
-    const FixedVector3 ab = V(1.5, 0, 0), cd = V(1.5, 3, 0), ac = V(0, 1.5, 0),
-                       bd = V(3, 1.5, 0), centre = V(1.5, 1.5, 0);
+    const FixedVector3 ab = V(1.5, 0, 0), cd = V(1.5, 3, 0), ac = V(0, 1.5, 0), bd = V(3, 1.5, 0),
+                       centre = V(1.5, 1.5, 0);
     struct Case {
         std::vector<std::pair<FixedVector3, int32_t>> lifts;
         int32_t split;  // 1 across the rows, 2 along them, 0 none
@@ -137,8 +138,8 @@ TEST(SubdivisionTest, PiecesStopAfterSeventeenLevels) {
     const FixedNumber precision = Raw(30000);
     int32_t pieces = 0;
     auto count = [](void*, void* counter) { ++*static_cast<int32_t*>(counter); };
-    SubdivideFacets(bowl, FacetArray({Facet(V(0, 0, 0), V(1000, 0, 0), V(0, 1000, 0))}),
-                    &precision, count, &pieces);
+    SubdivideFacets(bowl, FacetArray({Facet(V(0, 0, 0), V(1000, 0, 0), V(0, 1000, 0))}), &precision,
+                    count, &pieces);
     EXPECT_EQ(pieces, 1 << 17);
 }
 
