@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "extensions/cameras/TestCamerasState.h"
-#include "hostapi/ExtensionEntries.h"
+#include "extensions/common/StandInHost.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -21,7 +21,7 @@ enum {
 };
 
 static TestCamerasState gState;
-static KVDLLExportProc gExport;
+static StandInHost gHost;
 
 EXPORT TestCamerasState* TestCamerasStateOf(void) {
     return &gState;
@@ -112,21 +112,8 @@ static uint8_t ClipLine3D(void* data, KVCameraVector* a, KVCameraVector* b) {
     return 0;
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[32];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 static void Register(const char* component, const char* entry, KVEntry function) {
-    char name[64] = "came$";
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, "came", component, entry, function);
 }
 
 static uint32_t SphereShape(void* data) {
@@ -148,7 +135,7 @@ EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
+    gHost = StandInHostOpen(getHostEntry);
     RegisterPinhole("coni");
     RegisterPinhole("shap");
     Register("shap", "XCameraGetPrimitiveID", (KVEntry)SphereShape);
