@@ -7,9 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "extensions/common/StandInHost.h"
 #include "extensions/deformers/TestDeformersState.h"
 #include "hostapi/DeformerEntries.h"
-#include "hostapi/ExtensionEntries.h"
 #include "hostapi/ParamBuffer.h"
 
 #define EXPORT __attribute__((visibility("default")))
@@ -26,8 +26,7 @@ typedef struct MoveData {
 } MoveData;
 
 static TestDeformersState gState;
-static KVDLLExportProc gExport;
-static KVDLLFailureProc gFailure;
+static StandInHost gHost;
 static ZTXIteratorResetProc gReset;
 static ZTXIteratorNextProc gNext;
 
@@ -96,7 +95,7 @@ static void MoveFacets(void* data, void* iterator, KVDeformRecordProc callback,
         FacetRecord moved = *facet;
         for (int i = 0; i < 3; ++i) MovePoint(move, &moved.vertices[i].position);
         callback(&moved, callbackData);
-        if (move->fail) gFailure(kTestDeformerFailure, 0);
+        if (move->fail) gHost.failure(kTestDeformerFailure, 0);
     }
 }
 
@@ -109,36 +108,21 @@ static void MovePatches(void* data, void* iterator, KVDeformRecordProc callback,
         PatchRecord moved = *patch;
         for (int i = 0; i < 16; ++i) MovePoint(move, &moved.points[i]);
         callback(&moved, callbackData);
-        if (move->fail) gFailure(kTestDeformerFailure, 0);
+        if (move->fail) gHost.failure(kTestDeformerFailure, 0);
     }
 }
 
-static KVEntry HostEntry(KVGetHostEntryProc getHostEntry, const char* name) {
-    struct {
-        uint8_t reserved[4];
-        char name[40];
-    } request = {{0}, {0}};
-    strncpy(request.name, name, sizeof request.name - 1);
-    return getHostEntry((const HostEntryRequest*)&request);
-}
-
 static void Register(const char* component, const char* entry, KVEntry function) {
-    char name[64];
-    strcpy(name, "defo$");
-    strcat(name, component);
-    strcat(name, "$");
-    strcat(name, entry);
-    gExport(function, name);
+    StandInExport(&gHost, "defo", component, entry, function);
 }
 
 EXPORT void _JXDLLMain(KVGetHostEntryProc getHostEntry, void* module,
                        DirectDrawRecord* directDraw) {
     (void)module;
     (void)directDraw;
-    gExport = (KVDLLExportProc)HostEntry(getHostEntry, "KVDLLExport");
-    gFailure = (KVDLLFailureProc)HostEntry(getHostEntry, "KVDLLFailure");
-    gReset = (ZTXIteratorResetProc)HostEntry(getHostEntry, "ZTXIteratorReset");
-    gNext = (ZTXIteratorNextProc)HostEntry(getHostEntry, "ZTXIteratorNext");
+    gHost = StandInHostOpen(getHostEntry);
+    gReset = (ZTXIteratorResetProc)StandInHostEntry(getHostEntry, "ZTXIteratorReset");
+    gNext = (ZTXIteratorNextProc)StandInHostEntry(getHostEntry, "ZTXIteratorNext");
     Register("bend", "ExternComponentNew", (KVEntry)NewBend);
     Register("bend", "ExternComponentClone", (KVEntry)CloneBend);
     Register("bend", "ExternComponentDelete", (KVEntry)DeleteData);
