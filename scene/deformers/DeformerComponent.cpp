@@ -78,7 +78,8 @@ void TDeformerComponent::DeformPointAndNormal(const FixedVector3& point, FixedVe
 void TDeformerComponent::DeformPoint(const FixedVector3& in, FixedVector3& out) {
     if (auto deform = BoundEntry<DeformPointProc>(this, &TDeformerEntries::deformPoint)) {
         CallExtension(this, [&] { deform(GetData(), &in, &out); });
-    } else if (const KVDeformerVtbl* slots = FamilySlots<KVDeformerVtbl>(this)) {
+    } else if (const KVDeformerVtbl* slots = FamilySlots<KVDeformerVtbl>(this);
+               slots != nullptr && slots->DeformPoint != nullptr) {
         CallExtension(this, [&] { slots->DeformPoint(GetCOMObject(), &in, &out); });
     }
 }
@@ -111,7 +112,7 @@ void TDeformerComponent::DeformList(const ListKind& kind, const ElementArray& re
     }
     const KVDeformerVtbl* slots = FamilySlots<KVDeformerVtbl>(this);
     int32_t result = -1;
-    if (slots != nullptr) {
+    if (slots != nullptr && slots->*kind.slot != nullptr) {
         TElementListIterator iterator(records);
         TCOMDeformerSink sink(&iterator);
         CallExtension(this, [&] {
@@ -141,7 +142,8 @@ void TDeformerComponent::SetBox(const FixedVector3& min, const FixedVector3& max
     largestSide_ = static_cast<FixedNumber>(std::clamp<int64_t>(side, INT32_MIN, INT32_MAX));
     if (auto set = BoundEntry<SetBoxProc>(this, &TDeformerEntries::setBox)) {
         CallExtension(this, [&] { set(GetData(), &min, &max); });
-    } else if (const KVDeformerVtbl* slots = FamilySlots<KVDeformerVtbl>(this)) {
+    } else if (const KVDeformerVtbl* slots = FamilySlots<KVDeformerVtbl>(this);
+               slots != nullptr && slots->SetBox != nullptr) {
         const GeometryBox box{min, max};
         CallExtension(this, [&] { slots->SetBox(GetCOMObject(), &box); });
     }

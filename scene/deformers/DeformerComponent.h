@@ -11,9 +11,9 @@
 // everything below it, in the node's own coordinates; the node hands it the box of that
 // geometry. The work is the extension's (hostapi/DeformerEntries.h): its C entry when the
 // instance has an entry table and the extension exports it, else the COM object's slot.
-// What the host does in place of a missing operation is given with each one; a facet or
-// patch list that the extension does not deform is subdivided by the host, which asks the
-// extension for points.
+// What the host does in place of a missing operation (an unbound entry, a null slot) is
+// given with each one; a facet or patch list that the extension does not deform is
+// subdivided by the host, which asks the extension for points.
 //
 // List operations hand every resulting record to the callback with the callback data;
 // the record is valid only during the call. The arrays' elements must hold whole records

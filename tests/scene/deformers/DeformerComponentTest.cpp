@@ -215,3 +215,43 @@ TEST_F(DeformerComponentTest, NormalsFollowTheDeformedSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace deformer_test;
+
+uint32_t KeepObject(KVComponentObject*) {
+    return 0;
+}
+
+void* NoParams(KVComponentObject*) {
+    return nullptr;
+}
+
+// A COM object whose table leaves the deformer's slots null is answered as one without
+// them; the component's own slots are the component layer's.
+TEST_F(DeformerTest, NullSlotsAreAnsweredByTheHost) {
+    static const KVDeformerVtbl kSlots = {
+        {nullptr, nullptr, KeepObject, nullptr, nullptr, nullptr, NoParams, nullptr, nullptr,
+         nullptr},
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+    KVComponentObject object{&kSlots.component};
+    TDeformerComponent deformer;
+    deformer.SetCOMObject(&object);
+    FixedVector3 out = V(9, 9, 9);
+    deformer.DeformPoint(V(1, 2, 3), out);
+    EXPECT_EQ(XYZ(out), XYZ(V(9, 9, 9)));
+    deformer.SetBox(V(0, 0, 0), V(0, 2, 0));
+    EXPECT_EQ(deformer.GetLargestSide(), Raw(2));
+    const FacetRecord facet = Facet(V(0, 0, 0), V(1, 0, 0), V(0, 1, 0));
+    Collected<FacetRecord> facets;
+    deformer.DeformFacets(FacetArray({facet}), nullptr, Collected<FacetRecord>::Add, &facets);
+    ASSERT_EQ(facets.records.size(), 1u);
+    EXPECT_TRUE(SameRecord(facets.records[0], facet));
+}
+
+}  // namespace
