@@ -3,6 +3,7 @@
 #include "components/ComponentRegistry.h"
 #include "components/ComponentStartup.h"
 #include "components/ComponentView.h"
+#include "components/IteratorHostEntries.h"
 #include "components/X3DIOFamilies.h"
 #include "images/avi/AVIUnit.h"
 #include "images/batch/AAQueueBehavior.h"
@@ -51,7 +52,7 @@ void VelmoraApplication::InitApplication(uint32_t mainFileType, uint32_t signatu
     // Discovery walks the Extensions folder through the program's file types, which the
     // framework's part of the start-up registers again later.
     RebuildDocumentFileTypes();
-    components_ = StartComponentLayer({nullptr, RegisterProgramFamilies});
+    components_ = StartComponentLayer({AddIteratorHostEntries, RegisterProgramFamilies});
     // After discovery, so that a default shader may name an extension's element.
     LoadDefaultShaders();
     TImageApplication::InitApplication(mainFileType, signature);

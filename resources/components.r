@@ -14,7 +14,7 @@ resource 'APIL' (1000) {
     {'prim', 0}, {'main', 0}, {'lite', 0}, {'gel ', 0}, {'came', 0}, {'rend', 0},
     {'wmqP', 0}, {'3Din', 0}, {'3Dou', 0}, {'tlin', 0}, {'scop', 0}, {'anim', 0},
     {'TMgr', 0}, {'shdr', 0}, {'link', 0}, {'treb', 0}, {'atmo', 0}, {'back', 0},
-    {'ambi', 0}, {'drop', 0}, {'post', 0},
+    {'ambi', 0}, {'drop', 0}, {'post', 0}, {'defo', 0},
 }
 resource 'APIV' (1000) { 1 }
 

@@ -4,6 +4,7 @@
 #include "components/ComponentRegistry.h"
 #include "foundation/resources/ResourceStrings.h"
 #include "scene/animation/TimeManager.h"
+#include "scene/deformers/DeformerFamily.h"
 #include "scene/links/LinkFamilies.h"
 
 namespace {
@@ -29,6 +30,7 @@ RString255 FamilyName(int32_t index) {
 void RegisterAnimationKinds(TComponentRegistry& registry) {
     registry.RegisterFamily(FamilyName(kAnimationName).GetBuffer(), kAnimModuleFamily,
                             NewAnimModuleEntries, NewPlainInstance, kNoDefaultComponent, nullptr);
+    RegisterDeformerFamily(registry);
     RegisterLinkFamily(registry, FamilyName(kLinkName).GetBuffer());
     RegisterBehaviourFamily(registry, FamilyName(kBehaviourName).GetBuffer());
     RegisterTimeManagerFamily(registry, FamilyName(kTimeManagerName).GetBuffer());

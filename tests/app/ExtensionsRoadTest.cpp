@@ -364,7 +364,7 @@ TEST_F(ExtensionsRoad, ListsPlugInsFamiliesComponentsAndTheirDetails) {
 // The shader family's row: its ten built-in elements in their registration order, told
 // apart by the widths of their names, then the checker with its file, version and comment.
 TEST_F(ExtensionsRoad, ListsTheShaderElementsInOrderThenTheChecker) {
-    constexpr int kShaderRow = 11;
+    constexpr int kShaderRow = 12;
     constexpr int kBuiltIns = 10;
     ASSERT_NO_FATAL_FAILURE(Open());
     display_.Click(window_, paper_.x + 20, paper_.y + 4);
