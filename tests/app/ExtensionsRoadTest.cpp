@@ -40,9 +40,10 @@ constexpr int kAboutHeight = 24;
 constexpr int kListHeight = 208;
 constexpr int kListWidth = 184;
 constexpr int kBarWidth = 16;
-// Plug-in kinds, then 3D importers and exporters, animation, links, behaviours, time
-// manager, shaders, primitives, lights, gels and cameras, then the six rendering families.
-constexpr int kFamilyRows = 4 + 11 + 6;
+// Plug-in kinds, then 3D importers and exporters, animation, deformers, links, behaviours,
+// time manager, shaders, primitives, lights, gels and cameras, then the six rendering
+// families.
+constexpr int kFamilyRows = 4 + 12 + 6;
 
 constexpr int kLongRun = 150;
 
