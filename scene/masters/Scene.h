@@ -19,8 +19,8 @@ class TGroup;
 class TInstance;
 class TLight;
 class TRenderEffects;
-class TRenderEnvironmentFace;
 class TRenderJobFace;
+class TSceneRenderEnvironment;
 struct CameraUVBox;
 struct ColorValue;
 struct UpdateMask;
@@ -170,8 +170,9 @@ public:
     void SetResolution(FixedNumber dpi);
     // The rendering camera's box.
     void GetRenderUVBox(CameraUVBox& box);
-    // Made on first request; refresh takes the effects and lights as they are now.
-    TRenderEnvironmentFace* GetRenderEnvironment(bool refresh);
+    // Made on first request (none without a rendering layer); refresh takes the effects
+    // and lights as they are now.
+    TSceneRenderEnvironment* GetRenderEnvironment(bool refresh);
     TRenderJobFace* GetRenderJob() const { return renderJob_; }
 
     // --- Effects ---
@@ -245,7 +246,7 @@ private:
     RString255 comment_;
     TRenderJobFace* renderJob_ = nullptr;
     RWorkspaceDock* documentWindows_ = nullptr;
-    TRenderEnvironmentFace* renderEnvironment_ = nullptr;
+    TSceneRenderEnvironment* renderEnvironment_ = nullptr;
     TComponentInstance* timeManager_ = nullptr;
     IUnknown* sceneCOMInterface_ = nullptr;
     // Whether the effects, time manager and render job are the scene's own.
