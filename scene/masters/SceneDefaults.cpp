@@ -28,15 +28,18 @@ FixedNumber Radians(double degrees) {
 
 }  // namespace
 
+// A scene that has a universe already keeps it.
 void TScene::InitDefaults() {
-    auto universe = std::unique_ptr<TGroup>(CreateGroup());
-    const FixedVector3 half{kUniverseHalfSize, kUniverseHalfSize, kUniverseHalfSize};
-    FixedBBox3 box;
-    universe->SetBBox(*box.SetSymmetric(&half));
     RString255 name;
-    MakeUniverseName(name);
-    universe->SetName(name);
-    InstallUniverse(universe.release());
+    if (universe_ == nullptr) {
+        auto universe = std::unique_ptr<TGroup>(CreateGroup());
+        const FixedVector3 half{kUniverseHalfSize, kUniverseHalfSize, kUniverseHalfSize};
+        FixedBBox3 box;
+        universe->SetBBox(*box.SetSymmetric(&half));
+        MakeUniverseName(name);
+        universe->SetName(name);
+        InstallUniverse(universe.release());
+    }
 
     CreateRenderingCameraIfNone(false, FourCharCode("coni"));
 

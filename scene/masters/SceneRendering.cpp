@@ -141,8 +141,8 @@ void TScene::GetAmbientLight(ColorValue& colour) {
         GetSceneModelHooks().getAmbientColor(ambient, &colour);
 }
 
-// Kept as the host entry has always behaved: setting the ambient light does not reach
-// the ambient component.
+// The host entry's setter leaves the scene as it is: the ambient component keeps its
+// colour.
 void TScene::SetAmbientLight(const ColorValue&, int32_t) {}
 
 // --- Comment ---
