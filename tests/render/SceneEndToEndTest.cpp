@@ -174,6 +174,8 @@ TEST_F(SceneEndToEndTest, ANewSceneSurvivesItsBlocksAndRendersAFrame) {
     const int32_t half = 0x8000;
     ambient->SetParamByTag(FourCharCode("brig"), &half);
     scene.SetAmbient(ambient);
+    // The effects' own component handed back stays theirs.
+    scene.SetAmbient(scene.GetAmbient());
     scene.SetBackground(Make(kBackground, "colo"));
     scene.SetAtmosphere(Make(kAtmosphere, "tfog"));
     scene.SetProdFormat(Points(kWidth), Points(kHeight), true);
