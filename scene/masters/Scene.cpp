@@ -93,12 +93,24 @@ void TScene::DropSharedParts() {
 void TScene::SetScene(TSceneFace* scene) {
     auto* outer = dynamic_cast<TScene*>(scene);
     TScene* root = outer != nullptr ? outer->rootScene_ : this;
-    if (root != rootScene_) {
+    const bool partsChange = root != rootScene_;
+    if (partsChange) {
         ReleaseRenderEnvironment();
         DropSharedParts();
         TakeSharedParts(scene);
     }
     TInstanciableBase::SetScene(scene);
+    if (partsChange) PassPartsOn();
+}
+
+void TScene::PassPartsOn() {
+    // What the scene holds runs on its time manager, and its scenes share its parts.
+    for (int32_t i = 1; i <= masters_.GetCount(); ++i) masters_.GetInd(i)->SetScene(this);
+    if (universe_ == nullptr) return;
+    TreeIterator walk;
+    walk.Start(universe_);
+    for (TTreeBase* node = walk.First(); node != nullptr; node = walk.Next())
+        static_cast<TTree*>(node)->SetScene(this);
 }
 
 TTree* TScene::GetUniverse() {

@@ -220,6 +220,9 @@ private:
     // Own effects, time manager and render job, or those of the containing scene.
     void TakeSharedParts(TSceneFace* container);
     void DropSharedParts();
+    // After the parts changed: every master of the list and every node of the tree joins
+    // the scene again.
+    void PassPartsOn();
     void ReleaseRenderEnvironment();
     // Tells the scene instances and the primitive renderer that the scene changed.
     void ReportChanged();

@@ -219,9 +219,10 @@ void TScene::ReplaceObject(TInstanciableBase* oldMaster, TInstanciableBase* newM
     CollectInstancesOf(oldMaster, showing, true);
     for (int32_t i = 1; i <= showing.Count(); ++i) {
         auto* instance = static_cast<TInstance*>(showing.At(i));
-        instance->Notify(this, kNoticeNodeLeft, instance);
+        TTree* node = instance;
+        node->Notify(this, kNoticeNodeLeft, node);
         instance->SetInstanciable(newMaster);
-        instance->Notify(this, kNoticeNodeJoined, instance);
+        node->Notify(this, kNoticeNodeJoined, node);
     }
 }
 
@@ -266,8 +267,8 @@ void TScene::ObjectChanged(uint32_t code, TInstanciableBase* master) {
     PointerList showing;
     CollectInstancesOf(master, showing, true);
     for (int32_t i = 1; i <= showing.Count(); ++i) {
-        auto* instance = static_cast<TInstance*>(showing.At(i));
-        instance->Notify(this, code, instance);
+        TTree* node = static_cast<TInstance*>(showing.At(i));
+        node->Notify(this, code, node);
     }
 }
 

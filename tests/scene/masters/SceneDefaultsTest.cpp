@@ -18,19 +18,13 @@ constexpr uint32_t kDistant = FourCharCode("dist");
 constexpr int32_t kHalfSize = 0xEC387;
 constexpr int32_t kLightOffset = 0xDC78F;
 
-std::string NameOf(TTree* node) {
-    RString255 name;
-    node->GetName(name);
-    return std::string(name.GetBuffer(), name.GetByteLength());
-}
-
 TEST_F(SceneTest, ANewSceneHoldsAGroupACameraAndASpotLight) {
-    TScene& scene = NewScene();
+    TScene scene;
     scene.InitDefaults();
 
     auto* universe = dynamic_cast<TGroup*>(scene.GetUniverse());
     ASSERT_NE(universe, nullptr);
-    EXPECT_EQ(NameOf(universe), "Universe");
+    EXPECT_EQ(NameOf(*universe), "Universe");
     FixedBBox3 box;
     universe->GetBBox(box, 0);
     EXPECT_EQ(box.min.x.raw, -kHalfSize);
@@ -39,7 +33,7 @@ TEST_F(SceneTest, ANewSceneHoldsAGroupACameraAndASpotLight) {
     ASSERT_EQ(scene.GetNbCameras(), 1);
     TCamera* camera = scene.GetIndCamera(1);
     EXPECT_EQ(camera->GetCameraKind(), kPinhole);
-    EXPECT_EQ(NameOf(camera), "Camera 1");
+    EXPECT_EQ(NameOf(*camera), "Camera 1");
     EXPECT_EQ(scene.GetRenderingCamera(), camera);
     // Isometric, twice the size away from the origin on each axis.
     const FixedVector3 eye = camera->GetGlobalTransform().GetPosition();
@@ -50,7 +44,7 @@ TEST_F(SceneTest, ANewSceneHoldsAGroupACameraAndASpotLight) {
     ASSERT_EQ(scene.GetNbLights(), 1);
     TLight* light = scene.GetIndLight(1);
     EXPECT_EQ(light->GetLightKind(), kSpot);
-    EXPECT_EQ(NameOf(light), "Light 1");
+    EXPECT_EQ(NameOf(*light), "Light 1");
     EXPECT_FALSE(light->IsUserMade());
     const FixedVector3 lamp = light->GetGlobalTransform().GetPosition();
     EXPECT_EQ(lamp.x.raw, kLightOffset);
@@ -66,15 +60,15 @@ TEST_F(SceneTest, ANewSceneHoldsAGroupACameraAndASpotLight) {
     EXPECT_EQ(scene.GetNbInstances(), 2);
     EXPECT_EQ(universe->GetFirstChild(), camera);
     EXPECT_EQ(universe->GetLastChild(), light);
-    EXPECT_EQ(Job().resets, 1);
+    EXPECT_EQ(jobs_.back()->resets, 1);
 }
 
 TEST_F(SceneTest, ARenderingCameraIsMadeOnlyWhenThereIsNone) {
-    TScene& scene = NewScene();
+    TScene scene;
     scene.CreateRenderingCameraIfNone(true, kPinhole);
     EXPECT_EQ(scene.GetNbCameras(), 0) << "no universe to hold it";
 
-    scene.InstallUniverse(CreateGroup());
+    scene.InstallUniverse(NewGroup("Universe"));
     scene.CreateRenderingCameraIfNone(true, kPinhole);
     scene.CreateRenderingCameraIfNone(true, kPinhole);
     ASSERT_EQ(scene.GetNbCameras(), 1);
@@ -82,7 +76,7 @@ TEST_F(SceneTest, ARenderingCameraIsMadeOnlyWhenThereIsNone) {
     ASSERT_EQ(scene.GetNbLights(), 1);
     TLight* light = scene.GetIndLight(1);
     EXPECT_EQ(light->GetLightKind(), kDistant);
-    EXPECT_EQ(NameOf(light), "Light 1");
+    EXPECT_EQ(NameOf(*light), "Light 1");
     FixedVector3 direction;
     ASSERT_TRUE(light->GetLightParam(FourCharCode("dire"), &direction));
     EXPECT_EQ(direction.x.raw, 0x93CD);

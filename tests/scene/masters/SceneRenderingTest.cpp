@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "scene/SceneModelHooks.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/primitives/SceneObjectCodes.h"
-#include "scene/tree/Group.h"
 #include "tests/scene/masters/SceneTestSupport.h"
 #include "winsys/api/WinCom.h"
 
@@ -24,7 +24,8 @@ constexpr FixedNumber Points(int32_t n) {
 }
 
 TEST_F(SceneTest, TheProductionFormatAndResolutionAnnounceOnlyTheirChanges) {
-    TScene& scene = NewScene();
+    std::unique_ptr<TScene> owned = NewScene();
+    TScene& scene = *owned;
     struct Step {
         const char* what;
         void (*apply)(TScene&);
@@ -41,13 +42,13 @@ TEST_F(SceneTest, TheProductionFormatAndResolutionAnnounceOnlyTheirChanges) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        ClearNotices();
+        notices_.clear();
         step.apply(scene);
-        EXPECT_EQ(NoticeCodes(), step.notices);
-        for (const ModuleNotice& notice : Notices()) {
+        for (const NotificationRecord& notice : notices_) {
             EXPECT_EQ(notice.target, &scene);
             EXPECT_EQ(notice.data, nullptr);
         }
+        EXPECT_EQ(TakeCodes(), step.notices);
     }
     FixedNumber width, height;
     scene.GetProdFormat(width, height);
@@ -62,16 +63,16 @@ TEST_F(SceneTest, TheProductionFormatAndResolutionAnnounceOnlyTheirChanges) {
 }
 
 TEST_F(SceneTest, NoticesAreDroppedWhileTheRenderJobRenders) {
-    TScene& scene = NewScene();
-    TGroup* universe = CreateGroup();
-    scene.InstallUniverse(universe);
+    std::unique_ptr<TScene> owned = NewScene();
+    TScene& scene = *owned;
+    TTree* universe = scene.GetUniverse();
     for (bool rendering : {true, false}) {
         SCOPED_TRACE(rendering);
-        Job().rendering = rendering;
-        ClearNotices();
+        jobs_.back()->rendering = rendering;
+        notices_.clear();
         universe->SetName(RString255(rendering ? "During" : "After"));
         scene.SetProdFormat(Points(rendering ? 100 : 200), Points(100), true);
-        EXPECT_EQ(NoticeCodes().size(), rendering ? 0u : 2u);
+        EXPECT_EQ(TakeCodes().size(), rendering ? 0u : 2u);
         if (rendering) {
             // What was set while rendering is kept all the same.
             FixedNumber width, height;
@@ -82,7 +83,7 @@ TEST_F(SceneTest, NoticesAreDroppedWhileTheRenderJobRenders) {
 }
 
 TEST_F(SceneTest, GeometryCallsGoToThePrimitiveRenderer) {
-    TScene& scene = NewScene();
+    TScene scene;
     TestPrimRendererAnswers answers{};
     answers.hit = 1;
     answers.hitRecord.distance = 0x30000;
@@ -93,7 +94,7 @@ TEST_F(SceneTest, GeometryCallsGoToThePrimitiveRenderer) {
     answers.pointFound = 1;
     answers.point = {0x10000, 0x20000, 0x30000};
     answers.box = {{-0x10000, -0x10000, -0x10000}, {0x10000, 0x10000, 0x10000}};
-    primRenderers_.Reset(&answers);
+    primRenderer_.Reset(&answers);
 
     const FixedVector3 start{}, along{0, 0, -0x10000};
     const KVPrimRay ray{&start, &along};
@@ -114,7 +115,7 @@ TEST_F(SceneTest, GeometryCallsGoToThePrimitiveRenderer) {
     scene.GetBB(&box);
     EXPECT_EQ(box.max.y.raw, 0x10000);
 
-    const TestPrimRendererLog& log = primRenderers_.Calls();
+    const TestPrimRendererLog& log = primRenderer_.Calls();
     const std::vector<std::string> expected = {"RayHit",        "GetAllInfo", "GetUVSpace",
                                                "GetNbrUVSpace", "UV2XYZ",     "GetBB"};
     ASSERT_EQ(log.count, static_cast<int32_t>(expected.size()));

@@ -1,13 +1,15 @@
 #pragma once
-#include <cstdint>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "extensions/primrender/PrimRendererLog.h"
 #include "scene/RenderJobFace.h"
+#include "scene/masters/ChangeNotifier.h"
 #include "scene/masters/Scene.h"
-#include "tests/scene/AnimationTestSupport.h"
+#include "scene/tree/Instance.h"
+#include "tests/scene/masters/MasterTestSupport.h"
 #include "tests/support/scene/PrimRendererStandIn.h"
 
 namespace scene_test {
@@ -45,41 +47,49 @@ public:
     int32_t timeChanges = 0;
 };
 
-// A notice as the modules receive it.
-struct ModuleNotice {
-    TSceneFace* target;
-    uint32_t code;
-    void* data;
-    bool operator==(const ModuleNotice&) const = default;
+// Logs its name when it is deleted.
+class TLoggedMaster final : public master_test::TTestMaster {
+public:
+    explicit TLoggedMaster(std::vector<std::string>* deleted) : deleted_(deleted) {}
+    ~TLoggedMaster() override;
+
+private:
+    std::vector<std::string>* deleted_;
 };
 
-// The scene model's stand-ins installed (the primitive renderers, the test cameras, lights
-// and behaviours), with render jobs of the tests' own and every notice the modules get
-// recorded. The scenes a test makes go before the component layer.
+// Scenes over the component layer started as for the 3D application, with the primitive
+// renderer, primitives, cameras, lights and the test behaviours installed. The modules' notices are recorded in
+// the order they arrive, and every scene gets a test render job.
 class SceneTest : public AnimationTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Owned by the fixture; its render job is Job().
-    TScene& NewScene();
-    // The render job of the scene made last.
-    TTestRenderJob& Job() const { return *lastJob_; }
-    const std::vector<ModuleNotice>& Notices() const { return notices_; }
-    std::vector<uint32_t> NoticeCodes() const;
-    void ClearNotices() { notices_.clear(); }
+    // A scene with an empty universe.
+    std::unique_ptr<TScene> NewScene();
+    TLoggedMaster* NewMaster(const char* name);
+    // An instance of the master (none: without), with its own name when one is given.
+    TPrimitiveInstance* NewInstance(TInstanciableBase* master, const char* name = nullptr);
+    TGroup* NewGroup(const char* name);
+    // The codes of the recorded notices, in order; the record is emptied.
+    std::vector<uint32_t> TakeCodes();
+    // The recorded notices, in order; the record is emptied.
+    std::vector<NotificationRecord> TakeNotices();
 
-    PrimRendererStandIn primRenderers_;
-    // The installed test links and behaviours ("TestLinks.so").
+    std::vector<NotificationRecord> notices_;
+    std::vector<std::string> deleted_;
+    std::vector<TTestRenderJob*> jobs_;
+    PrimRendererStandIn primRenderer_;
+    // The installed test links and behaviours.
     std::string linksLibrary_;
 
 private:
-    static std::unique_ptr<TRenderJobFace> NewJob(TScene*);
-    static void Deliver(TSceneFace* target, uint32_t code, void* data, uint8_t readingDone);
-
-    std::vector<std::unique_ptr<TScene>> scenes_;
-    static TTestRenderJob* lastJob_;
-    static std::vector<ModuleNotice> notices_;
+    static SceneTest* current_;
 };
+
+std::string NameOf(const TInstanciableBase& master);
+std::string NameOf(TTree& node);
+// The names of the scene's masters in list order.
+std::vector<std::string> MasterNames(const TScene& scene);
 
 }  // namespace scene_test

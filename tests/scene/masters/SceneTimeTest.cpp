@@ -15,8 +15,8 @@
 #include "scene/links/BehaviourList.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/tree/Group.h"
-#include "tests/scene/masters/MasterTestSupport.h"
 #include "tests/scene/masters/SceneTestSupport.h"
+#include "tests/support/scene/TestScene.h"
 #include "winsys/api/WinBase.h"
 
 namespace scene_test {
@@ -60,23 +60,21 @@ protected:
         entries_.BindEntries();
     }
 
-    // A scene whose time manager records its calls.
-    TScene& NewTimedScene() {
-        TScene& scene = NewScene();
-        scene.GetTimeManager()->SetEntries(&entries_, &time_);
+    // A scene with a universe whose time manager records its calls.
+    std::unique_ptr<TScene> NewTimedScene() {
+        std::unique_ptr<TScene> scene = NewScene();
+        scene->GetTimeManager()->SetEntries(&entries_, &time_);
         return scene;
     }
 
     TimeCalls time_;
-
-private:
     TTimeManagerEntries entries_{nullptr};
 };
 
 TEST_F(SceneTimeTest, SetTimeReachesTheManagerAndTellsTheModulesWhenTheMaskAsks) {
-    TScene& scene = NewTimedScene();
-    auto* master = master_test::NewTestMaster(master_test::kTestKind);
-    master->SetName(RString31("Ball"));
+    std::unique_ptr<TScene> owned = NewTimedScene();
+    TScene& scene = *owned;
+    TInstanciableBase* master = NewMaster("Ball");
     scene.InsertObject(master);
     const UpdateMask redraw;
     const UpdateMask quiet(0);
@@ -88,7 +86,7 @@ TEST_F(SceneTimeTest, SetTimeReachesTheManagerAndTellsTheModulesWhenTheMaskAsks)
     } cases[] = {{1800, &redraw, 0, true}, {900, &quiet, 0, false}, {600, nullptr, -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        ClearNotices();
+        notices_.clear();
         std::optional<CaughtFailure> failure =
             CatchFailure([&] { scene.SetTime(c.time, c.mask); });
         EXPECT_EQ(failure ? failure->code : 0, c.raised);
@@ -96,23 +94,23 @@ TEST_F(SceneTimeTest, SetTimeReachesTheManagerAndTellsTheModulesWhenTheMaskAsks)
         EXPECT_EQ(scene.GetTime(), c.time);
         EXPECT_TRUE(master->IsDirty());
         master->Update();
-        const std::vector<ModuleNotice> expected =
-            c.notified ? std::vector<ModuleNotice>{{&scene, kNoticeTimeChanged,
-                                                    const_cast<UpdateMask*>(c.mask)}}
-                       : std::vector<ModuleNotice>{};
-        EXPECT_EQ(Notices(), expected);
+        const std::vector<NotificationRecord> expected =
+            c.notified ? std::vector<NotificationRecord>{{&scene, kNoticeTimeChanged,
+                                                          const_cast<UpdateMask*>(c.mask)}}
+                       : std::vector<NotificationRecord>{};
+        EXPECT_EQ(TakeNotices(), expected);
     }
 }
 
 TEST_F(SceneTimeTest, TheFirstTimeAboveZeroMakesANewScenesStillAMovieOnce) {
-    TScene& scene = NewScene();
+    std::unique_ptr<TScene> scene = NewScene();
     const UpdateMask mask;
-    scene.SetTime(0, &mask);
-    EXPECT_EQ(Job().timeChanges, 0);
-    scene.SetTime(1800, &mask);
-    scene.SetTime(3600, &mask);
-    EXPECT_EQ(Job().timeChanges, 1);
-    EXPECT_FALSE(Job().pending);
+    scene->SetTime(0, &mask);
+    EXPECT_EQ(jobs_.back()->timeChanges, 0);
+    scene->SetTime(1800, &mask);
+    scene->SetTime(3600, &mask);
+    EXPECT_EQ(jobs_.back()->timeChanges, 1);
+    EXPECT_FALSE(jobs_.back()->pending);
 }
 
 class SceneBehaviourTest : public SceneTimeTest {
@@ -146,14 +144,12 @@ protected:
         return node;
     }
 
-    // A scene with a universe and, under it, a node moved by 'bapl' and one placed by
-    // 'bsgt'.
-    TScene& SceneWithMovers() {
-        TScene& scene = NewTimedScene();
-        scene.InstallUniverse(CreateGroup());
-        applied_ = AddMover(scene, kApplying);
-        placed_ = AddMover(scene, kPlacing);
-        ClearNotices();
+    // A scene whose universe holds a node moved by 'bapl' and one placed by 'bsgt'.
+    std::unique_ptr<TScene> SceneWithMovers() {
+        std::unique_ptr<TScene> scene = NewTimedScene();
+        applied_ = AddMover(*scene, kApplying);
+        placed_ = AddMover(*scene, kPlacing);
+        notices_.clear();
         return scene;
     }
 
@@ -164,11 +160,13 @@ protected:
 };
 
 TEST_F(SceneBehaviourTest, EveryBehaviourAppliesAndOnlyThoseThatDoNotPlaceAnnounceTheMove) {
-    TScene& scene = SceneWithMovers();
+    std::unique_ptr<TScene> owned = SceneWithMovers();
+    TScene& scene = *owned;
     scene.ApplyBehaviours(false);
     EXPECT_EQ(state_->applies, 2);
-    EXPECT_EQ(Notices(), (std::vector<ModuleNotice>{{&scene, kNoticeBeginMove, applied_},
-                                                    {&scene, kNoticeNodeMoved, applied_}}));
+    EXPECT_EQ(TakeNotices(), (std::vector<NotificationRecord>{
+                                 {&scene, kNoticeBeginMove, static_cast<TTree*>(applied_)},
+                                 {&scene, kNoticeNodeMoved, static_cast<TTree*>(applied_)}}));
     EXPECT_EQ(time_.calls,
               (std::vector<std::string>{"EnableEventCreater 0", "EnableEventCreater 1"}));
 
@@ -180,11 +178,11 @@ TEST_F(SceneBehaviourTest, EveryBehaviourAppliesAndOnlyThoseThatDoNotPlaceAnnoun
 }
 
 TEST_F(SceneBehaviourTest, AFailureOnTheWaySwitchesEventCreationBackOnAndPassesOn) {
-    TScene& scene = SceneWithMovers();
+    std::unique_ptr<TScene> scene = SceneWithMovers();
     GetSceneModelHooks().notifyAllModules = [](TSceneFace*, uint32_t code, void*, uint8_t) {
         if (code == kNoticeBeginMove) RaiseFailure(-108, 0);
     };
-    std::optional<CaughtFailure> failure = CatchFailure([&] { scene.ApplyBehaviours(false); });
+    std::optional<CaughtFailure> failure = CatchFailure([&] { scene->ApplyBehaviours(false); });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, -108);
     EXPECT_EQ(state_->applies, 0);
@@ -193,7 +191,8 @@ TEST_F(SceneBehaviourTest, AFailureOnTheWaySwitchesEventCreationBackOnAndPassesO
 }
 
 TEST_F(SceneBehaviourTest, WithoutAUniverseNothingIsAsked) {
-    TScene& scene = NewTimedScene();
+    TScene scene;
+    scene.GetTimeManager()->SetEntries(&entries_, &time_);
     scene.ApplyBehaviours(false);
     EXPECT_TRUE(time_.calls.empty());
 }
