@@ -135,8 +135,13 @@ void TRenderEnvironment::SetBackdropOverride(const ColorValue& colour) {
     overrideOn_ = true;
 }
 
+// The owner and its effects may go while a renderer still holds the object: it forgets
+// them, and answers from then on as for no scene.
 void TRenderEnvironment::ReleaseOwnReference() {
     ownerHolds_ = false;
+    scene_ = nullptr;
+    effects_ = nullptr;
+    Refresh();
     DeleteIfUnreferenced();
 }
 

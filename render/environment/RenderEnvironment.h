@@ -48,7 +48,7 @@ public:
     void SetBackdropOverride(const ColorValue& colour);
     void ClearBackdropOverride() { overrideOn_ = false; }
 
-    // The owner gives up its reference.
+    // The owner gives up its reference; the object forgets the scene and its effects.
     void ReleaseOwnReference() override;
     // The renderers' references; each answers the count, the owner's included.
     int32_t AddRef();

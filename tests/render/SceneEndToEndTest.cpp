@@ -237,16 +237,25 @@ TEST_F(SceneEndToEndTest, TheScenesOwnReferenceOutlastsARenderersExtraRelease) {
     TScene& scene = NewScene();
     auto* environment = static_cast<TRenderEnvironment*>(scene.GetRenderEnvironment(false));
     ASSERT_NE(environment, nullptr);
+    scene.SetBackground(Make(kBackground, "colo"));
     EXPECT_EQ(scene.GetRenderEnvironment(true), environment) << "made once";
     KVRenderEnvironment* object = environment->GetRendererObject();
     object->lpVtbl->AddRef(object);
     object->lpVtbl->Release(object);
     // One Release too many: the scene's reference stands, and the object stays usable.
     EXPECT_EQ(object->lpVtbl->Release(object), 1);
-    EXPECT_FALSE(environment->HasBackground());
-    // A renderer that still holds one when the scene goes keeps the object until it lets go.
+    const ShadingVector up{0, 0, 0x10000};
+    ShadingColor colour{};
+    uint8_t found = 0;
+    object->lpVtbl->GetBackgroundColor(object, &up, &colour, &found);
+    EXPECT_EQ(found, 1);
+
+    // A renderer that still holds one when the scene goes keeps the object, which no longer
+    // reaches the scene's effects, until it lets go.
     object->lpVtbl->AddRef(object);
     scenes_.clear();
+    object->lpVtbl->GetBackgroundColor(object, &up, &colour, &found);
+    EXPECT_EQ(found, 0);
     EXPECT_EQ(object->lpVtbl->Release(object), 0);
 }
 
