@@ -74,6 +74,7 @@ public:
     void CopyTo(int32_t mode, TScene* target);
 
     // --- Persistent interface ---
+    uint32_t GetTag() const override { return kKind; }
     // A new scene's contents: the universe, a rendering camera, a light, default settings.
     void InitDefaults() override;
 
