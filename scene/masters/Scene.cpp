@@ -3,6 +3,7 @@
 #include "components/ComponentInstance.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/hooks/FoundationHooks.h"
+#include "framework/workspaces/RWorkspaceManager.h"
 #include "scene/RenderJobFace.h"
 #include "scene/SceneModelHooks.h"
 #include "scene/animation/TimeManager.h"
@@ -50,7 +51,14 @@ TScene::~TScene() {
     cameras_.FreeStorage();
     lights_.FreeStorage();
     instances_.FreeStorage();
+    FreeWorkspaceRecord(documentWindows_);
     if (sceneCOMInterface_ != nullptr) sceneCOMInterface_->Release();
+}
+
+void TScene::SetDocumentWindows(RWorkspaceDock* record) {
+    if (record == documentWindows_) return;
+    FreeWorkspaceRecord(documentWindows_);
+    documentWindows_ = record;
 }
 
 void TScene::TakeSharedParts(TSceneFace* container) {

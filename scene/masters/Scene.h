@@ -74,6 +74,7 @@ public:
     void CopyTo(int32_t mode, TScene* target);
 
     // --- Persistent interface ---
+    uint32_t GetTag() const override { return kKind; }
     // A new scene's contents: the universe, a rendering camera, a light, default settings.
     void InitDefaults() override;
 
@@ -213,8 +214,10 @@ public:
     uint8_t GetFlag() const { return flag_; }
     void SetFlag(uint8_t flag) { flag_ = flag; }
     TScene* GetRootScene() const { return rootScene_; }
+    // The window arrangement stored with the scene, which the scene owns: setting one frees
+    // the one before.
     RWorkspaceDock* GetDocumentWindows() const { return documentWindows_; }
-    void SetDocumentWindows(RWorkspaceDock* record) { documentWindows_ = record; }
+    void SetDocumentWindows(RWorkspaceDock* record);
 
 private:
     // Own effects, time manager and render job, or those of the containing scene.

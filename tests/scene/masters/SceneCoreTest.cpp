@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene/effects/RenderEffects.h"
+#include "scene/masters/MasterFactory.h"
 #include "scene/masters/NotificationCodes.h"
 #include "scene/masters/Scene.h"
 #include "scene/primitives/SceneObjectCodes.h"
@@ -30,6 +31,11 @@ TEST_F(SceneTest, ANewSceneOwnsItsPartsAndToldItsRendererItself) {
     EXPECT_EQ(scene.GetRootScene(), &scene);
     EXPECT_FALSE(scene.IsContainedInAnotherScene());
     EXPECT_EQ(scene.GetUniverse(), nullptr);
+
+    // Scene files make scene masters by kind.
+    std::unique_ptr<TInstanciableBase> made(CreateMasterByKind(TScene::kKind));
+    EXPECT_NE(dynamic_cast<TScene*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetTag(), TScene::kKind);
 }
 
 // A scene inside another shares the outer scene's effects, time manager and render job,
