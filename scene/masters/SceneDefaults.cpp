@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr uint32_t kDefaultCameraKind = FourCharCode("coni");
 constexpr uint32_t kDefaultLightKind = FourCharCode("spot");
 // 14.7638: the half-size of a new universe's box and the size the first camera frames.
 constexpr FixedNumber kUniverseHalfSize{0xEC387};
@@ -41,7 +42,7 @@ void TScene::InitDefaults() {
         InstallUniverse(universe.release());
     }
 
-    CreateRenderingCameraIfNone(false, FourCharCode("coni"));
+    CreateRenderingCameraIfNone(false, kDefaultCameraKind);
 
     std::unique_ptr<TLight> light(TLight::CreateLight(kDefaultLightKind));
     TTransform placed(light->GetTransform());
