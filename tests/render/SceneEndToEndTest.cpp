@@ -209,6 +209,8 @@ TEST_F(SceneEndToEndTest, ANewSceneSurvivesItsBlocksAndRendersAFrame) {
     ASSERT_NE(renderer, nullptr);
     CameraUVBox uv;
     scene.GetRenderUVBox(uv);
+    // The rendering camera frames the production format: twice as wide as high.
+    EXPECT_NEAR(uv.right.raw - uv.left.raw, 2 * (uv.bottom.raw - uv.top.raw), 1024);
     RendererFrameSetup setup;
     setup.universe = scene.GetUniverse();
     setup.camera = scene.GetRenderingCamera();
