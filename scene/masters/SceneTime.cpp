@@ -65,8 +65,7 @@ void TScene::ApplyBehaviours(bool enable) {
     std::optional<CaughtFailure> failure = CatchFailure([&] {
         TimeManager::EnableEventCreater(timeManager_, enable);
         ForEachWithBehaviours(universe_, [](TTree& node, TBehaviourList& behaviours) {
-            if (MovesByBehaviour(behaviours))
-                node.Notify(node.GetScene(), kNoticeBeginMove, &node);
+            if (MovesByBehaviour(behaviours)) node.Notify(node.GetScene(), kNoticeBeginMove, &node);
         });
         ForEachWithBehaviours(universe_, [](TTree& node, TBehaviourList& behaviours) {
             for (int32_t i = 1; i <= behaviours.Count(); ++i)

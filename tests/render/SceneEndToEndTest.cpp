@@ -135,7 +135,8 @@ protected:
     TAnimParamComponent* Make(uint32_t family, const char* id) {
         uint32_t code = 0;
         for (int i = 0; i < 4; ++i) code = code << 8 | static_cast<uint8_t>(id[i]);
-        auto* component = dynamic_cast<TAnimParamComponent*>(registry_->CreateInstance(family, code));
+        auto* component =
+            dynamic_cast<TAnimParamComponent*>(registry_->CreateInstance(family, code));
         EXPECT_NE(component, nullptr) << id;
         return component;
     }

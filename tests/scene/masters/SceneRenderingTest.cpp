@@ -32,12 +32,15 @@ TEST_F(SceneTest, TheProductionFormatAndResolutionAnnounceOnlyTheirChanges) {
         std::vector<uint32_t> notices;
     } steps[] = {
         {"the same format", [](TScene& s) { s.SetProdFormat(Points(216), Points(144), true); }, {}},
-        {"a new format", [](TScene& s) { s.SetProdFormat(Points(320), Points(240), true); },
+        {"a new format",
+         [](TScene& s) { s.SetProdFormat(Points(320), Points(240), true); },
          {kNoticeProductionFormatChanged}},
         {"only the height, quietly",
-         [](TScene& s) { s.SetProdFormat(Points(320), Points(200), false); }, {}},
+         [](TScene& s) { s.SetProdFormat(Points(320), Points(200), false); },
+         {}},
         {"the same resolution", [](TScene& s) { s.SetResolution(Points(72)); }, {}},
-        {"a new resolution", [](TScene& s) { s.SetResolution(Points(144)); },
+        {"a new resolution",
+         [](TScene& s) { s.SetResolution(Points(144)); },
          {kNoticeResolutionChanged}},
     };
     for (const Step& step : steps) {

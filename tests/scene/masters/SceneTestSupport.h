@@ -58,8 +58,8 @@ private:
 };
 
 // Scenes over the component layer started as for the 3D application, with the primitive
-// renderer, primitives, cameras, lights and the test behaviours installed. The modules' notices are recorded in
-// the order they arrive, and every scene gets a test render job.
+// renderer, primitives, cameras, lights and the test behaviours installed. The modules' notices
+// are recorded in the order they arrive, and every scene gets a test render job.
 class SceneTest : public AnimationTest {
 protected:
     void SetUp() override;

@@ -87,8 +87,7 @@ TEST_F(SceneTimeTest, SetTimeReachesTheManagerAndTellsTheModulesWhenTheMaskAsks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         notices_.clear();
-        std::optional<CaughtFailure> failure =
-            CatchFailure([&] { scene.SetTime(c.time, c.mask); });
+        std::optional<CaughtFailure> failure = CatchFailure([&] { scene.SetTime(c.time, c.mask); });
         EXPECT_EQ(failure ? failure->code : 0, c.raised);
         // The time is set and the masters marked before the mask is looked at.
         EXPECT_EQ(scene.GetTime(), c.time);
