@@ -1,7 +1,8 @@
+#include "scene/masters/Scene.h"
+
 #include <memory>
 
 #include "scene/cameras/Camera.h"
-#include "scene/masters/Scene.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/Instance.h"
 #include "scene/tree/NodeLists.h"

@@ -1,4 +1,5 @@
-#include <exception>
+#include "scene/masters/Scene.h"
+
 #include <vector>
 
 #include "foundation/failure/Failure.h"
@@ -6,7 +7,6 @@
 #include "scene/cameras/Camera.h"
 #include "scene/lights/Light.h"
 #include "scene/masters/NotificationCodes.h"
-#include "scene/masters/Scene.h"
 #include "scene/primitives/PrimRendererCalls.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/Instance.h"
@@ -14,24 +14,6 @@
 #include "scene/tree/TreeIterator.h"
 
 namespace {
-
-// Holds a registration's notices back until it is done; a registration that fails drops
-// them, as they describe nodes half registered.
-class RegistrationBatch {
-public:
-    RegistrationBatch() : failures_(std::uncaught_exceptions()) { BeginNotificationBatch(); }
-    ~RegistrationBatch() {
-        if (std::uncaught_exceptions() > failures_)
-            CancelNotificationBatch();
-        else
-            EndNotificationBatch();
-    }
-    RegistrationBatch(const RegistrationBatch&) = delete;
-    RegistrationBatch& operator=(const RegistrationBatch&) = delete;
-
-private:
-    int failures_;
-};
 
 TTree* NodeOf(TTreeBase* node) {
     return static_cast<TTree*>(node);
@@ -77,9 +59,17 @@ void TScene::InstallUniverse(TGroup* universe) {
 void TScene::RegisterSubtree(TTree* node, MasterList* redundantMasters) {
     TTree* parent = node->GetParentNode();
     if (parent == nullptr || !parent->IsInUniverse()) return;
-    RegistrationBatch batch;
-    for (TTree* each : NodesOf(node)) RegisterNode(each, redundantMasters);
-    ReportChanged();
+    BeginNotificationBatch();
+    CatchFrame frame;
+    try {
+        for (TTree* each : NodesOf(node)) RegisterNode(each, redundantMasters);
+        ReportChanged();
+    } catch (const FailureException& failure) {
+        // What did join is announced all the same.
+        EndNotificationBatch();
+        RaiseFailure(failure.code, failure.message);
+    }
+    EndNotificationBatch();
 }
 
 void TScene::RegisterNode(TTree* node, MasterList* redundantMasters) {

@@ -142,6 +142,47 @@ TEST_F(SceneTest, APastedMasterIsReconciledByNameAndId) {
     }
 }
 
+// A master that cannot take a new name.
+class TFixedNameMaster final : public master_test::TTestMaster {
+public:
+    void SetName(const RString& name) override {
+        if (named_) RaiseFailure(-50, 0);
+        named_ = true;
+        TTestMaster::SetName(name);
+    }
+
+private:
+    bool named_ = false;
+};
+
+// A registration that fails still announces what joined, and leaves no batch open.
+TEST_F(SceneTest, AFailedRegistrationClosesItsBatch) {
+    auto scene = NewScene();
+    scene->GetUniverse()->InsertLast(NewInstance(NewMaster("Cube")), nullptr);
+    auto* fixed = new TFixedNameMaster;
+    RString31 name;
+    name.AssignNulTerminated("Cube");
+    fixed->SetName(name);
+    TGroup* group = NewGroup("Group");
+    group->InsertLast(NewInstance(fixed), nullptr);
+    notices_.clear();
+    int16_t code = 0;
+    {
+        CatchFrame frame;
+        try {
+            scene->GetUniverse()->InsertLast(group, nullptr);
+        } catch (const FailureException& failure) {
+            code = failure.code;
+        }
+    }
+    EXPECT_EQ(code, -50);
+    EXPECT_EQ(GetNotificationSink().GetBatchDepth(), 0);
+    EXPECT_EQ(Without(TakeCodes(), kNoticeNodeMoved), (std::vector<uint32_t>{kNoticeNodeJoined}));
+    group->UnLink();
+    group->DeleteTree(nullptr);
+    delete fixed;
+}
+
 TEST_F(SceneTest, UnregisteringTakesNodesOutOfTheListsAndUnusedMastersOutOfTheScene) {
     auto scene = NewScene();
     TLoggedMaster* cube = NewMaster("Cube");
