@@ -147,7 +147,9 @@ public:
         namedPositions_.Add(std::move(position));
     }
     void DeleteNamedPosition(int32_t index) { namedPositions_.Delete(index); }
-    TNamedPosition* GetIndNamedPosition(int32_t index) const { return namedPositions_.GetInd(index); }
+    TNamedPosition* GetIndNamedPosition(int32_t index) const {
+        return namedPositions_.GetInd(index);
+    }
     int32_t GetNbNamedPositions() const { return namedPositions_.GetCount(); }
     TNamedPositions& GetNamedPositions() { return namedPositions_; }
 

@@ -1,5 +1,3 @@
-#include "scene/masters/Scene.h"
-
 #include <vector>
 
 #include "foundation/failure/Failure.h"
@@ -7,6 +5,7 @@
 #include "scene/cameras/Camera.h"
 #include "scene/lights/Light.h"
 #include "scene/masters/NotificationCodes.h"
+#include "scene/masters/Scene.h"
 #include "scene/primitives/PrimRendererCalls.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/Instance.h"

@@ -21,11 +21,6 @@ using namespace scene_test;
 constexpr uint32_t kPinhole = FourCharCode("coni");
 constexpr uint32_t kSpot = FourCharCode("spot");
 
-std::vector<uint32_t> Without(std::vector<uint32_t> codes, uint32_t dropped) {
-    std::erase(codes, dropped);
-    return codes;
-}
-
 TEST_F(SceneTest, ARegisteredSubtreeFillsTheListsAndIsAnnouncedAtOnce) {
     auto scene = NewScene();
     TLoggedMaster* cube = NewMaster("Cube");
@@ -44,13 +39,13 @@ TEST_F(SceneTest, ARegisteredSubtreeFillsTheListsAndIsAnnouncedAtOnce) {
 
     // The notices came as one batch, in the walk's order.
     const std::vector<uint32_t> expected = {
-        kNoticeNodeJoined,                                          // group
+        kNoticeNodeJoined,                                               // group
         kNoticeMasterRenamed, kNoticeMasterInserted, kNoticeNodeJoined,  // first
-        kNoticeNodeJoined,                                          // second
-        kNoticeCameraJoined, kNoticeNodeJoined,                     // camera
-        kNoticeNodeJoined,                                          // light
+        kNoticeNodeJoined,                                               // second
+        kNoticeCameraJoined,  kNoticeNodeJoined,                         // camera
+        kNoticeNodeJoined,                                               // light
     };
-    EXPECT_EQ(Without(TakeCodes(), kNoticeNodeMoved), expected);
+    EXPECT_EQ(TakeCodes(), expected);
     EXPECT_EQ(MasterNames(*scene), (std::vector<std::string>{"Cube"}));
     EXPECT_NE(cube->GetID(), before);
     EXPECT_EQ(cube->GetUsageCount(), 2u);
@@ -177,7 +172,7 @@ TEST_F(SceneTest, AFailedRegistrationClosesItsBatch) {
     }
     EXPECT_EQ(code, -50);
     EXPECT_EQ(GetNotificationSink().GetBatchDepth(), 0);
-    EXPECT_EQ(Without(TakeCodes(), kNoticeNodeMoved), (std::vector<uint32_t>{kNoticeNodeJoined}));
+    EXPECT_EQ(TakeCodes(), (std::vector<uint32_t>{kNoticeNodeJoined}));
     group->UnLink();
     group->DeleteTree(nullptr);
     delete fixed;
@@ -212,7 +207,7 @@ TEST_F(SceneTest, UnregisteringTakesNodesOutOfTheListsAndUnusedMastersOutOfTheSc
         notices_.clear();
         std::unique_ptr<TTree> gone(static_cast<TTree*>(step.node));
         gone->UnLink();
-        EXPECT_EQ(Without(TakeCodes(), kNoticeNodeMoved), step.codes);
+        EXPECT_EQ(TakeCodes(), step.codes);
         EXPECT_FALSE(gone->IsInUniverse());
         for (int32_t i = 1; i <= scene->GetNbInstances(); ++i) {
             EXPECT_NE(scene->GetIndInstance(i), gone.get());
@@ -379,10 +374,9 @@ TEST_F(SceneTest, AReplacedMasterHandsOnItsPlaceAndInstances) {
     EXPECT_EQ(first->GetInstanciable(), replacement);
     EXPECT_EQ(second->GetInstanciable(), replacement);
     const std::vector<NotificationRecord> notices = TakeNotices();
-    const std::vector<uint32_t> expected = {kNoticeMasterRemoved, kNoticeMasterRenamed,
-                                            kNoticeMasterInserted, kNoticeNodeLeft,
-                                            kNoticeNodeJoined, kNoticeNodeLeft,
-                                            kNoticeNodeJoined};
+    const std::vector<uint32_t> expected = {
+        kNoticeMasterRemoved, kNoticeMasterRenamed, kNoticeMasterInserted, kNoticeNodeLeft,
+        kNoticeNodeJoined,    kNoticeNodeLeft,      kNoticeNodeJoined};
     ASSERT_EQ(notices.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(notices[i].code, expected[i]) << i;
     EXPECT_EQ(notices[3].data, static_cast<TTree*>(first));
