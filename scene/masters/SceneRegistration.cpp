@@ -178,17 +178,24 @@ TTree* TScene::ExtractContents() {
     TGroup* universe = universe_;
     if (universe == nullptr) return nullptr;
     universe_ = nullptr;
+    // A master that nothing shows could no longer be reached.
+    std::vector<TInstanciableBase*> unreachable;
+    for (int32_t i = 1; i <= masters_.GetCount(); ++i)
+        if (masters_.GetInd(i)->TInstanciableBase::GetNbInstances() == 0)
+            unreachable.push_back(masters_.GetInd(i));
     masters_.Release();
+    for (TInstanciableBase* master : unreachable) delete master;
     cameras_.Clear();
     lights_.Clear();
     instances_.Clear();
     renderingCamera_ = nullptr;
     for (TTree* node : NodesOf(universe)) node->SetInUniverse(false);
+    // Out of the scene first, so that the only child's leaving the universe unregisters
+    // nothing.
+    universe->SetSceneForSubtree(nullptr);
     TTreeBase* only = universe->GetFirstChild();
     if (only == nullptr || only->GetRightSibling() != nullptr) return universe;
     TTree* child = NodeOf(only);
-    // Out of the scene first, so that leaving the universe unregisters nothing.
-    child->SetSceneForSubtree(nullptr);
     child->UnLink();
     const TTransform outer(universe->GetTransform());
     TTransform placed;

@@ -271,6 +271,7 @@ TEST_F(SceneTest, ExtractingTheContentsGivesTheOnlyChildPlacedOrTheUniverse) {
         first->SetTransform(place);
         universe->InsertLast(first, nullptr);
         if (children == 2) universe->InsertLast(NewInstance(cube), nullptr);
+        scene->InsertObject(NewMaster("Unused"));
         notices_.clear();
 
         std::unique_ptr<TTree> contents(scene->ExtractContents());
@@ -278,11 +279,11 @@ TEST_F(SceneTest, ExtractingTheContentsGivesTheOnlyChildPlacedOrTheUniverse) {
         EXPECT_EQ(scene->GetUniverse(), nullptr);
         EXPECT_EQ(scene->GetNbObjects(), 0);
         EXPECT_EQ(scene->GetNbInstances(), 0);
+        EXPECT_EQ(deleted_, (std::vector<std::string>{"Unused"}));
         EXPECT_TRUE(TakeCodes().empty());
         if (children == 1) {
             ASSERT_EQ(contents.get(), first);
             EXPECT_EQ(first->GetParent(), nullptr);
-            EXPECT_EQ(first->GetScene(), nullptr);
             const FixedVector3 at = first->GetTransform().GetPosition();
             EXPECT_EQ(at.x.raw, 1 << 16);
             EXPECT_EQ(at.y.raw, 2 << 16);
@@ -290,8 +291,8 @@ TEST_F(SceneTest, ExtractingTheContentsGivesTheOnlyChildPlacedOrTheUniverse) {
             EXPECT_EQ(contents.get(), universe);
         }
         EXPECT_FALSE(contents->IsInUniverse());
+        EXPECT_EQ(contents->GetScene(), nullptr);
         contents.release()->DeleteTree(nullptr);
-        EXPECT_TRUE(deleted_.empty());
         delete cube;
         deleted_.clear();
     }
