@@ -110,6 +110,7 @@ public:
     void InsertObject(TInstanciableBase* master);
     // The new master takes the old one's usage count and place: the old one leaves the
     // list (not deleted) and every instance of the universe showing it shows the new one.
+    // Nothing for none or the same master.
     void ReplaceObject(TInstanciableBase* oldMaster, TInstanciableBase* newMaster);
     // Removes and deletes every master no instance uses.
     void PurgeUnusedObjects();

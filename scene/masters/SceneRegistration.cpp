@@ -206,6 +206,7 @@ TTree* TScene::ExtractContents() {
 }
 
 void TScene::ReplaceObject(TInstanciableBase* oldMaster, TInstanciableBase* newMaster) {
+    if (oldMaster == nullptr || newMaster == nullptr || oldMaster == newMaster) return;
     const uint32_t usage = oldMaster->GetUsageCount();
     oldMaster->SetUsageCount(0);
     RemoveObject(oldMaster);

@@ -365,6 +365,9 @@ TEST_F(SceneTest, AReplacedMasterHandsOnItsPlaceAndInstances) {
     scene->GetUniverse()->InsertLast(second, nullptr);
     TLoggedMaster* replacement = NewMaster("New");
     notices_.clear();
+    scene->ReplaceObject(old, nullptr);
+    scene->ReplaceObject(old, old);
+    EXPECT_TRUE(notices_.empty());
 
     scene->ReplaceObject(old, replacement);
 
