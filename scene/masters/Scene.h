@@ -53,8 +53,9 @@ public:
     TTree* NewInstance() override;
     // A new scene filled by CopyTo.
     TInstanciableBase* Clone(int32_t mode) override;
-    // Gives up the effects, time manager and render job (its own are deleted), joins the
-    // scene, then shares those of a containing scene master or makes its own.
+    // Joins the scene. When that changes the root scene, the effects, time manager and
+    // render job are given up (its own deleted) for those of a containing scene master, or
+    // for its own; everything the scene holds then joins it again.
     void SetScene(TSceneFace* scene) override;
     // Forwarded to the primitive renderer's entries.
     bool RayHit(int32_t mode, const KVPrimRay* ray, KVPrimHit* hit) override;
@@ -69,8 +70,8 @@ public:
     // The function on every instance of the instance list that has a master.
     virtual void ForEachInstance(InstanceFunction function, void* data);
 
-    // The base data, the flag, a copy of the tree (registered in the target), the
-    // rendering camera, the named positions and the counters.
+    // The base data, the flag, a copy of the tree (registered in the target; a target with
+    // a tree keeps it), the rendering camera, the named positions and the counters.
     void CopyTo(int32_t mode, TScene* target);
 
     // --- Persistent interface ---
@@ -110,6 +111,7 @@ public:
     void InsertObject(TInstanciableBase* master);
     // The new master takes the old one's usage count and place: the old one leaves the
     // list (not deleted) and every instance of the universe showing it shows the new one.
+    // Nothing for none or the same master.
     void ReplaceObject(TInstanciableBase* oldMaster, TInstanciableBase* newMaster);
     // Removes and deletes every master no instance uses.
     void PurgeUnusedObjects();
@@ -147,7 +149,9 @@ public:
         namedPositions_.Add(std::move(position));
     }
     void DeleteNamedPosition(int32_t index) { namedPositions_.Delete(index); }
-    TNamedPosition* GetIndNamedPosition(int32_t index) const { return namedPositions_.GetInd(index); }
+    TNamedPosition* GetIndNamedPosition(int32_t index) const {
+        return namedPositions_.GetInd(index);
+    }
     int32_t GetNbNamedPositions() const { return namedPositions_.GetCount(); }
     TNamedPositions& GetNamedPositions() { return namedPositions_; }
 

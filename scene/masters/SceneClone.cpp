@@ -24,8 +24,8 @@ void TScene::CopyTo(int32_t mode, TScene* target) {
     // A target with a tree of its own keeps it.
     if (universe_ != nullptr && target->universe_ == nullptr) {
         CloneMap copies;
-        std::unique_ptr<TGroup> universe(
-            static_cast<TGroup*>(universe_->CloneTree(static_cast<int16_t>(mode), &copies, nullptr)));
+        std::unique_ptr<TGroup> universe(static_cast<TGroup*>(
+            universe_->CloneTree(static_cast<int16_t>(mode), &copies, nullptr)));
         target->InstallUniverse(universe.release());
     }
     if (renderingCamera_ != nullptr) target->renderingCamera_ = target->GetIndCamera(1);

@@ -1,4 +1,3 @@
-#include <exception>
 #include <vector>
 
 #include "foundation/failure/Failure.h"
@@ -14,24 +13,6 @@
 #include "scene/tree/TreeIterator.h"
 
 namespace {
-
-// Holds a registration's notices back until it is done; a registration that fails drops
-// them, as they describe nodes half registered.
-class RegistrationBatch {
-public:
-    RegistrationBatch() : failures_(std::uncaught_exceptions()) { BeginNotificationBatch(); }
-    ~RegistrationBatch() {
-        if (std::uncaught_exceptions() > failures_)
-            CancelNotificationBatch();
-        else
-            EndNotificationBatch();
-    }
-    RegistrationBatch(const RegistrationBatch&) = delete;
-    RegistrationBatch& operator=(const RegistrationBatch&) = delete;
-
-private:
-    int failures_;
-};
 
 TTree* NodeOf(TTreeBase* node) {
     return static_cast<TTree*>(node);
@@ -77,9 +58,17 @@ void TScene::InstallUniverse(TGroup* universe) {
 void TScene::RegisterSubtree(TTree* node, MasterList* redundantMasters) {
     TTree* parent = node->GetParentNode();
     if (parent == nullptr || !parent->IsInUniverse()) return;
-    RegistrationBatch batch;
-    for (TTree* each : NodesOf(node)) RegisterNode(each, redundantMasters);
-    ReportChanged();
+    BeginNotificationBatch();
+    CatchFrame frame;
+    try {
+        for (TTree* each : NodesOf(node)) RegisterNode(each, redundantMasters);
+        ReportChanged();
+    } catch (const FailureException& failure) {
+        // What did join is announced all the same.
+        EndNotificationBatch();
+        RaiseFailure(failure.code, failure.message);
+    }
+    EndNotificationBatch();
 }
 
 void TScene::RegisterNode(TTree* node, MasterList* redundantMasters) {
@@ -189,17 +178,24 @@ TTree* TScene::ExtractContents() {
     TGroup* universe = universe_;
     if (universe == nullptr) return nullptr;
     universe_ = nullptr;
+    // A master that nothing shows could no longer be reached.
+    std::vector<TInstanciableBase*> unreachable;
+    for (int32_t i = 1; i <= masters_.GetCount(); ++i)
+        if (masters_.GetInd(i)->TInstanciableBase::GetNbInstances() == 0)
+            unreachable.push_back(masters_.GetInd(i));
     masters_.Release();
+    for (TInstanciableBase* master : unreachable) delete master;
     cameras_.Clear();
     lights_.Clear();
     instances_.Clear();
     renderingCamera_ = nullptr;
     for (TTree* node : NodesOf(universe)) node->SetInUniverse(false);
+    // Out of the scene first, so that the only child's leaving the universe unregisters
+    // nothing.
+    universe->SetSceneForSubtree(nullptr);
     TTreeBase* only = universe->GetFirstChild();
     if (only == nullptr || only->GetRightSibling() != nullptr) return universe;
     TTree* child = NodeOf(only);
-    // Out of the scene first, so that leaving the universe unregisters nothing.
-    child->SetSceneForSubtree(nullptr);
     child->UnLink();
     const TTransform outer(universe->GetTransform());
     TTransform placed;
@@ -210,6 +206,7 @@ TTree* TScene::ExtractContents() {
 }
 
 void TScene::ReplaceObject(TInstanciableBase* oldMaster, TInstanciableBase* newMaster) {
+    if (oldMaster == nullptr || newMaster == nullptr || oldMaster == newMaster) return;
     const uint32_t usage = oldMaster->GetUsageCount();
     oldMaster->SetUsageCount(0);
     RemoveObject(oldMaster);

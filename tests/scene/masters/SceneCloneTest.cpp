@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene/cameras/Camera.h"
+#include "scene/masters/NotificationCodes.h"
 #include "scene/masters/Scene.h"
 #include "scene/tree/Group.h"
 #include "tests/scene/masters/SceneTestSupport.h"
@@ -85,6 +86,14 @@ TEST_F(SceneTest, ANewInstanceShowsACopyOfTheScene) {
     EXPECT_EQ(inner->GetEffects(), scene->GetEffects());
     EXPECT_EQ(inner->GetRenderJob(), scene->GetRenderJob());
     EXPECT_EQ(MasterNames(*scene), (std::vector<std::string>{"", "Cube"}));
+
+    // A change of the copy's tree moves the instance that shows it.
+    notices_.clear();
+    inner->GetUniverse()->InsertLast(NewGroup("Late"), nullptr);
+    int32_t moves = 0;
+    for (const NotificationRecord& notice : TakeNotices())
+        if (notice.code == kNoticeNodeMoved && notice.data == static_cast<TTree*>(shown)) ++moves;
+    EXPECT_EQ(moves, 1);
 }
 
 }  // namespace

@@ -21,11 +21,6 @@ using namespace scene_test;
 constexpr uint32_t kPinhole = FourCharCode("coni");
 constexpr uint32_t kSpot = FourCharCode("spot");
 
-std::vector<uint32_t> Without(std::vector<uint32_t> codes, uint32_t dropped) {
-    std::erase(codes, dropped);
-    return codes;
-}
-
 TEST_F(SceneTest, ARegisteredSubtreeFillsTheListsAndIsAnnouncedAtOnce) {
     auto scene = NewScene();
     TLoggedMaster* cube = NewMaster("Cube");
@@ -44,13 +39,13 @@ TEST_F(SceneTest, ARegisteredSubtreeFillsTheListsAndIsAnnouncedAtOnce) {
 
     // The notices came as one batch, in the walk's order.
     const std::vector<uint32_t> expected = {
-        kNoticeNodeJoined,                                          // group
+        kNoticeNodeJoined,                                               // group
         kNoticeMasterRenamed, kNoticeMasterInserted, kNoticeNodeJoined,  // first
-        kNoticeNodeJoined,                                          // second
-        kNoticeCameraJoined, kNoticeNodeJoined,                     // camera
-        kNoticeNodeJoined,                                          // light
+        kNoticeNodeJoined,                                               // second
+        kNoticeCameraJoined,  kNoticeNodeJoined,                         // camera
+        kNoticeNodeJoined,                                               // light
     };
-    EXPECT_EQ(Without(TakeCodes(), kNoticeNodeMoved), expected);
+    EXPECT_EQ(TakeCodes(), expected);
     EXPECT_EQ(MasterNames(*scene), (std::vector<std::string>{"Cube"}));
     EXPECT_NE(cube->GetID(), before);
     EXPECT_EQ(cube->GetUsageCount(), 2u);
@@ -142,6 +137,47 @@ TEST_F(SceneTest, APastedMasterIsReconciledByNameAndId) {
     }
 }
 
+// A master that cannot take a new name.
+class TFixedNameMaster final : public master_test::TTestMaster {
+public:
+    void SetName(const RString& name) override {
+        if (named_) RaiseFailure(-50, 0);
+        named_ = true;
+        TTestMaster::SetName(name);
+    }
+
+private:
+    bool named_ = false;
+};
+
+// A registration that fails still announces what joined, and leaves no batch open.
+TEST_F(SceneTest, AFailedRegistrationClosesItsBatch) {
+    auto scene = NewScene();
+    scene->GetUniverse()->InsertLast(NewInstance(NewMaster("Cube")), nullptr);
+    auto* fixed = new TFixedNameMaster;
+    RString31 name;
+    name.AssignNulTerminated("Cube");
+    fixed->SetName(name);
+    TGroup* group = NewGroup("Group");
+    group->InsertLast(NewInstance(fixed), nullptr);
+    notices_.clear();
+    int16_t code = 0;
+    {
+        CatchFrame frame;
+        try {
+            scene->GetUniverse()->InsertLast(group, nullptr);
+        } catch (const FailureException& failure) {
+            code = failure.code;
+        }
+    }
+    EXPECT_EQ(code, -50);
+    EXPECT_EQ(GetNotificationSink().GetBatchDepth(), 0);
+    EXPECT_EQ(TakeCodes(), (std::vector<uint32_t>{kNoticeNodeJoined}));
+    group->UnLink();
+    group->DeleteTree(nullptr);
+    delete fixed;
+}
+
 TEST_F(SceneTest, UnregisteringTakesNodesOutOfTheListsAndUnusedMastersOutOfTheScene) {
     auto scene = NewScene();
     TLoggedMaster* cube = NewMaster("Cube");
@@ -171,7 +207,7 @@ TEST_F(SceneTest, UnregisteringTakesNodesOutOfTheListsAndUnusedMastersOutOfTheSc
         notices_.clear();
         std::unique_ptr<TTree> gone(static_cast<TTree*>(step.node));
         gone->UnLink();
-        EXPECT_EQ(Without(TakeCodes(), kNoticeNodeMoved), step.codes);
+        EXPECT_EQ(TakeCodes(), step.codes);
         EXPECT_FALSE(gone->IsInUniverse());
         for (int32_t i = 1; i <= scene->GetNbInstances(); ++i) {
             EXPECT_NE(scene->GetIndInstance(i), gone.get());
@@ -235,6 +271,7 @@ TEST_F(SceneTest, ExtractingTheContentsGivesTheOnlyChildPlacedOrTheUniverse) {
         first->SetTransform(place);
         universe->InsertLast(first, nullptr);
         if (children == 2) universe->InsertLast(NewInstance(cube), nullptr);
+        scene->InsertObject(NewMaster("Unused"));
         notices_.clear();
 
         std::unique_ptr<TTree> contents(scene->ExtractContents());
@@ -242,11 +279,11 @@ TEST_F(SceneTest, ExtractingTheContentsGivesTheOnlyChildPlacedOrTheUniverse) {
         EXPECT_EQ(scene->GetUniverse(), nullptr);
         EXPECT_EQ(scene->GetNbObjects(), 0);
         EXPECT_EQ(scene->GetNbInstances(), 0);
+        EXPECT_EQ(deleted_, (std::vector<std::string>{"Unused"}));
         EXPECT_TRUE(TakeCodes().empty());
         if (children == 1) {
             ASSERT_EQ(contents.get(), first);
             EXPECT_EQ(first->GetParent(), nullptr);
-            EXPECT_EQ(first->GetScene(), nullptr);
             const FixedVector3 at = first->GetTransform().GetPosition();
             EXPECT_EQ(at.x.raw, 1 << 16);
             EXPECT_EQ(at.y.raw, 2 << 16);
@@ -254,8 +291,8 @@ TEST_F(SceneTest, ExtractingTheContentsGivesTheOnlyChildPlacedOrTheUniverse) {
             EXPECT_EQ(contents.get(), universe);
         }
         EXPECT_FALSE(contents->IsInUniverse());
+        EXPECT_EQ(contents->GetScene(), nullptr);
         contents.release()->DeleteTree(nullptr);
-        EXPECT_TRUE(deleted_.empty());
         delete cube;
         deleted_.clear();
     }
@@ -328,6 +365,9 @@ TEST_F(SceneTest, AReplacedMasterHandsOnItsPlaceAndInstances) {
     scene->GetUniverse()->InsertLast(second, nullptr);
     TLoggedMaster* replacement = NewMaster("New");
     notices_.clear();
+    scene->ReplaceObject(old, nullptr);
+    scene->ReplaceObject(old, old);
+    EXPECT_TRUE(notices_.empty());
 
     scene->ReplaceObject(old, replacement);
 
@@ -338,10 +378,9 @@ TEST_F(SceneTest, AReplacedMasterHandsOnItsPlaceAndInstances) {
     EXPECT_EQ(first->GetInstanciable(), replacement);
     EXPECT_EQ(second->GetInstanciable(), replacement);
     const std::vector<NotificationRecord> notices = TakeNotices();
-    const std::vector<uint32_t> expected = {kNoticeMasterRemoved, kNoticeMasterRenamed,
-                                            kNoticeMasterInserted, kNoticeNodeLeft,
-                                            kNoticeNodeJoined, kNoticeNodeLeft,
-                                            kNoticeNodeJoined};
+    const std::vector<uint32_t> expected = {
+        kNoticeMasterRemoved, kNoticeMasterRenamed, kNoticeMasterInserted, kNoticeNodeLeft,
+        kNoticeNodeJoined,    kNoticeNodeLeft,      kNoticeNodeJoined};
     ASSERT_EQ(notices.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(notices[i].code, expected[i]) << i;
     EXPECT_EQ(notices[3].data, static_cast<TTree*>(first));

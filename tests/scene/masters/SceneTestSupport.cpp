@@ -100,7 +100,8 @@ std::string NameOf(TTree& node) {
 
 std::vector<std::string> MasterNames(const TScene& scene) {
     std::vector<std::string> names;
-    for (int32_t i = 1; i <= scene.GetNbObjects(); ++i) names.push_back(NameOf(*scene.GetIndObject(i)));
+    for (int32_t i = 1; i <= scene.GetNbObjects(); ++i)
+        names.push_back(NameOf(*scene.GetIndObject(i)));
     return names;
 }
 

@@ -79,7 +79,7 @@ TEST_F(InstanceTest, CentresDifferFromOneUnitOnAnAxis) {
     EXPECT_FALSE(NodeCentresDiffer(a.get(), a.get()));
 }
 
-// A scene master that tells the reading-done flag its contents were taken out under.
+// A scene master that records the reading-done flag at the moment its contents are taken out.
 class TInnerScene final : public TBoxMaster, public TSceneFace {
 public:
     void RegisterSubtree(TTree*, MasterList*) override {}
