@@ -27,9 +27,14 @@ public:
     void WriteSettings(RStream& stream, uint32_t tag) override {
         sceneSettings_.WriteForScene(stream, tag);
     }
+    void GetProdFormat(FixedNumber& width, FixedNumber& height) const override {
+        width = sceneSettings_.GetWidth();
+        height = sceneSettings_.GetHeight();
+    }
     void SetProdFormat(FixedNumber width, FixedNumber height) override {
         sceneSettings_.SetSize(width, height);
     }
+    FixedNumber GetResolution() const override { return sceneSettings_.GetResolution(); }
     void SetResolution(FixedNumber dpi) override { sceneSettings_.SetResolution(dpi); }
     void ResetFromDefaults() override { sceneSettings_.ResetFromDefaults(); }
     bool IsChangePending() const override { return sceneSettings_.IsMovieUntouched(); }

@@ -3,6 +3,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "render/DirectionSphereView.h"
 #include "render/RenderJob.h"
+#include "render/environment/RenderEnvironment.h"
 #include "render/renderer/RendererRayService.h"
 
 REGISTER_CLASS(TDirectionSphereView)
@@ -11,4 +12,5 @@ void InitRenderUnit() {
     // The class registration above comes with this unit; linking it in is what counts.
     InstallRenderJob();
     InstallRendererRayService();
+    InstallSceneRenderEnvironment();
 }

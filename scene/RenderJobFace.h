@@ -18,7 +18,9 @@ public:
     // Under the tag from format version 4 on; below it the old 'RSet' list.
     virtual void WriteSettings(RStream& stream, uint32_t tag) = 0;
     // Width and height in points.
+    virtual void GetProdFormat(FixedNumber& width, FixedNumber& height) const = 0;
     virtual void SetProdFormat(FixedNumber width, FixedNumber height) = 0;
+    virtual FixedNumber GetResolution() const = 0;
     virtual void SetResolution(FixedNumber dpi) = 0;
     // The settings a new scene starts with.
     virtual void ResetFromDefaults() = 0;

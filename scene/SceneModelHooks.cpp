@@ -59,6 +59,14 @@ void LeaveAmbientColor(TComponentInstance*, ColorValue*) {}
 
 void RunNoEffectsDialog(TSceneFace*, int16_t) {}
 
+IUnknown* NoSceneCOMFace(TScene*, IUnknown*) {
+    return nullptr;
+}
+
+TSceneRenderEnvironment* NoRenderEnvironment(TSceneFace*, TRenderEffects*) {
+    return nullptr;
+}
+
 bool ShowShapes() {
     return true;
 }
@@ -104,7 +112,9 @@ SceneModelHooks Defaults() {
             .showCamerasAndLights = ShowShapes,
             .getCameraColor = DefaultCameraColor,
             .getLightColor = DefaultLightColor,
-            .newLightCOMFace = NoCOMFace<TLight>};
+            .newLightCOMFace = NoCOMFace<TLight>,
+            .newRenderEnvironment = NoRenderEnvironment,
+            .newSceneCOMFace = NoSceneCOMFace};
 }
 
 }  // namespace

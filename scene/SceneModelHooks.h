@@ -15,9 +15,11 @@ class TInstanciableBase;
 class TLight;
 class TPrimBase;
 class TRayService;
+class TRenderEffects;
 class TRenderJobFace;
 class TScene;
 class TSceneFace;
+class TSceneRenderEnvironment;
 class TTree;
 
 // What the scene model asks of the layers above it: the shell and its window modules,
@@ -103,6 +105,13 @@ struct SceneModelHooks {
     void (*getLightColor)(ColorValue* out);
     // A light's face, linked with its instance face. Default: none.
     IUnknown* (*newLightCOMFace)(TLight* light);
+
+    // The render environment of a top-level scene over its effects, made on the scene's
+    // first request; the scene releases its own reference when it goes. Default: none.
+    TSceneRenderEnvironment* (*newRenderEnvironment)(TSceneFace* scene, TRenderEffects* effects);
+    // A scene master's face, linked both ways with the master's face (none when there is
+    // none). Default: none.
+    IUnknown* (*newSceneCOMFace)(TScene* scene, IUnknown* masterFace);
 };
 
 SceneModelHooks& GetSceneModelHooks();

@@ -6,6 +6,7 @@
 #include "foundation/failure/Failure.h"
 #include "render/effects/RenderEffectComponents.h"
 #include "render/environment/VolumeClip.h"
+#include "scene/SceneModelHooks.h"
 #include "scene/effects/RenderEffects.h"
 #include "scene/lights/Light.h"
 #include "scene/lights/LightComponent.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr int16_t kFailNotSupported = -1;
 // How far a ray from infinity is followed through the volumetric lights.
 constexpr double kGlobalReach = 10000.0;
+
+TSceneRenderEnvironment* NewSceneEnvironment(TSceneFace* scene, TRenderEffects* effects) {
+    return new TRenderEnvironment(scene, effects, false);
+}
 
 TRenderEnvironment* Of(KVRenderEnvironment* self) {
     return static_cast<TRenderEnvironment*>(self);
@@ -130,8 +135,13 @@ void TRenderEnvironment::SetBackdropOverride(const ColorValue& colour) {
     overrideOn_ = true;
 }
 
+// The owner and its effects may go while a renderer still holds the object: it forgets
+// them, and answers from then on as for no scene.
 void TRenderEnvironment::ReleaseOwnReference() {
     ownerHolds_ = false;
+    scene_ = nullptr;
+    effects_ = nullptr;
+    Refresh();
     DeleteIfUnreferenced();
 }
 
@@ -213,4 +223,8 @@ bool TRenderEnvironment::GetBackgroundColor(const FixedVector3& direction, Color
     if (background_ == nullptr) return false;
     background_->GetDirectionColor(&direction, colour);
     return true;
+}
+
+void InstallSceneRenderEnvironment() {
+    GetSceneModelHooks().newRenderEnvironment = NewSceneEnvironment;
 }

@@ -6,6 +6,7 @@
 #include "drawing2d/values/ColorValue.h"
 #include "hostapi/RenderRecords.h"
 #include "render/renderer/RenderEnvironmentFace.h"
+#include "scene/SceneRenderEnvironment.h"
 
 class TAtmosphereComponent;
 class TBackdropComponent;
@@ -23,7 +24,9 @@ class TTransform;
 // AddRef and Release count theirs; a Release beyond what they added is ignored, so it
 // never frees the object under its owner. The object goes when the owner has released
 // its reference and no renderer holds one.
-class TRenderEnvironment final : public KVRenderEnvironment, public TRenderEnvironmentFace {
+class TRenderEnvironment final : public KVRenderEnvironment,
+                                 public TRenderEnvironmentFace,
+                                 public TSceneRenderEnvironment {
 public:
     // The effects are the scene's (none: the scene has none). Refreshed at once.
     TRenderEnvironment(TSceneFace* scene, TRenderEffects* effects, bool backdropAlways);
@@ -33,7 +36,7 @@ public:
     // Takes the effects' atmosphere, backdrop and background at the scene's current time,
     // and the scene's lights with a volume, placed where they are now. Run before every
     // frame.
-    void Refresh();
+    void Refresh() override;
 
     KVRenderEnvironment* GetRendererObject() override { return this; }
     bool HasAtmosphere() const override;
@@ -45,8 +48,8 @@ public:
     void SetBackdropOverride(const ColorValue& colour);
     void ClearBackdropOverride() { overrideOn_ = false; }
 
-    // The owner gives up its reference.
-    void ReleaseOwnReference();
+    // The owner gives up its reference; the object forgets the scene and its effects.
+    void ReleaseOwnReference() override;
     // The renderers' references; each answers the count, the owner's included.
     int32_t AddRef();
     int32_t Release();
@@ -85,3 +88,7 @@ private:
     bool backdropAlways_;
     ColorValue overrideColour_{};
 };
+
+// Makes the scene model's scene environments TRenderEnvironments (no backdrop without a
+// backdrop component).
+void InstallSceneRenderEnvironment();

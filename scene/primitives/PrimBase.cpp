@@ -10,6 +10,7 @@
 #include "foundation/geometry/FixedStreams.h"
 #include "platform/toolbox/ToolboxMessages.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/primitives/PrimRendererCalls.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
 #include "scene/primitives/SceneObjectCodes.h"
 #include "scene/tree/Instance.h"
@@ -18,19 +19,8 @@ namespace {
 
 constexpr FixedNumber kFlatnessDivisions{128 * 0x10000};
 
-// Calls the renderer's C entry of the field as call(entry, data); 1637 when there is no
-// renderer, it has no C table or it left the entry out.
-template <typename Proc, typename Call>
-void CallRenderer(TComponentInstance* renderer, KVEntry TPrimRendererEntries::*field, Call&& call) {
-    auto* table =
-        renderer != nullptr ? dynamic_cast<TPrimRendererEntries*>(renderer->GetEntries()) : nullptr;
-    if (table == nullptr || !IsBoundEntry(table->*field)) return RaiseFailure(kFailMissingEntry, 0);
-    auto entry = reinterpret_cast<Proc>(table->*field);
-    CallExtension(renderer, [&] { call(entry, renderer->GetData()); });
-}
-
 void TellRendererModified(TComponentInstance* renderer) {
-    CallRenderer<XPrimRendererPrimitiveModifiedProc>(
+    CallPrimRenderer<XPrimRendererPrimitiveModifiedProc>(
         renderer, &TPrimRendererEntries::primitiveModified,
         [](auto modified, void* data) { modified(data, -1); });
 }
@@ -52,7 +42,7 @@ FixedNumber Median(FixedNumber a, FixedNumber b, FixedNumber c) {
 
 TPrimBase::TPrimBase() {
     std::unique_ptr<TComponentInstance> renderer(NewPrimitiveRenderer());
-    CallRenderer<XPrimRendererSetPrimitiveProc>(
+    CallPrimRenderer<XPrimRendererSetPrimitiveProc>(
         renderer.get(), &TPrimRendererEntries::setPrimitive,
         [&](auto setPrimitive, void* data) { setPrimitive(data, this); });
     primitiveRenderer_ = renderer.release();
@@ -70,14 +60,14 @@ TTree* TPrimBase::NewInstance() {
 
 bool TPrimBase::RayHit(int32_t mode, const KVPrimRay* ray, KVPrimHit* hit) {
     uint8_t found = 0;
-    CallRenderer<XPrimRendererRayHitProc>(
+    CallPrimRenderer<XPrimRendererRayHitProc>(
         primitiveRenderer_, &TPrimRendererEntries::rayHit,
         [&](auto rayHit, void* data) { found = rayHit(data, mode, ray, hit); });
     return found != 0;
 }
 
 void TPrimBase::GetAllInfo(int32_t value, KVPrimInfo* info) {
-    CallRenderer<XPrimRendererGetAllInfoProc>(
+    CallPrimRenderer<XPrimRendererGetAllInfoProc>(
         primitiveRenderer_, &TPrimRendererEntries::getAllInfo,
         [&](auto getAllInfo, void* data) { getAllInfo(data, value, info); });
 }
@@ -90,14 +80,14 @@ void TPrimBase::GetUVSpace(int32_t, ShadingUVInfo* out) {
 
 bool TPrimBase::UV2XYZ(const FixedVector2& uv, int16_t uvSpace, FixedVector3* point) {
     uint8_t found = 0;
-    CallRenderer<XPrimRendererUV2XYZProc>(
+    CallPrimRenderer<XPrimRendererUV2XYZProc>(
         primitiveRenderer_, &TPrimRendererEntries::uv2XYZ,
         [&](auto uv2XYZ, void* data) { found = uv2XYZ(data, &uv, uvSpace, point); });
     return found != 0;
 }
 
 void TPrimBase::GetBB(FixedBBox3* box) {
-    CallRenderer<XPrimRendererGetBBProc>(primitiveRenderer_, &TPrimRendererEntries::getBB,
+    CallPrimRenderer<XPrimRendererGetBBProc>(primitiveRenderer_, &TPrimRendererEntries::getBB,
                                          [&](auto getBB, void* data) { getBB(data, box); });
 }
 
@@ -135,7 +125,7 @@ void TPrimBase::ForEachFacet(KVFacetProc callback, void* data, bool rendered,
     // A master with no facets of its own to give must say so: an empty answer would pass
     // for a primitive without surface.
     if (!rendered) return RaiseFailure(kFailGeneral, 0);
-    CallRenderer<XPrimRendererForEachRenderedFacetProc>(
+    CallPrimRenderer<XPrimRendererForEachRenderedFacetProc>(
         primitiveRenderer_, &TPrimRendererEntries::forEachRenderedFacet,
         [&](auto forEach, void* renderData) { forEach(renderData, callback, data, &tolerance); });
 }

@@ -4,6 +4,7 @@
 #include "foundation/resources/ResourceStrings.h"
 #include "scene/lights/LightComponent.h"
 #include "scene/masters/MasterFactory.h"
+#include "scene/masters/Scene.h"
 #include "scene/primitives/ExternalPrim.h"
 #include "scene/primitives/PrimComponent.h"
 #include "scene/cameras/CameraComponent.h"
@@ -35,6 +36,7 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
                             NewPrimComponent, kDefaultPrimitive, nullptr);
     // Every master kind without a maker of its own is a primitive of that extension.
     SetMasterFallback(NewExternalPrim);
+    RegisterMasterKind(TScene::kKind, [](uint32_t) -> TInstanciableBase* { return new TScene; });
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
     RegisterLightFamilies(registry);

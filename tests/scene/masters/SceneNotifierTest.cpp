@@ -19,7 +19,9 @@ public:
     bool IsRendering() const override { return rendering; }
     void ReadSettings(RStream&) override {}
     void WriteSettings(RStream&, uint32_t) override {}
+    void GetProdFormat(FixedNumber&, FixedNumber&) const override {}
     void SetProdFormat(FixedNumber, FixedNumber) override {}
+    FixedNumber GetResolution() const override { return 0; }
     void SetResolution(FixedNumber) override {}
     void ResetFromDefaults() override {}
     bool IsChangePending() const override { return false; }

@@ -1,4 +1,5 @@
 #include "scene/SceneModelContext.h"
+#include "scene/masters/Scene.h"
 #include "scene/tree/Group.h"
 #include "scene/tree/InstanceDrawing.h"
 #include "tests/scene/tree/InstanceTestSupport.h"
@@ -78,7 +79,7 @@ TEST_F(InstanceTest, CentresDifferFromOneUnitOnAnAxis) {
     EXPECT_FALSE(NodeCentresDiffer(a.get(), a.get()));
 }
 
-// A scene master: a master that is a scene of its own.
+// A scene master that records the reading-done flag at the moment its contents are taken out.
 class TInnerScene final : public TBoxMaster, public TSceneFace {
 public:
     void RegisterSubtree(TTree*, MasterList*) override {}
@@ -98,18 +99,19 @@ public:
 };
 
 TEST_F(InstanceTest, TheInnerTreeOfASceneInstanceBelongsToItsSceneMaster) {
-    TInnerScene inner;
+    TScene inner;
+    inner.InstallUniverse(CreateGroup());
     TTree* child = CreateGroup();
-    inner.universe->InsertLast(child, nullptr);
+    inner.GetUniverse()->InsertLast(child, nullptr);
     TTestScene other;
-    inner.universe->SetSceneForSubtree(&other);
+    inner.GetUniverse()->SetSceneForSubtree(&other);
     Owned<TSceneInstance> instance(new TSceneInstance);
     instance->SetInstanciable(&inner);
     TTestScene outer;
     instance->SetScene(&outer);
     EXPECT_EQ(instance->GetScene(), &outer);
     EXPECT_EQ(inner.GetScene(), &outer);
-    EXPECT_EQ(inner.universe->GetScene(), &inner);
+    EXPECT_EQ(inner.GetUniverse()->GetScene(), &inner);
     EXPECT_EQ(child->GetScene(), &inner);
     EXPECT_FALSE(instance->IsSimpleObject());
 }
