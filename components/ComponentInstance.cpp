@@ -101,9 +101,19 @@ void CallExtension(TComponentInstance* instance, void (*call)(void* data), void*
 void ResourceContextGuard::RestoreChain() {
     if (linked_ != nullptr) {
         linked_->EndCall();
-        // The kept opening leaves the head as a closed one would, for the restore below.
-        if (GetCurrentResourceFile() == linked_->GetKeptCompanion()) SetCurrentResourceFile(nullptr);
+        RResourceFile* kept = linked_->GetKeptCompanion();
         linked_ = nullptr;
+        if (kept != nullptr && GetCurrentResourceFile() == kept) {
+            // Still linked to the saved head: that one is open, since a closing file is
+            // unlinked from every file in front of it.
+            if (kept->GetNextFile() == saved_.head) {
+                SetCurrentResourceFile(saved_.head);
+                gCurrentModuleInstance = saved_.moduleInstance;
+                return;
+            }
+            // Else the kept opening leaves the head as a closed one would.
+            SetCurrentResourceFile(nullptr);
+        }
     }
     ExtensionModule::CloseLeftOpening(saved_.head);
     RestoreResourceContext(saved_);
