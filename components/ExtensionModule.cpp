@@ -217,7 +217,8 @@ bool ExtensionModule::ResourcesCurrent() const {
     if (head == nullptr) return false;
     // Only openings of the companion carry its reference number; the kept one may lack it
     // when it was opened while another opening held the number.
-    return head == kept_ || (companionReference_ > 0 && head->GetFileNumber() == companionReference_);
+    return head == kept_ ||
+           (companionReference_ > 0 && head->GetFileNumber() == companionReference_);
 }
 
 void ExtensionModule::CloseLeftOpening(const RResourceFile* saved) {

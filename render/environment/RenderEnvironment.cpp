@@ -192,9 +192,8 @@ void TRenderEnvironment::ApplyVolumeLights(const FixedVector3& a, const FixedVec
                               box, &lit.piece))
             continue;
         // After every piece with a larger key: equal keys keep the lights' order.
-        Lit* place = std::find_if(first, last, [&](const Lit& other) {
-            return other.piece.key < lit.piece.key;
-        });
+        Lit* place = std::find_if(
+            first, last, [&](const Lit& other) { return other.piece.key < lit.piece.key; });
         std::move_backward(place, last, last + 1);
         *place = lit;
         ++last;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 #include "components/ComponentCodes.h"
@@ -6,6 +7,7 @@
 #include "foundation/resources/ResourceFile.h"
 #include "foundation/resources/ResourceHandle.h"
 #include "tests/components/ExtensionTestSupport.h"
+#include "tests/support/foundation/ThreadTestSupport.h"
 
 namespace {
 
@@ -159,6 +161,69 @@ TEST_F(CallsTest, ALibraryCalledAgainThroughAnotherGetsItsResourcesInFront) {
     CallExtension(instance.get(),
                   [&] { EXPECT_EQ(GetCurrentResourceFile(), first->GetKeptCompanion()); });
     second->Release();
+}
+
+// Calls on cooperative threads that yield after each tick.
+class ThreadedCallsTest : public ExtensionTest {
+protected:
+    void SetUp() override {
+        ExtensionTest::SetUp();
+        gTestTick = 1000;
+        GetFoundationHooks().clock.currentTick = TestTicks;
+        SetTimeSlice(1);
+        InitCoThreads();
+    }
+
+    void TearDown() override {
+        ShutdownCoThreads();
+        SetTimeSlice(20);
+        ExtensionTest::TearDown();
+    }
+
+    void Spawn(std::function<void()> body) {
+        body_ = std::move(body);
+        CreateCoThread(
+            "worker", nullptr, 0,
+            [](int32_t, void* body) { (*static_cast<std::function<void()>*>(body))(); }, &body_,
+            nullptr, 0);
+    }
+
+    std::function<void()> body_;
+};
+
+// A call suspended on one thread keeps the chain it had while another thread calls the
+// same library from a chain of its own.
+TEST_F(ThreadedCallsTest, ACallSuspendedOnAThreadKeepsItsChain) {
+    ExtensionModule* module = Module(ExtensionPath("TestExtension.so"));
+    std::unique_ptr<TComponentInstance> instance(CRecord(module, kTestComponent)->CreateInstance());
+    RResourceFile* workerHead = nullptr;
+    RResourceFile* workerNext = nullptr;
+    bool resumedWithItsChain = false;
+    Spawn([&] {
+        CallExtension(instance.get(), [&] {
+            workerHead = GetCurrentResourceFile();
+            workerNext = workerHead->GetNextFile();
+            TickAndYield();
+            resumedWithItsChain =
+                GetCurrentResourceFile() == workerHead && workerHead->GetNextFile() == workerNext;
+        });
+    });
+    YieldCurrentCoThread(0);
+    ASSERT_NE(workerHead, nullptr);
+    RResourceFile* other =
+        OpenResourceFile((std::string(VELMORA_EXTENSIONS_DIR) + "/TestCameras.DTA").c_str());
+    ASSERT_NE(other, nullptr);
+    other->SetNextFile(GetCurrentResourceFile());
+    SetCurrentResourceFile(other);
+    CallExtension(instance.get(), [&] {
+        EXPECT_NE(GetCurrentResourceFile(), workerHead);
+        EXPECT_EQ(GetCurrentResourceFile()->GetNextFile(), other);
+    });
+    EXPECT_EQ(GetCurrentResourceFile(), other);
+    YieldCurrentCoThread(0);
+    EXPECT_TRUE(resumedWithItsChain);
+    SetCurrentResourceFile(other->GetNextFile());
+    CloseResourceFile(other);
 }
 
 // An extension putting back a chain it saved elsewhere leaves the kept opening open: only
