@@ -1,7 +1,8 @@
 // The render environment's AtmosphericLocal with three volumetric lights over a million
 // segments, beside a plain double-precision loop that maps the same segments into the same
 // lights' frames, clips them to the lights' boxes, orders the pieces and calls the same
-// light components' volume and effect operations directly.
+// lights' volume and effect entries directly, through pointers as a library's entries are
+// reached, without the host's call wrapper.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,9 +89,12 @@ void BM_AtmosphericLocal(benchmark::State& state) {
     environment->ReleaseOwnReference();
 }
 
-// The same work written plainly: each light's frame as a double matrix and offset.
+// The same work written plainly: each light's entries and data, its frame as a double
+// matrix and offset.
 struct PlainLight {
-    TLightComponent* component;
+    XLightGetVolumeProc getVolume;
+    XLightVolumetricEffectProc volumetricEffect;
+    void* data;
     double rows[3][3];
     double offset[3];  // local = rows * world + offset
 };
@@ -100,7 +104,19 @@ void BM_PlainVolumeLoop(benchmark::State& state) {
     std::vector<PlainLight> lights;
     for (TLight* light : setup.lights) {
         const TTransform& global = light->GetGlobalTransform();
-        PlainLight plain{light->GetLightComponent(), {}, {}};
+        TLightComponent* component = light->GetLightComponent();
+        const auto* entries = dynamic_cast<const TLightEntries*>(component->GetEntries());
+        if (entries == nullptr) {
+            state.SkipWithError("the volume light has no entry table");
+            return;
+        }
+        PlainLight plain{reinterpret_cast<XLightGetVolumeProc>(entries->getVolume),
+                         reinterpret_cast<XLightVolumetricEffectProc>(entries->volumetricEffect),
+                         component->GetData(),
+                         {},
+                         {}};
+        benchmark::DoNotOptimize(plain.getVolume);
+        benchmark::DoNotOptimize(plain.volumetricEffect);
         const FixedVector3 axes[3] = {{Fixed(1), 0, 0}, {0, Fixed(1), 0}, {0, 0, Fixed(1)}};
         const double scale = global.GetScale().raw / kOne;
         const FixedVector3 hot = global.GetHotPoint();
@@ -122,7 +138,7 @@ void BM_PlainVolumeLoop(benchmark::State& state) {
         lights.push_back(plain);
     }
     struct Piece {
-        TLightComponent* component;
+        const PlainLight* light;
         double key;
         FixedVector3 entry, exit;
     };
@@ -135,7 +151,7 @@ void BM_PlainVolumeLoop(benchmark::State& state) {
             const double wb[3] = {b.x.raw / kOne, b.y.raw / kOne, b.z.raw / kOne};
             for (const PlainLight& light : lights) {
                 FixedBBox3 box;
-                if (!light.component->GetVolume(&box)) continue;
+                if (!light.getVolume(light.data, &box)) continue;
                 double la[3], d[3];
                 for (int r = 0; r < 3; ++r) {
                     la[r] = light.rows[r][0] * wa[0] + light.rows[r][1] * wa[1] +
@@ -162,7 +178,7 @@ void BM_PlainVolumeLoop(benchmark::State& state) {
                     exit = std::min(exit, t1);
                 }
                 if (missed || exit <= entry) continue;
-                Piece piece{light.component, entry + exit, {}, {}};
+                Piece piece{&light, entry + exit, {}, {}};
                 piece.entry = {Fixed(la[0] + d[0] * entry), Fixed(la[1] + d[1] * entry),
                                Fixed(la[2] + d[2] * entry)};
                 piece.exit = {Fixed(la[0] + d[0] * exit), Fixed(la[1] + d[1] * exit),
@@ -176,8 +192,8 @@ void BM_PlainVolumeLoop(benchmark::State& state) {
             }
             for (int i = 0; i < count; ++i) {
                 const ColorValue in = colour;
-                pieces[i].component->VolumetricEffect(pieces[i].exit, pieces[i].entry, &in,
-                                                      &colour);
+                pieces[i].light->volumetricEffect(pieces[i].light->data, &pieces[i].exit,
+                                                  &pieces[i].entry, &in, &colour);
             }
         }
         benchmark::DoNotOptimize(colour);

@@ -83,25 +83,14 @@ void TComponentInstance::GetComponentName(RString& name) const {
     name.AssignNulTerminated(record_ != nullptr ? record_->GetName() : "");
 }
 
-namespace {
-
-// A caller that makes a component's resources current around many calls (one guard around
-// a loop) spares each call the companion's opening and closing.
-void SetUp(TComponentRecord* record) {
-    if (record != nullptr && !record->ResourcesCurrent()) record->SetupResources();
+TComponentRecord* ResourceContextGuard::RecordOf(TComponentInstance* instance) {
+    if (instance != nullptr) return instance->GetRecord();
+    RaiseFailure(kFailNoInstance, 0);
+    return nullptr;
 }
 
-}  // namespace
-
-ResourceContextGuard::ResourceContextGuard(TComponentInstance* instance)
-    : saved_(SaveResourceContext()) {
-    if (instance == nullptr) RaiseFailure(kFailNoInstance, 0);
-    SetUp(instance->GetRecord());
-}
-
-ResourceContextGuard::ResourceContextGuard(TComponentRecord* record)
-    : saved_(SaveResourceContext()) {
-    SetUp(record);
+void ResourceContextGuard::SetUp(ExtensionModule* module) {
+    if (module->SetupResourcesForCall()) linked_ = module;
 }
 
 void CallExtension(TComponentInstance* instance, void (*call)(void* data), void* data) {
@@ -109,8 +98,23 @@ void CallExtension(TComponentInstance* instance, void (*call)(void* data), void*
     CallIntoExtension(call, data);
 }
 
-void ResourceContextGuard::Restore() {
-    RResourceFile* head = GetCurrentResourceFile();
-    if (head != nullptr && head != saved_.head) CloseResourceFile(head);
+void ResourceContextGuard::RestoreChain() {
+    if (linked_ != nullptr) {
+        linked_->EndCall();
+        RResourceFile* kept = linked_->GetKeptCompanion();
+        linked_ = nullptr;
+        if (kept != nullptr && GetCurrentResourceFile() == kept) {
+            // Still linked to the saved head: that one is open, since a closing file is
+            // unlinked from every file in front of it.
+            if (kept->GetNextFile() == saved_.head) {
+                SetCurrentResourceFile(saved_.head);
+                gCurrentModuleInstance = saved_.moduleInstance;
+                return;
+            }
+            // Else the kept opening leaves the head as a closed one would.
+            SetCurrentResourceFile(nullptr);
+        }
+    }
+    ExtensionModule::CloseLeftOpening(saved_.head);
     RestoreResourceContext(saved_);
 }

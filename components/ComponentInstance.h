@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "components/ComponentRecord.h"
+#include "components/ExtensionModule.h"
 #include "foundation/failure/ExtensionBoundary.h"
+#include "foundation/resources/ResourceChain.h"
 #include "foundation/resources/ResourceContext.h"
 
 // A live instance of a component: either a C entry table with the extension's instance
@@ -47,21 +49,38 @@ private:
 
 // Makes a component's resources current for the life of the guard, then puts back the
 // resource chain and the current module instance as they were, closing whatever file the
-// call left in front of the chain. When the component's resources are current already
-// (a guard of the same component encloses this one), nothing is opened.
+// call left in front of the chain (never a library's kept opening). When the component's
+// resources are current already (a guard of the same component encloses this one),
+// nothing changes.
 class ResourceContextGuard {
 public:
     // Raises 35527 without an instance.
-    explicit ResourceContextGuard(TComponentInstance* instance);
-    explicit ResourceContextGuard(TComponentRecord* record);
+    explicit ResourceContextGuard(TComponentInstance* instance)
+        : ResourceContextGuard(RecordOf(instance)) {}
+    explicit ResourceContextGuard(TComponentRecord* record) : saved_(SaveResourceContext()) {
+        ExtensionModule* module = record != nullptr ? record->GetModule() : nullptr;
+        if (module != nullptr && !module->ResourcesCurrent()) SetUp(module);
+    }
     ~ResourceContextGuard() { Restore(); }
     ResourceContextGuard(const ResourceContextGuard&) = delete;
     ResourceContextGuard& operator=(const ResourceContextGuard&) = delete;
 
-    void Restore();
+    void Restore() {
+        // Calls that found the resources current change nothing: the common case.
+        if (linked_ == nullptr && GetCurrentResourceFile() == saved_.head)
+            gCurrentModuleInstance = saved_.moduleInstance;
+        else
+            RestoreChain();
+    }
 
 private:
+    static TComponentRecord* RecordOf(TComponentInstance* instance);
+    void SetUp(ExtensionModule* module);
+    void RestoreChain();
+
     ResourceContext saved_;
+    // The module whose kept companion this guard linked.
+    ExtensionModule* linked_ = nullptr;
 };
 
 // Every call from the program into an extension: the instance's resources current, the

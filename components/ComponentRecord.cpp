@@ -96,7 +96,9 @@ TComponentInstance* TComponentRecord::NewInstance() {
 TExternalComponentRecord::TExternalComponentRecord(uint32_t family, uint32_t component,
                                                    const char* name, InstanceCreator creator,
                                                    TExternComponentEntries* entries)
-    : TComponentRecord(family, component, name, creator), entries_(entries) {}
+    : TComponentRecord(family, component, name, creator), entries_(entries) {
+    SetModule(entries != nullptr ? entries->GetModule() : nullptr);
+}
 
 TExternalComponentRecord::~TExternalComponentRecord() {
     CatchFailure([&] { Unload(); });
@@ -125,6 +127,7 @@ void TExternalComponentRecord::Unload() {
     if (entries_->IsBound()) entries_->Unload();
     delete entries_;
     entries_ = nullptr;
+    SetModule(nullptr);
 }
 
 void TExternalComponentRecord::GetFileName(RString& name) const {
@@ -134,19 +137,8 @@ void TExternalComponentRecord::GetFileName(RString& name) const {
         name.AssignNulTerminated("");
 }
 
-void TExternalComponentRecord::SetupResources() {
-    if (entries_ != nullptr && entries_->GetModule() != nullptr)
-        entries_->GetModule()->SetupResources();
-}
-
-bool TExternalComponentRecord::ResourcesCurrent() const {
-    return entries_ == nullptr || entries_->GetModule() == nullptr ||
-           entries_->GetModule()->ResourcesCurrent();
-}
-
 bool TExternalComponentRecord::HasResources() {
-    return entries_ == nullptr || entries_->GetModule() == nullptr ||
-           entries_->GetModule()->HasResources();
+    return GetModule() == nullptr || GetModule()->HasResources();
 }
 
 TCOMComponentRecord::TCOMComponentRecord(uint32_t family, uint32_t component, const char* name,
@@ -154,11 +146,12 @@ TCOMComponentRecord::TCOMComponentRecord(uint32_t family, uint32_t component, co
                                          const GUID& classID, ExtensionModule* module)
     : TComponentRecord(family, component, name, creator),
       interfaceID_(interfaceID),
-      classID_(classID),
-      module_(module) {}
+      classID_(classID) {
+    SetModule(module);
+}
 
 TCOMComponentRecord::~TCOMComponentRecord() {
-    for (; objectCount_ > 0; --objectCount_) module_->Release();
+    for (; objectCount_ > 0; --objectCount_) GetModule()->Release();
 }
 
 TComponentInstance* TCOMComponentRecord::CreateInstance() {
@@ -174,31 +167,24 @@ uint32_t TCOMComponentRecord::GetKind() const {
 }
 
 void TCOMComponentRecord::GetFileName(RString& name) const {
-    if (module_ != nullptr)
-        module_->GetFileName(name);
+    if (GetModule() != nullptr)
+        GetModule()->GetFileName(name);
     else
         name.AssignNulTerminated("");
 }
 
-void TCOMComponentRecord::SetupResources() {
-    if (module_ != nullptr) module_->SetupResources();
-}
-
-bool TCOMComponentRecord::ResourcesCurrent() const {
-    return module_ == nullptr || module_->ResourcesCurrent();
-}
-
 bool TCOMComponentRecord::HasResources() {
-    return module_ == nullptr || module_->HasResources();
+    return GetModule() == nullptr || GetModule()->HasResources();
 }
 
 KVComponentObject* TCOMComponentRecord::CreateCOMObject() {
-    if (module_ == nullptr) return nullptr;
+    ExtensionModule* module = GetModule();
+    if (module == nullptr) return nullptr;
     void* object = nullptr;
     {
         ResourceContextGuard guard(this);
-        if (FAILED(module_->CreateCOMInstance(classID_, nullptr, CLSCTX_INPROC_SERVER, interfaceID_,
-                                              &object)))
+        if (FAILED(module->CreateCOMInstance(classID_, nullptr, CLSCTX_INPROC_SERVER, interfaceID_,
+                                             &object)))
             return nullptr;
     }
     ++objectCount_;

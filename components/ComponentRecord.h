@@ -30,10 +30,10 @@ public:
     virtual uint32_t GetKind() const = 0;
     virtual void Unload() {}
     virtual void GetFileName(RString& name) const = 0;
-    virtual void SetupResources() {}
     virtual bool HasResources() { return true; }
-    // Whether SetupResources would change nothing a lookup sees, so a call may skip it.
-    virtual bool ResourcesCurrent() const { return true; }
+    // The library whose resources a call into the component makes current; null for a
+    // component without one.
+    ExtensionModule* GetModule() const { return module_; }
 
     uint32_t GetFamilyCode() const { return family_; }
     uint32_t GetComponentID() const { return component_; }
@@ -67,6 +67,7 @@ public:
 protected:
     // The creator's new instance with this record in it.
     TComponentInstance* NewInstance();
+    void SetModule(ExtensionModule* module) { module_ = module; }
 
 private:
     uint32_t family_;
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<TParamMap> paramMap_;
     int32_t privateSize_ = 0;
     int16_t resourceID_ = -1;
+    ExtensionModule* module_ = nullptr;
 };
 
 // A component compiled into the program.
@@ -106,9 +108,7 @@ public:
     uint32_t GetKind() const override;
     void Unload() override;
     void GetFileName(RString& name) const override;
-    void SetupResources() override;
     bool HasResources() override;
-    bool ResourcesCurrent() const override;
 
     TExternComponentEntries* GetEntries() const { return entries_; }
 
@@ -128,9 +128,7 @@ public:
     TComponentInstance* CreateInstance() override;
     uint32_t GetKind() const override;
     void GetFileName(RString& name) const override;
-    void SetupResources() override;
     bool HasResources() override;
-    bool ResourcesCurrent() const override;
 
     // A new, initialised object, or null.
     KVComponentObject* CreateCOMObject();
@@ -139,6 +137,5 @@ public:
 private:
     GUID interfaceID_;
     GUID classID_;
-    ExtensionModule* module_;
     int32_t objectCount_ = 0;
 };

@@ -78,7 +78,7 @@ ExtensionModule::ExtensionModule(const char* path) : path_(path) {
 
 ExtensionModule::~ExtensionModule() {
     gLiveModules.erase(this);
-    if (loadCount_ > 0) FreeLibraryNow();
+    FreeLibraryNow();
 }
 
 ExtensionModule* ExtensionModule::FromHandle(void* handle) {
@@ -125,6 +125,8 @@ void ExtensionModule::Release() {
 }
 
 void ExtensionModule::FreeLibraryNow() {
+    CloseResourceFile(kept_);
+    kept_ = nullptr;
     if (instance_ != nullptr) {
         if (classObjectEntry_ != nullptr)
             CoFreeLibrary(instance_);
@@ -177,33 +179,68 @@ bool ExtensionModule::HasResources() {
     return companionReference_ != kNoCompanion;
 }
 
+namespace {
+
+void LinkInFront(RResourceFile* file) {
+    if (file == nullptr) return;
+    file->SetNextFile(GetCurrentResourceFile());
+    SetCurrentResourceFile(file);
+}
+
+}  // namespace
+
 void ExtensionModule::SetupResources() {
     CheckCompanion();
-    if (companionReference_ != kNoCompanion) OpenCompanion();
+    if (companionReference_ != kNoCompanion) LinkInFront(OpenCompanion());
     SetCurrentModuleInstance(instance_);
+}
+
+bool ExtensionModule::SetupResourcesForCall() {
+    CheckCompanion();
+    // Kept only while loaded: the library's unloading is what closes it.
+    if (companionReference_ == kNoCompanion || instance_ == nullptr || keptLinks_ > 0) {
+        SetupResources();
+        return false;
+    }
+    if (kept_ == nullptr) kept_ = OpenCompanion();
+    SetCurrentModuleInstance(instance_);
+    if (kept_ == nullptr) return false;
+    LinkInFront(kept_);
+    ++keptLinks_;
+    return true;
 }
 
 bool ExtensionModule::ResourcesCurrent() const {
     if (gCurrentModuleInstance != instance_) return false;
     if (companionReference_ == kNoCompanion) return true;
-    // Only openings of the companion carry its reference number.
     const RResourceFile* head = GetCurrentResourceFile();
-    return companionReference_ > 0 && head != nullptr && head->GetFileNumber() == companionReference_;
+    if (head == nullptr) return false;
+    // Only openings of the companion carry its reference number; the kept one may lack it
+    // when it was opened while another opening held the number.
+    return head == kept_ ||
+           (companionReference_ > 0 && head->GetFileNumber() == companionReference_);
 }
 
-void ExtensionModule::OpenCompanion() {
+void ExtensionModule::CloseLeftOpening(const RResourceFile* saved) {
+    RResourceFile* head = GetCurrentResourceFile();
+    if (head == nullptr || head == saved) return;
+    for (const void* live : gLiveModules)
+        if (static_cast<const ExtensionModule*>(live)->kept_ == head) return;
+    CloseResourceFile(head);
+}
+
+RResourceFile* ExtensionModule::OpenCompanion() {
     std::string posix;
-    if (ResolveWin32Path(CompanionPath(path_).c_str(), posix) != 0) return;
+    if (ResolveWin32Path(CompanionPath(path_).c_str(), posix) != 0) return nullptr;
     RResourceFile* file = OpenResourceFile(posix.c_str());
-    if (file == nullptr) return;
+    if (file == nullptr) return nullptr;
     // The first opening's number is kept as the companion's reference, and every later
     // opening takes it again, so that the reference always names the companion.
     if (companionReference_ < 0)
         companionReference_ = file->GetFileNumber();
     else
         RenumberResourceFile(file, companionReference_);
-    file->SetNextFile(GetCurrentResourceFile());
-    SetCurrentResourceFile(file);
+    return file;
 }
 
 std::string ExtensionModule::GetCompanionPath() const {

@@ -52,8 +52,7 @@ extern "C" void HostRestoreResource(void*, void** savedFile) {
     RunHostEntry([&] {
         if (savedFile == nullptr) return;
         auto* saved = static_cast<RResourceFile*>(*savedFile);
-        RResourceFile* head = GetCurrentResourceFile();
-        if (head != nullptr && head != saved) CloseResourceFile(head);
+        ExtensionModule::CloseLeftOpening(saved);
         SetCurrentResourceFile(saved);
     });
 }

@@ -29,7 +29,7 @@ void RaiseLeftFrames(CatchFrameRecord* boundary);
 // passed straight on. Never inlined: the boundary's jump must land in a frame of its own.
 template <typename Result, typename... Params>
 [[gnu::noinline]] Result CallEntryIntoExtension(Result (*entry)(Params...), Params... args) {
-    CatchFrame boundary;
+    CatchFrame boundary{CatchFrame::ContextFollows{}};
     // A failure that passed the extension's frames resumes here, the boundary already
     // removed, and goes on as a C++ failure to the caller's frame.
     if (KVDLLsetjmp(&boundary) != 0) {

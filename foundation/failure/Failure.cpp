@@ -20,15 +20,6 @@ namespace {
 
 }  // namespace
 
-CatchFrame::CatchFrame() : CatchFrameRecord{} {
-    previous = gTopHandler;
-    gTopHandler = this;
-}
-
-CatchFrame::~CatchFrame() {
-    if (gTopHandler == this) gTopHandler = previous;
-}
-
 void CatchFrame::CheckPopped(CatchFrameRecord* frame) {
     if (frame->previous == nullptr || gTopHandler == frame->previous) return;
     gTopHandler = frame->previous;

@@ -25,9 +25,22 @@
 //
 // gTopHandler is the chain of the running cooperative thread; the scheduler saves and
 // restores it at every switch.
+extern CatchFrameRecord* gTopHandler;
+
 struct CatchFrame : CatchFrameRecord {
-    CatchFrame();
-    ~CatchFrame();
+    CatchFrame() : CatchFrameRecord{} { Link(); }
+    // A frame whose context KVDLLsetjmp saves right after it is built: the context is left
+    // to it rather than cleared first.
+    struct ContextFollows {};
+    explicit CatchFrame(ContextFollows) {
+        code = 0;
+        reserved = 0;
+        message = 0;
+        Link();
+    }
+    ~CatchFrame() {
+        if (gTopHandler == this) gTopHandler = previous;
+    }
     CatchFrame(const CatchFrame&) = delete;
     CatchFrame& operator=(const CatchFrame&) = delete;
 
@@ -36,10 +49,14 @@ struct CatchFrame : CatchFrameRecord {
     // already removed from the chain (jump frames after their block); the failure goes to
     // the previous frame, since whatever was left above it is gone.
     static void CheckPopped(CatchFrameRecord* frame);
+
+private:
+    void Link() {
+        previous = gTopHandler;
+        gTopHandler = this;
+    }
 };
 static_assert(sizeof(CatchFrame) == sizeof(CatchFrameRecord));
-
-extern CatchFrameRecord* gTopHandler;
 
 class FailureException : public std::exception {
 public:

@@ -1,6 +1,7 @@
 #include "render/environment/RenderEnvironment.h"
 
 #include <algorithm>
+#include <span>
 
 #include "foundation/failure/ExtensionBoundary.h"
 #include "foundation/failure/Failure.h"
@@ -186,8 +187,13 @@ void TRenderEnvironment::ApplyVolumeLights(const FixedVector3& a, const FixedVec
         TLightComponent* component;
         ClippedPiece piece;
     };
-    std::vector<Lit> pieces;
-    pieces.reserve(lights_.size());
+    // This runs for every segment a renderer traces: the pieces of a few lights stay on
+    // the stack.
+    constexpr size_t kOnStack = 8;
+    Lit onStack[kOnStack];
+    std::vector<Lit> onHeap(lights_.size() > kOnStack ? lights_.size() : 0);
+    Lit* const first = onHeap.empty() ? onStack : onHeap.data();
+    Lit* last = first;
     for (const VolumeLight& light : lights_) {
         FixedBBox3 box;
         if (!light.component->GetVolume(&box)) continue;
@@ -196,12 +202,13 @@ void TRenderEnvironment::ApplyVolumeLights(const FixedVector3& a, const FixedVec
                               box, &lit.piece))
             continue;
         // After every piece with a larger key: equal keys keep the lights' order.
-        auto place = std::find_if(pieces.begin(), pieces.end(), [&](const Lit& other) {
-            return other.piece.key < lit.piece.key;
-        });
-        pieces.insert(place, lit);
+        Lit* place = std::find_if(
+            first, last, [&](const Lit& other) { return other.piece.key < lit.piece.key; });
+        std::move_backward(place, last, last + 1);
+        *place = lit;
+        ++last;
     }
-    for (const Lit& lit : pieces) {
+    for (const Lit& lit : std::span(first, last)) {
         const ColorValue in = *colour;
         lit.component->VolumetricEffect(lit.piece.exit, lit.piece.entry, &in, colour);
     }

@@ -177,8 +177,10 @@ void TLightComponent::ForEachShadowBuffer(KVShadowBufferProc proc, void* refcon)
 // has no volume.
 bool TLightComponent::GetVolume(FixedBBox3* box) {
     int32_t has = 0;
+    // The render environment asks for every segment a renderer traces: the arguments go
+    // straight to the C entry.
     if (auto get = BoundEntry<XLightGetVolumeProc>(this, &TLightEntries::getVolume)) {
-        CallExtension(this, [&] { has = get(GetData(), box); });
+        has = CallExtensionEntry(this, get, GetData(), box);
     } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this);
                slots != nullptr && slots->GetVolume != nullptr) {
         CallExtension(this, [&] { has = slots->GetVolume(GetCOMObject(), box) >= 0; });
@@ -191,7 +193,7 @@ void TLightComponent::VolumetricEffect(const FixedVector3& exit, const FixedVect
     *out = *in;
     if (auto effect =
             BoundEntry<XLightVolumetricEffectProc>(this, &TLightEntries::volumetricEffect)) {
-        CallExtension(this, [&] { effect(GetData(), &exit, &entry, in, out); });
+        CallExtensionEntry(this, effect, GetData(), &exit, &entry, in, out);
     } else if (const KVLightVtbl* slots = FamilySlots<KVLightVtbl>(this);
                slots != nullptr && slots->VolumetricEffect != nullptr) {
         CallExtension(this,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <typeinfo>
 
 #include "components/ComponentInstance.h"
 #include "components/EntryTable.h"
@@ -33,7 +34,12 @@ void UnbindNamedEntries(Table& table, const NamedEntry<Table> (&entries)[N]) {
 // table or the extension left the entry unbound.
 template <typename Proc, typename Table>
 Proc BoundEntry(const TComponentInstance* instance, KVEntry Table::*field) {
-    auto* table = dynamic_cast<Table*>(instance->GetEntries());
+    TExternComponentEntries* entries = instance->GetEntries();
+    // The family's own table is the common case, and much cheaper to recognise than to cast
+    // to: renderers call some entries millions of times.
+    auto* table = entries != nullptr && typeid(*entries) == typeid(Table)
+                      ? static_cast<Table*>(entries)
+                      : dynamic_cast<Table*>(entries);
     if (table == nullptr || !IsBoundEntry(table->*field)) return nullptr;
     return reinterpret_cast<Proc>(table->*field);
 }
