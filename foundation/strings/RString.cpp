@@ -30,9 +30,9 @@ void RString::SetCapacity(int32_t) {
 }
 
 void RString::InitBuffer(const void* bytes, int32_t length) {
-    SetByteLength(0);
     int32_t textLength = BoundedLength(bytes, length);
     if (textLength > capacity_) {
+        SetByteLength(0);
         RaiseFailure(kFailStringTooLong, 0);
         return;
     }
