@@ -70,103 +70,149 @@ void FreeParamValue(uint32_t type, void* value) {
     StoreParamValue<void*>(value, nullptr);
 }
 
-void ReadParamValue(uint32_t type, void* value, RStream& stream) {
+namespace {
+
+// The reader of each type's tagged-text form, chosen once for each of a block's slots.
+void ReadBoolValue(void* value, RStream& stream) {
+    StoreParamValue<uint8_t>(value, TaggedText::GetLong(stream) != 0);
+}
+
+void ReadShortValue(void* value, RStream& stream) {
+    StoreParamValue(value, static_cast<int16_t>(TaggedText::GetLong(stream)));
+}
+
+void ReadLongValue(void* value, RStream& stream) {
+    StoreParamValue(value, TaggedText::GetLong(stream));
+}
+
+void ReadFixedNumber(void* value, RStream& stream) {
+    FixedNumber x;
+    ReadFixedValue(&x, stream);
+    StoreParamValue(value, x);
+}
+
+void ReadVector2Value(void* value, RStream& stream) {
+    FixedVector2 v{};
+    ReadFixedVector2(stream, &v);
+    StoreParamValue(value, v);
+}
+
+void ReadVector3Value(void* value, RStream& stream) {
+    FixedVector3 v{};
+    ReadFixedVector3(stream, &v);
+    StoreParamValue(value, v);
+}
+
+void ReadColorValue(void* value, RStream& stream) {
+    FixedNumber r, g, b;
+    ReadFixedTriple(stream, &r, &g, &b);
+    ColorValue colour;
+    colour.SetRGB(&r, &g, &b);
+    StoreParamValue(value, colour);
+}
+
+void ReadRotationValue(void* value, RStream& stream) {
+    FixedMatrix3 m{};
+    ReadFixedMatrix3(stream, &m);
+    StoreParamValue(value, m);
+}
+
+void ReadCTextValue(void* value, RStream& stream) {
+    char text[TaggedText::kTokenBufferSize];
+    StoreTextBytes(static_cast<char*>(value), text, TaggedText::GetText(stream, text));
+}
+
+void ReadSTextValue(void* value, RStream& stream) {
+    char text[TaggedText::kTokenBufferSize];
+    const int32_t length = TaggedText::GetText(stream, text);
+    auto* counted = static_cast<KVParamSText*>(value);
+    counted->length = static_cast<uint8_t>(length);
+    std::memcpy(counted->characters, text, counted->length);
+}
+
+void ReadCStringValue(void* value, RStream& stream) {
+    char text[TaggedText::kTokenBufferSize];
+    const int32_t length = TaggedText::GetText(stream, text);
+    if (char* buffer = LoadParamValue<char*>(value)) StoreTextBytes(buffer, text, length);
+}
+
+void ReadTextListValue(void* value, RStream& stream) {
+    auto* list = new TParamTextList;
+    std::optional<CaughtFailure> failure =
+        CatchFailure([&] { TextListReader(list).Read(stream); });
+    if (failure) {
+        delete list;
+        return RaiseFailure(failure->code, failure->message);
+    }
+    FreeParamValue(ParamType::kTextList, value);
+    StoreParamValue<void*>(value, list);
+}
+
+template <uint32_t Type>
+void ReadMapValue(void* value, RStream& stream) {
+    const ParamMapFactory* factory = GetParamMapFactory();
+    if (factory == nullptr) return TaggedText::SkipValue(stream);
+    void* map = factory->create(Type);
+    if (std::optional<CaughtFailure> failure =
+            CatchFailure([&] { factory->read(map, stream); })) {
+        factory->free(map);
+        return RaiseFailure(failure->code, failure->message);
+    }
+    FreeParamValue(Type, value);
+    StoreParamValue(value, map);
+}
+
+void ReadPointerValue(void*, RStream&) {
+    RaiseFailure(kFailFileNotFound, 0);
+}
+
+void ReadUnknownValue(void*, RStream&) {
+    RaiseFailure(kFailParamType, 0);
+}
+
+ParamValueReader ReaderOf(uint32_t type) {
     switch (type) {
         case ParamType::kBool:
-            StoreParamValue<uint8_t>(value, TaggedText::GetLong(stream) != 0);
-            return;
+            return ReadBoolValue;
         case ParamType::kShort:
-            StoreParamValue(value, static_cast<int16_t>(TaggedText::GetLong(stream)));
-            return;
+            return ReadShortValue;
         case ParamType::kLong:
-            StoreParamValue(value, TaggedText::GetLong(stream));
-            return;
+            return ReadLongValue;
         case ParamType::kFixed:
-        case ParamType::kFixed16: {
-            FixedNumber x;
-            ReadFixedValue(&x, stream);
-            StoreParamValue(value, x);
-            return;
-        }
-        case ParamType::kVector2: {
-            FixedVector2 v{};
-            ReadFixedVector2(stream, &v);
-            StoreParamValue(value, v);
-            return;
-        }
+        case ParamType::kFixed16:
+            return ReadFixedNumber;
+        case ParamType::kVector2:
+            return ReadVector2Value;
         case ParamType::kVector3:
-        case ParamType::kDirection: {
-            FixedVector3 v{};
-            ReadFixedVector3(stream, &v);
-            StoreParamValue(value, v);
-            return;
-        }
-        case ParamType::kColor: {
-            FixedNumber r, g, b;
-            ReadFixedTriple(stream, &r, &g, &b);
-            ColorValue colour;
-            colour.SetRGB(&r, &g, &b);
-            StoreParamValue(value, colour);
-            return;
-        }
-        case ParamType::kRotation: {
-            FixedMatrix3 m{};
-            ReadFixedMatrix3(stream, &m);
-            StoreParamValue(value, m);
-            return;
-        }
-        case ParamType::kCText: {
-            char text[TaggedText::kTokenBufferSize];
-            StoreTextBytes(static_cast<char*>(value), text, TaggedText::GetText(stream, text));
-            return;
-        }
-        case ParamType::kSText: {
-            char text[TaggedText::kTokenBufferSize];
-            const int32_t length = TaggedText::GetText(stream, text);
-            auto* counted = static_cast<KVParamSText*>(value);
-            counted->length = static_cast<uint8_t>(length);
-            std::memcpy(counted->characters, text, counted->length);
-            return;
-        }
-        case ParamType::kCString: {
-            char text[TaggedText::kTokenBufferSize];
-            const int32_t length = TaggedText::GetText(stream, text);
-            if (char* buffer = LoadParamValue<char*>(value)) StoreTextBytes(buffer, text, length);
-            return;
-        }
-        case ParamType::kTextList: {
-            auto* list = new TParamTextList;
-            std::optional<CaughtFailure> failure =
-                CatchFailure([&] { TextListReader(list).Read(stream); });
-            if (failure) {
-                delete list;
-                return RaiseFailure(failure->code, failure->message);
-            }
-            FreeParamValue(type, value);
-            StoreParamValue<void*>(value, list);
-            return;
-        }
+        case ParamType::kDirection:
+            return ReadVector3Value;
+        case ParamType::kColor:
+            return ReadColorValue;
+        case ParamType::kRotation:
+            return ReadRotationValue;
+        case ParamType::kCText:
+            return ReadCTextValue;
+        case ParamType::kSText:
+            return ReadSTextValue;
+        case ParamType::kCString:
+            return ReadCStringValue;
+        case ParamType::kTextList:
+            return ReadTextListValue;
         case ParamType::kImageMap:
-        case ParamType::kMovieMap: {
-            const ParamMapFactory* factory = GetParamMapFactory();
-            if (factory == nullptr) return TaggedText::SkipValue(stream);
-            void* map = factory->create(type);
-            if (std::optional<CaughtFailure> failure =
-                    CatchFailure([&] { factory->read(map, stream); })) {
-                factory->free(map);
-                return RaiseFailure(failure->code, failure->message);
-            }
-            FreeParamValue(type, value);
-            StoreParamValue(value, map);
-            return;
-        }
+            return ReadMapValue<ParamType::kImageMap>;
+        case ParamType::kMovieMap:
+            return ReadMapValue<ParamType::kMovieMap>;
         case ParamType::kPointer:
-            RaiseFailure(kFailFileNotFound, 0);
-            return;
+            return ReadPointerValue;
         default:
-            RaiseFailure(kFailParamType, 0);
-            return;
+            return ReadUnknownValue;
     }
+}
+
+}  // namespace
+
+void ReadParamValue(uint32_t type, void* value, RStream& stream) {
+    ReaderOf(type)(value, stream);
 }
 
 void WriteParamValue(uint32_t type, uint32_t tag, const void* value, RStream& stream) {
@@ -268,7 +314,8 @@ void TParamBlock::LayOut() {
         }
         int32_t size = GetParamValueSize(entry.type);
         int32_t offset = AlignParamOffset(end, entry.type, size);
-        slots_.push_back({entry.tag, entry.type, offset, tags.insert(entry.tag).second});
+        slots_.push_back(
+            {entry.tag, entry.type, offset, tags.insert(entry.tag).second, ReaderOf(entry.type)});
         end = offset + size;
     }
 }
@@ -290,27 +337,30 @@ void TParamBlock::Forget() {
     bufferFetched_ = false;
 }
 
-const TParamBlock::Slot* TParamBlock::FindSlot(uint32_t tag) {
-    // Blocks are read in map order, so the slot after the last one found comes first.
-    if (expected_ < slots_.size() && slots_[expected_].tag == tag && slots_[expected_].first)
-        return &slots_[expected_++];
+const TParamBlock::Slot* TParamBlock::SearchSlots(uint32_t tag) {
+    Map();
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].tag == tag) {
             expected_ = i + 1;
             return &slots_[i];
         }
     }
+    // The walk would have reached the entry without size.
+    if (!complete_) RaiseFailure(kFailParamType, 0);
     return nullptr;
 }
 
+// Slots exist only once the map is laid out. Blocks are read in map order, so the slot
+// after the last one found comes first.
+[[gnu::always_inline]] inline const TParamBlock::Slot* TParamBlock::LookUp(uint32_t tag) {
+    if (expected_ < slots_.size() && slots_[expected_].tag == tag && slots_[expected_].first)
+        return &slots_[expected_++];
+    return SearchSlots(tag);
+}
+
 uint32_t TParamBlock::FindParam(uint32_t tag, int32_t* offset) {
-    Map();
-    const Slot* slot = FindSlot(tag);
-    if (slot == nullptr) {
-        // The walk would have reached the entry without size.
-        if (!complete_) RaiseFailure(kFailParamType, 0);
-        return ParamType::kNone;
-    }
+    const Slot* slot = LookUp(tag);
+    if (slot == nullptr) return ParamType::kNone;
     if (offset != nullptr) *offset = slot->offset;
     return slot->type;
 }
@@ -336,14 +386,13 @@ bool TParamBlock::SetParam(uint32_t tag, const void* in) {
 }
 
 bool TParamBlock::ReadParamTag(uint32_t tag, RStream& stream) {
-    int32_t offset = 0;
-    uint32_t type = FindParam(tag, &offset);
-    if (type == ParamType::kNone) return false;
-    if (Buffer() == nullptr) {
+    const Slot* slot = LookUp(tag);
+    if (slot == nullptr) return false;
+    const Slot found = *slot;
+    if (uint8_t* buffer = Buffer())
+        found.read(buffer + found.offset, stream);
+    else
         TaggedText::SkipValue(stream);
-        return true;
-    }
-    ReadParamValue(type, Buffer() + offset, stream);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/containers/PointerList.h"
+#include "foundation/memory/PooledObject.h"
 #include "foundation/strings/FixedStrings.h"
 #include "foundation/text/RStreamable.h"
 
@@ -11,11 +12,15 @@ class RView;
 class TParamMap;
 
 // The value of a 'str#' parameter: a list of texts of up to 255 characters (RString255),
-// which it owns. The host makes the lists it reads and frees them with their instance.
-class TParamTextList : public PointerList {
+// which it owns. The host makes the lists it reads and frees them with their instance,
+// from the program's pools as their texts.
+class TParamTextList : public PointerList, public PooledObject {
 public:
     ~TParamTextList() override;
 };
+
+// Reads a value of one type (ReadParamValue below, the type chosen beforehand).
+using ParamValueReader = void (*)(void* value, RStream& stream);
 
 // A typed parameter block: the parameter map and the buffer it describes, both fetched
 // from the owner on first use and kept until Forget. Reading and writing the values as
@@ -70,9 +75,13 @@ private:
         uint32_t type;
         int32_t offset;
         bool first;  // no earlier entry has the tag
+        ParamValueReader read;  // ReadParamValue of the type
     };
     void LayOut();
-    const Slot* FindSlot(uint32_t tag);
+    // The slot of the first entry with the tag (fetching the map), or null; raises 1032
+    // where FindParam does.
+    const Slot* LookUp(uint32_t tag);
+    const Slot* SearchSlots(uint32_t tag);
     // Visits each value in map order; raises 1032 after the last one when the walk
     // stopped at an entry without size. Nothing happens without a buffer.
     template <typename Visit>

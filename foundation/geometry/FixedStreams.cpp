@@ -105,10 +105,10 @@ constexpr int64_t kPlainNumberBytes = 1 + kPlainWholeDigits + 1 + kPlainFraction
     return p;
 }
 
-// ReadFixedDecimal through the caller's reader, so that a list of numbers takes its bytes
-// through one; inline, so that the reader's cursor stays in registers.
-[[gnu::always_inline]] inline void ReadDecimal(WindowReader& in, FixedNumber* out) {
-    if (const uint8_t* end = PlainDecimalEnd(in, out)) return in.Skip(end);
+// A number that is not short, character by character through a reader of its own; kept
+// apart, so that the short numbers' loop needs no room for it.
+[[gnu::noinline]] void ReadDecimalByCharacters(RStream& stream, FixedNumber* out) {
+    WindowReader in(stream);
     int32_t c = in.Next();
     while (text_bytes::IsBlank(c)) c = in.Next();
     if (c < 0 && in.Stream().AtEnd()) return FailIfError(kFailGeneral);
@@ -124,6 +124,15 @@ constexpr int64_t kPlainNumberBytes = 1 + kPlainWholeDigits + 1 + kPlainFraction
         in.Reload();
         ApplyDecimalExponent(out, n);
     }
+}
+
+// ReadFixedDecimal through the caller's reader, so that a list of numbers takes its bytes
+// through one; inline, so that the reader's cursor stays in registers.
+[[gnu::always_inline]] inline void ReadDecimal(WindowReader& in, FixedNumber* out) {
+    if (const uint8_t* end = PlainDecimalEnd(in, out)) return in.Skip(end);
+    in.Sync();
+    ReadDecimalByCharacters(in.Stream(), out);
+    in.Reload();
 }
 
 // Values that are not reached (after a failure that returned) keep what they held.

@@ -139,6 +139,9 @@ private:
     }
 
     uint8_t ReadLine(char* buffer, int32_t count, uint8_t delimiter, int32_t& ended);
+    // ReadLong for a number that does not end inside the read window, kept apart so that
+    // the common numbers need no room for it.
+    [[gnu::noinline]] void ReadLongByBytes(int32_t& value);
 
     void* context_ = nullptr;
     uint8_t* noBytes_ = nullptr;

@@ -92,8 +92,15 @@ uint32_t RStream::ReadDigits(int32_t& lookAhead) {
 }
 
 void RStream::ReadLong(int32_t& value) {
+    {
+        WindowReader in(*this);
+        if (TakeWindowLong(in, value)) return;
+    }
+    ReadLongByBytes(value);
+}
+
+void RStream::ReadLongByBytes(int32_t& value) {
     WindowReader in(*this);
-    if (TakeWindowLong(in, value)) return;
     int32_t c = SkipBlanks(in);
     if (c < 0) return Fail(kFailStreamNoNumber);
     bool negative = c == '-';

@@ -30,14 +30,14 @@ void RString::SetCapacity(int32_t) {
 }
 
 void RString::InitBuffer(const void* bytes, int32_t length) {
-    SetByteLength(0);
     int32_t textLength = BoundedLength(bytes, length);
     if (textLength > capacity_) {
+        SetByteLength(0);
         RaiseFailure(kFailStringTooLong, 0);
         return;
     }
     if (textLength > 0) std::memmove(GetBuffer(), bytes, static_cast<size_t>(textLength));
-    SetByteLength(textLength);
+    SetTextLength(textLength);
 }
 
 void RString::SetByteLength(int32_t length) {
@@ -45,6 +45,13 @@ void RString::SetByteLength(int32_t length) {
     buffer[length] = '\0';
     byteLength_ = length;
     charCount_ = length > 0 ? CountChars(buffer) : 0;
+}
+
+void RString::SetTextLength(int32_t length) {
+    if (IsDoubleByteSystem()) return SetByteLength(length);
+    GetBuffer()[length] = '\0';
+    byteLength_ = length;
+    charCount_ = length;
 }
 
 int32_t RString::CharOffset(int32_t index) const {
@@ -59,7 +66,7 @@ void RString::AssignBytes(const void* bytes, int32_t length) {
         if (length > capacity_) return;
     }
     if (length > 0) std::memmove(GetBuffer(), bytes, static_cast<size_t>(length));
-    SetByteLength(length);
+    SetTextLength(length);
 }
 
 void RString::AssignNulTerminated(const char* text) {

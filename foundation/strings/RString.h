@@ -82,6 +82,9 @@ private:
     // that the result fits.
     void Splice(int32_t offset, int32_t removeBytes, const char* insert, int32_t insertBytes);
     void SetByteLength(int32_t length);
+    // SetByteLength for a text whose first length bytes hold no NUL: without double-byte
+    // characters each byte is a character, so they need no count.
+    void SetTextLength(int32_t length);
     int32_t CharOffset(int32_t index) const;
 
     int32_t charCount_ = 0;

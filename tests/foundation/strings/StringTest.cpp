@@ -179,6 +179,13 @@ TEST(StringDoubleByte, DoubleByteCharacterCountsOnce) {
     s.AppendChar(0x82A2);
     EXPECT_EQ(s.GetCharCount(), 3);
     EXPECT_EQ(s.GetByteLength(), 5);
+
+    s.AssignBytes(
+        "\x88\x9F"
+        "c\x82\xA2",
+        5);
+    EXPECT_EQ(s.GetCharCount(), 3);
+    EXPECT_EQ(s.GetByteLength(), 5);
 }
 
 TEST(StringDoubleByte, CuttingNeverSplitsACharacterNorPassesTheEnd) {
