@@ -216,6 +216,9 @@ protected:
     }
     // The family list's rows in sight, without its bar.
     Box FamilyList() const { return {paper_.x, paper_.y, kListWidth, kListHeight}; }
+    Box FamilyListAndBar() const {
+        return {paper_.x, paper_.y, kListWidth + kBarWidth, kListHeight};
+    }
     // Below the family list, left of the fields, down to the comment's label: only the
     // labels show there.
     Box BelowFamilies() const {
@@ -262,6 +265,24 @@ protected:
         EXPECT_EQ(ColourAt(before, paper_.x + 150, paper_.y + kListHeight - row_ / 2), kSelection)
             << "the last row shows selected at the list's bottom";
         return row;
+    }
+    // From the last family, the thumb dragged to the top and back to the bottom; answers
+    // the screen with the thumb at the top.
+    Picture DragTheThumbToEitherEnd() {
+        const Picture opened = Shot("opened");
+        EXPECT_EQ(ArrowToTheLastFamily(), kFamilyRows);
+        const Picture last = Shot("last-family");
+        display_.Drag(window_, ThumbAtBottom(), ThumbAtTop());
+        const Picture top = Shot("dragged-up", [&](const Picture& picture) {
+            return Cut(picture, FamilyList()).pixels == Cut(opened, FamilyList()).pixels;
+        });
+        EXPECT_TRUE(Cut(top, FamilyList()).pixels == Cut(opened, FamilyList()).pixels);
+        display_.Drag(window_, ThumbAtTop(), ThumbAtBottom());
+        const Picture bottom = Shot("dragged-down", [&](const Picture& picture) {
+            return Cut(picture, FamilyList()).pixels == Cut(last, FamilyList()).pixels;
+        });
+        EXPECT_TRUE(Cut(bottom, FamilyList()).pixels == Cut(last, FamilyList()).pixels);
+        return top;
     }
     static Picture Cut(const Picture& picture, Box box) {
         return MakePicture(box.width, box.height,
@@ -427,19 +448,21 @@ TEST_F(ExtensionsRoad, EveryFamilyIsReachedByKeysAndTheBarBringsTheFirstBack) {
 // dragged to the bottom the last ones with the last family selected.
 TEST_F(ExtensionsRoadUnmanaged, TheThumbDragsToEitherEndOfTheFamilies) {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const Picture opened = Shot("opened");
-    EXPECT_EQ(ArrowToTheLastFamily(), kFamilyRows);
-    const Picture last = Shot("last-family");
-    display_.Drag(window_, ThumbAtBottom(), ThumbAtTop());
-    const Picture top = Shot("dragged-up", [&](const Picture& picture) {
-        return Cut(picture, FamilyList()).pixels == Cut(opened, FamilyList()).pixels;
+    DragTheThumbToEitherEnd();
+}
+
+// Under the window manager as well; then a click in the bar's page area above the thumb
+// moves one page, to the top (less than a page lies out of sight), and leaves the bar as
+// the drag to the top left it: unpressed, the thumb at the top.
+TEST_F(ExtensionsRoad, TheThumbDragsToEitherEndAndThePageAreaPagesOnce) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const Picture top = DragTheThumbToEitherEnd();
+    const Corner page = OnBar(kBarWidth * 3 / 2);
+    display_.Click(window_, page.x, page.y);
+    const Picture paged = Shot("paged-up", [&](const Picture& picture) {
+        return Cut(picture, FamilyListAndBar()).pixels == Cut(top, FamilyListAndBar()).pixels;
     });
-    EXPECT_TRUE(Cut(top, FamilyList()).pixels == Cut(opened, FamilyList()).pixels);
-    display_.Drag(window_, ThumbAtTop(), ThumbAtBottom());
-    const Picture bottom = Shot("dragged-down", [&](const Picture& picture) {
-        return Cut(picture, FamilyList()).pixels == Cut(last, FamilyList()).pixels;
-    });
-    EXPECT_TRUE(Cut(bottom, FamilyList()).pixels == Cut(last, FamilyList()).pixels);
+    EXPECT_TRUE(Cut(paged, FamilyListAndBar()).pixels == Cut(top, FamilyListAndBar()).pixels);
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ private:
     ScrollValues values_;
     UINT disabledArrows_ = ESB_ENABLE_BOTH;
     bool tracking_ = false;
+    bool draggingThumb_ = false;
     Part pressed_ = Part::None;  // drawn pushed in while the mouse holds it
-    int shownPosition_ = 0;      // where the thumb is drawn while it is dragged
+    int shownPosition_ = 0;      // where the thumb is drawn: the position, or where it is dragged
 };
 
 Layout ScrollBar::Measure(int position) const {
@@ -145,12 +146,19 @@ void ScrollBar::Track(POINT screenPoint) {
     KillTimer(window_, kRepeatTimer);
     if (GetCapture() == window_) ReleaseCapture();
     tracking_ = false;
+    draggingThumb_ = false;
     pressed_ = Part::None;
+    shownPosition_ = values_.position;
     if (IsWindow(window_)) Send(SB_ENDSCROLL);
-    if (IsWindow(window_)) Redraw();
+    // Painted now: the owner may stop the bar's drawing as soon as the click is over.
+    if (IsWindow(window_)) {
+        Redraw();
+        UpdateWindow(window_);
+    }
 }
 
 void ScrollBar::TrackThumb(int grabbed) {
+    draggingThumb_ = true;
     shownPosition_ = values_.position;
     values_.trackPosition = values_.position;
     RunTrackingLoop(MSGF_SCROLLBAR, [&](const MSG& message) {
@@ -204,7 +212,7 @@ void ScrollBar::TrackRepeating(Part part) {
 
 LRESULT ScrollBar::SetValues(const SCROLLINFO& info, bool redraw) {
     values_.Apply(info);
-    if (!tracking_) shownPosition_ = values_.position;
+    if (!draggingThumb_) shownPosition_ = values_.position;
     if (redraw) Redraw();
     return values_.position;
 }
@@ -320,7 +328,7 @@ void ScrollBar::PaintArrow(HDC dc, const RECT& rect, int direction, bool pressed
 void ScrollBar::Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
-    const Layout layout = Measure(tracking_ ? shownPosition_ : values_.position);
+    const Layout layout = Measure(shownPosition_);
     HBRUSH track = AskColours(dc, WM_CTLCOLORSCROLLBAR);
     const RECT whole = Span(layout.arrow, layout.length - layout.arrow);
     FillRect(dc, &whole, track);

@@ -44,3 +44,31 @@ resource 'View' (520) {
         }
     } },
 }
+
+resource 'STR#' (521) {
+    "The quick brown fox",
+}
+
+// A text field in a pane 50 down and 40 right of the dialog's corner.
+resource 'View' (521) {
+    root = ByName { "RWindow", RWindow {
+        location = {40, 60}, size = {200, 260}, kind = 1, flagsA = 0x10, flagsB = 0x00,
+        titleList = -1,
+        subviews = {
+            ByCode { 'dlog', RDlogView {
+                identifier = 'DLOG', location = {0, 0}, size = {200, 260},
+                subviews = {
+                    ByCode { 'view', RView {
+                        identifier = 'PANE', location = {50, 40}, size = {60, 200},
+                        subviews = {
+                            ByCode { 'edit', REditText {
+                                identifier = 'TEXT', location = {10, 10}, size = {22, 170},
+                                textList = 521, textIndex = 1, maximumLength = 0
+                            } },
+                        }
+                    } },
+                }
+            } },
+        }
+    } },
+}

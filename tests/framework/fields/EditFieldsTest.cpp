@@ -4,7 +4,10 @@
 #include "framework/fields/REditNumber.h"
 #include "framework/fields/REditText.h"
 #include "platform/controls/RTextEngine.h"
+#include "platform/controls/RWinTextEngine.h"
 #include "tests/framework/TemplateWindowSupport.h"
+#include "winsys/api/WinGDI.h"
+#include "winsys/api/WinMessages.h"
 
 namespace framework_test {
 namespace {
@@ -191,6 +194,45 @@ TEST_F(EditFieldsTest, EditCommandsChangeTheTextAndAnnounceIt) {
     text->GetSelection(&start, &end);
     EXPECT_EQ(start, 0) << "a start below 1 is 0";
     EXPECT_EQ(end, 0) << "the end stops at the text";
+}
+
+// Where the boundary after the text's first characters lies in the field, as its edit
+// control measures them in its font behind its margin.
+int32_t BoundaryAfter(REditText* field, int count) {
+    HWND control = static_cast<RWinTextEngine*>(field->GetEngine())->GetControlHandle();
+    HDC dc = GetDC(control);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, TextOf(field).c_str(), count, &size);
+    ReleaseDC(control, dc);
+    constexpr int kEditMargin = 2;
+    LongRect rect;
+    field->GetControlRect(&rect);
+    return rect.left + kEditMargin + size.cx;
+}
+
+// A click puts the caret where it lands in a field inside an offset pane: before the first
+// character, on the boundary after the first word, past the last.
+TEST_F(EditFieldsTest, AClickInAFieldInsideAPanePutsTheCaretWhereItLands) {
+    RWindow* dialog = OpenTemplate(521);
+    auto* text = Item<REditText>(dialog, "TEXT");
+    ASSERT_TRUE(text->MakeTarget());
+    text->BecomeTarget();
+    LongRect extent;
+    text->GetExtent(&extent);
+    const auto length = static_cast<int16_t>(TextOf(text).size());
+    const struct {
+        int32_t h;
+        int16_t caret;
+    } cases[] = {{extent.left + 3, 0}, {BoundaryAfter(text, 3), 3}, {extent.right - 3, length}};
+    for (const auto& c : cases) {
+        text->MouseDown({(extent.top + extent.bottom) / 2, c.h}, nullptr, nullptr);
+        int16_t start = -1;
+        int16_t end = -1;
+        text->GetSelection(&start, &end);
+        EXPECT_EQ(start, c.caret) << c.h;
+        EXPECT_EQ(end, c.caret) << c.h;
+    }
 }
 
 }  // namespace

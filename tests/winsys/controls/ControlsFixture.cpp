@@ -7,6 +7,7 @@ std::function<void(MEASUREITEMSTRUCT&)> ControlsTest::measure;
 std::function<void(const DRAWITEMSTRUCT&)> ControlsTest::draw;
 HWND ControlsTest::host = nullptr;
 std::function<void(const ControlsTest::Heard&)> ControlsTest::onCommand;
+std::function<void(const ControlsTest::Heard&)> ControlsTest::onScroll;
 
 namespace {
 
@@ -20,6 +21,8 @@ LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (message == WM_COMMAND) {
                 std::swap(ControlsTest::heard.back().code, ControlsTest::heard.back().id);
                 if (ControlsTest::onCommand) ControlsTest::onCommand(ControlsTest::heard.back());
+            } else if (ControlsTest::onScroll) {
+                ControlsTest::onScroll(ControlsTest::heard.back());
             }
             return 0;
         case WM_MEASUREITEM:
@@ -52,6 +55,7 @@ void ControlsTest::SetUp() {
     measure = nullptr;
     draw = nullptr;
     onCommand = nullptr;
+    onScroll = nullptr;
     WNDCLASSA hostClass{0,       HostProc,
                         0,       0,
                         nullptr, nullptr,
@@ -69,6 +73,7 @@ void ControlsTest::TearDown() {
     measure = nullptr;
     draw = nullptr;
     onCommand = nullptr;
+    onScroll = nullptr;
     WinsysTest::TearDown();
     host = nullptr;
 }

@@ -20,6 +20,7 @@ public:
     static std::function<void(MEASUREITEMSTRUCT&)> measure;
     static std::function<void(const DRAWITEMSTRUCT&)> draw;
     static std::function<void(const Heard&)> onCommand;  // after a WM_COMMAND is recorded
+    static std::function<void(const Heard&)> onScroll;   // after a scroll message is recorded
 
 protected:
     void SetUp() override;

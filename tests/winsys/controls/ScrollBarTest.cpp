@@ -160,6 +160,34 @@ TEST_F(ScrollBarTest, ValuesStayWithinTheRangeAndThePage) {
     EXPECT_FALSE(GetScrollInfo(nullptr, SB_VERT, nullptr));
 }
 
+// While the page area is held the thumb shows where the parent's page put it. An owner
+// may stop the bar's drawing as soon as the press is handled: by then the bar shows the
+// page area released.
+TEST_F(ScrollBarTest, APageClickDrawsTheThumbMovedAndEndsWithThePageAreaReleased) {
+    const COLORREF track = Pixel(308, 60);
+    onScroll = [this](const Heard& scroll) {
+        if (scroll.code == SB_PAGEDOWN)
+            SetScrollPos(vertical, SB_CTL, GetScrollPos(vertical, SB_CTL) + 10, TRUE);
+    };
+    // Position 10 of 91 puts the thumb of 8 eight pixels down its travel, from 26 to 34;
+    // its face is the track's colour, its edges are not.
+    COLORREF heldOldTop = 0;
+    COLORREF heldNewTop = 0;
+    ScriptInput([&] {
+        heldOldTop = Pixel(308, 26);
+        heldNewTop = Pixel(308, 34);
+    });
+    ScriptInput([] { ReleaseAt(308, 90); });
+    SendMessageA(vertical, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 80));
+    SendMessageA(vertical, WM_SETREDRAW, FALSE, 0);
+    Pump();
+    EXPECT_EQ(Scrolls(), (std::vector<std::string>{"3", "8"}));
+    EXPECT_EQ(heldOldTop, track) << "held: the thumb left its place";
+    EXPECT_NE(heldNewTop, track) << "held: the thumb's new place";
+    for (int y : {26, 60, 90}) EXPECT_EQ(Pixel(308, y), track) << y;
+    for (int y : {34, 41}) EXPECT_NE(Pixel(308, y), track) << "the thumb's edge at " << y;
+}
+
 TEST_F(ScrollBarTest, TrackingEndsWhenNoInputCanArrive) {
     PressAt(308, 30);  // never released
     Pump();
