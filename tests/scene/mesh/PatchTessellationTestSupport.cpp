@@ -61,12 +61,15 @@ PatchRecord StraightSquare(const Frame& frame) {
 PatchRecord RandomPlanarPatch(std::mt19937& random, const Frame& frame) {
     std::uniform_real_distribution<double> jitter(-0.3, 0.3);
     std::uniform_real_distribution<double> bend(-4.0 / 6, 4.0 / 6);
+    std::uniform_real_distribution<double> deepBend(-2.2, -1.2);
     const double corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
     double s[4], t[4];
     for (int32_t k = 0; k < 4; ++k) {
         s[k] = corners[k][0] + jitter(random);
         t[k] = corners[k][1] + jitter(random);
     }
+    // Half of the patches get one edge bent deep inwards, its neighbours straight.
+    const int32_t deep = std::uniform_int_distribution<int32_t>(-4, 3)(random);
     std::array<FixedVector3, 12> boundary;
     for (int32_t k = 0; k < 4; ++k) {
         const int32_t next = (k + 1) % 4;
@@ -74,9 +77,11 @@ PatchRecord RandomPlanarPatch(std::mt19937& random, const Frame& frame) {
         const double length = std::hypot(ds, dt);
         // Left of the edge is inside: a positive bend bulges out.
         const double outS = dt / length, outT = -ds / length;
+        const bool straight = deep >= 0 && (k == (deep + 1) % 4 || k == (deep + 3) % 4);
         boundary[3 * k] = frame.At(s[k], t[k]);
         for (int32_t c = 1; c <= 2; ++c) {
-            const double along = c / 3.0, out = bend(random);
+            const double along = c / 3.0;
+            const double out = k == deep ? deepBend(random) : straight ? 0 : bend(random);
             boundary[3 * k + c] =
                 frame.At(s[k] + along * ds + out * outS, t[k] + along * dt + out * outT);
         }

@@ -42,7 +42,8 @@ PatchRecord PatchFromBoundary(const std::array<FixedVector3, 12>& boundary, int1
 PatchRecord StraightSquare(const Frame& frame);
 
 // A jittered square of side 4.0 in the frame whose edges bend in or out by up to a sixth
-// of the side at random: concave outlines as often as convex ones, never crossing themselves.
+// of the side at random, or one edge bent inwards by up to half the side (its neighbours
+// straight): concave outlines as often as convex ones, never crossing themselves.
 PatchRecord RandomPlanarPatch(std::mt19937& random, const Frame& frame);
 
 std::vector<FacetRecord> Tessellate(const PatchRecord& patch, FixedNumber tolerance,
