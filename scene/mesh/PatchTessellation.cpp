@@ -191,15 +191,22 @@ public:
     void Clip(ElementArray* outline);
 
 private:
+    // Point i (1-based) of the outline as rotated so far. Rotating moves the start instead
+    // of the points.
     const FixedVector3& At(int32_t i) const {
-        return *static_cast<const FixedVector3*>(outline_->At(i));
+        int32_t index = start_ + i;
+        if (index > count_) index -= count_;
+        return *static_cast<const FixedVector3*>(outline_->At(index));
     }
     // The corner test at point k with its own chord: it passes where the outline turns
     // clockwise.
     bool ReflexAt(int32_t k) const;
     bool TryFirstThree() const;
     void Emit(const FixedVector3& v1, const FixedVector3& v2, const FixedVector3& v3) const;
-    void Rotate();
+    void RemoveSecond();
+    void Rotate() {
+        if (++start_ == count_) start_ = 0;
+    }
 
     const PatchRecord& patch_;
     const FixedVector3 normal_;
@@ -208,10 +215,12 @@ private:
     void* const data_;
     TInstanciableBase& primitive_;
     ElementArray* outline_ = nullptr;
+    int32_t count_ = 0;
+    int32_t start_ = 0;  // point 1 is element start_ + 1
 };
 
 bool EarClipper::ReflexAt(int32_t k) const {
-    const int32_t n = outline_->Count();
+    const int32_t n = count_;
     const FixedVector3& previous = At(k == 1 ? n : k - 1);
     const FixedVector3& next = At(k == n ? 1 : k + 1);
     const FixedVector3& point = At(k);
@@ -222,7 +231,7 @@ bool EarClipper::ReflexAt(int32_t k) const {
 // The diagonal from point 1 to point 3 runs into the inner angle at point 1 and crosses no
 // edge that touches neither of its ends.
 bool EarClipper::TryFirstThree() const {
-    const int32_t n = outline_->Count();
+    const int32_t n = count_;
     if (n == 3) return true;
     const FixedVector3& p1 = At(1);
     const FixedVector3& p3 = At(3);
@@ -260,30 +269,51 @@ void EarClipper::Emit(const FixedVector3& v1, const FixedVector3& v2,
     callback_(&triangle, data_);
 }
 
-void EarClipper::Rotate() {
-    const FixedVector3 first = At(1);
-    outline_->RemoveAt(1);
-    Append(outline_, first);
+void EarClipper::RemoveSecond() {
+    int32_t index = start_ + 2;
+    if (index > count_) index -= count_;
+    outline_->RemoveAt(index);
+    --count_;
+    // Point 1 was the last element and point 2 the first: point 1 moved down.
+    if (index <= start_) --start_;
 }
 
 // In the normal mode a triple is tried where point 1 is reflex and point 2 is not, again
 // and again until it succeeds; after n + 3 failures in a row every triple is tried in turn,
 // the outline rotating a point each time, until n + 3 failures in a row end it. n is the
 // number of points left at the last success.
+//
+// A rotation keeps the corner of the new point 1 as it was at point 2, so its test is
+// kept. A selected triple that fails would fail unchanged until the failures reach the
+// limit, so its failure starts the forced mode at once.
 void EarClipper::Clip(ElementArray* outline) {
     outline_ = outline;
-    if (outline->Count() < 3) return;
-    int32_t limit = outline->Count() + 3;
+    count_ = outline->Count();
+    start_ = 0;
+    if (count_ < 3) return;
+    int32_t limit = count_ + 3;
     int32_t failures = 0;
     bool forced = false;
-    while (outline->Count() > 2) {
+    int32_t knownFirst = -1;  // the corner test at point 1, when known
+    while (count_ > 2) {
         if (forced && failures >= limit) break;
-        const bool selected = !forced && ReflexAt(1) && !ReflexAt(2);
+        bool selected = false;
+        int32_t second = -1;
+        if (!forced) {
+            const bool first = knownFirst >= 0 ? knownFirst != 0 : ReflexAt(1);
+            if (first) second = ReflexAt(2);
+            selected = first && second == 0;
+        }
+        knownFirst = -1;
         if ((forced || selected) && TryFirstThree()) {
             Emit(At(1), At(2), At(3));
-            outline->RemoveAt(2);
+            RemoveSecond();
             failures = 0;
-            limit = outline->Count() + 3;
+            limit = count_ + 3;
+            second = -1;
+        } else if (selected) {
+            forced = true;
+            failures = 0;
         } else {
             ++failures;
         }
@@ -291,7 +321,10 @@ void EarClipper::Clip(ElementArray* outline) {
             forced = true;
             failures = 0;
         }
-        if (!selected) Rotate();
+        if (!selected) {
+            Rotate();
+            knownFirst = second;
+        }
     }
 }
 
