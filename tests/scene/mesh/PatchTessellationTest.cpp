@@ -200,6 +200,21 @@ TEST(PatchTessellation, CurveSplitsNoDeeperThanTheDepthAllows) {
     EXPECT_EQ(Flattened(straight, kLeastTessellationTolerance, kCurveDepthLimit).size(), 1u);
 }
 
+// The last edge, flat within the tolerance, has its first control on P0, so it leaves its
+// end point out: the outline must keep the corner before it.
+TEST(PatchTessellation, LastEdgeEndingOnItsControlKeepsTheCorners) {
+    PatchRecord square = StraightSquare(kFrames[0]);
+    square.points[2] = square.points[0];
+    square.points[1] = square.points[0];
+    TUVSpaceMaster master;
+    const std::vector<FacetRecord> triangles = Tessellate(square, FixedNumber(0x40000), master);
+    ASSERT_EQ(triangles.size(), 2u);
+    double area = 0;
+    for (const FacetRecord& triangle : triangles)
+        area += TwiceSignedArea(triangle, kFrames[0].Normal());
+    EXPECT_NEAR(area, 8.0, 1e-9);
+}
+
 TEST(PatchTessellation, PatchWithoutANormalGivesNoTriangle) {
     const FixedVector3 point = V(1.5, -2, 3);
     PatchRecord collapsed{};
