@@ -9,15 +9,13 @@
 
 namespace {
 
+using mesh_vectors::Magnitude;
+
 // The twelve boundary control points, in order around the patch.
 constexpr int32_t kBoundary[12] = {0, 4, 8, 12, 13, 14, 15, 11, 7, 3, 2, 1};
 
 bool IsZero(const FixedVector3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
-}
-
-uint32_t Magnitude(int32_t v) {
-    return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
 }
 
 FixedVector3 FittedDifference(const FixedVector3& to, const FixedVector3& from) {
