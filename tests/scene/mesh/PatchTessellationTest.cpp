@@ -228,6 +228,27 @@ TEST(PatchTessellation, PatchWithoutANormalGivesNoTriangle) {
     }
 }
 
+// Twisted patches with control points anywhere make outlines that cross themselves and
+// fold back: the clipping still ends, with fewer triangles than points, each cut from the
+// outline's own points.
+TEST(PatchTessellation, ArbitraryPatchesEndWithTrianglesOfTheirOutline) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> coordinate(-8 << 16, 8 << 16);
+    for (int32_t trial = 0; trial < 300; ++trial) {
+        PatchRecord patch{};
+        for (FixedVector3& point : patch.points)
+            point = {coordinate(random), coordinate(random), coordinate(random)};
+        const std::vector<std::array<double, 3>> outline = Outline(patch, kTolerance);
+        TUVSpaceMaster master;
+        const std::vector<FacetRecord> triangles = Tessellate(patch, kTolerance, master);
+        EXPECT_LE(triangles.size() + 2, std::max<size_t>(outline.size(), 2)) << trial;
+        for (const FacetRecord& triangle : triangles)
+            for (const FacetVertex& vertex : triangle.vertices)
+                EXPECT_NE(std::find(outline.begin(), outline.end(), ToDoubles(vertex.position)),
+                          outline.end());
+    }
+}
+
 TEST(PatchTessellation, ToleranceBelowTheLeastCountsAsTheLeast) {
     std::mt19937 random(5);
     const PatchRecord patch = RandomPlanarPatch(random, kFrames[6]);
