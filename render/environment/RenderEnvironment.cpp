@@ -94,11 +94,15 @@ TRenderEnvironment::TRenderEnvironment(TSceneFace* scene, TRenderEffects* effect
 
 TRenderEnvironment::~TRenderEnvironment() = default;
 
-void TRenderEnvironment::Refresh() {
+void TRenderEnvironment::ForgetSceneParts() {
     lights_.clear();
     atmosphere_ = nullptr;
     backdrop_ = nullptr;
     background_ = nullptr;
+}
+
+void TRenderEnvironment::Refresh() {
+    ForgetSceneParts();
     if (scene_ == nullptr) return;
     if (effects_ != nullptr) {
         atmosphere_ = dynamic_cast<TAtmosphereComponent*>(effects_->GetAtmosphere());

@@ -37,6 +37,7 @@ public:
     // and the scene's lights with a volume, placed where they are now. Run before every
     // frame.
     void Refresh() override;
+    void ForgetSceneParts() override;
 
     KVRenderEnvironment* GetRendererObject() override { return this; }
     bool HasAtmosphere() const override;

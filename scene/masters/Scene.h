@@ -231,6 +231,11 @@ private:
     // the scene again.
     void PassPartsOn();
     void ReleaseRenderEnvironment();
+    // The environment lets go of the effects and lights it took, before one changes or goes.
+    void ForgetRenderEnvironmentParts();
+    void HandToEffects(TAnimParamComponent* current,
+                       void (TRenderEffects::*set)(TAnimParamComponent*),
+                       TAnimParamComponent* component);
     // Tells the scene instances and the primitive renderer that the scene changed.
     void ReportChanged();
     // Registration of one node of a subtree (SceneRegistration.cpp).

@@ -148,7 +148,10 @@ void TScene::DropNode(TTree* node) {
     node->SetInUniverse(false);
     auto* instance = dynamic_cast<TInstance*>(node);
     if (instance == nullptr) return;
-    if (auto* light = dynamic_cast<TLight*>(instance)) lights_.Remove(light);
+    if (auto* light = dynamic_cast<TLight*>(instance)) {
+        ForgetRenderEnvironmentParts();
+        lights_.Remove(light);
+    }
     if (auto* camera = dynamic_cast<TCamera*>(instance)) {
         cameras_.Remove(camera);
         if (renderingCamera_ == camera) renderingCamera_ = nullptr;
@@ -186,6 +189,7 @@ TTree* TScene::ExtractContents() {
     masters_.Release();
     for (TInstanciableBase* master : unreachable) delete master;
     cameras_.Clear();
+    ForgetRenderEnvironmentParts();
     lights_.Clear();
     instances_.Clear();
     renderingCamera_ = nullptr;

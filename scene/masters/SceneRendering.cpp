@@ -29,16 +29,6 @@ int32_t PixelsOf(FixedNumber points, FixedNumber dpi) {
     return static_cast<int32_t>((int64_t{points.raw} * perPoint.raw) >> 32);
 }
 
-// The effects keep their own copy of a component handed to the scene, which deletes the
-// one given; the effects' own component handed back changes nothing.
-void HandToEffects(TRenderEffects* effects, TAnimParamComponent* current,
-                   void (TRenderEffects::*set)(TAnimParamComponent*),
-                   TAnimParamComponent* component) {
-    if (component != nullptr && component == current) return;
-    const std::unique_ptr<TAnimParamComponent> given(component);
-    if (effects != nullptr) (effects->*set)(component);
-}
-
 }  // namespace
 
 // --- Render settings ---
@@ -96,6 +86,10 @@ TSceneRenderEnvironment* TScene::GetRenderEnvironment(bool refresh) {
     return renderEnvironment_;
 }
 
+void TScene::ForgetRenderEnvironmentParts() {
+    if (renderEnvironment_ != nullptr) renderEnvironment_->ForgetSceneParts();
+}
+
 void TScene::ReleaseRenderEnvironment() {
     if (renderEnvironment_ == nullptr) return;
     renderEnvironment_->ReleaseOwnReference();
@@ -120,20 +114,33 @@ TAnimParamComponent* TScene::GetBackdrop() {
     return effects_ != nullptr ? effects_->GetBackdrop() : nullptr;
 }
 
+// The effects keep their own copy of a component handed to the scene, which deletes the
+// one given; the effects' own component handed back changes nothing. The environment lets
+// go of the component replaced.
+void TScene::HandToEffects(TAnimParamComponent* current,
+                           void (TRenderEffects::*set)(TAnimParamComponent*),
+                           TAnimParamComponent* component) {
+    if (component != nullptr && component == current) return;
+    const std::unique_ptr<TAnimParamComponent> given(component);
+    if (effects_ == nullptr) return;
+    ForgetRenderEnvironmentParts();
+    (effects_->*set)(component);
+}
+
 void TScene::SetAmbient(TAnimParamComponent* component) {
-    HandToEffects(effects_, GetAmbient(), &TRenderEffects::SetAmbient, component);
+    HandToEffects(GetAmbient(), &TRenderEffects::SetAmbient, component);
 }
 
 void TScene::SetAtmosphere(TAnimParamComponent* component) {
-    HandToEffects(effects_, GetAtmosphere(), &TRenderEffects::SetAtmosphere, component);
+    HandToEffects(GetAtmosphere(), &TRenderEffects::SetAtmosphere, component);
 }
 
 void TScene::SetBackground(TAnimParamComponent* component) {
-    HandToEffects(effects_, GetBackground(), &TRenderEffects::SetBackground, component);
+    HandToEffects(GetBackground(), &TRenderEffects::SetBackground, component);
 }
 
 void TScene::SetBackdrop(TAnimParamComponent* component) {
-    HandToEffects(effects_, GetBackdrop(), &TRenderEffects::SetBackdrop, component);
+    HandToEffects(GetBackdrop(), &TRenderEffects::SetBackdrop, component);
 }
 
 void TScene::GetAmbientLight(ColorValue& colour) {

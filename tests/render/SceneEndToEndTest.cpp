@@ -25,6 +25,7 @@
 #include "render/renderer/RendererProgress.h"
 #include "scene/cameras/Camera.h"
 #include "scene/effects/RenderEffects.h"
+#include "scene/lights/Light.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/masters/Scene.h"
 #include "scene/tree/Instance.h"
@@ -260,6 +261,32 @@ TEST_F(SceneEndToEndTest, TheScenesOwnReferenceOutlastsARenderersExtraRelease) {
     object->lpVtbl->GetBackgroundColor(object, &up, &colour, &found);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(object->lpVtbl->Release(object), 0);
+}
+
+TEST_F(SceneEndToEndTest, TheEnvironmentLetsGoOfEffectsAndLightsThatChangeOrGo) {
+    TScene& scene = NewScene();
+    scene.SetBackground(Make(kBackground, "colo"));
+    TLight* volume = TLight::CreateLight(FourCharCode("volu"));
+    scene.GetUniverse()->InsertLast(volume, nullptr);
+    auto* environment = static_cast<TRenderEnvironment*>(scene.GetRenderEnvironment(true));
+    ASSERT_TRUE(environment->HasBackground());
+    ASSERT_TRUE(environment->HasAtmosphere()) << "the volume light";
+
+    // Between frames a renderer may still hold the environment: what it took of a
+    // replaced background or a deleted light must not be reached.
+    scene.SetBackground(Make(kBackground, "colo"));
+    EXPECT_FALSE(environment->HasBackground());
+    environment->Refresh();
+    EXPECT_TRUE(environment->HasBackground());
+    EXPECT_TRUE(environment->HasAtmosphere());
+    volume->UnLink();
+    delete volume;
+    EXPECT_FALSE(environment->HasAtmosphere());
+    ColorValue colour{};
+    environment->AtmosphericLocal({}, {Points(1), Points(1), Points(1)}, &colour);
+    environment->Refresh();
+    EXPECT_FALSE(environment->HasAtmosphere());
+    EXPECT_TRUE(environment->HasBackground());
 }
 
 }  // namespace
