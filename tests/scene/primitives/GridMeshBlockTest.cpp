@@ -268,6 +268,19 @@ TEST_F(GridMeshBlockTest, DamagedBlocksGiveACodeOrAWarning) {
     }
 }
 
+// Knots that come before the block's own grid belong to no grid: a mesh that has one
+// already skips them whole instead of reading them into its old knots.
+TEST_F(GridMeshBlockTest, KnotsBeforeTheGridSkipTheOldGrid) {
+    TPolygonMesh mesh;
+    ASSERT_TRUE(mesh.SetGrid(1, 1));
+    const std::string block =
+        PolygonBlock(" nelu 2\n nelv 1\n kntu 1,2,3\n mesh {\n" + Points(6) + " }\n kntv 4,5\n");
+    ASSERT_EQ(master_test::ReadInto(mesh, block), 0);
+    EXPECT_EQ(mesh.GetCellsU(), 2);
+    EXPECT_EQ(mesh.GetUKnot(2), 0);
+    EXPECT_EQ(mesh.GetVKnot(1), Fixed(5));
+}
+
 // Stopping at the warning ends the read with the refusal.
 TEST_F(GridMeshBlockTest, StoppingAtTheWarningRefusesTheBlock) {
     alertAnswer_ = 2;
