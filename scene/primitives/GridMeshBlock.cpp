@@ -9,7 +9,8 @@
 // Read data never reaches outside the grid: 'mesh' makes the grid of the cell counts read
 // before it (the steps are the class's, whatever the block says), points beyond it are
 // skipped and points it lacks stay zero, both with the read warning; knots before 'mesh'
-// are skipped.
+// are skipped. What a flag computes from the points is computed for a grid read after the
+// flag too, so the block's order never leaves the points and their flags apart.
 
 void TGridMeshBase::ReadFrom(RStream& stream) {
     reading_ = BlockReading{nu_, nv_, false, 0};
@@ -58,6 +59,8 @@ void TGridMeshBase::ReadMesh(RStream& stream) {
     reading_.pointsRead = 0;
     ReadList(kPointTag, stream, nullptr);
     if (reading_.pointsRead < CountPoints()) SetReadWarning();
+    // A flag read before the grid holds for it as well.
+    if (naturalKnots_ != 0) ComputeNaturalKnots();
 }
 
 void TGridMeshBase::ReadListItem(uint32_t, RStream& stream, PointerList*) {

@@ -75,9 +75,11 @@ void TPatchMesh::WritePoint(RStream& stream, const FixedVector3* point) {
 }
 
 void TPatchMesh::ReadTag(uint32_t tag, RStream& stream) {
-    if (tag != kInteriorsTag) return TGridMeshBase::ReadTag(tag, stream);
-    interiors_ = TaggedText::GetBoolean(stream) ? 1 : 0;
-    if (interiors_ != 0) FillInteriors();
+    if (tag == kInteriorsTag)
+        interiors_ = TaggedText::GetBoolean(stream) ? 1 : 0;
+    else
+        TGridMeshBase::ReadTag(tag, stream);
+    if ((tag == kInteriorsTag || tag == kMeshTag) && interiors_ != 0) FillInteriors();
 }
 
 void TPatchMesh::WriteFields(RStream& stream) {

@@ -163,8 +163,9 @@ TEST_F(GridMeshBlockTest, BothNormalFormsWriteTheirValues) {
 }
 
 // With 'nrmp' set, a flat square patch's arbitrary interior comes back at the 1/3 and 2/3
-// grid of the square.
-TEST_F(GridMeshBlockTest, InteriorFlagRebuildsInteriorsOnReading) {
+// grid of the square; flags that come before the grid give the mesh (and its natural knots)
+// that flags after it give.
+TEST_F(GridMeshBlockTest, FlagsRebuildInteriorsAndKnotsOnReading) {
     TPatchMesh mesh;
     ASSERT_TRUE(mesh.SetGrid(1, 1));
     FillGrid(mesh, [](int32_t c, int32_t r) {
@@ -172,19 +173,34 @@ TEST_F(GridMeshBlockTest, InteriorFlagRebuildsInteriorsOnReading) {
         return Vector(c, r, interior ? 5 + c : 0);
     });
     mesh.SetFillsInteriors(true);
-    ReadResult read = ReadBlock(Written(mesh));
-    ASSERT_EQ(read.code, 0);
-    auto* again = dynamic_cast<TPatchMesh*>(read.master.get());
-    ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->FillsInteriors());
-    for (int32_t a = 1; a <= 2; ++a) {
-        for (int32_t b = 1; b <= 2; ++b) {
-            const FixedVector3& p = *again->PointAt(0, 0, a, b);
-            EXPECT_NEAR(p.x, Fixed(a), 8) << a << b;
-            EXPECT_NEAR(p.y, Fixed(b), 8) << a << b;
-            EXPECT_EQ(p.z, 0) << a << b;
+    mesh.ComputeNaturalKnots();
+    const std::string written = Written(mesh);
+    const size_t grid = written.find(" nelu");
+    const size_t flags = written.find(" uvoo");
+    const size_t end = written.rfind(" }");
+    const std::string flagsFirst = written.substr(0, grid) + written.substr(flags, end - flags) +
+                                   written.substr(grid, flags - grid) + written.substr(end);
+    std::vector<std::string> readBack;
+    for (const std::string& block : {written, flagsFirst}) {
+        SCOPED_TRACE(block);
+        ReadResult read = ReadBlock(block);
+        ASSERT_EQ(read.code, 0);
+        auto* again = dynamic_cast<TPatchMesh*>(read.master.get());
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->FillsInteriors());
+        for (int32_t a = 1; a <= 2; ++a) {
+            for (int32_t b = 1; b <= 2; ++b) {
+                const FixedVector3& p = *again->PointAt(0, 0, a, b);
+                EXPECT_NEAR(p.x, Fixed(a), 8) << a << b;
+                EXPECT_NEAR(p.y, Fixed(b), 8) << a << b;
+                EXPECT_EQ(p.z, 0) << a << b;
+            }
         }
+        EXPECT_NE(again->GetUKnot(1), 0);
+        readBack.push_back(Written(*again) + std::to_string(again->GetUKnot(1)) + " " +
+                           std::to_string(again->GetVKnot(1)));
     }
+    EXPECT_EQ(readBack[0], readBack[1]);
 }
 
 // n 'mv  ' lines of three values.
