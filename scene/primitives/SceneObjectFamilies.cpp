@@ -5,11 +5,11 @@
 #include "scene/lights/LightComponent.h"
 #include "scene/masters/MasterFactory.h"
 #include "scene/primitives/ExternalPrim.h"
-#include "scene/primitives/PatchMesh.h"
-#include "scene/primitives/PolygonMesh.h"
 #include "scene/primitives/PrimComponent.h"
 #include "scene/cameras/CameraComponent.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
+#include "scene/primitives/PatchMesh.h"
+#include "scene/primitives/PolygonMesh.h"
 #include "scene/primitives/SceneObjectCodes.h"
 
 namespace {
@@ -37,12 +37,12 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
                             NewPrimComponent, kDefaultPrimitive, nullptr);
     // Every master kind without a maker of its own is a primitive of that extension.
     SetMasterFallback(NewExternalPrim);
-    RegisterMasterKind(TPolygonMesh::kKind, NewPolygonMesh);
-    RegisterMasterKind(TPatchMesh::kKind, NewPatchMesh);
     registry.RegisterFamily(kMainPrimitiveName, kMainPrimitiveFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
     RegisterLightFamilies(registry);
     RegisterCameraFamily(registry, FamilyName(kCameraName).GetBuffer());
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
+    RegisterMasterKind(TPolygonMesh::kKind, NewPolygonMesh);
+    RegisterMasterKind(TPatchMesh::kKind, NewPatchMesh);
 }

@@ -4,8 +4,6 @@ class TComponentRegistry;
 
 // Registers the families of the scene's objects, in the order of the 3D application's
 // start-up: the primitives 'prim' and their renderers 'main', the lights 'lite' and gels
-// 'gel ', the cameras 'came', then the second renderer family 'wmqP'; the master factory
-// makes external primitives for kinds without a maker, and polygon and patch meshes. Part
-// of the component layer's registerFamilies step, before the extension files are
-// discovered.
+// 'gel ', the cameras 'came', then the second renderer family 'wmqP'. Part of the
+// component layer's registerFamilies step, before the extension files are discovered.
 void RegisterSceneObjectFamilies(TComponentRegistry& registry);
