@@ -8,6 +8,8 @@
 #include "scene/primitives/PrimComponent.h"
 #include "scene/cameras/CameraComponent.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
+#include "scene/primitives/PatchMesh.h"
+#include "scene/primitives/PolygonMesh.h"
 #include "scene/primitives/SceneObjectCodes.h"
 
 namespace {
@@ -41,4 +43,6 @@ void RegisterSceneObjectFamilies(TComponentRegistry& registry) {
     RegisterCameraFamily(registry, FamilyName(kCameraName).GetBuffer());
     registry.RegisterFamily(kPrimRendererName, kPrimRendererFamily, NewPrimRendererEntries,
                             NewPrimRenderer, kNoDefaultComponent, nullptr);
+    RegisterMasterKind(TPolygonMesh::kKind, NewPolygonMesh);
+    RegisterMasterKind(TPatchMesh::kKind, NewPatchMesh);
 }
