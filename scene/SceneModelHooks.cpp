@@ -3,6 +3,7 @@
 #include "drawing2d/values/ColorValue.h"
 #include "scene/RenderJobFace.h"
 #include "scene/deformers/DeformerChain.h"
+#include "scene/primitives/DeformedPrim.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ TRayService* NoRayService(TTree*) {
 std::unique_ptr<TRenderJobFace> NoRenderJob(TScene*) {
     return nullptr;
 }
-
-TInstanciableBase* NoDeformedCopy(TInstanciableBase*, TTree*, std::unique_ptr<TDeformerChain>) {
-    return nullptr;
-}
-
-bool NoDeformInterface(TInstanciableBase*) {
-    return false;
-}
-
-void KeepNoDeformedCopies(TInstanciableBase*, TTree*) {}
 
 void KeepNoRenderCaches(TTree*, int32_t) {}
 
@@ -102,9 +93,9 @@ SceneModelHooks Defaults() {
             .newRenderJob = NoRenderJob,
             .getAmbientColor = LeaveAmbientColor,
             .runRenderEffectsDialog = RunNoEffectsDialog,
-            .findDeformedCopy = NoDeformedCopy,
-            .hasDeformInterface = NoDeformInterface,
-            .dropFromDeformedCopies = KeepNoDeformedCopies,
+            .findDeformedCopy = FindDeformedCopyOf,
+            .hasDeformInterface = MasterHasDeformInterface,
+            .dropFromDeformedCopies = DropFromDeformedCopiesOf,
             .releaseRenderCaches = KeepNoRenderCaches,
             .restartRenderCaches = KeepNoRenderCaches,
             .getRasterUVMaps = BakeNoImages,

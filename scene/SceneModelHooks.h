@@ -79,13 +79,15 @@ struct SceneModelHooks {
     // The master's deformed copy for an instance node under the chain of deformations acting
     // on it, found or made; the master keeps its copies with the instances that use them,
     // each copy keeping the chain it was made with (a chain not kept is deleted). Default:
-    // none, so the instance shows its master.
+    // a primitive master's TDeformedPrim (TPrimBase::FindOrMakeDeformedCopy); none for
+    // other masters, whose instances show the master itself.
     TInstanciableBase* (*findDeformedCopy)(TInstanciableBase* master, TTree* instance,
                                            std::unique_ptr<TDeformerChain> deformers);
     // Whether the master deforms through an interface of its own, so that its instances
-    // need a copy even without deformers. Default: false.
+    // need a copy even without deformers. Default: a primitive master's answer, else false.
     bool (*hasDeformInterface)(TInstanciableBase* master);
-    // The master drops the instance from its deformed copies. Default: nothing.
+    // The master drops the instance from its deformed copies. Default: a primitive master
+    // does (TPrimBase::RemoveFromDeformedCopies); other masters have none.
     void (*dropFromDeformedCopies)(TInstanciableBase* master, TTree* instance);
 
     // The render caches of an instance's UV spaces (index -1: every one): released, and

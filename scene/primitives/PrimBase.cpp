@@ -10,6 +10,8 @@
 #include "foundation/geometry/FixedStreams.h"
 #include "platform/toolbox/ToolboxMessages.h"
 #include "scene/SceneModelHooks.h"
+#include "scene/deformers/DeformerChain.h"
+#include "scene/primitives/DeformedPrim.h"
 #include "scene/primitives/PrimRendererCalls.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
 #include "scene/primitives/SceneObjectCodes.h"
@@ -137,8 +139,50 @@ void TPrimBase::ForEachPatch(KVPatchProc, void*) {
 void TPrimBase::Invalidate() {
     NotifyInstances(-1);
     TellRendererModified(primitiveRenderer_);
-    for (int32_t i = 1; i <= deformedCopies_.Count(); ++i)
-        TellRendererModified(static_cast<TPrimBase*>(deformedCopies_.At(i))->primitiveRenderer_);
+    for (int32_t i = 1; i <= deformedCopies_.Count(); ++i) {
+        TDeformedPrim* copy = GetDeformedCopy(i);
+        // A changed master may have changed its UV spaces.
+        copy->ForgetUVSpaces();
+        TellRendererModified(copy->primitiveRenderer_);
+    }
+}
+
+TDeformedPrim* TPrimBase::FindOrMakeDeformedCopy(TTree* instance,
+                                                 std::unique_ptr<TDeformerChain> deformers) {
+    const FixedNumber scale =
+        HasDeformInterface() ? instance->GetGlobalTransform().GetScale() : kFixedOne;
+    if (TDeformedPrim* match = LeaveDeformedCopies(instance, deformers.get(), scale)) return match;
+    auto copy = std::make_unique<TDeformedPrim>(this, std::move(deformers), scale);
+    copy->AddUser(instance);
+    if (copy->GetNbUsers() != 1) RaiseFailure(kFailOutOfMemory, 0);
+    AddDeformedCopy(copy.get());
+    if (deformedCopies_.IndexOf(copy.get()) == 0) RaiseFailure(kFailOutOfMemory, 0);
+    return copy.release();
+}
+
+void TPrimBase::RemoveFromDeformedCopies(TTree* instance) {
+    LeaveDeformedCopies(instance, nullptr, kFixedOne);
+}
+
+TDeformedPrim* TPrimBase::LeaveDeformedCopies(TTree* instance, const TDeformerChain* key,
+                                              FixedNumber scale) {
+    TDeformedPrim* match = nullptr;
+    for (int32_t i = 1; i <= deformedCopies_.Count();) {
+        TDeformedPrim* copy = GetDeformedCopy(i);
+        copy->RemoveUser(instance);
+        if (key != nullptr && copy->Matches(*key, scale)) {
+            if (match != nullptr) RaiseFailure(kFailGeneral, 0);
+            copy->AddUser(instance);
+            match = copy;
+        }
+        if (copy->GetNbUsers() != 0) {
+            ++i;
+            continue;
+        }
+        deformedCopies_.RemoveAt(i);
+        delete copy;
+    }
+    return match;
 }
 
 void TPrimBase::Delete() {

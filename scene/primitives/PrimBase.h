@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "foundation/containers/PointerList.h"
 #include "foundation/geometry/FixedBBox.h"
@@ -7,6 +8,8 @@
 #include "scene/masters/InstanciableBase.h"
 
 class TComponentInstance;
+class TDeformedPrim;
+class TDeformerChain;
 
 // The base of every master that is a geometric primitive. It answers the geometry
 // questions of renderers, views and extensions (ray hits, boxes, UV spaces, facets,
@@ -60,7 +63,7 @@ public:
     // Abstract (-3) in the base.
     virtual void ForEachPatch(KVPatchProc callback, void* data);
     // The instances are told first (-1), then the primitive renderer, then each deformed
-    // copy's renderer.
+    // copy's renderer; the copies ask for their UV spaces again.
     virtual void Invalidate();
     virtual bool HasParameterView() { return false; }
 
@@ -78,12 +81,30 @@ public:
 
     TComponentInstance* GetPrimitiveRenderer() const { return primitiveRenderer_; }
 
-    // The copies are the deformed copies' owners'; the list only names them.
-    void AddDeformedCopy(TPrimBase* copy) { deformedCopies_.Append(copy); }
-    void RemoveDeformedCopy(TPrimBase* copy) { deformedCopies_.Remove(copy); }
+    // The instance's copy for the chain (and, with a deform interface, the instance's
+    // uniform scale in the world), found or made. The instance leaves every other copy, and
+    // copies left without users are deleted; a chain not kept is deleted. Two copies
+    // matching at once raise -1.
+    TDeformedPrim* FindOrMakeDeformedCopy(TTree* instance,
+                                          std::unique_ptr<TDeformerChain> deformers);
+    // The instance leaves every copy; copies left without users are deleted.
+    void RemoveFromDeformedCopies(TTree* instance);
+
+    // The copies belong to their users; the list only names them.
+    void AddDeformedCopy(TDeformedPrim* copy) { deformedCopies_.Append(copy); }
+    void RemoveDeformedCopy(TDeformedPrim* copy) { deformedCopies_.Remove(copy); }
     int32_t GetNbDeformedCopies() const { return deformedCopies_.Count(); }
+    // 1-based.
+    TDeformedPrim* GetDeformedCopy(int32_t index) const {
+        return static_cast<TDeformedPrim*>(deformedCopies_.At(index));
+    }
 
 private:
+    // The instance leaves every copy, joining the one that matches the key when there is a
+    // key; copies left without users are deleted.
+    TDeformedPrim* LeaveDeformedCopies(TTree* instance, const TDeformerChain* key,
+                                       FixedNumber scale);
+
     FixedNumber fidelity_ = kFixedOne;
     PointerList deformedCopies_;
 };

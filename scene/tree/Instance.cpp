@@ -258,7 +258,11 @@ void TInstance::WriteFields(RStream& stream) {
 }
 
 void TInstance::SetInstanciable(TInstanciableBase* master) {
-    if (master_ != nullptr) master_->RemoveInstance(this);
+    if (master_ != nullptr) {
+        // The old master's copies would otherwise keep this instance as a user.
+        GetSceneModelHooks().dropFromDeformedCopies(master_, this);
+        master_->RemoveInstance(this);
+    }
     master_ = nullptr;
     if (master != nullptr) {
         master->AddInstance(this);

@@ -10,7 +10,9 @@
 #include "components/ComponentInstance.h"
 #include "components/ComponentRegistry.h"
 #include "foundation/failure/FailureCodes.h"
+#include "scene/deformers/DeformerChain.h"
 #include "scene/masters/InstanceFace.h"
+#include "scene/primitives/DeformedPrim.h"
 #include "scene/primitives/PrimitiveEntryTables.h"
 #include "scene/primitives/SceneObjectCodes.h"
 #include "scene/tree/Instance.h"
@@ -21,6 +23,11 @@
 namespace {
 
 using namespace prim_test;
+
+std::unique_ptr<TDeformedPrim> NewCopy(TPrimBase* master) {
+    return std::make_unique<TDeformedPrim>(master, std::make_unique<TDeformerChain>(nullptr),
+                                           kFixedOne);
+}
 
 constexpr FixedNumber Fixed(double value) {
     return FixedNumber(static_cast<int32_t>(value * 65536.0));
@@ -224,9 +231,9 @@ TEST_F(PrimBaseTest, FacetsWithoutTheRenderedFlagAreAFailureNotASilentCancel) {
 
 TEST_F(PrimBaseTest, InvalidateTellsTheInstancesThenTheRendererThenEachCopysRenderer) {
     renderers_.Reset();
-    std::unique_ptr<TTestPrim> prim = NewPrim();    // renderer 1
-    std::unique_ptr<TTestPrim> first = NewPrim();   // renderer 2
-    std::unique_ptr<TTestPrim> second = NewPrim();  // renderer 3
+    std::unique_ptr<TTestPrim> prim = NewPrim();                  // renderer 1
+    std::unique_ptr<TDeformedPrim> first = NewCopy(prim.get());   // renderer 2
+    std::unique_ptr<TDeformedPrim> second = NewCopy(prim.get());  // renderer 3
     prim->AddDeformedCopy(second.get());
     prim->AddDeformedCopy(first.get());
     CountingInstance a(renderers_);
@@ -251,7 +258,7 @@ TEST_F(PrimBaseTest, InvalidateTellsTheInstancesThenTheRendererThenEachCopysRend
 
 TEST_F(PrimBaseTest, AMasterWithDeformedCopiesRefusesToBeDeletedAndStays) {
     auto* prim = new TTestPrim;
-    std::unique_ptr<TTestPrim> copy = NewPrim();
+    std::unique_ptr<TDeformedPrim> copy = NewCopy(prim);
     prim->AddDeformedCopy(copy.get());
     renderers_.Reset();
     EXPECT_EQ(RaisedCode([&] { prim->Delete(); }), kFailGeneral);
