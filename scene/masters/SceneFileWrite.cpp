@@ -8,6 +8,7 @@
 #include "foundation/streams/RCountingStream.h"
 #include "foundation/text/RStreamable.h"
 #include "foundation/text/TaggedText.h"
+#include "framework/application/RApplication.h"
 #include "framework/workspaces/RWorkspaceManager.h"
 #include "scene/RenderJobFace.h"
 #include "scene/SceneModelContext.h"
@@ -64,7 +65,8 @@ void TScene::WriteHeader(RStream& stream, RStreamable* preview) {
     TaggedText::PutTokenAndBegin(stream, kHeaderTag, false);
     WriteHeaderFields(stream, preview);
     TaggedText::PutEnd(stream);
-    SetDocumentWindows(WriteDocumentWindowsRecord(stream));
+    // Without an application there are no document windows to arrange.
+    if (GetApplication() != nullptr) SetDocumentWindows(WriteDocumentWindowsRecord(stream));
     if (gTaggedTextVersion > 3)
         effects_->WriteTo(stream);
     else
