@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "components/ComponentRegistry.h"
+#include "components/ParamBlock.h"
 #include "components/ParamComponentInstance.h"
+#include "drawing2d/values/ColorValue.h"
 #include "foundation/hooks/FoundationHooks.h"
 #include "foundation/streams/RMemoryStream.h"
 #include "scene/BlockReadDepth.h"
@@ -216,6 +218,62 @@ TEST_F(SceneFileTest, WholeScenesRoundTripByteIdenticalInBothVersions) {
         EXPECT_EQ(CurrentReadState().policy, kMissingCreateNothing);
         EXPECT_EQ(GetSceneModelContext().readingDone, 1);
     }
+}
+
+TEST_F(SceneFileTest, AVersionThreePictureBackgroundReadsAsABackdrop) {
+    FormatVersion restored(4);
+    std::unique_ptr<TScene> scene = NewScene();
+    TAnimParamComponent* picture = Component(FourCharCode("drop"), FourCharCode("bmap"));
+    TParamBlock& block = picture->GetBlock();
+    int32_t offset = 0;
+    ASSERT_EQ(block.FindParam(FourCharCode("MAPV"), &offset), FourCharCode("c255"));
+    std::strcpy(reinterpret_cast<char*>(block.Buffer() + offset), "C:\\pictures\\sky.bmp");
+    scene->SetBackdrop(picture);
+    const std::string text = WriteScene(*scene, 3);
+    KeepFile("backdrop-v3.3dc", text);
+
+    auto read = std::make_unique<TScene>();
+    ASSERT_EQ(ReadScene(*read, text), 0) << text;
+    EXPECT_EQ(read->GetBackground(), nullptr);
+    ASSERT_NE(read->GetBackdrop(), nullptr);
+    EXPECT_EQ(read->GetBackdrop()->GetComponentID(), FourCharCode("bmap"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(read->GetBackdrop()->GetBlock().Buffer() + offset),
+                 "C:\\pictures\\sky.bmp");
+    EXPECT_EQ(WriteScene(*read, 3), text);
+}
+
+TEST_F(SceneFileTest, VersionThreeHeaderAmbientSetsTheAmbientComponent) {
+    TScene scene;
+    ASSERT_EQ(ReadScene(scene, "3DC { ambR 0.5 ambG 2 ambB -1 ambb 0.75 }\n"), 0);
+    TAnimParamComponent* ambient = scene.GetAmbient();
+    ASSERT_NE(ambient, nullptr);
+    ColorValue colour;
+    ASSERT_TRUE(ambient->GetParamByTag(FourCharCode("colo"), &colour));
+    FixedNumber rgb[3];
+    colour.GetRGB(&rgb[0], &rgb[1], &rgb[2]);
+    EXPECT_EQ(rgb[0].raw, 0x8000);
+    EXPECT_EQ(rgb[1].raw, 0x10000);
+    EXPECT_EQ(rgb[2].raw, 0);
+    FixedNumber brightness;
+    ASSERT_TRUE(ambient->GetParamByTag(FourCharCode("brig"), &brightness));
+    EXPECT_EQ(brightness.raw, 0xC000);
+}
+
+TEST_F(SceneFileTest, ShadingOverridesReachTheNamedInstance) {
+    FormatVersion restored(4);
+    std::unique_ptr<TScene> scene = NewFullScene();
+    const std::string text = WriteScene(*scene, 4) +
+                             "sovr {\n x { inst \"Left\" sh { mapk 2 } }\n"
+                             " x { inst \"Nobody\" sh { mapk 2 } }\n"
+                             " x { inst \"Pair\" sh { mapk 2 } } }\n";
+    auto read = std::make_unique<TScene>();
+    ASSERT_EQ(ReadScene(*read, text), 0);
+    const std::string again = WriteScene(*read, 4);
+    const size_t left = again.find("nm \"Left\"");
+    const size_t right = again.find("nm \"Right\"");
+    ASSERT_NE(right, std::string::npos);
+    EXPECT_NE(again.substr(left, right - left).find("mapk 2"), std::string::npos) << again;
+    EXPECT_EQ(again.find("mapk 2", right), std::string::npos) << again;
 }
 
 TEST_F(SceneFileTest, DiskSpaceIsWhatTheWriteProduces) {
