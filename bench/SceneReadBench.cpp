@@ -25,6 +25,8 @@ constexpr int kNodes = 200000;
 constexpr int kMasters = 1000;
 // One node in sixteen is a group; the rest are instances of the masters in turn.
 constexpr int kGroupEvery = 16;
+// More than the file needs.
+constexpr int32_t kTextCapacity = 256 << 20;
 
 struct NodePlan {
     int parent;  // index of an earlier group, -1 for the universe
@@ -89,13 +91,13 @@ std::unique_ptr<TScene> Build(const std::vector<NodePlan>& plan) {
 const std::string& SceneText() {
     static const std::string text = [] {
         std::unique_ptr<TScene> scene = Build(Plan());
-        RMemoryStream stream;
+        // A buffer of its own: an owned memory stream grows by small steps.
+        std::string buffer(kTextCapacity, '\0');
+        RMemoryStream stream(buffer.data(), kTextCapacity, RStream::kWritable);
         CatchFrame frame;
         JXXSceneDoWrite(scene.get(), scene->GetUniverse(), stream, nullptr, 1, Path(), 4, 0, 0);
-        std::string written(static_cast<size_t>(stream.GetOffset()), '\0');
-        stream.SetPosition(0, RStream::kFromStart);
-        stream.Read(written.data(), static_cast<int32_t>(written.size()));
-        return written;
+        buffer.resize(static_cast<size_t>(stream.GetOffset()));
+        return buffer;
     }();
     return text;
 }
