@@ -94,6 +94,8 @@ public:
     void SetMissingPolicyDefault() { missingPolicy_ = kMissingAsk; }
     void SetMissingPolicyAsk() { missingPolicy_ = kMissingCreateNothing; }
     int16_t GetMissingPolicy() const { return missingPolicy_; }
+    // Puts back a policy taken with GetMissingPolicy.
+    void RestoreMissingPolicy(int16_t policy) { missingPolicy_ = policy; }
 
 private:
     TComponentRecord* Append(ComponentFamily& family, std::unique_ptr<TComponentRecord> record);

@@ -67,6 +67,8 @@ struct SceneModelContext {
     uint8_t camerasAndLightsExcluded = 0;
     // How many node, master and shader blocks the current read is inside (BlockReadDepth.h).
     int32_t blockReadDepth = 0;
+    // How many scene reads are under way, one inside the other (SceneReadContext.h).
+    int32_t sceneReadNesting = 0;
 };
 
 SceneModelContext& GetSceneModelContext();

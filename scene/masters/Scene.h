@@ -206,6 +206,24 @@ public:
     void SetTime(int32_t time, const UpdateMask* mask);
     void ApplyBehaviours(bool enable);
 
+    // --- Scene file (SceneFileRead.cpp, SceneFileWrite.cpp) ---
+    // The whole '3DC ' stream to its end: the header, the window arrangement, the render
+    // effects and the body, inside one scene read (SceneReadContext.h).
+    void ReadFrom(RStream& stream) override;
+    // The body's tags ('ob  ', 'tr  ', 'CPos', 'TABL', 'TMgr', the counters), then the
+    // master base's.
+    void ReadTag(uint32_t tag, RStream& stream) override;
+    // The body's fields, as the write context says.
+    void WriteFields(RStream& stream) override;
+    // The header block, the window arrangement (which the scene keeps), the render effects
+    // and, when one is given, the preview under 'prvw'. Sets the text conversion to none.
+    void WriteHeader(RStream& stream, RStreamable* preview);
+    // The 'sc  ' body of the subtree (the universe: the whole scene) with the options.
+    void WriteBody(RStream& stream, TTree* root, uint8_t writeCounters, uint8_t geometryMode,
+                   uint8_t facetParameter);
+    // Adds the bytes a write of the whole scene, counters included, would produce.
+    void ComputeDiskSpace(int32_t& size);
+
     // --- Scene file state ---
     // Set for one body write.
     struct WriteContext {
@@ -245,6 +263,21 @@ private:
     void DropNode(TTree* node);
     // The notices of a node that left.
     void UnregisterOne(TTree* node);
+    // Scene file parts (SceneFileRead.cpp, SceneFileWrite.cpp).
+    void ReadHeader(RStream& stream);
+    void ReadHeaderAmbient(uint32_t tag, RStream& stream);
+    void ReadCameraNames(RStream& stream);
+    // A 'CamN' entry: a camera of that name in the camera list, outside the tree.
+    void ReadNamedCamera(RStream& stream);
+    void DropHeaderCameras();
+    void ReadMasters(RStream& stream);
+    void ReadMasterEntry(uint32_t kind, RStream& stream);
+    void ReadTreeBlock(RStream& stream);
+    void ReadUniverse(RStream& stream);
+    void ReadShadingOverrides(RStream& stream);
+    void WriteMasters(RStream& stream, TTree* root);
+    void WriteTree(RStream& stream, TTree* root);
+    void WriteHeaderFields(RStream& stream, RStreamable* preview);
 
     uint8_t flag_ = 0;
     TGroup* universe_ = nullptr;

@@ -85,6 +85,21 @@ void TTreeBase::ReLink(void* data) {
         parent->InsertLast(this, data);
 }
 
+TTreeBase::Links TTreeBase::LendAsOnlyChild(TTreeBase* holder) {
+    const Links links{parent_, leftSibling_, rightSibling_};
+    parent_ = holder;
+    leftSibling_ = rightSibling_ = nullptr;
+    holder->firstChild_ = holder->lastChild_ = this;
+    return links;
+}
+
+void TTreeBase::RestoreLinks(TTreeBase* holder, const Links& links) {
+    holder->firstChild_ = holder->lastChild_ = nullptr;
+    parent_ = links.parent;
+    leftSibling_ = links.left;
+    rightSibling_ = links.right;
+}
+
 bool TTreeBase::LacksLink(int16_t kind) const {
     switch (kind) {
         case kNoChildren:

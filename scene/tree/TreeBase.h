@@ -56,6 +56,15 @@ public:
     TTreeBase* UnLink();
     void ReLink(void* data);
     bool LacksLink(int16_t kind) const;
+    // For the time of a write: the node becomes the holder's only child, linked to nothing
+    // else, without a notice to anyone; RestoreLinks puts back what LendAsOnlyChild answered.
+    struct Links {
+        TTreeBase* parent;
+        TTreeBase* left;
+        TTreeBase* right;
+    };
+    Links LendAsOnlyChild(TTreeBase* holder);
+    void RestoreLinks(TTreeBase* holder, const Links& links);
 
     // The node, then for each node below it: the node, its later siblings with their
     // subtrees, then its own children.

@@ -18,6 +18,7 @@
 #include "scene/effects/RenderEffects.h"
 #include "tests/scene/AnimationTestSupport.h"
 #include "tests/scene/shading/ComplexTestSupport.h"
+#include "tests/support/scene/EffectFamilies.h"
 #include "tests/support/scene/TestScene.h"
 #include "winsys/api/WinBase.h"
 
@@ -35,22 +36,6 @@ uint32_t Code(const char* text) {
     uint32_t code = 0;
     for (int i = 0; i < 4; ++i) code = code << 8 | static_cast<uint8_t>(text[i]);
     return code;
-}
-
-// The five families as the rendering layer registers them, with plain animatable
-// components: the effects know their components only as such.
-TExternComponentEntries* NewEntries(ExtensionModule* module) {
-    return new TXCodeEntries(module);
-}
-TComponentInstance* NewComponent() {
-    return new TAnimParamComponent;
-}
-void RegisterEffectFamilies(TComponentRegistry& registry) {
-    RegisterAnimationKinds(registry);
-    for (uint32_t family : {kAtmosphere, kBackground, kAmbient, kBackdrop, kFilter}) {
-        const uint32_t fallback = family == kAmbient ? FourCharCode("cobr") : kNoDefaultComponent;
-        registry.RegisterFamily("Effects", family, NewEntries, NewComponent, fallback, nullptr);
-    }
 }
 
 // The effects' 'reff' block.

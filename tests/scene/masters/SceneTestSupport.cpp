@@ -19,7 +19,8 @@ void SceneTest::SetUp() {
     for (const char* library : {kTestPrimsLibrary, kTestCamerasLibrary, kTestLightsLibrary})
         InstallExtension(library);
     linksLibrary_ = InstallExtension("TestLinks.so");
-    StartUp(false, RegisterSceneFamilies);
+    for (const char* library : extraLibraries_) InstallExtension(library);
+    StartUp(false, registerFamilies_);
     ASSERT_NE(registry_, nullptr);
     current_ = this;
     SceneModelHooks& hooks = GetSceneModelHooks();

@@ -11,6 +11,7 @@
 #include "scene/tree/Instance.h"
 #include "tests/scene/masters/MasterTestSupport.h"
 #include "tests/support/scene/PrimRendererStandIn.h"
+#include "tests/support/scene/SceneStandIns.h"
 
 namespace scene_test {
 
@@ -82,6 +83,10 @@ protected:
     PrimRendererStandIn primRenderer_;
     // The installed test links and behaviours.
     std::string linksLibrary_;
+    // Further stand-ins a fixture installs with the others, and the families it starts,
+    // set before SetUp.
+    std::vector<const char*> extraLibraries_;
+    void (*registerFamilies_)(TComponentRegistry& registry) = RegisterSceneFamilies;
 
 private:
     static SceneTest* current_;
