@@ -23,6 +23,7 @@
 #include "tests/scene/AnimationTestSupport.h"
 #include "tests/scene/masters/MasterTestSupport.h"
 #include "tests/scene/tree/NodeBlockTestSupport.h"
+#include "tests/support/foundation/FixedFromDouble.h"
 #include "tests/support/scene/PrimRendererStandIn.h"
 #include "tests/support/scene/SceneStandIns.h"
 #include "tests/support/scene/TestScene.h"
@@ -39,12 +40,8 @@ constexpr uint32_t kSpot = FourCharCode("spot");
 constexpr uint32_t kDistant = FourCharCode("dist");
 constexpr uint32_t kRadius = FourCharCode("radi");
 
-int32_t Raw(double value) {
-    return static_cast<int32_t>(std::lround(value * 65536));
-}
-FixedVector3 V(double x, double y, double z) {
-    return {Raw(x), Raw(y), Raw(z)};
-}
+using fixed_test::Raw;
+using fixed_test::V;
 TTransform Placed(const FixedVector3& position, double turn) {
     TTransform t;
     t.SetAngles(Raw(turn), Raw(0), Raw(0), true);

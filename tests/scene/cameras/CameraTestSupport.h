@@ -9,6 +9,7 @@
 #include "foundation/utilities/ValueRecords.h"
 #include "scene/cameras/CameraComponent.h"
 #include "tests/scene/AnimationTestSupport.h"
+#include "tests/support/foundation/FixedFromDouble.h"
 #include "winsys/api/WinBase.h"
 
 inline constexpr uint32_t kPinhole = FourCharCode("coni");
@@ -16,9 +17,7 @@ inline constexpr uint32_t kBareCamera = FourCharCode("bare");
 // The pinhole's default focal length, 50 mm in points.
 inline constexpr double kPinholeFocal = 141 + 47991 / 65536.0;
 
-inline int32_t Raw(double value) {
-    return static_cast<int32_t>(std::lround(value * 65536));
-}
+using fixed_test::Raw;
 inline FixedVector3 Point(double x, double y, double z) {
     return {Raw(x), Raw(y), Raw(z)};
 }

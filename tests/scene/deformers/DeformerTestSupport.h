@@ -12,6 +12,7 @@
 #include "foundation/utilities/ValueRecords.h"
 #include "scene/deformers/DeformerComponent.h"
 #include "tests/scene/AnimationTestSupport.h"
+#include "tests/support/foundation/FixedFromDouble.h"
 #include "winsys/api/WinBase.h"
 
 namespace deformer_test {
@@ -25,16 +26,9 @@ inline constexpr uint32_t kAmountTag = FourCharCode("AMNT");
 inline constexpr uint32_t kOffsetTag = FourCharCode("OFFS");
 inline constexpr uint32_t kFailTag = FourCharCode("FAIL");
 
-inline int32_t Raw(double value) {
-    return static_cast<int32_t>(std::lround(value * 65536));
-}
-inline FixedVector3 V(double x, double y, double z) {
-    return {Raw(x), Raw(y), Raw(z)};
-}
-// The raw coordinates, for comparisons that print them.
-inline std::array<int32_t, 3> XYZ(const FixedVector3& v) {
-    return {v.x, v.y, v.z};
-}
+using fixed_test::Raw;
+using fixed_test::V;
+using fixed_test::XYZ;
 FixedMatrix3 Diagonal(double a, double b, double c);
 
 // A facet with the corners, normals along z, u and v from the corners' x and y, and the

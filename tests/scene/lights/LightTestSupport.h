@@ -12,6 +12,7 @@
 #include "scene/lights/Light.h"
 #include "scene/lights/LightComponent.h"
 #include "tests/scene/AnimationTestSupport.h"
+#include "tests/support/foundation/FixedFromDouble.h"
 #include "tests/support/scene/TestScene.h"
 #include "winsys/api/WinBase.h"
 
@@ -31,16 +32,9 @@ inline constexpr uint32_t kColorTag = FourCharCode("colo");
 inline constexpr uint32_t kBrightnessTag = FourCharCode("brit");
 inline constexpr uint32_t kConeTag = FourCharCode("cone");
 
-inline int32_t Raw(double value) {
-    return static_cast<int32_t>(std::lround(value * 65536));
-}
-inline FixedVector3 V(double x, double y, double z) {
-    return {Raw(x), Raw(y), Raw(z)};
-}
-// The raw coordinates, for comparisons that print them.
-inline std::array<int32_t, 3> XYZ(const FixedVector3& v) {
-    return {v.x, v.y, v.z};
-}
+using fixed_test::Raw;
+using fixed_test::V;
+using fixed_test::XYZ;
 ColorValue Rgb(double r, double g, double b);
 
 // The scene's object families started over an extension folder holding the primitive
