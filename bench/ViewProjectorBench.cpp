@@ -69,16 +69,13 @@ Scene& TheScene() {
     return scene;
 }
 
-void BM_ProjectPoint(benchmark::State& state) {
-    Scene& scene = TheScene();
-    PinholeEntries entries;
-    TCameraComponent component;
-    component.SetEntries(&entries, &scene.pinhole);
+// The scene's points through a projector over its transforms, plane and the camera.
+void ProjectEveryPoint(benchmark::State& state, Scene& scene, TCameraComponent* camera) {
     TViewProjector projector;
     projector.objectTransform = &scene.object;
     projector.plane = &scene.plane;
     projector.cameraTransform = &scene.camera;
-    projector.camera = &component;
+    projector.camera = camera;
     for (auto _ : state) {
         int32_t sum = 0;
         for (const FixedVector3& p : scene.points) {
@@ -88,6 +85,14 @@ void BM_ProjectPoint(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_ProjectPoint(benchmark::State& state) {
+    Scene& scene = TheScene();
+    PinholeEntries entries;
+    TCameraComponent component;
+    component.SetEntries(&entries, &scene.pinhole);
+    ProjectEveryPoint(state, scene, &component);
 }
 BENCHMARK(BM_ProjectPoint)->Unit(benchmark::kMillisecond);
 
@@ -103,22 +108,9 @@ void BM_ProjectPointDiscovered(benchmark::State& state) {
         state.SkipWithError("no 'coni' in the extension folder");
         return;
     }
-    TViewProjector projector;
-    projector.objectTransform = &scene.object;
-    projector.plane = &scene.plane;
-    projector.cameraTransform = &scene.camera;
-    projector.camera = component;
     // Made current once: each call then finds them so and opens nothing.
     ResourceContextGuard resources(component);
-    for (auto _ : state) {
-        int32_t sum = 0;
-        for (const FixedVector3& p : scene.points) {
-            FixedVector2 pixel;
-            if (projector.ProjectPoint(p, &pixel)) sum += pixel.x.raw;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    ProjectEveryPoint(state, scene, component);
 }
 BENCHMARK(BM_ProjectPointDiscovered)->Unit(benchmark::kMillisecond);
 
